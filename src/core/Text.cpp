@@ -1,0 +1,250 @@
+#include "core/Text.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <cmath>
+
+QString ОбрезатьПробелы(const QString& text) {
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b] == u' ') ++b;
+    while (e > b && text[e - 1] == u' ') --e;
+    return text.mid(b, e - b);
+}
+
+double ЗначениеЧисла(const QString& text) {
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (c != u' ' && c != u'\t' && c != u'\n') s += c;
+    if (s.size() >= 2 && s[0] == u'&') {
+        QChar k = s[1].toUpper();
+        int base = k == u'H' ? 16 : (k == u'O' ? 8 : 0);
+        if (base) {
+            qsizetype i = 2;
+            qint64 v = 0;
+            while (i < s.size()) {
+                int d = -1;
+                QChar c = s[i].toUpper();
+                if (c >= u'0' && c <= u'9') d = c.unicode() - u'0';
+                else if (base == 16 && c >= u'A' && c <= u'F') d = c.unicode() - u'A' + 10;
+                if (d < 0 || d >= base) break;
+                v = v * base + d;
+                if (v > (qint64(1) << 40)) break;
+                ++i;
+            }
+            return double(v);
+        }
+    }
+    std::string num;
+    qsizetype i = 0;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) num += char(s[i++].unicode());
+    bool digits = false, point = false;
+    while (i < s.size()) {
+        QChar c = s[i];
+        if (ЭтоЦифра(c)) {
+            num += char(c.unicode());
+            digits = true;
+        } else if (c == u'.' && !point) {
+            num += '.';
+            point = true;
+        } else {
+            break;
+        }
+        ++i;
+    }
+    if (!digits) return 0.0;
+    if (i < s.size() && (s[i].toUpper() == u'E' || s[i].toUpper() == u'D')) {
+        std::string exp = "e";
+        qsizetype j = i + 1;
+        if (j < s.size() && (s[j] == u'+' || s[j] == u'-')) exp += char(s[j++].unicode());
+        bool expDigits = false;
+        while (j < s.size() && ЭтоЦифра(s[j])) {
+            exp += char(s[j++].unicode());
+            expDigits = true;
+        }
+        if (expDigits) num += exp;
+    }
+    double v = std::strtod(num.c_str(), nullptr);
+    if (!std::isfinite(v)) return 0.0;
+    return v;
+}
+
+QString ЧислоВТекст(double value) {
+    if (!std::isfinite(value) || value == 0) return QStringLiteral("0");
+    QString s = QString::number(value, 'g', 15);
+    const double a = std::fabs(value);
+    if (s.contains(u'e') && a >= 1e-5 && a < 1e15) {
+        // Small magnitudes stay in plain notation, with 15 significant digits.
+        const int exp10 = int(std::floor(std::log10(a)));
+        s = QString::number(value, 'f', std::max(0, 14 - exp10));
+        if (s.contains(u'.')) {
+            while (s.endsWith(u'0')) s.chop(1);
+            if (s.endsWith(u'.')) s.chop(1);
+        }
+    }
+    return s;
+}
+
+QString ОкруглитьДесятичное(double value, int digits) {
+    if (!std::isfinite(value)) value = 0;
+    if (digits < 0) digits = 0;
+    QString g = QString::number(value, 'g', 15);
+    if (g.contains(u'e')) {
+        if (std::fabs(value) < 1e-5) g = QStringLiteral("0");
+        else return QString::number(value, 'f', digits);
+    }
+    bool negative = g.startsWith(u'-');
+    if (negative) g.remove(0, 1);
+    QString intPart = g.section(u'.', 0, 0);
+    QString frac = g.contains(u'.') ? g.section(u'.', 1) : QString();
+    bool roundUp = frac.size() > digits && frac[digits] >= u'5';
+    frac = frac.left(digits).leftJustified(digits, u'0');
+    QString all = intPart + frac;
+    if (roundUp) {
+        int k = int(all.size()) - 1;
+        while (k >= 0) {
+            if (all[k] == u'9') {
+                all[k] = u'0';
+                --k;
+            } else {
+                all[k] = QChar(all[k].unicode() + 1);
+                break;
+            }
+        }
+        if (k < 0) all.prepend(u'1');
+    }
+    QString ip = all.left(all.size() - digits);
+    QString fp = all.right(digits);
+    if (ip.isEmpty()) ip = QStringLiteral("0");
+    QString out = digits ? ip + u'.' + fp : ip;
+    bool zero = true;
+    for (QChar c : out)
+        if (c != u'0' && c != u'.') zero = false;
+    if (negative && !zero) out.prepend(u'-');
+    return out;
+}
+
+double ЧислоИзЦифр(const QString& text) {
+    QString d = QStringLiteral("0");
+    for (QChar c : text)
+        if (ЭтоЦифра(c)) d += c;
+    return ЗначениеЧисла(d);
+}
+
+QString УбратьДвойныеПробелы(QString& value) {
+    while (value.contains(QStringLiteral("  "))) value.replace(QStringLiteral("  "), QStringLiteral(" "));
+    return value;
+}
+
+QString ПослеДвоеточия(QString& text, bool shortForm) {
+    text = ОбрезатьПробелы(text);
+    if (!shortForm) return text;
+    qsizetype p = text.lastIndexOf(u':');
+    return p < 0 ? text : text.mid(p);
+}
+
+QString ВыделитьЧисло(const QString& text, int mode) {
+    QString out;
+    const qsizetype n = text.size();
+    auto digitAt = [&](qsizetype i) { return i >= 0 && i < n && ЭтоЦифра(text[i]); };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (mode == 1) {
+            if (ЭтоЦифра(c)) continue;
+            if (i > 0 && (c == u',' || c == u'.' || c == u' ' || c == u'-') && digitAt(i - 1) && digitAt(i + 1))
+                continue;
+            out += c;
+        } else if (mode == 2) {
+            if (ЭтоЦифра(c)) out += c;
+        } else {
+            if (!(ЭтоЦифра(c) || c == u'.' || c == u',' || c == u';' || c == u':' || c == u'-')) continue;
+            if ((c == u'.' || c == u',') && i > 0) {
+                bool keep = text[i - 1] == u'=' || (digitAt(i - 1) && digitAt(i + 1));
+                if (!keep) continue;
+            }
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString ИзUTF8(const QByteArray& bytes) { return QString::fromUtf8(bytes); }
+
+QString ОчиститьЗначение(QString& text, bool dashToEmpty) {
+    text = ОбрезатьПробелы(text);
+    while (!text.isEmpty() && (text.back() == u'\n' || text.back() == u'\r' || text.back() == QChar(0)))
+        text.chop(1);
+    УбратьДвойныеПробелы(text);
+    text = ОбрезатьПробелы(text);
+    text.remove(QChar(30));
+    if (dashToEmpty && text == QStringLiteral("-")) text.clear();
+    if (!text.isEmpty() && text != QStringLiteral("-") && text.contains(u'-')) {
+        bool onlyDashes = true;
+        for (QChar c : text)
+            if (c != u'-' && c != u' ') onlyDashes = false;
+        if (onlyDashes) return dashToEmpty ? QString() : QStringLiteral("-");
+    }
+    return text;
+}
+
+QString ОкруглитьЦелое(QString& text) {
+    const QString input = text;
+    QString t = text;
+    t.replace(u',', u'.');
+    const double v = ЗначениеЧисла(t);
+    const QString normal = ЧислоВТекст(v);
+    text = normal;
+    if (v == std::trunc(v)) return input;
+    qsizetype dot = normal.indexOf(u'.');
+    QChar first = (dot >= 0 && dot + 1 < normal.size()) ? normal[dot + 1] : QChar(u'0');
+    double whole = std::trunc(v);
+    if (!(first >= u'0' && first <= u'4')) whole += v < 0 ? -1 : 1;
+    return ЧислоВТекст(whole);
+}
+
+QString УбратьЗвездочки(QString& text) {
+    if (text.isEmpty()) return text;
+    text.replace(u'*', u' ');
+    text = ОбрезатьПробелы(text);
+    УбратьДвойныеПробелы(text);
+    return text;
+}
+
+QString ДатаВФорматXML(const QString& text) {
+    if (text.isEmpty() || text == QStringLiteral("-")) return QString();
+    bool twice = false;
+    for (QChar sep : {QChar(u'.'), QChar(u'/'), QChar(u' '), QChar(u','), QChar(u'-')})
+        if (text.count(sep) == 2) twice = true;
+    if (!twice) return QString();
+    QString t = text;
+    t.replace(u'.', u'/');
+    static const QRegularExpression re(QStringLiteral(
+        "^\\s*(\\d{1,4})[/\\-, ](\\d{1,2})[/\\-, ](\\d{1,4})(?:[ T]+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
+    auto m = re.match(t);
+    if (!m.hasMatch()) return QString();
+    int a = m.captured(1).toInt(), b = m.captured(2).toInt(), c = m.captured(3).toInt();
+    int y, mo, d;
+    if (m.captured(1).size() == 4) {
+        y = a; mo = b; d = c;
+    } else {
+        d = a; mo = b; y = c;
+        if (m.captured(3).size() <= 2) y += y < 30 ? 2000 : 1900;
+        else if (m.captured(3).size() == 3) return QString();
+    }
+    QDate date(y, mo, d);
+    if (!date.isValid()) return QString();
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString Формат2Знака(QString& text) {
+    text = ОбрезатьПробелы(text);
+    QString t = text;
+    t.replace(u',', u'.');
+    return ОкруглитьДесятичное(ЗначениеЧисла(t), 2);
+}
+
+bool ЛогическоеЗначение(const QString& text) {
+    const QString l = text.toLower();
+    return l == QStringLiteral("да") || l == QStringLiteral("истина") || l == QStringLiteral("yes") ||
+           l == QStringLiteral("true") || text == QStringLiteral("1") || text == QStringLiteral("-1");
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Text and value helpers called on every text taken from fields, cells,
+// definition tables and imported files. None of them fails or reports: a text
+// that does not fit gives the documented fallback. Where a helper takes its
+// argument by reference it also stores a changed form of it back.
+#include <QByteArray>
+#include <QString>
+
+// The leading number of a text: blanks, tabs and line feeds are skipped, then
+// a sign, digits with one ".", an exponent (E or D); "&H"/"&O" read hex/octal.
+// 0 when the text does not begin with a number. The comma is no decimal point.
+double ЗначениеЧисла(const QString& text);
+// A number as the program writes it: at most 15 significant digits, "." as the
+// point, no trailing zeros, no point when whole.
+QString ЧислоВТекст(double value);
+// The value rounded half away from zero to `digits` decimals, written with
+// exactly that many decimals and "." as the point. Rounding works on the
+// decimal text of the number, so 1.005 gives 1.01 as a person expects.
+QString ОкруглитьДесятичное(double value, int digits);
+
+double ЧислоИзЦифр(const QString& text);
+QString УбратьДвойныеПробелы(QString& value);
+QString ПослеДвоеточия(QString& text, bool shortForm);
+QString ВыделитьЧисло(const QString& text, int mode);
+QString ИзUTF8(const QByteArray& bytes);
+QString ОчиститьЗначение(QString& text, bool dashToEmpty);
+QString ОкруглитьЦелое(QString& text);
+QString УбратьЗвездочки(QString& text);
+QString ДатаВФорматXML(const QString& text);
+QString Формат2Знака(QString& text);
+bool ЛогическоеЗначение(const QString& text);
+
+// Whole-word helpers that many callers need.
+inline bool ЭтоЦифра(QChar c) { return c >= u'0' && c <= u'9'; }
+// Trimming removes spaces only (tabs and line breaks stay).
+QString ОбрезатьПробелы(const QString& text);

@@ -1,0 +1,37 @@
+#pragma once
+// Windows-1251 text: the code page of the program's documents, lists, layouts
+// and protocols. One codec for every such file; lines may end in CRLF or LF on
+// reading and always end in CRLF on writing.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace cp1251 {
+
+QString decode(const QByteArray& bytes);
+// Characters with no place in the code page become "?"; *lossy tells whether any did.
+QByteArray encode(const QString& text, bool* lossy = nullptr);
+
+// Splits a decoded file into lines at CRLF or LF; a final line break gives no empty last line.
+QStringList splitLines(const QString& text);
+
+struct ReadResult {
+    QStringList lines;
+    QString error; // empty on success
+    bool ok() const { return error.isEmpty(); }
+};
+ReadResult readLines(const QString& path);
+std::optional<QString> readText(const QString& path, QString* error = nullptr);
+
+// Writes the lines, each ended by CRLF, to a temporary file beside `path` and
+// renames it over `path`: a failed write leaves the old file as it was.
+bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+// Writes `text` as it stands (line breaks normalised to CRLF), same atomic rule.
+bool writeText(const QString& path, const QString& text, QString* error = nullptr);
+// Appends text (line breaks normalised to CRLF) without creating the file when `create` is false.
+bool appendText(const QString& path, const QString& text, bool create, QString* error = nullptr);
+
+QString toCrlf(const QString& text);
+
+} // namespace cp1251

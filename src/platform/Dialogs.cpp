@@ -1,0 +1,211 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <deque>
+
+namespace dlg {
+namespace {
+
+bool g_scripted = false;
+std::deque<Reply> g_replies;
+std::vector<Asked> g_asked;
+
+std::optional<Reply> nextReply() {
+    if (g_replies.empty()) return std::nullopt;
+    Reply r = std::move(g_replies.front());
+    g_replies.pop_front();
+    return r;
+}
+
+std::vector<Answer> answersOf(Buttons b) {
+    switch (b) {
+    case Buttons::Ok: return {Answer::Ok};
+    case Buttons::OkCancel: return {Answer::Ok, Answer::Cancel};
+    case Buttons::AbortRetryIgnore: return {Answer::Abort, Answer::Retry, Answer::Ignore};
+    case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
+    case Buttons::YesNo: return {Answer::Yes, Answer::No};
+    case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
+    }
+    return {Answer::Ok};
+}
+
+QMessageBox::StandardButton standardOf(Answer a) {
+    switch (a) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Abort: return QMessageBox::Abort;
+    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Ignore: return QMessageBox::Ignore;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::None: break;
+    }
+    return QMessageBox::NoButton;
+}
+
+QString buttonText(Answer a) {
+    switch (a) {
+    case Answer::Ok: return QStringLiteral("ОК");
+    case Answer::Cancel: return QStringLiteral("Отмена");
+    case Answer::Abort: return QStringLiteral("Прервать");
+    case Answer::Retry: return QStringLiteral("Повтор");
+    case Answer::Ignore: return QStringLiteral("Пропустить");
+    case Answer::Yes: return QStringLiteral("Да");
+    case Answer::No: return QStringLiteral("Нет");
+    case Answer::None: break;
+    }
+    return {};
+}
+
+QWidget* activeParent() { return QApplication::activeWindow(); }
+
+} // namespace
+
+QString programTitle() { return QStringLiteral("Тирлант: Техплан строительства"); }
+
+Answer message(const QString& text, Buttons buttons, Icon icon, int defaultButton, const QString& title) {
+    const QString caption = title.isEmpty() ? programTitle() : title;
+    const auto answers = answersOf(buttons);
+    const int def = (defaultButton >= 1 && defaultButton <= int(answers.size())) ? defaultButton : 1;
+    if (g_scripted) {
+        g_asked.push_back({QStringLiteral("message"), text, caption, buttons, icon, def});
+        auto r = nextReply();
+        if (r && r->answer != Answer::None) return r->answer;
+        return answers[def - 1];
+    }
+    QMessageBox box(activeParent());
+    box.setWindowTitle(caption);
+    box.setText(text);
+    switch (icon) {
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::None: break;
+    }
+    std::vector<QPushButton*> pushed;
+    for (Answer a : answers) pushed.push_back(box.addButton(standardOf(a)));
+    for (size_t i = 0; i < answers.size(); ++i) pushed[i]->setText(buttonText(answers[i]));
+    box.setDefaultButton(pushed[def - 1]);
+    if (std::find(answers.begin(), answers.end(), Answer::Cancel) != answers.end())
+        box.setEscapeButton(pushed[std::find(answers.begin(), answers.end(), Answer::Cancel) - answers.begin()]);
+    else if (answers.size() == 1)
+        box.setEscapeButton(pushed[0]);
+    box.exec();
+    for (size_t i = 0; i < answers.size(); ++i)
+        if (box.clickedButton() == pushed[i]) return answers[i];
+    return std::find(answers.begin(), answers.end(), Answer::Cancel) != answers.end() ? Answer::Cancel
+                                                                                      : answers.back();
+}
+
+void unexpected(int number, const QString& description) {
+    message(QStringLiteral("Произошла непредвиденная ошибка. ") + QString::number(number) + u' ' + description,
+            Buttons::Ok, Icon::Exclamation);
+}
+
+std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) {
+    const QString caption = title.isEmpty() ? programTitle() : title;
+    if (g_scripted) {
+        g_asked.push_back({QStringLiteral("input"), prompt, caption, Buttons::OkCancel, Icon::None, 1});
+        auto r = nextReply();
+        if (!r) return std::nullopt;
+        return r->text;
+    }
+    bool ok = false;
+    QString s = QInputDialog::getText(activeParent(), caption, prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok) return std::nullopt;
+    return s;
+}
+
+QStringList openFiles(FileRequest& request, QWidget* parent) {
+    if (g_scripted) {
+        g_asked.push_back({QStringLiteral("open"), request.folder, request.title, Buttons::OkCancel, Icon::None, 1});
+        auto r = nextReply();
+        if (!r) return {};
+        return request.multiple ? r->files : r->files.mid(0, 1);
+    }
+    QFileDialog d(parent ? parent : activeParent(), request.title, request.folder, request.filter);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    const QStringList filters = request.filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (request.filterIndex >= 0 && request.filterIndex < filters.size())
+        d.selectNameFilter(filters[request.filterIndex]);
+    if (!request.fileName.isEmpty()) d.selectFile(request.fileName);
+    if (d.exec() != QDialog::Accepted) return {};
+    request.filterIndex = std::max<qsizetype>(0, filters.indexOf(d.selectedNameFilter()));
+    return d.selectedFiles();
+}
+
+QString saveFile(FileRequest& request, QWidget* parent) {
+    if (g_scripted) {
+        g_asked.push_back({QStringLiteral("save"), request.folder, request.title, Buttons::OkCancel, Icon::None, 1});
+        auto r = nextReply();
+        if (!r || !r->text) return {};
+        return *r->text;
+    }
+    QFileDialog d(parent ? parent : activeParent(), request.title, request.folder, request.filter);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);
+    const QStringList filters = request.filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (request.filterIndex >= 0 && request.filterIndex < filters.size())
+        d.selectNameFilter(filters[request.filterIndex]);
+    if (!request.fileName.isEmpty()) d.selectFile(request.fileName);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    request.filterIndex = std::max<qsizetype>(0, filters.indexOf(d.selectedNameFilter()));
+    return d.selectedFiles().first();
+}
+
+QString folder(const QString& title, const QString& start, QWidget* parent) {
+    if (g_scripted) {
+        g_asked.push_back({QStringLiteral("folder"), start, title, Buttons::OkCancel, Icon::None, 1});
+        auto r = nextReply();
+        if (!r || !r->text) return {};
+        return *r->text;
+    }
+    return QFileDialog::getExistingDirectory(parent ? parent : activeParent(), title, start);
+}
+
+int exec(QDialog& dialog) {
+    if (g_scripted) {
+        g_asked.push_back({QStringLiteral("modal"), dialog.objectName(), dialog.windowTitle(), Buttons::OkCancel,
+                           Icon::None, 1});
+        auto r = nextReply();
+        if (r && r->modal) return r->modal(dialog);
+        return QDialog::Rejected;
+    }
+    return dialog.exec();
+}
+
+void show(QWidget& window) {
+    if (g_scripted) {
+        g_asked.push_back(
+            {QStringLiteral("show"), window.objectName(), window.windowTitle(), Buttons::Ok, Icon::None, 1});
+    }
+    window.show();
+}
+
+namespace script {
+void enable(bool on) {
+    g_scripted = on;
+    clear();
+}
+bool enabled() { return g_scripted; }
+void answer(Answer a) { g_replies.push_back(Reply{a, std::nullopt, {}, {}}); }
+void input(std::optional<QString> text) { g_replies.push_back(Reply{Answer::None, std::move(text), {}, {}}); }
+void files(QStringList f) { g_replies.push_back(Reply{Answer::None, std::nullopt, std::move(f), {}}); }
+void modal(std::function<int(QDialog&)> act) { g_replies.push_back(Reply{Answer::None, std::nullopt, {}, std::move(act)}); }
+void push(Reply r) { g_replies.push_back(std::move(r)); }
+const std::vector<Asked>& asked() { return g_asked; }
+size_t pending() { return g_replies.size(); }
+void clear() {
+    g_replies.clear();
+    g_asked.clear();
+}
+} // namespace script
+
+} // namespace dlg

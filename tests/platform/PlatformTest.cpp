@@ -1,0 +1,109 @@
+#include "platform/Cp1251.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Settings.h"
+#include "testsupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+TEST(Cp1251, RoundTripsCyrillicAndReportsLoss) {
+    const QString text = QStringLiteral("Тирлант: Техплан ёЁ №");
+    bool lossy = true;
+    QByteArray b = cp1251::encode(text, &lossy);
+    EXPECT_FALSE(lossy);
+    EXPECT_EQ(b.size(), text.size());
+    EXPECT_EQ((unsigned char)b[0], 0xD2); // Т
+    EXPECT_EQ(cp1251::decode(b), text);
+    cp1251::encode(QStringLiteral("a\u4e2db"), &lossy);
+    EXPECT_TRUE(lossy);
+}
+
+TEST(Cp1251, ReadsCrlfAndLfWritesCrlfAtomically) {
+    const QString dir = freshDir(QStringLiteral("cp"));
+    const QString path = dir + QStringLiteral("/a.txt");
+    writeBytes(path, QByteArray("one\r\ntwo\nthree"));
+    auto r = cp1251::readLines(path);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.lines, (QStringList{"one", "two", "three"}));
+
+    ASSERT_TRUE(cp1251::writeLines(path, {QStringLiteral("Раз"), QStringLiteral("два")}));
+    EXPECT_EQ(readBytes(path), QByteArray("\xD0\xE0\xE7\r\n\xE4\xE2\xE0\r\n"));
+
+    // A write into a folder that does not exist fails and reports why.
+    QString err;
+    EXPECT_FALSE(cp1251::writeLines(dir + QStringLiteral("/no/such/x.txt"), {QStringLiteral("x")}, &err));
+    EXPECT_FALSE(err.isEmpty());
+    EXPECT_FALSE(cp1251::readLines(dir + QStringLiteral("/missing.txt")).ok());
+}
+
+TEST(Settings, StoresBySectionAndKeyWithDefault) {
+    EXPECT_EQ(settings::get("User", "Нет", "по умолчанию"), "по умолчанию");
+    settings::save("User", "sOpenRisPath", QStringLiteral("/tmp/Растры"));
+    EXPECT_EQ(settings::get("User", "sOpenRisPath"), QStringLiteral("/tmp/Растры"));
+    settings::sync();
+    EXPECT_TRUE(settings::fileName().startsWith(home()));
+    settings::remove("User", "sOpenRisPath");
+    EXPECT_FALSE(settings::contains("User", "sOpenRisPath"));
+}
+
+TEST(ProgramFolder, ComesFromZvtHome) {
+    EXPECT_EQ(ПапкаПрограммы(), home());
+    EXPECT_EQ(вПапкеПрограммы(QStringLiteral("\\Архив\\x.txt")), home() + QStringLiteral("/Архив/x.txt"));
+}
+
+TEST(FileSystem, NamesOfPathsWithEitherSeparator) {
+    auto& fs = ФайловаяСистема();
+    struct Case { QString path, parent, name, base, ext; };
+    const Case cases[] = {
+        {"C:\\Prog\\Планы ЗВТ\\План 1.zvt", "C:/Prog/Планы ЗВТ", "План 1.zvt", "План 1", "zvt"},
+        {"/home/u/dir.v2/plan", "/home/u/dir.v2", "plan", "plan", ""},
+        {"plan.ZVT", "", "plan.ZVT", "plan", "ZVT"},
+        {"/a/b/", "/a", "b", "b", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs.GetParentFolderName(c.path), c.parent) << c.path.toStdString();
+        EXPECT_EQ(fs.GetFileName(c.path), c.name) << c.path.toStdString();
+        EXPECT_EQ(fs.GetBaseName(c.path), c.base) << c.path.toStdString();
+        EXPECT_EQ(fs.GetExtensionName(c.path), c.ext) << c.path.toStdString();
+    }
+    EXPECT_TRUE(расширениеРавно("plan.ZVT", "zvt"));
+    EXPECT_FALSE(расширениеРавно("plan.zvt.bak", "zvt"));
+}
+
+TEST(FileSystem, CreatesFoldersAndCopiesWithOverwrite) {
+    auto& fs = ФайловаяСистема();
+    const QString dir = freshDir(QStringLiteral("fs")) + QStringLiteral("/a/b");
+    ASSERT_TRUE(fs.CreateFolder(dir));
+    EXPECT_TRUE(fs.FolderExists(dir));
+    writeBytes(dir + "/1.txt", "one");
+    writeBytes(dir + "/2.txt", "two");
+    EXPECT_FALSE(fs.CopyFile(dir + "/1.txt", dir + "/2.txt", false));
+    EXPECT_EQ(readBytes(dir + "/2.txt"), "two");
+    EXPECT_TRUE(fs.CopyFile(dir + "/1.txt", dir + "/2.txt", true));
+    EXPECT_EQ(readBytes(dir + "/2.txt"), "one");
+    QString err;
+    EXPECT_FALSE(fs.CopyFile(dir + "/none.txt", dir + "/3.txt", true, &err));
+    EXPECT_FALSE(err.isEmpty());
+}
+
+TEST(Dialogs, ScriptedAnswersAndRecord) {
+    dlg::script::clear();
+    dlg::script::answer(dlg::Answer::No);
+    EXPECT_EQ(dlg::message("Сохранить?", dlg::Buttons::YesNoCancel, dlg::Icon::Question, 1), dlg::Answer::No);
+    // Nothing queued: the default button answers.
+    EXPECT_EQ(dlg::message("Удалить?", dlg::Buttons::YesNo, dlg::Icon::Question, 2), dlg::Answer::No);
+    dlg::script::input(QStringLiteral("0.5"));
+    EXPECT_EQ(dlg::input("Толщина линии"), std::optional<QString>("0.5"));
+    EXPECT_EQ(dlg::input("Радиус"), std::nullopt);
+    const auto& asked = dlg::script::asked();
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[0].text, "Сохранить?");
+    EXPECT_EQ(asked[0].title, QStringLiteral("Тирлант: Техплан строительства"));
+    EXPECT_EQ(asked[1].defaultButton, 2);
+    EXPECT_EQ(asked[2].kind, "input");
+    EXPECT_EQ(dlg::script::pending(), 0u);
+}

@@ -1,0 +1,30 @@
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace testsupport {
+
+QString home() { return qEnvironmentVariable("ZVT_HOME"); }
+
+QString freshDir(const QString& name) {
+    QDir d(home() + u'/' + name);
+    d.removeRecursively();
+    QDir().mkpath(d.path());
+    return d.path();
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+}
+
+QString fixture(const QString& relative) { return QStringLiteral(ZVT_FIXTURES) + u'/' + relative; }
+
+} // namespace testsupport
