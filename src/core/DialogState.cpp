@@ -1,0 +1,4 @@
+#include "core/DialogState.h"
+
+int ПараметрДиалога = 0;
+int РезультатДиалога = 0;

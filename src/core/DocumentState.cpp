@@ -1,0 +1,3 @@
+#include "core/DocumentState.h"
+
+int ВерсияДокумента = 6;

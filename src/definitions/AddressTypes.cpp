@@ -1,0 +1,37 @@
+#include "definitions/AddressTypes.h"
+
+#include <QFile>
+
+void ЗаполнитьТипыАдресныхЭлементов() {
+    for (auto& level : ТипыАдресныхЭлементов) level.clear();
+    for (auto& level : ТипыАдресныхЭлементов2) level.clear();
+    QFile f(QStringLiteral(":/definitions/address_types.tsv"));
+    if (!f.open(QIODevice::ReadOnly)) return;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    // Columns: table (1 or 2), level, abbreviation, full name.
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(u'\r')) line.chop(1);
+        const QStringList c = line.split(u'\t');
+        if (c.size() < 4) continue;
+        bool ok = false;
+        const int level = c[1].toInt(&ok);
+        if (!ok || level < 0 || level > 10) continue;
+        auto& table = c[0] == QStringLiteral("2") ? ТипыАдресныхЭлементов2 : ТипыАдресныхЭлементов;
+        table[level] << c[2] << c[3];
+    }
+}
+
+QString СокращениеТипа(const ПарыТиповАдреса& pairs, const QString& fullName) {
+    for (qsizetype i = 1; i < pairs.size(); i += 2)
+        if (pairs[i].compare(fullName, Qt::CaseInsensitive) == 0) return pairs[i - 1];
+    return QString();
+}
+
+QString ПолноеНазваниеТипа(const ПарыТиповАдреса& pairs, const QString& abbreviation) {
+    for (qsizetype i = 0; i + 1 < pairs.size(); i += 2)
+        if (pairs[i].compare(abbreviation, Qt::CaseInsensitive) == 0) return pairs[i + 1];
+    return QString();
+}
+
+QString ТипПоУмолчанию(const ПарыТиповАдреса& pairs) { return pairs.isEmpty() ? QString() : pairs[0]; }

@@ -1,0 +1,459 @@
+#include "definitions/Definitions.h"
+
+#include "core/DocumentState.h"
+#include "core/Records.h"
+#include "core/Text.h"
+#include "platform/Cp1251.h"
+#include "platform/Dialogs.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <cmath>
+
+namespace {
+
+// ---- reading the data files compiled into the program ----
+
+// Rows of a tab-separated data file without its header; every row padded or
+// cut to `columns` cells so that no column array is ever shorter than another.
+QList<QStringList> readTable(const QString& resource, int columns) {
+    QList<QStringList> rows;
+    QFile f(resource);
+    if (!f.open(QIODevice::ReadOnly)) return rows;
+    const QString text = QString::fromUtf8(f.readAll());
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(u'\r')) line.chop(1);
+        if (line.isEmpty()) continue;
+        QStringList cells = line.split(u'\t');
+        while (cells.size() < columns) cells.append(QString());
+        if (cells.size() > columns) cells = cells.mid(0, columns);
+        rows.append(cells);
+    }
+    return rows;
+}
+
+QString versionFolder(int set) { return set == 2 ? QStringLiteral("v02") : set == 3 ? QStringLiteral("v03") : QStringLiteral("v06"); }
+
+НаборОписанияПолей loadFields(int set) {
+    НаборОписанияПолей d;
+    const QString dir = QStringLiteral(":/definitions/fields/") + versionFolder(set);
+    const QStringList files = QDir(dir).entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        for (const QStringList& c : readTable(dir + u'/' + file, 20)) {
+            d.Раздел << c[0];
+            d.Закладка << c[1];
+            d.Наименование << c[2];
+            d.Пояснение << c[3];
+            d.ТипПоля << c[4];
+            d.Высота << c[5];
+            d.ВысотаПоУмолчанию << c[5];
+            d.ВысотаНаФорме << c[5];
+            d.Выделение << c[6];
+            d.РежимПоля << c[7];
+            d.ПутьXML << c[8];
+            d.ОбязательностьXML << c[9];
+            d.МаксДлина << c[10];
+            d.Справочник << c[11];
+            d.ФорматЧисла << c[12];
+            d.ПутьИмпорта1 << c[13];
+            d.ПутьИмпорта2 << c[14];
+            d.ПутьXMLАкта << c[15];
+            d.ОбязательностьXMLАкта << c[16];
+            d.СоставнаяТаблица << c[17];
+            d.ПутьИмпорта3 << c[18];
+            d.ПерваяГрафа << -1;
+        }
+    }
+    return d;
+}
+
+НаборОписанияГраф loadGrids(int set) {
+    НаборОписанияГраф d;
+    const QString file = QStringLiteral(":/definitions/grids_%1.tsv").arg(versionFolder(set));
+    for (const QStringList& c : readTable(file, 11)) {
+        d.Раздел << c[0];
+        d.Таблица << c[1];
+        d.Графа << c[2];
+        d.Наименование << c[3];
+        d.Ширина << c[4];
+        d.Редактор << c[5];
+        d.ФорматЧисла << c[6];
+        d.МаксДлина << c[7];
+        d.Справочник << c[8];
+        d.ПутьXML << c[9];
+        d.ОбязательностьXML << c[10];
+    }
+    return d;
+}
+
+НаборПодсказок loadHints(const QString& name) {
+    НаборПодсказок d;
+    for (const QStringList& c : readTable(QStringLiteral(":/definitions/") + name, 4)) {
+        d.Раздел << c[0];
+        d.Закладка << c[1];
+        QString hint = c[2];
+        hint.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        d.Подсказка << hint;
+        d.Таблица << c[3];
+    }
+    return d;
+}
+
+ТаблицаСправочников loadLists() {
+    ТаблицаСправочников d;
+    for (const QStringList& c : readTable(QStringLiteral(":/definitions/lists.tsv"), 4)) {
+        d.Справочник << c[0];
+        d.Код << c[1];
+        d.Текст << c[2];
+        d.Признак << c[3];
+    }
+    return d;
+}
+
+// ---- section lists ----
+
+struct SectionRow {
+    const char16_t* key;
+    const char16_t* label;
+    const char16_t* title;
+    bool required, several, coordinates, drawing;
+};
+
+const SectionRow kSections02[] = {
+    {u"Титульный", u"Титульный", u"Общие сведения о кадастровых работах", true, false, false, false},
+    {u"Содержание", u"Содержание", u"Содержание", true, false, false, false},
+    {u"Исходные", u"Исходные", u"Исходные данные", true, false, true, false},
+    {u"Измерения", u"Измерения", u"Сведения о выполненных измерениях и расчетах", true, false, false, false},
+    {u"Местоположение", u"Местоположение",
+     u"Описание местоположения объекта незавершенного строительства на земельном участке", false, false, true, false},
+    {u"Характеристики", u"Характеристики", u"Характеристики объекта незавершенного строительства", false, false,
+     false, false},
+    {u"Заключение", u"Заключение", u"Заключение кадастрового инженера", false, false, false, false},
+    {u"Построения", u"Построения", u"Схема геодезических построений", false, true, true, true},
+    {u"Расположение", u"Расположение",
+     u"Схема расположения объекта незавершенного строительства на земельном участке", false, true, true, true},
+    {u"Чертеж", u"Чертеж", u"Чертеж контура объекта незавершенного строительства", true, true, true, true},
+    {u"План", u"План",
+     u"План этажа (части этажа), План здания (части здания), План сооружения (части сооружения)", false, true, true,
+     true},
+    {u"Декларация", u"Декларация", u"Декларация об объекте недвижимости", false, true, false, false},
+    {u"Акт", u"Акт", u"Акт обследования", false, true, false, false},
+};
+
+const SectionRow kSections03[] = {
+    {u"Титульный", u"Титульный", u"Общие сведения о кадастровых работах", true, false, false, false},
+    {u"Содержание", u"Настройки", u"Настройки", true, false, false, false},
+    {u"Исходные", u"Исходные", u"Исходные данные", true, false, true, false},
+    {u"Измерения", u"Измерения", u"Сведения о выполненных измерениях и расчетах", false, false, false, false},
+    {u"Местоположение", u"Местоположение", u"Описание местоположения объекта недвижимости", false, true, true,
+     false},
+    {u"Характеристики", u"Характеристики", u"Характеристики объекта недвижимости", false, true, false, false},
+    {u"Заключение", u"Заключение", u"Заключение кадастрового инженера", false, false, false, false},
+    {u"Построения", u"Построения", u"Схема геодезических построений", false, true, true, true},
+    {u"Расположение", u"Расположение",
+     u"Схема расположения объекта недвижимости (части объекта недвижимости) на земельном участке", false, true,
+     true, true},
+    {u"Чертеж", u"Чертеж", u"Чертеж контура объекта недвижимости (части объекта недвижимости)", true, true, true,
+     true},
+    {u"План", u"План", u"План этажа (части этажа), план объекта недвижимости (части объекта недвижимости)", false,
+     true, true, true},
+    {u"Приложение", u"Приложение", u"Приложение", true, false, false, false},
+    {u"Декларация", u"Декларация", u"Декларация об объекте недвижимости", false, true, false, false},
+    {u"Акт", u"Акт", u"Акт обследования", false, true, false, false},
+};
+
+template <size_t N> void installSections(const SectionRow (&rows)[N]) {
+    КлючиРазделов.clear();
+    НазванияРазделов.clear();
+    ЯрлыкиРазделов.clear();
+    ОбязательныеРазделы.clear();
+    МножественныеРазделы.clear();
+    РазделыСКоординатами.clear();
+    ГрафическиеРазделы.clear();
+    for (const SectionRow& r : rows) {
+        КлючиРазделов << QString::fromUtf16(r.key);
+        ЯрлыкиРазделов << QString::fromUtf16(r.label);
+        НазванияРазделов << QString::fromUtf16(r.title);
+        ОбязательныеРазделы << r.required;
+        МножественныеРазделы << r.several;
+        РазделыСКоординатами << r.coordinates;
+        ГрафическиеРазделы << r.drawing;
+    }
+}
+
+// ---- lookup state ----
+
+// The keyed index of field keys: upper-cased key -> lowest row. It is rebuilt
+// whenever the active key column is another list than the one it was built from.
+struct FieldIndex {
+    const QString* data = nullptr;
+    qsizetype size = -1;
+    QHash<QString, int> rows;
+};
+FieldIndex g_fieldIndex;
+int g_lastTableRow = 0;
+int g_lastSection = 0;
+
+const QHash<QString, int>& fieldIndex() {
+    const QStringList& keys = ОписаниеПолей.Закладка;
+    if (g_fieldIndex.data != keys.constData() || g_fieldIndex.size != keys.size()) {
+        g_fieldIndex.rows.clear();
+        for (int i = int(keys.size()) - 1; i >= 0; --i) g_fieldIndex.rows.insert(keys[i].toUpper(), i);
+        g_fieldIndex.data = keys.constData();
+        g_fieldIndex.size = keys.size();
+    }
+    return g_fieldIndex.rows;
+}
+
+// Round half to even, as the layout file's heights have always been read.
+double roundHalfEven(double v) { return std::nearbyint(v); }
+
+} // namespace
+
+void ЗаполнитьРазделы() {
+    if (ВерсияДокумента == 2)
+        installSections(kSections02);
+    else
+        installSections(kSections03);
+}
+
+void ВычислитьПервыеСтрокиРазделов() {
+    const int n = int(КлючиРазделов.size());
+    ПерваяСтрокаРаздела.fill(0);
+    for (int s = 0; s < n && s < 100; ++s) ПерваяСтрокаРаздела[s] = -1;
+    QString last;
+    bool first = true;
+    const int rows = ОписаниеПолей.ЧислоСтрок();
+    for (int i = 0; i < rows; ++i) {
+        const QString& key = ОписаниеПолей.Раздел[i];
+        if (first || key != last) {
+            first = false;
+            last = key;
+            const int s = int(КлючиРазделов.indexOf(key));
+            if (s >= 0 && s < 100) ПерваяСтрокаРаздела[s] = i;
+        }
+    }
+    if (n <= 100) ПерваяСтрокаРаздела[n] = rows;
+    for (int s = std::min(n, 100) - 1; s >= 0; --s)
+        if (ПерваяСтрокаРаздела[s] == -1) ПерваяСтрокаРаздела[s] = ПерваяСтрокаРаздела[s + 1];
+}
+
+void ВычислитьПервыеГрафы() {
+    const int rows = ОписаниеПолей.ЧислоСтрок();
+    ОписаниеПолей.ПерваяГрафа = QList<int>(rows, -1);
+    for (int i = 0; i < rows; ++i)
+        if (ОписаниеПолей.ТипПоля[i] == QStringLiteral("Таблица"))
+            ОписаниеПолей.ПерваяГрафа[i] = НомерНачальныйТаблицы(ОписаниеПолей.Закладка[i], false);
+}
+
+QString ФайлРазмещения() {
+    return вПапкеПрограммы(QStringLiteral("inizvt") + (ВерсияДокумента >= 3 ? QStringLiteral("_03") : QString()) +
+                           QStringLiteral(".txt"));
+}
+
+void ПрименитьВысотыИзФайлаРазмещения() {
+    const auto read = cp1251::readLines(ФайлРазмещения());
+    if (!read.ok()) return;
+    for (const QString& line : read.lines) {
+        const QStringList f = ПоляВКавычках(line);
+        if (f.size() < 3 || f[0] != QStringLiteral("Размер")) continue;
+        const int row = НомерЗакладки(f[1]);
+        if (row < 0) continue;
+        QString h = f[2];
+        h.replace(u',', u'.');
+        const double v = roundHalfEven(ЗначениеЧисла(h));
+        // A height that is no sensible number of lines or rows is ignored.
+        if (!(v >= 0 && v <= 100)) continue;
+        ОписаниеПолей.Высота[row] = QString::number(int(v));
+    }
+}
+
+void ЗагрузитьОписаниеПолей() {
+    const int saved = ВерсияДокумента;
+    ВерсияДокумента = 2;
+    ЗаполнитьРазделы();
+    ВерсияДокумента = saved;
+
+    ОписаниеПолей02 = loadFields(2);
+    ОписаниеПолей03 = loadFields(3);
+    ОписаниеПолей06 = loadFields(6);
+    ОписаниеГраф02 = loadGrids(2);
+    ОписаниеГраф03 = loadGrids(3);
+    ОписаниеГраф06 = loadGrids(6);
+    ТаблицаПодсказок02 = loadHints(QStringLiteral("hints_v02.tsv"));
+    ТаблицаПодсказок03 = loadHints(QStringLiteral("hints_v03.tsv"));
+    Справочники = loadLists();
+
+    ОписаниеПолей = ОписаниеПолей02;
+    ОписаниеГраф = ОписаниеГраф02;
+    ОписаниеГраф.ШиринаПоУмолчанию = ОписаниеГраф.Ширина;
+    ТаблицаПодсказок = ТаблицаПодсказок02;
+    g_lastTableRow = 0;
+    ВычислитьПервыеСтрокиРазделов();
+    ПрименитьВысотыИзФайлаРазмещения();
+    СтрокаАвтоФайла = НомерЗакладки(QStringLiteral("МПАвтоФайл"));
+    ВычислитьПервыеГрафы();
+}
+
+void ПереключитьОписание() {
+    const НаборОписанияПолей& f = ВерсияДокумента == 3   ? ОписаниеПолей03
+                                  : ВерсияДокумента == 6 ? ОписаниеПолей06
+                                                         : ОписаниеПолей02;
+    const НаборОписанияГраф& g = ВерсияДокумента == 3   ? ОписаниеГраф03
+                                 : ВерсияДокумента == 6 ? ОписаниеГраф06
+                                                        : ОписаниеГраф02;
+    ОписаниеПолей = f;
+    ОписаниеГраф = g;
+    ОписаниеГраф.ШиринаПоУмолчанию = ОписаниеГраф.Ширина;
+}
+
+void ПрименитьВерсиюОписаний() {
+    ЗаполнитьРазделы();
+    ПереключитьОписание();
+    ТаблицаПодсказок = ВерсияДокумента >= 3 ? ТаблицаПодсказок03 : ТаблицаПодсказок02;
+    ВычислитьПервыеСтрокиРазделов();
+    ПрименитьВысотыИзФайлаРазмещения();
+    СтрокаАвтоФайла = НомерЗакладки(QStringLiteral("МПАвтоФайл"));
+    // The remembered table row of the previous set means nothing in the new one.
+    НомерНачальныйТаблицы(QString(), true);
+    ВычислитьПервыеГрафы();
+}
+
+int НомерЗакладки(const QString& key) {
+    const auto& idx = fieldIndex();
+    auto it = idx.constFind(key.toUpper());
+    return it == idx.constEnd() ? -1 : it.value();
+}
+
+int НомерНачальныйТаблицы(const QString& table, bool reset) {
+    if (reset) g_lastTableRow = 0;
+    const int n = ОписаниеГраф.ЧислоСтрок();
+    if (n == 0) return -1;
+    const QString key = table.toUpper();
+    const int start = ((g_lastTableRow % n) + n) % n;
+    for (int k = 0; k < n; ++k) {
+        const int row = (start + k) % n;
+        if (ОписаниеГраф.Таблица[row].toUpper() == key) {
+            g_lastTableRow = row;
+            return row;
+        }
+    }
+    return -1;
+}
+
+int НомерГрафы(const QString& table, const QString& column) {
+    const int first = НомерНачальныйТаблицы(table, false);
+    if (first < 0) return 0;
+    int count = 0;
+    const int n = int(ОписаниеГраф.Графа.size());
+    for (int row = first; row < n; ++row) {
+        ++count;
+        if (ОписаниеГраф.Графа[row] == column) return count;
+        if (ОписаниеГраф.Таблица[row] != table) return 0;
+    }
+    return 0;
+}
+
+int НомерРаздела(const QString& key) {
+    const int n = int(КлючиРазделов.size());
+    if (n == 0) return -1;
+    const QString k = key.toUpper();
+    const int start = ((g_lastSection % n) + n) % n;
+    for (int i = 0; i < n; ++i) {
+        const int s = (start + i) % n;
+        if (КлючиРазделов[s].toUpper() == k) {
+            g_lastSection = s;
+            return s;
+        }
+    }
+    return -1;
+}
+
+int РазделСтроки(int row) {
+    const int n = int(КлючиРазделов.size());
+    for (int s = 0; s < n && s < 100; ++s)
+        if (row >= ПерваяСтрокаРаздела[s] && row < ПерваяСтрокаРаздела[s + 1]) return s;
+    return -1;
+}
+
+QString ОтображениеЭлементаСправочника(int i) {
+    if (i < 0 || i >= Справочники.ЧислоСтрок()) return QString();
+    if (Справочники.Справочник[i].contains(QStringLiteral("dAllDocuments")))
+        return Справочники.Текст[i] + QStringLiteral(" (") + Справочники.Код[i] + u')';
+    if (Справочники.Признак[i] == QStringLiteral("1"))
+        return Справочники.Код[i] + QStringLiteral(" - ") + Справочники.Текст[i];
+    return Справочники.Текст[i];
+}
+
+ЭлементыСписка ЭлементыСправочника(const QString& list, const QString& codePrefix) {
+    ЭлементыСписка r;
+    int plain = 0;
+    for (int i = 0; i < Справочники.ЧислоСтрок(); ++i) {
+        if (Справочники.Справочник[i] != list) continue;
+        if (!codePrefix.isEmpty() && !Справочники.Код[i].startsWith(codePrefix)) continue;
+        r.items << ОтображениеЭлементаСправочника(i);
+        if (Справочники.Признак[i] != QStringLiteral("1")) ++plain;
+    }
+    r.withSearch = plain > 7;
+    return r;
+}
+
+QString НайтиВКлассификаторе(const QString& value, const QString& list, bool textWanted) {
+    if (list == QStringLiteral("dConstructions")) return value;
+    const QString v = ОбрезатьПробелы(value);
+    const QString name = ОбрезатьПробелы(list);
+    for (int i = 0; i < Справочники.ЧислоСтрок(); ++i) {
+        if (ОбрезатьПробелы(Справочники.Справочник[i]) != name) continue;
+        const QString& code = Справочники.Код[i];
+        const QString& text = Справочники.Текст[i];
+        if (v == ОбрезатьПробелы(text) || v == ОбрезатьПробелы(code) || v == code + QStringLiteral(" - ") + text ||
+            v.compare(text + QStringLiteral(" (") + code + u')', Qt::CaseInsensitive) == 0)
+            return textWanted ? text : code;
+    }
+    return QString();
+}
+
+QString НайтиВКлассификатореТекст(const QString& code, const QString& list) {
+    const QString c = ОбрезатьПробелы(code);
+    for (int i = 0; i < Справочники.ЧислоСтрок(); ++i) {
+        if (Справочники.Справочник[i] != list || ОбрезатьПробелы(Справочники.Код[i]) != c) continue;
+        if (list.contains(QStringLiteral("dAllDocuments")))
+            return Справочники.Текст[i] + QStringLiteral(" (") + Справочники.Код[i] + u')';
+        return Справочники.Текст[i];
+    }
+    return QString();
+}
+
+QString ЗначениеСправочника(const QString& code, const QString& list) {
+    const QString c = ОбрезатьПробелы(code), l = ОбрезатьПробелы(list);
+    for (int i = 0; i < Справочники.ЧислоСтрок(); ++i)
+        if (ОбрезатьПробелы(Справочники.Справочник[i]) == l && ОбрезатьПробелы(Справочники.Код[i]) == c)
+            return Справочники.Текст[i];
+    return QString();
+}
+
+QString НайтиПодсказку(const QString& key) {
+    for (int i = 0; i < ТаблицаПодсказок.ЧислоСтрок(); ++i)
+        if (ТаблицаПодсказок.Закладка[i] == key) return ТаблицаПодсказок.Подсказка[i];
+    return QString();
+}
+
+void СообщениеВерсия2017() {
+    if (settings::get(QStringLiteral("Settings"), QStringLiteral("NewVersionMsgBox"), QStringLiteral("1")) ==
+        QStringLiteral("0"))
+        return;
+    const auto answer = dlg::message(
+        QStringLiteral("С 1 января 2017 года необходимо формировать технический план, декларацию об объекте "
+                       "недвижимости и акт обследования объекта недвижимости по новым требованиям. Для изменения "
+                       "версии электронной и печатной формы необходимо нажать на панели инструментов кнопку "
+                       "\"Изменить версию XML-схемы\"->\"Версия 06\". \"Отмена\" - больше не показывать данное "
+                       "сообщение."),
+        dlg::Buttons::OkCancel, dlg::Icon::Information);
+    if (answer == dlg::Answer::Cancel)
+        settings::save(QStringLiteral("Settings"), QStringLiteral("NewVersionMsgBox"), QStringLiteral("0"));
+}
