@@ -8,17 +8,17 @@ void ЗаполнитьТипыАдресныхЭлементов() {
     QFile f(QStringLiteral(":/definitions/address_types.tsv"));
     if (!f.open(QIODevice::ReadOnly)) return;
     const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
-    // Columns: table (1 or 2), level, abbreviation, full name.
+    // Columns: level, abbreviation, full name, the table the pair belongs to.
     for (qsizetype i = 1; i < lines.size(); ++i) {
         QString line = lines[i];
         if (line.endsWith(u'\r')) line.chop(1);
         const QStringList c = line.split(u'\t');
         if (c.size() < 4) continue;
         bool ok = false;
-        const int level = c[1].toInt(&ok);
+        const int level = c[0].toInt(&ok);
         if (!ok || level < 0 || level > 10) continue;
-        auto& table = c[0] == QStringLiteral("2") ? ТипыАдресныхЭлементов2 : ТипыАдресныхЭлементов;
-        table[level] << c[2] << c[3];
+        auto& table = c[3] == QStringLiteral("ТипыАдресныхЭлементов2") ? ТипыАдресныхЭлементов2 : ТипыАдресныхЭлементов;
+        table[level] << c[1] << c[2];
     }
 }
 

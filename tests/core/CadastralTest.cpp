@@ -44,7 +44,7 @@ class Cadastral : public ::testing::Test {
         ВерсияДокумента = 6;
         dlg::script::clear();
     }
-    // Starts a protocol of the kind and returns its entries after the header lines.
+    // A fresh protocol of the kind, and its entries after the header lines.
     static void startProtocol(int kind) {
         int k = kind;
         ASSERT_TRUE(ЗаписатьПротокол(true, QString(), 2, 0, false, false, QStringLiteral("Проверка"), false,

@@ -26,7 +26,15 @@ const QString CRLF = QStringLiteral("\r\n");
 
 QString programLine() {
     return QStringLiteral("(сформировано программой \"Тирлант: Техплан строительства\", версия ") +
-           ВерсияПрограммы() + QStringLiteral(")") + CRLF;
+           ВерсияПрограммы() + QStringLiteral(")");
+}
+
+// The lines, each ended by CR LF, as the protocol files hold them.
+QString crlfLines(const QStringList& lines) {
+    QString s;
+    for (const QString& l : lines)
+        s += l + CRLF;
+    return s;
 }
 
 QByteArray cp(const QString& s) {
@@ -98,9 +106,9 @@ TEST_F(Protocol, HeaderOfEveryKindAndFileName) {
         ЧислоОшибокПротокола = 5;
         ЧислоПредупрежденийПротокола = 5;
         ASSERT_TRUE(start(c.kind, QStringLiteral("Документ"), c.zip));
-        const QString header =
-            QString::fromUtf8(c.title) + CRLF + programLine() + (c.emptyLine ? CRLF : QString());
-        EXPECT_EQ(readBytes(home() + u'/' + file), cp(header));
+        QStringList header{QString::fromUtf8(c.title), programLine()};
+        if (c.emptyLine) header << QString();
+        EXPECT_EQ(readBytes(home() + u'/' + file), cp(crlfLines(header)));
         EXPECT_EQ(ЧислоОшибокПротокола, 0);
         EXPECT_EQ(ЧислоПредупрежденийПротокола, 0);
     }
@@ -118,15 +126,18 @@ TEST_F(Protocol, SavingProtocolNumbersErrorsAndWarningsApart) {
     EXPECT_TRUE(entry(ProtocolSaving, QStringLiteral("Адрес"), 0, ProtocolRequiredField));
     EXPECT_TRUE(entry(ProtocolSaving, QStringLiteral("Помещения"), 1, ProtocolTable));
     EXPECT_TRUE(entry(ProtocolSaving, QStringLiteral("Две\nстроки"), 1));
-    const QString expected = QStringLiteral("Ошибки и предупреждения при сохранении сведений \"Документ\"") +
-                             CRLF + programLine() + CRLF +                         //
-                             QStringLiteral("Ошибка: 1. Первая.") + CRLF +         //
-                             QStringLiteral("Ошибка: 2. Вторая.") + CRLF +         //
-                             QStringLiteral("Предупреждение: 1. Третья.") + CRLF + //
-                             QStringLiteral("Ошибка: 3. Не заполнено обязательное поле Адрес.") + CRLF +
-                             QStringLiteral("Предупреждение: 2. Некорректно заполнена таблица Помещения.") +
-                             CRLF + QStringLiteral("Предупреждение: 3. Две") + CRLF +
-                             QStringLiteral("строки.") + CRLF;
+    const QString expected = crlfLines({
+        QStringLiteral("Ошибки и предупреждения при сохранении сведений \"Документ\""),
+        programLine(),
+        QString(),
+        QStringLiteral("Ошибка: 1. Первая."),
+        QStringLiteral("Ошибка: 2. Вторая."),
+        QStringLiteral("Предупреждение: 1. Третья."),
+        QStringLiteral("Ошибка: 3. Не заполнено обязательное поле Адрес."),
+        QStringLiteral("Предупреждение: 2. Некорректно заполнена таблица Помещения."),
+        QStringLiteral("Предупреждение: 3. Две"),
+        QStringLiteral("строки."),
+    });
     EXPECT_EQ(readBytes(protocolPath(ProtocolSaving)), cp(expected));
     EXPECT_EQ(ЧислоОшибокПротокола, 3);
     EXPECT_EQ(ЧислоПредупрежденийПротокола, 3);
@@ -174,11 +185,18 @@ TEST_F(Protocol, FreeTextOfPdfProtocolIsNumberedAndLosesEmptyLines) {
     ASSERT_TRUE(entry(ProtocolPdf, QStringLiteral("Файл 2"), 1));
     ASSERT_TRUE(entry(ProtocolPdf, QStringLiteral("Строка 1\r\n\r\nСтрока 2"), 0));
     ASSERT_TRUE(entry(ProtocolPdf, QStringLiteral("a\n\n\nb"), 1)); // one pass: three breaks become two
-    const QString expected = QStringLiteral("Протокол преобразования печатных документов в формат pdf") +
-                             CRLF + programLine() + CRLF + QStringLiteral("1. Файл 1") + CRLF +
-                             QStringLiteral("2. Файл 2") + CRLF + QStringLiteral("3. Строка 1") + CRLF +
-                             QStringLiteral("Строка 2") + CRLF + QStringLiteral("4. a") + CRLF + CRLF +
-                             QStringLiteral("b") + CRLF;
+    const QString expected = crlfLines({
+        QStringLiteral("Протокол преобразования печатных документов в формат pdf"),
+        programLine(),
+        QString(),
+        QStringLiteral("1. Файл 1"),
+        QStringLiteral("2. Файл 2"),
+        QStringLiteral("3. Строка 1"),
+        QStringLiteral("Строка 2"),
+        QStringLiteral("4. a"),
+        QString(),
+        QStringLiteral("b"),
+    });
     EXPECT_EQ(readBytes(protocolPath(ProtocolPdf)), cp(expected));
 }
 
@@ -231,7 +249,7 @@ TEST_F(Protocol, EditorShowsTheTextModalWithPathCaptionAndLine) {
         EXPECT_EQ(e->windowTitle(), home() + QStringLiteral("/Протокол ошибок.txt"));
         EXPECT_EQ(e->Text1->toPlainText(),
                   QStringLiteral("Ошибки и предупреждения при сохранении сведений \"Документ\"\n") +
-                      programLine().chopped(2) + QStringLiteral("\n\nОшибка: 1. Первая.\n"));
+                      programLine() + QStringLiteral("\n\nОшибка: 1. Первая.\n"));
         EXPECT_EQ(e->SB1->currentMessage(), QStringLiteral("Строка 1"));
         e->Text1->moveCursor(QTextCursor::Down);
         e->Text1->moveCursor(QTextCursor::Down);

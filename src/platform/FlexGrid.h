@@ -1,0 +1,153 @@
+#pragma once
+// The flex grid of every table: one fixed header row (row 0, the captions) and
+// one fixed number column (column 0), cells addressed by row and column or by
+// linear index, a current cell with a selection corner, and the grid's events
+// raised synchronously, also when code moves the cursor.
+#include <QPixmap>
+#include <QTableWidget>
+
+class QKeyEvent;
+
+// Windows colour values as the program writes them: &H00BBGGRR, or with the top
+// bit set a system colour by its index (&H80000005 window background).
+using OleColor = quint32;
+QColor colorFromOle(OleColor value);
+OleColor oleFromColor(const QColor& color);
+
+// Key codes and shift state in the form the key handlers compare: 13 Enter,
+// 37..40 arrows, 46 Delete, 112.. F1..; shift 1 Shift, 2 Ctrl, 4 Alt, added.
+int vbKeyCode(const QKeyEvent* event);
+int vbShiftState(Qt::KeyboardModifiers modifiers);
+
+// Errors a grid operation refuses with; the numbers are those the program knows.
+enum class GridError { None = 0, InvalidRow = 30009, InvalidCol = 30010, LastNonFixedRow = 30015 };
+
+class FlexGrid : public QTableWidget {
+    Q_OBJECT
+  public:
+    explicit FlexGrid(QWidget* parent = nullptr);
+    ~FlexGrid() override;
+
+    // Size: Rows counts the header row, Cols the number column; both at least 1.
+    int Rows() const;
+    bool setRows(int rows);
+    int Cols() const;
+    bool setCols(int cols);
+    int FixedRows() const { return 1; }
+    int FixedCols() const { return 1; }
+
+    // Cell texts; every cell, fixed ones included, is addressable. Reading a
+    // cell outside the grid gives the empty text, writing one does nothing.
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+    QString TextArray(int index) const; // index = row × Cols + col
+    void setTextArray(int index, const QString& text);
+    QString Text() const; // of the current cell
+    void setText(const QString& text);
+
+    // The cursor. Setting Row or Col moves the current cell and collapses the
+    // selection to it; a value outside the grid is refused (false).
+    int Row() const { return row_; }
+    bool setRow(int row);
+    int Col() const { return col_; }
+    bool setCol(int col);
+    int RowSel() const { return rowSel_; }
+    bool setRowSel(int row);
+    int ColSel() const { return colSel_; }
+    bool setColSel(int col);
+
+    // Widths and heights in twips; a column width of 0 hides the column, -1
+    // gives it the default width. Row 0 and column 0 are the fixed ones.
+    int ColWidth(int col) const;
+    void setColWidth(int col, int twips);
+    int RowHeight(int row) const;
+    void setRowHeight(int row, int twips);
+
+    // The current cell's place in the grid control, in twips. As in the
+    // original control, reading them scrolls the current cell into view.
+    int CellLeft();
+    int CellTop();
+    int CellWidth();
+    int CellHeight();
+
+    // Attributes of the current cell. A colour of 0 gives the cell back the
+    // grid's own colour and reads as 0; black is therefore written as 1.
+    OleColor CellBackColor() const;
+    void setCellBackColor(OleColor color);
+    OleColor CellForeColor() const;
+    void setCellForeColor(OleColor color);
+    QPixmap CellPicture() const; // null: no picture
+    void setCellPicture(const QPixmap& picture);
+    int CellPictureAlignment() const; // 0..8 left/centre/right × top/centre/bottom, 9 stretch
+    void setCellPictureAlignment(int alignment);
+
+    // Colours of the grid: data cells' background, fixed cells' text.
+    OleColor BackColor() const { return backColor_; }
+    void setBackColor(OleColor color);
+    OleColor ForeColorFixed() const { return foreColorFixed_; }
+    void setForeColorFixed(OleColor color);
+
+    // While Redraw is false the grid is not repainted.
+    bool Redraw() const { return redraw_; }
+    void setRedraw(bool on);
+
+    // First visible scrollable row and column.
+    int TopRow() const;
+    void setTopRow(int row);
+    int LeftCol() const;
+    void setLeftCol(int col);
+
+    // Rows. AddItem fills the new row from column 0 with the TAB-separated
+    // fields; without an index the row is appended. RemoveItem refuses to
+    // take the last data row (LastNonFixedRow) and fixed rows.
+    GridError AddItem(const QString& item, int index = -1);
+    GridError RemoveItem(int row);
+    // Empties every cell, fixed ones included: texts, pictures and colours.
+    void Clear();
+
+  Q_SIGNALS:
+    // Cursor events, in the original order: LeaveCell while the old cell is
+    // still current, then EnterCell, RowColChange and SelChange.
+    void LeaveCell();
+    void EnterCell();
+    void RowColChange();
+    void SelChange();
+    void Scroll();
+    void Click();
+    void DblClick();
+    void GotFocus();
+    // A handler swallows the key by setting it to 0.
+    void KeyDown(int& keyCode, int shift);
+    void KeyPress(int& keyAscii);
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+
+  private:
+    friend class FlexGridDelegate;
+    QTableWidgetItem* cell(int row, int col) const;
+    QTableWidgetItem* cellForWrite(int row, int col);
+    void fillHeaderItems();
+    void moveCursor(int row, int col, int rowSel, int colSel);
+    void clampCursor();
+    void scrollToCell(int row, int col);
+    QRect cellRect(int row, int col) const;
+    bool inMultiSelection(int row, int col) const;
+    void applyFixedForeColor();
+    void onHeaderPressed(Qt::Orientation orientation, int section);
+
+    int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
+    int numberColumnWidth_ = 0; // pixels; 0 hides the number column
+    int headerRowHeight_ = 0;   // pixels; 0 while the header keeps its natural height
+    bool redraw_ = true;
+    bool mouseSelecting_ = false;
+    bool clickPending_ = false;
+    OleColor backColor_ = 0x80000005;
+    OleColor foreColorFixed_ = 0x80000012;
+    QTableWidgetItem corner_; // cell (0, 0): kept, not shown
+};

@@ -1,0 +1,298 @@
+#include "platform/DatePicker.h"
+#include "platform/ImageCombo.h"
+#include "platform/StatusBarEx.h"
+#include "platform/TabStrip.h"
+#include "platform/ToolBarEx.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A tab strip with three tabs that notes its events with the tab selected at
+// that moment, and cancels BeforeClick on request.
+class TabFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        strip.resize(400, 200);
+        strip.Add(QStringLiteral("Титульный"), QStringLiteral("Титульный"), QStringLiteral("Титульный лист"));
+        strip.Add(QStringLiteral("Чертеж"), QStringLiteral("Чертеж"));
+        strip.Add(QStringLiteral("Чертеж (3)"), QStringLiteral("Чертеж"));
+        strip.show();
+        QApplication::processEvents();
+        QObject::connect(&strip, &TabStrip::BeforeClick, &strip, [this](bool& cancel) {
+            log.push_back("Before@" + std::to_string(strip.SelectedItem()));
+            cancel = cancelNext;
+        });
+        QObject::connect(&strip, &TabStrip::Click, &strip,
+                         [this] { log.push_back("Click@" + std::to_string(strip.SelectedItem())); });
+    }
+    void clickTab(int index) {
+        QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.tabRect(index - 1).center());
+    }
+    TabStrip strip;
+    Log log;
+    bool cancelNext = false;
+};
+
+TEST_F(TabFixture, TabsAreNumberedFromOneAndKeepCaptionTagAndTooltip) {
+    EXPECT_EQ(strip.Count(), 3);
+    EXPECT_EQ(strip.SelectedItem(), 1);
+    EXPECT_EQ(strip.Caption(3), QStringLiteral("Чертеж (3)"));
+    EXPECT_EQ(strip.Tag(3), QStringLiteral("Чертеж"));
+    EXPECT_EQ(strip.ToolTipText(1), QStringLiteral("Титульный лист"));
+    EXPECT_EQ(strip.Tag(4), QString());
+    strip.setToolTipText(2, QStringLiteral("Чертеж земельного участка"));
+    EXPECT_EQ(strip.ToolTipText(2), QStringLiteral("Чертеж земельного участка"));
+    EXPECT_EQ(strip.Add(QStringLiteral("Акт"), QStringLiteral("Акт"), QString(), 2), 2);
+    EXPECT_EQ(strip.Caption(3), QStringLiteral("Чертеж"));
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(TabFixture, BeforeClickSeesTheOldTabAndCanCancel) {
+    clickTab(2);
+    EXPECT_EQ(log, (Log{"Before@1", "Click@2"}));
+    log.clear();
+
+    cancelNext = true;
+    clickTab(3);
+    EXPECT_EQ(log, (Log{"Before@2"}));
+    EXPECT_EQ(strip.SelectedItem(), 2);
+    EXPECT_FALSE(strip.setSelectedItem(1));
+    EXPECT_EQ(strip.SelectedItem(), 2);
+    log.clear();
+
+    // Code selects with the same events; selecting the shown tab shows it again.
+    cancelNext = false;
+    EXPECT_TRUE(strip.setSelectedItem(3));
+    EXPECT_TRUE(strip.setSelectedItem(3));
+    EXPECT_EQ(log, (Log{"Before@2", "Click@3", "Before@3", "Click@3"}));
+    log.clear();
+
+    // A press on the selected tab and keys past the ends change nothing.
+    clickTab(3);
+    QTest::keyClick(&strip, Qt::Key_Right);
+    EXPECT_TRUE(log.empty());
+    QTest::keyClick(&strip, Qt::Key_Left);
+    EXPECT_EQ(log, (Log{"Before@3", "Click@2"}));
+}
+
+TEST_F(TabFixture, RebuildingTheTabsRaisesNothing) {
+    strip.setSelectedItem(3);
+    log.clear();
+    strip.Remove(3); // the selected tab goes, another becomes selected quietly
+    EXPECT_EQ(strip.Count(), 2);
+    EXPECT_GE(strip.SelectedItem(), 1);
+    strip.Clear();
+    EXPECT_EQ(strip.SelectedItem(), 0);
+    strip.Add(QStringLiteral("Титульный"), QStringLiteral("Титульный"));
+    strip.Add(QStringLiteral("План"), QStringLiteral("План"));
+    EXPECT_EQ(strip.SelectedItem(), 1);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(strip.setSelectedItem(5));
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(ToolBarEx, ButtonsAndMenuItemsDispatchByKey) {
+    ToolBarEx bar;
+    ToolBarButton* open =
+        bar.AddButton(QStringLiteral("Open"), ToolBarButton::DropDown, QStringLiteral("Открыть... (Ctrl+O)"));
+    bar.AddSeparatorButton();
+    ToolBarButton* pod = bar.AddButton(QStringLiteral("keyPod"), ToolBarButton::Check);
+    ToolBarButton* keyV = bar.AddButton(QStringLiteral("keyV"));
+    ASSERT_TRUE(open && pod && keyV);
+    EXPECT_EQ(bar.AddButton(QStringLiteral("Open")), nullptr); // keys are unique
+    EXPECT_EQ(bar.ButtonsCount(), 4);
+    EXPECT_EQ(bar.Buttons(3), pod);
+    EXPECT_EQ(bar.Buttons(QStringLiteral("keypod")), nullptr); // exact keys
+    bar.show();
+    QApplication::processEvents();
+
+    ASSERT_NE(open->AddButtonMenu(QStringLiteral("Open"), QStringLiteral("Открыть...")), nullptr);
+    ASSERT_NE(
+        open->AddButtonMenu(QStringLiteral("ImpXML"), QStringLiteral("Импорт сведений из XML-файла...")),
+        nullptr);
+    ASSERT_NE(open->AddButtonMenu(QStringLiteral("sepImp"), QStringLiteral("-"), 2), nullptr);
+    EXPECT_EQ(open->AddButtonMenu(QString(), QStringLiteral("далеко"), 6), nullptr); // past the end + 1
+    EXPECT_EQ(open->AddButtonMenu(QStringLiteral("ImpXML"), QStringLiteral("ещё раз")), nullptr);
+    ASSERT_NE(open->AddButtonMenu(QString(), QStringLiteral("/home/user/План 1.zvt"), 4), nullptr);
+    EXPECT_EQ(open->ButtonMenusCount(), 4);
+    EXPECT_EQ(open->ButtonMenus(2)->Key(), QStringLiteral("sepImp"));
+    EXPECT_TRUE(open->ButtonMenus(2)->action()->isSeparator());
+    EXPECT_EQ(open->menu()->actions().at(2), open->ButtonMenus(QStringLiteral("ImpXML"))->action());
+
+    std::vector<std::string> clicks;
+    QObject::connect(&bar, &ToolBarEx::ButtonClick, &bar, [&](const QString& key) {
+        clicks.push_back(key.toStdString() + "=" + std::to_string(pod->Value()));
+    });
+    QObject::connect(
+        &bar, &ToolBarEx::ButtonMenuClick, &bar, [&](const QString& button, const QString& item, int index) {
+            clicks.push_back(button.toStdString() + "/" + item.toStdString() + "#" + std::to_string(index));
+        });
+    open->ButtonMenus(QStringLiteral("ImpXML"))->action()->trigger();
+    open->ButtonMenus(4)->action()->trigger();
+    auto* podButton = qobject_cast<QToolButton*>(bar.widgetForAction(pod->action()));
+    ASSERT_NE(podButton, nullptr);
+    QTest::mouseClick(podButton, Qt::LeftButton); // a check button toggles before its click
+    pod->setValue(1);                             // by code: no click
+    QTest::mouseClick(podButton, Qt::LeftButton);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Open/ImpXML#3", "Open/#4", "keyPod=1", "keyPod=0"}));
+
+    // Start-up makes keyV a drop-down button: the menu is offered beside it.
+    keyV->AddButtonMenu(QStringLiteral("keyVTP"), QStringLiteral("Выгрузить в XML техплан..."));
+    auto* keyVButton = qobject_cast<QToolButton*>(bar.widgetForAction(keyV->action()));
+    EXPECT_EQ(keyVButton->menu(), nullptr);
+    keyV->setButtonStyle(ToolBarButton::DropDown);
+    EXPECT_EQ(keyVButton->menu(), keyV->menu());
+    EXPECT_EQ(keyVButton->popupMode(), QToolButton::MenuButtonPopup);
+
+    keyV->setToolTipText(QStringLiteral("Выгрузить в XML техплан..."));
+    EXPECT_EQ(keyV->ToolTipText(), QStringLiteral("Выгрузить в XML техплан..."));
+    open->ButtonMenus(1)->setVisible(false);
+    EXPECT_FALSE(open->ButtonMenus(1)->Visible());
+    EXPECT_GT(pod->Left(), open->Left());
+    EXPECT_GT(pod->Width(), 0);
+}
+
+TEST(StatusBarEx, PanelsAreNumberedFromOne) {
+    StatusBarEx bar;
+    EXPECT_EQ(bar.AddPanel(QString(), 1), 1);
+    EXPECT_EQ(bar.AddPanel(QStringLiteral("06")), 2);
+    bar.setPanelText(1, QStringLiteral("Файл успешно открыт."));
+    bar.setPanelText(3, QStringLiteral("нет такой"));
+    bar.setPanelToolTipText(2, QStringLiteral("Версия"));
+    EXPECT_EQ(bar.PanelText(1), QStringLiteral("Файл успешно открыт."));
+    EXPECT_EQ(bar.PanelText(2), QStringLiteral("06"));
+    EXPECT_EQ(bar.PanelText(3), QString());
+    EXPECT_EQ(bar.PanelToolTipText(2), QStringLiteral("Версия"));
+    EXPECT_EQ(bar.Panels(0), nullptr);
+}
+
+TEST(ImageToch, ListsHoldTheStylePictures) {
+    EXPECT_EQ(ImageToch(1).Count(), 17);
+    EXPECT_EQ(ImageToch(2).Count(), 10);
+    EXPECT_EQ(ImageToch(3).Count(), 7);
+    EXPECT_EQ(ImageToch(4).Count(), 0);
+    EXPECT_TRUE(ImageToch(1).ListImages(0).isNull());
+    EXPECT_TRUE(ImageToch(3).ListImages(8).isNull());
+    // The colour swatches show the colour words' screen colours.
+    const QRgb expected[] = {qRgb(0, 0, 0),   qRgb(255, 0, 0),   qRgb(0, 204, 255), qRgb(0, 255, 0),
+                             qRgb(0, 102, 0), qRgb(255, 255, 0), qRgb(0, 0, 127)};
+    for (int i = 1; i <= 7; ++i) {
+        const QImage img = ImageToch(3).ListImages(i).toImage();
+        EXPECT_EQ(img.pixel(img.width() / 2, img.height() / 2), expected[i - 1]) << i;
+    }
+    // Every sign and line picture draws something, and no two are alike.
+    for (int list : {1, 2}) {
+        for (int i = 1; i <= ImageToch(list).Count(); ++i) {
+            const QImage a = ImageToch(list).ListImages(i).toImage();
+            EXPECT_NE(a, QImage(a.size(), a.format())) << list << ":" << i;
+            for (int j = 1; j < i; ++j)
+                EXPECT_NE(a, ImageToch(list).ListImages(j).toImage()) << i << "/" << j;
+        }
+    }
+}
+
+TEST(ImageCombo, ItemsCarryPicturesAndAFreeTextKeepsTheSelection) {
+    ImageCombo combo;
+    combo.setImageList(&ImageToch(3));
+    const QStringList words = {"черный", "красный", "голубой", "зеленый", "т.зеленый", "желтый", "синий"};
+    for (int i = 0; i < words.size(); ++i)
+        combo.ComboItemsAdd(words[i], i + 1);
+    combo.ComboItemsAdd(QStringLiteral("палитра..."));
+    EXPECT_EQ(combo.ComboItemsCount(), 8);
+    EXPECT_EQ(combo.ComboItemText(7), QStringLiteral("синий"));
+    EXPECT_EQ(combo.ComboItemImage(7), 7);
+    EXPECT_EQ(combo.ComboItemImage(8), 0);
+
+    QSignalSpy clicks(&combo, &ImageCombo::Click);
+    QSignalSpy changes(&combo, &ImageCombo::Change);
+    combo.setSelectedItem(7);
+    EXPECT_EQ(combo.SelectedItem(), 7);
+    EXPECT_EQ(combo.ListIndex(), 6);
+    EXPECT_EQ(combo.Text(), QStringLiteral("синий"));
+    EXPECT_EQ(combo.SelectedPicture().toImage(), ImageToch(3).ListImages(7).toImage());
+
+    // A colour number as the text of "палитра...": the item stays, without a picture.
+    combo.setSelectedItem(8);
+    combo.setText(QStringLiteral("16711680"));
+    EXPECT_EQ(combo.SelectedItem(), 8);
+    EXPECT_EQ(combo.Text(), QStringLiteral("16711680"));
+    EXPECT_TRUE(combo.SelectedPicture().isNull());
+    EXPECT_EQ(clicks.count(), 0); // code raises no Click
+    EXPECT_EQ(changes.count(), 0);
+
+    combo.show();
+    combo.setFocus();
+    combo.setSelectedItem(1);
+    QTest::keyClick(&combo, Qt::Key_Down); // the user picks the next item
+    EXPECT_EQ(combo.SelectedItem(), 2);
+    EXPECT_EQ(clicks.count(), 1);
+    combo.lineEdit()->clear();
+    QTest::keyClicks(&combo, QStringLiteral("25"));
+    EXPECT_EQ(combo.Text(), QStringLiteral("25"));
+    EXPECT_EQ(changes.count(), 2);
+
+    combo.ComboItemsClear();
+    EXPECT_EQ(combo.ComboItemsCount(), 0);
+    EXPECT_EQ(combo.SelectedItem(), 0);
+    EXPECT_TRUE(combo.SelectedPicture().isNull());
+}
+
+TEST(ImageCombo, TabAndEnterReachKeyDownAndCanBeSwallowed) {
+    QWidget window;
+    auto* combo = new ImageCombo(&window);
+    auto* next = new QLineEdit(&window);
+    std::vector<int> keys;
+    bool swallow = true;
+    QObject::connect(combo, &ImageCombo::KeyDown, combo, [&](int& key, int) {
+        keys.push_back(key);
+        if (swallow && (key == 9 || key == 13)) key = 0;
+    });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    combo->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(combo, Qt::Key_Tab);
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(keys, (std::vector<int>{9, 13}));
+    EXPECT_TRUE(combo->hasFocus()); // the swallowed Tab moved no focus
+
+    swallow = false;
+    QTest::keyClick(combo, Qt::Key_Tab);
+    EXPECT_EQ(keys, (std::vector<int>{9, 13, 9}));
+    EXPECT_TRUE(next->hasFocus());
+}
+
+TEST(DatePicker, ShowsDayFirstAndReportsChanges) {
+    DatePicker picker;
+    QSignalSpy changes(&picker, &DatePicker::Change);
+    picker.setValue(QDate(2024, 3, 5));
+    EXPECT_EQ(picker.text(), QStringLiteral("05.03.2024"));
+    EXPECT_EQ(picker.Value().date(), QDate(2024, 3, 5));
+    EXPECT_EQ(changes.count(), 1);
+    picker.setValue(QDate(2024, 3, 5));
+    EXPECT_EQ(changes.count(), 1); // the same value changes nothing
+
+    picker.setEmpty();
+    EXPECT_TRUE(picker.IsEmpty());
+    EXPECT_FALSE(picker.Value().isValid());
+    EXPECT_EQ(picker.text().trimmed(), QString());
+    EXPECT_EQ(changes.count(), 2);
+
+    picker.setFormat(DatePicker::Time);
+    picker.setValue(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    EXPECT_EQ(picker.text(), QStringLiteral("14:07:09"));
+    EXPECT_FALSE(picker.IsEmpty());
+}
+
+} // namespace
