@@ -1,3 +1,4 @@
 #include "core/DocumentState.h"
 
 int ВерсияДокумента = 6;
+bool ЗагрузкаТаблицы = false;

@@ -98,7 +98,7 @@ QString versionFolder(int set) { return set == 2 ? QStringLiteral("v02") : set =
         d.Закладка << c[1];
         QString hint = c[2];
         hint.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-        d.Подсказка << hint;
+        d.Текст << hint;
         d.Таблица << c[3];
     }
     return d;
@@ -409,19 +409,19 @@ QString НайтиВКлассификаторе(const QString& value, const QSt
     const QString name = ОбрезатьПробелы(list);
     for (int i = 0; i < Справочники.ЧислоСтрок(); ++i) {
         if (ОбрезатьПробелы(Справочники.Справочник[i]) != name) continue;
-        const QString& code = Справочники.Код[i];
-        const QString& text = Справочники.Текст[i];
-        if (v == ОбрезатьПробелы(text) || v == ОбрезатьПробелы(code) || v == code + QStringLiteral(" - ") + text ||
+        const QString code = ОбрезатьПробелы(Справочники.Код[i]);
+        const QString text = ОбрезатьПробелы(Справочники.Текст[i]);
+        if (v == code || v == code + QStringLiteral(" - ") + text || v == text ||
             v.compare(text + QStringLiteral(" (") + code + u')', Qt::CaseInsensitive) == 0)
-            return textWanted ? text : code;
+            return textWanted ? Справочники.Текст[i] : Справочники.Код[i];
     }
     return QString();
 }
 
 QString НайтиВКлассификатореТекст(const QString& code, const QString& list) {
-    const QString c = ОбрезатьПробелы(code);
+    const QString c = ОбрезатьПробелы(code), name = ОбрезатьПробелы(list);
     for (int i = 0; i < Справочники.ЧислоСтрок(); ++i) {
-        if (Справочники.Справочник[i] != list || ОбрезатьПробелы(Справочники.Код[i]) != c) continue;
+        if (ОбрезатьПробелы(Справочники.Справочник[i]) != name || ОбрезатьПробелы(Справочники.Код[i]) != c) continue;
         if (list.contains(QStringLiteral("dAllDocuments")))
             return Справочники.Текст[i] + QStringLiteral(" (") + Справочники.Код[i] + u')';
         return Справочники.Текст[i];
@@ -439,7 +439,7 @@ QString ЗначениеСправочника(const QString& code, const QStrin
 
 QString НайтиПодсказку(const QString& key) {
     for (int i = 0; i < ТаблицаПодсказок.ЧислоСтрок(); ++i)
-        if (ТаблицаПодсказок.Закладка[i] == key) return ТаблицаПодсказок.Подсказка[i];
+        if (ТаблицаПодсказок.Закладка[i] == key) return ТаблицаПодсказок.Текст[i];
     return QString();
 }
 

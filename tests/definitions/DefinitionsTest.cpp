@@ -240,6 +240,11 @@ TEST_F(Definitions, ReferenceLists) {
         {"Что угодно", "dConstructions", false, "Что угодно"},
         {"Нет такого", "dType_Storey", false, ""},
         {"Этаж", "НетСписка", false, ""},
+        {" 061001001000 ", "dWall", true, "Каменные"},
+        {" 061001001000 ", " dWall ", false, "061001001000"},
+        {"061001001000 - Каменные", "dWall", false, "061001001000"},
+        {"каменные (061001001000)", "dWall", false, "061001001000"},
+        {"каменные", "dWall", false, ""},
     };
     for (const L& l : lookups)
         EXPECT_EQ(НайтиВКлассификаторе(l.value, l.list, l.text), l.result) << l.value.toStdString();
@@ -247,6 +252,8 @@ TEST_F(Definitions, ReferenceLists) {
     EXPECT_EQ(НайтиВКлассификатореТекст("008001001000", "dAllDocuments"),
               "Паспорт гражданина Российской Федерации (008001001000)");
     EXPECT_EQ(НайтиВКлассификатореТекст("99", "dVersion"), "");
+    EXPECT_EQ(НайтиВКлассификатореТекст("Версия 06", "dVersion"), "") << "only codes are recognised";
+    EXPECT_TRUE(НайтиВКлассификатореТекст("558401020100", "dAllDocuments06").endsWith(" (558401020100)"));
 }
 
 TEST_F(Definitions, NoticeOf2017UntilDeclined) {

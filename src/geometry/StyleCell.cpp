@@ -1,0 +1,29 @@
+#include "geometry/StyleCell.h"
+
+#include "core/DocumentState.h"
+#include "core/StyleLists.h"
+#include "platform/FlexGrid.h"
+#include "platform/ImageCombo.h"
+
+void ОформитьЯчейкуСтиля(FlexGrid& grid, int row, int column) {
+    if (row < 0 || row >= grid.Rows() || column < 0 || column >= grid.Cols()) return;
+    ПодъемЗагрузкиТаблицы guard;
+    grid.setRow(row);
+    grid.setCol(column);
+    grid.setCellPicture(QPixmap());
+    const QString caption = grid.TextMatrix(0, column);
+    const QString text = grid.TextMatrix(row, column);
+    if (caption == QStringLiteral("Цвет точки") || caption == QStringLiteral("Цвет линии")) {
+        // A background of 0 gives the cell the grid's own colour back, so black is written as 1.
+        OleColor back = OleColor(ЦветПоИмени(text));
+        if (back == 0) back = 1;
+        grid.setCellBackColor(back);
+        grid.setCellForeColor(OleColor(КонтрастныйЦвет(int(back))));
+    } else if (caption == QStringLiteral("Тип линии")) {
+        const int n = НомерКартинкиТипаЛинии(text);
+        if (n > 0) grid.setCellPicture(ImageToch(2).ListImages(n));
+    } else if (caption == QStringLiteral("Тип точки")) {
+        const int n = НомерКартинкиЗнакаТочки(text);
+        if (n > 0) grid.setCellPicture(ImageToch(1).ListImages(n));
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+// A family of field controls: ten control arrays (sets 1..10), each indexed by
+// the element index of a field id. A field id i lives in set i / 30000 + 1 at
+// index i % 30000; the arrays grow as the section engine builds controls.
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+constexpr int ЭлементовВНаборе = 30000;
+
+template <class W> class СемействоЭлементов {
+public:
+    explicit СемействоЭлементов(const char* name) : name_(QString::fromUtf8(name)) {}
+
+    const QString& name() const { return name_; }
+    // The array name of a set, as the control's name: "Text1" … "Text10".
+    QString setName(int set) const { return name_ + QString::number(set); }
+
+    // The control of a field id, or nullptr when it is not built.
+    W* at(int id) const {
+        if (id < 0) return nullptr;
+        const int set = id / ЭлементовВНаборе, index = id % ЭлементовВНаборе;
+        if (set >= 10) return nullptr;
+        const auto& v = sets_[set];
+        return index < int(v.size()) ? v[index] : nullptr;
+    }
+    void put(int id, W* w) {
+        if (id < 0 || id / ЭлементовВНаборе >= 10) return;
+        auto& v = sets_[id / ЭлементовВНаборе];
+        const int index = id % ЭлементовВНаборе;
+        if (int(v.size()) <= index) v.resize(index + 1, nullptr);
+        v[index] = w;
+        if (w) {
+            w->setObjectName(setName(id / ЭлементовВНаборе + 1));
+            w->setProperty("Index", index);
+        }
+    }
+    // Every built control, set by set, index by index.
+    template <class F> void forEach(F f) const {
+        for (int s = 0; s < 10; ++s)
+            for (size_t k = 0; k < sets_[s].size(); ++k)
+                if (sets_[s][k]) f(s * ЭлементовВНаборе + int(k), sets_[s][k]);
+    }
+    // Forgets every control (the caller deletes the widgets).
+    void clear() {
+        for (auto& v : sets_) v.clear();
+    }
+    int count() const {
+        int n = 0;
+        forEach([&](int, W*) { ++n; });
+        return n;
+    }
+
+private:
+    QString name_;
+    std::array<std::vector<W*>, 10> sets_;
+};

@@ -1,0 +1,1261 @@
+// The commands and the life of the main window: the toolbar and its menus,
+// the hot keys, the version menu, loading, activation, resizing and closing,
+// and the new document with its remembered values and default table rows.
+#include "mainwindow/Form1.h"
+#include "mainwindow/ToolbarIcons.h"
+
+#include "core/DialogState.h"
+#include "core/DocumentState.h"
+#include "core/Globals.h"
+#include "core/GridHelpers.h"
+#include "core/StyleLists.h"
+#include "core/Text.h"
+#include "definitions/AddressTypes.h"
+#include "definitions/Definitions.h"
+#include "mainwindow/Copies.h"
+#include "mainwindow/UserPaths.h"
+#include "platform/Cp1251.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+#include "platform/FlexGrid.h"
+#include "platform/ImageCombo.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Settings.h"
+#include "platform/StatusBarEx.h"
+#include "platform/TabStrip.h"
+#include "platform/ToolBarEx.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace {
+
+const QString Settings = QStringLiteral("Settings");
+const QString User = QStringLiteral("User");
+
+// ---- pictures of the toolbar buttons ----
+
+enum class Picture {
+    New,
+    Open,
+    Save,
+    Version,
+    Xml,
+    Sign,
+    Zip,
+    Exchange,
+    Print,
+    View,
+    Copy,
+    Paste,
+    Undo,
+    SectionAdd,
+    SectionDel,
+    RowAdd,
+    RowDel,
+    Calculate,
+    CopyFrom,
+    CopyXml,
+    Symbol,
+    Edit,
+    Parameters,
+    Mail,
+    Update,
+    Help,
+    HintPanel,
+    ExchangePanel
+};
+
+// The pictures are drawn on a grid of 20 units and scaled to the button size.
+constexpr int IconSize = 16;
+
+// A small picture drawn on a transparent square, with the pen and brush the
+// toolbar pictures share.
+template <class Draw> QIcon paintedIcon(Draw draw) {
+    QPixmap pm(IconSize * 2, IconSize * 2);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(2.0 * IconSize / 20, 2.0 * IconSize / 20);
+    p.setPen(QPen(QColor(40, 60, 100), 1.2));
+    p.setBrush(QColor(250, 250, 245));
+    draw(p);
+    p.end();
+    pm.setDevicePixelRatio(2);
+    return QIcon(pm);
+}
+
+// A word or sign on a rounded plate: the pictures of the document commands.
+QIcon glyphIcon(const QString& text, const QColor& plate, int pointSize = 7) {
+    return paintedIcon([&](QPainter& p) {
+        p.setBrush(plate);
+        p.drawRoundedRect(QRectF(1.5, 3.5, 17, 13), 2.5, 2.5);
+        QFont f = QApplication::font();
+        f.setPointSizeF(pointSize);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(QColor(20, 30, 60));
+        p.drawText(QRectF(1.5, 3.5, 17, 13), Qt::AlignCenter, text);
+    });
+}
+
+void drawSheet(QPainter& p, const QRectF& r) {
+    p.drawRect(r);
+    p.drawLine(QPointF(r.left() + 2, r.top() + 3), QPointF(r.right() - 2, r.top() + 3));
+    p.drawLine(QPointF(r.left() + 2, r.top() + 6), QPointF(r.right() - 2, r.top() + 6));
+}
+
+void drawTable(QPainter& p) {
+    p.drawRect(QRectF(1.5, 3.5, 13, 11));
+    for (double y : {7.5, 11.0})
+        p.drawLine(QPointF(1.5, y), QPointF(14.5, y));
+    p.drawLine(QPointF(6, 3.5), QPointF(6, 14.5));
+}
+
+void drawTab(QPainter& p) {
+    QPainterPath path;
+    path.moveTo(1.5, 16.5);
+    path.lineTo(1.5, 5.5);
+    path.lineTo(4, 3.5);
+    path.lineTo(11, 3.5);
+    path.lineTo(13.5, 5.5);
+    path.lineTo(13.5, 16.5);
+    path.closeSubpath();
+    p.drawPath(path);
+}
+
+void drawSign(QPainter& p, bool plus, const QColor& colour) {
+    p.setPen(QPen(colour, 2.2));
+    p.drawLine(QPointF(12.5, 15), QPointF(18.5, 15));
+    if (plus) p.drawLine(QPointF(15.5, 12), QPointF(15.5, 18));
+}
+
+QIcon картинка(Picture pic) {
+    QStyle* st = QApplication::style();
+    const QColor add(20, 140, 40), del(200, 40, 30);
+    switch (pic) {
+    case Picture::New:
+        return st->standardIcon(QStyle::SP_FileIcon);
+    case Picture::Open:
+        return st->standardIcon(QStyle::SP_DialogOpenButton);
+    case Picture::Save:
+        return st->standardIcon(QStyle::SP_DialogSaveButton);
+    case Picture::Undo:
+        return st->standardIcon(QStyle::SP_ArrowBack);
+    case Picture::Update:
+        return st->standardIcon(QStyle::SP_BrowserReload);
+    case Picture::Version:
+        return glyphIcon(QStringLiteral("06"), QColor(255, 236, 170));
+    case Picture::Xml:
+        return glyphIcon(QStringLiteral("XML"), QColor(210, 230, 255), 6);
+    case Picture::Sign:
+        return glyphIcon(QStringLiteral("ЭП"), QColor(255, 220, 220));
+    case Picture::Zip:
+        return glyphIcon(QStringLiteral("ZIP"), QColor(235, 225, 255), 6);
+    case Picture::Exchange:
+        return glyphIcon(QStringLiteral("⇅"), QColor(200, 240, 210), 9);
+    case Picture::Calculate:
+        return glyphIcon(QStringLiteral("Σ"), QColor(255, 245, 200), 9);
+    case Picture::CopyXml:
+        return glyphIcon(QStringLiteral("</>"), QColor(230, 240, 250), 6);
+    case Picture::Symbol:
+        return glyphIcon(QStringLiteral("Ω"), QColor(245, 245, 245), 9);
+    case Picture::Edit:
+        return glyphIcon(QStringLiteral("✎"), QColor(245, 245, 245), 10);
+    case Picture::Parameters:
+        return glyphIcon(QStringLiteral("⚙"), QColor(235, 235, 235), 10);
+    case Picture::Mail:
+        return glyphIcon(QStringLiteral("✉"), QColor(255, 250, 230), 10);
+    case Picture::Help:
+        return glyphIcon(QStringLiteral("?"), QColor(210, 235, 255), 9);
+    case Picture::HintPanel:
+        return glyphIcon(QStringLiteral("i"), QColor(210, 235, 255), 9);
+    case Picture::ExchangePanel:
+        return glyphIcon(QStringLiteral("⇆"), QColor(200, 240, 210), 9);
+    case Picture::Print:
+        return paintedIcon([](QPainter& p) {
+            p.drawRect(QRectF(5.5, 2.5, 9, 6));
+            p.setBrush(QColor(190, 200, 215));
+            p.drawRoundedRect(QRectF(1.5, 7.5, 17, 7), 1.5, 1.5);
+            p.setBrush(QColor(250, 250, 245));
+            p.drawRect(QRectF(5.5, 12.5, 9, 5));
+        });
+    case Picture::View:
+        return paintedIcon([](QPainter& p) {
+            p.drawRect(QRectF(1.5, 2.5, 17, 15));
+            p.setPen(QPen(QColor(200, 40, 30), 1.4));
+            p.setBrush(Qt::NoBrush);
+            p.drawPolygon(QPolygonF({QPointF(4, 14), QPointF(7, 5), QPointF(15, 7), QPointF(13, 15)}));
+        });
+    case Picture::Copy:
+        return paintedIcon([](QPainter& p) {
+            drawSheet(p, QRectF(1.5, 1.5, 10, 12));
+            drawSheet(p, QRectF(7.5, 6.5, 10, 12));
+        });
+    case Picture::Paste:
+        return paintedIcon([](QPainter& p) {
+            p.setBrush(QColor(205, 170, 120));
+            p.drawRoundedRect(QRectF(2.5, 2.5, 12, 15), 1.5, 1.5);
+            p.setBrush(QColor(250, 250, 245));
+            drawSheet(p, QRectF(8.5, 7.5, 9, 11));
+        });
+    case Picture::SectionAdd:
+        return paintedIcon([&](QPainter& p) {
+            drawTab(p);
+            drawSign(p, true, add);
+        });
+    case Picture::SectionDel:
+        return paintedIcon([&](QPainter& p) {
+            drawTab(p);
+            drawSign(p, false, del);
+        });
+    case Picture::RowAdd:
+        return paintedIcon([&](QPainter& p) {
+            drawTable(p);
+            drawSign(p, true, add);
+        });
+    case Picture::RowDel:
+        return paintedIcon([&](QPainter& p) {
+            drawTable(p);
+            drawSign(p, false, del);
+        });
+    case Picture::CopyFrom:
+        return paintedIcon([](QPainter& p) {
+            drawTab(p);
+            p.setPen(QPen(QColor(20, 100, 180), 1.8));
+            p.drawLine(QPointF(10, 12), QPointF(18, 12));
+            p.drawLine(QPointF(15, 9), QPointF(18, 12));
+            p.drawLine(QPointF(15, 15), QPointF(18, 12));
+        });
+    }
+    return {};
+}
+
+// ---- the toolbar as designed ----
+
+struct КнопкаПанели {
+    const char16_t* key; // empty for a separator
+    ToolBarButton::Style style;
+    const char16_t* toolTip;
+    bool visible;
+    int value; // check buttons: 1 pressed
+    Picture picture;
+};
+
+using S = ToolBarButton::Style;
+const КнопкаПанели КнопкиПанели[] = {
+    {u"New", S::Default, u"Создать (Ctrl+N)", true, 0, Picture::New},
+    {u"Open", S::DropDown, u"Открыть... (Ctrl+O)", true, 0, Picture::Open},
+    {u"Save", S::DropDown, u"Сохранить (Ctrl+S)", true, 0, Picture::Save},
+    {u"", S::Separator, u"", true, 0, Picture::New},
+    {u"keyChange", S::Default, u"Изменить версию XML-схемы", false, 0, Picture::Version},
+    {u"keyV", S::Default, u"Выгрузить в XML...", true, 0, Picture::Xml},
+    {u"keyEDS1", S::DropDown, u"Подписать все", false, 0, Picture::Sign},
+    {u"keyZip", S::Default, u"Создать ZIP-архив...", true, 0, Picture::Zip},
+    {u"keyMail", S::Default, u"Открыть окно обмена информацией с Росреестром", false, 0, Picture::Exchange},
+    {u"", S::Separator, u"", true, 0, Picture::New},
+    {u"Print", S::DropDown, u"Печать текущего раздела (Ctrl+P)", true, 0, Picture::Print},
+    {u"keyView", S::Default, u"Просмотр графики (F5)", true, 0, Picture::View},
+    {u"", S::Separator, u"", true, 0, Picture::New},
+    {u"Copy", S::Default, u"Копировать (Ctrl+C)", true, 0, Picture::Copy},
+    {u"Paste", S::Default, u"Вставить (Ctrl+V)", true, 0, Picture::Paste},
+    {u"Undo", S::Default, u"Отменить (Ctrl+Z)", true, 0, Picture::Undo},
+    {u"", S::Separator, u"", true, 0, Picture::New},
+    {u"RAdd", S::Default, u"Добавить раздел", true, 0, Picture::SectionAdd},
+    {u"RDel", S::Default, u"Удалить раздел", true, 0, Picture::SectionDel},
+    {u"", S::Separator, u"", true, 0, Picture::New},
+    {u"RowAdd", S::Default, u"Вставить строку", true, 0, Picture::RowAdd},
+    {u"RowDel", S::Default, u"Удалить строку", true, 0, Picture::RowDel},
+    {u"", S::Separator, u"", true, 0, Picture::New},
+    {u"Calculate", S::Default, u"Рассчитать / заполнить (F9)", true, 0, Picture::Calculate},
+    {u"keyCopyFrom", S::Default, u"Копировать из другой вкладки...", false, 0, Picture::CopyFrom},
+    {u"keyCopyXML", S::Default, u"Копировать из...", false, 0, Picture::CopyXml},
+    {u"keySim", S::Default, u"Вставить символ", true, 0, Picture::Symbol},
+    {u"keyRed", S::Default, u"Редактировать", false, 0, Picture::Edit},
+    {u"", S::Separator, u"", true, 0, Picture::New},
+    {u"keyParameters", S::Default, u"Настройки", true, 0, Picture::Parameters},
+    {u"keySendMail", S::Default, u"Письмо в техническую поддержку", true, 0, Picture::Mail},
+    {u"keyUpdate", S::Default, u"Обновить программу", true, 0, Picture::Update},
+    {u"Help", S::Default, u"Руководство пользователя (F1)", true, 0, Picture::Help},
+    {u"keyPod", S::Check, u"Вкл/выкл. панель информации", true, 1, Picture::HintPanel},
+    {u"keyPortal", S::Check, u"Вкл/выкл. панель обмена информацией с Росреестром", false, 0,
+     Picture::ExchangePanel},
+};
+
+struct ПунктМеню {
+    const char16_t* button;
+    const char16_t* key; // empty: a separator without a key
+    const char16_t* text;
+    bool visible;
+};
+
+// In menu order, button by button.
+const ПунктМеню ПунктыМеню[] = {
+    {u"Open", u"Open", u"Открыть...", true},
+    {u"Open", u"OpenEdit", u"Открыть редактор XML...", true},
+    {u"Open", u"keyXCD", u"Открыть XSD-схему", true},
+    {u"Open", u"sepImp", u"-", true},
+    {u"Open", u"ImpToch", u"Импорт координат...", true},
+    {u"Open", u"ImpXML", u"Импорт сведений из XML-файла...", true},
+    {u"Open", u"ImpPom", u"Импорт помещений...", false},
+    {u"Open", u"ImpPic", u"Вставить растр...", false},
+    {u"Open", u"ImpMI", u"Импорт координат из MapInfo", true},
+    {u"Open", u"ImpPicMI", u"Импорт изображения из MapInfo", true},
+    {u"Open", u"SepMI", u"-", true},
+    {u"Open", u"InsPic", u"Вставить растр из файла...", true},
+    {u"Open", u"VstPic", u"Вставить растр из раздела...", true},
+    {u"Open", u"VstMP", u"Вставить растр из плана (проекта, карты)... ", true},
+
+    {u"Save", u"Save", u"Сохранить", true},
+    {u"Save", u"SaveAs", u"Сохранить как...", true},
+    {u"Save", u"", u"-", true},
+    {u"Save", u"keyExp", u"Экспортировать...", true},
+    {u"Save", u"all_InXML", u"Выгрузить в XML...", false},
+    {u"Save", u"zav_InXML", u"Выгрузить заявление в XML...", false},
+    {u"Save", u"", u"-", true},
+    {u"Save", u"keyEDS", u"Подписать файл...", true},
+    {u"Save", u"keyREDS", u"Проверить ЭЦП...", true},
+    {u"Save", u"keyZip", u"Создать ZIP-архив...", true},
+
+    {u"keyV", u"keyVTP", u"Выгрузить в XML техплан...", false},
+    {u"keyV", u"keyRazdConstr", u"-", false},
+    {u"keyV", u"keyVTPConstr", u"Выгрузить в XML сооружение...", false},
+    {u"keyV", u"keyVTPUsl", u"Выгрузить в XML условные части...", false},
+    {u"keyV", u"keyRazdConstr2", u"-", false},
+    {u"keyV", u"keyVAct", u"Выгрузить в XML акт обследования...", false},
+    {u"keyV", u"keyMapPlanAll", u"Выгрузить в XML все...", true},
+    {u"keyV", u"", u"-", true},
+    {u"keyV", u"keyMapPlan", u"Выгрузить в XML карту (план)...", true},
+    {u"keyV", u"keyZoneToGKN", u"Выгрузить в XML границы...", true},
+
+    {u"keyEDS1", u"keyEDSMP", u"Подписать межевой план (XML)", true},
+    {u"keyEDS1", u"keyEDSReq", u"Подписать заявление (XML)", false},
+    {u"keyEDS1", u"keyEDSApp", u"Подписать приложенные файлы", true},
+    {u"keyEDS1", u"keyRWWW", u"-", true},
+    {u"keyEDS1", u"keyEDSAct", u"Подписать акт обследования (XML)...", false},
+    {u"keyEDS1", u"keyEDSZipAct", u"Подписать приложенные файлы акта обследования...", false},
+    {u"keyEDS1", u"keyPGGG", u"-", false},
+    {u"keyEDS1", u"keyEDSAll", u"Подписать все", true},
+    {u"keyEDS1", u"keyQEQ", u"-", true},
+    {u"keyEDS1", u"keyEDSF", u"Подписать файл...", true},
+
+    {u"keyZip", u"keyZipTP", u"Создать ZIP-архив техплана...", false},
+    {u"keyZip", u"keyZipAct", u"Создать ZIP-архив акта обследования...", false},
+
+    {u"Print", u"PrintOne", u"Печать текущего раздела в Word", true},
+    {u"Print", u"Print", u"Печать в Word...", true},
+    {u"Print", u"wStick", u"Соединить документы Word", true},
+    {u"Print", u"", u"-", true},
+    {u"Print", u"PrintOneEx", u"Печать текущего раздела в Excel", true},
+    {u"Print", u"sepExc", u"-", true},
+    {u"Print", u"PrintOneOO", u"Печать текущего раздела в Writer", true},
+    {u"Print", u"PrintOO", u"Печать в Writer...", true},
+    {u"Print", u"wStickOO", u"Соединить документы Writer", true},
+    {u"Print", u"", u"-", true},
+    {u"Print", u"keyOpenTmp", u"Открыть шаблон", true},
+    {u"Print", u"keyPDF", u"Преобразовать в формат pdf...", true},
+};
+
+QString s(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+// ---- commands that later parts of the program carry out ----
+
+struct КомандаПозже {
+    const char16_t* key;
+    const char16_t* what; // how the status line names the command
+};
+
+// Buttons whose work belongs to parts not built yet.
+const КомандаПозже КнопкиПозже[] = {
+    {u"Open", u"Открытие документа"},
+    {u"Save", u"Сохранение документа"},
+    {u"keyV", u"Выгрузка в XML"},
+    {u"keyEDS1", u"Подписание электронной подписью"},
+    {u"keyZip", u"Создание ZIP-архива"},
+    {u"keyMail", u"Обмен информацией с Росреестром"},
+    {u"Print", u"Печать текущего раздела"},
+    {u"keyView", u"Просмотр графики"},
+    {u"RowAdd", u"Вставка строк таблицы"},
+    {u"RowDel", u"Удаление строк таблицы"},
+    {u"Calculate", u"Расчет и заполнение поля"},
+    {u"keyCopyFrom", u"Копирование из другой вкладки"},
+    {u"keyCopyXML", u"Копирование сведений из документа"},
+    {u"keySim", u"Вставка символа"},
+    {u"keyParameters", u"Настройки программы"},
+    {u"keySendMail", u"Письмо в техническую поддержку"},
+    {u"keyUpdate", u"Обновление программы"},
+    {u"Help", u"Руководство пользователя"},
+};
+
+// Menu items with a command; the separators and the hidden items without one
+// ("ImpPom", "ImpPic", "zav_InXML", "keyVTPConstr", "keyVTPUsl", "keyMapPlanAll",
+// "keyMapPlan", "keyZoneToGKN") are not here and do nothing.
+const КомандаПозже ПунктыПозже[] = {
+    {u"ImpToch", u"Импорт координат"},
+    {u"ImpXML", u"Импорт сведений из XML-файла"},
+    {u"ImpMI", u"Импорт координат из MapInfo"},
+    {u"ImpPicMI", u"Импорт изображения из MapInfo"},
+    {u"InsPic", u"Вставка растра из файла"},
+    {u"VstPic", u"Вставка растра из раздела"},
+    {u"VstMP", u"Вставка растра из плана"},
+    {u"PrintOne", u"Печать текущего раздела"},
+    {u"PrintOneEx", u"Печать текущего раздела в Excel"},
+    {u"PrintOneOO", u"Печать текущего раздела в Writer"},
+    {u"Open", u"Открытие документа"},
+    {u"OpenEdit", u"Редактор XML"},
+    {u"keyXCD", u"Открытие XSD-схемы"},
+    {u"Save", u"Сохранение документа"},
+    {u"SaveAs", u"Сохранение документа под другим именем"},
+    {u"keyExp", u"Экспорт документа"},
+    {u"all_InXML", u"Выгрузка технического плана в XML"},
+    {u"keyVTP", u"Выгрузка технического плана в XML"},
+    {u"keyVAct", u"Выгрузка акта обследования в XML"},
+    {u"keyEDS", u"Подписание файла"},
+    {u"keyEDSF", u"Подписание файла"},
+    {u"keyEDSMP", u"Подписание технического плана"},
+    {u"keyEDSReq", u"Подписание заявления"},
+    {u"keyEDSApp", u"Подписание приложенных файлов"},
+    {u"keyEDSAct", u"Подписание акта обследования"},
+    {u"keyEDSZipAct", u"Подписание приложенных файлов акта обследования"},
+    {u"keyEDSAll", u"Подписание всех файлов"},
+    {u"keyREDS", u"Проверка электронной подписи"},
+    {u"keyZip", u"Создание ZIP-архива технического плана"},
+    {u"keyZipTP", u"Создание ZIP-архива технического плана"},
+    {u"keyZipAct", u"Создание ZIP-архива акта обследования"},
+    {u"Print", u"Печать документа в Word"},
+    {u"wStick", u"Соединение документов Word"},
+    {u"PrintOO", u"Печать документа в Writer"},
+    {u"wStickOO", u"Соединение документов Writer"},
+    {u"keyOpenTmp", u"Открытие шаблона печати"},
+    {u"keyPDF", u"Преобразование в формат PDF"},
+};
+
+template <size_t N> const char16_t* найтиКоманду(const КомандаПозже (&table)[N], const QString& key) {
+    for (const КомандаПозже& c : table)
+        if (key == s(c.key)) return c.what;
+    return nullptr;
+}
+
+// A command handler is the boundary where an unexpected failure is reported
+// and the window goes on.
+template <class F> void command(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        dlg::unexpected(0, QString::fromUtf8(e.what()));
+    }
+}
+
+// ---- stand-ins for operations of later parts ----
+
+// Changing the document's version reopens the version's blank plan through
+// the document reader; until that exists only the refusal of an unknown
+// version is given.
+void сменитьВерсиюДокумента(Form1& f, int code) {
+    if (code == -1) {
+        dlg::message(QStringLiteral("Не удалось изменить версию документа!"), dlg::Buttons::Ok,
+                     dlg::Icon::Exclamation);
+        return;
+    }
+    if (code == ВерсияДокумента) return;
+    f.КомандаНеГотова(QStringLiteral("Изменение версии документа"));
+}
+
+// The sending status of the exchange panel comes from the exchange log that the
+// exchange subsystem keeps; until it exists the label keeps its text.
+void обновитьСтатусОбмена(Form1&) {}
+
+// The tips window: until the tips themselves come, a short note that keeps
+// the choice whether to show it at start, as the tips window does.
+void показатьСоветы(Form1& owner) {
+    QDialog d(&owner);
+    d.setObjectName(QStringLiteral("frmDoYouKnow"));
+    d.setWindowTitle(QStringLiteral("Знаете ли вы, что..."));
+    auto* layout = new QVBoxLayout(&d);
+    auto* text =
+        new QLabel(QStringLiteral("Советы по работе с программой появятся в следующей версии программы. "
+                                  "Руководство пользователя открывается клавишей F1."),
+                   &d);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* never = new QCheckBox(QStringLiteral("Больше не показывать"), &d);
+    never->setObjectName(QStringLiteral("chkNever"));
+    layout->addWidget(never);
+    auto* close = new QPushButton(QStringLiteral("Закрыть"), &d);
+    close->setObjectName(QStringLiteral("btnClose"));
+    close->setDefault(true);
+    QObject::connect(close, &QPushButton::clicked, &d, &QDialog::accept);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(close);
+    layout->addLayout(row);
+    d.resize(ТвипыВПиксели(5400), ТвипыВПиксели(2000));
+    dlg::exec(d);
+    settings::save(Settings, QStringLiteral("ShowOnStart"),
+                   never->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
+}
+
+// ---- helpers ----
+
+// The widget that stands for the focused control: the focused widget itself
+// or the field control or in-cell editor it belongs to (the edit part of a
+// combo box, the cell editor of a grid).
+QWidget* focusedControl(const Form1& f) {
+    QWidget* w = QApplication::focusWidget();
+    for (QWidget* v = w; v && v != &f; v = v->parentWidget())
+        if (v->property("Index").isValid() || v->objectName() == QLatin1String("txtEdit") ||
+            v->objectName() == QLatin1String("CmU2"))
+            return v;
+    return w;
+}
+
+bool isInCellEditor(const QWidget* w) {
+    if (!w) return false;
+    const QString n = w->objectName();
+    return n == QLatin1String("txtEdit") || n == QLatin1String("CmT") || n == QLatin1String("ICm1") ||
+           n == QLatin1String("CmU2");
+}
+
+// Delete and Insert act on table rows when a grid or one of its in-cell editors has the focus.
+bool isGridOrCellEditor(const QWidget* w) {
+    return w && (w->objectName().startsWith(QLatin1String("FG")) || isInCellEditor(w));
+}
+
+QString at(const QStringList& column, int row) {
+    return row >= 0 && row < column.size() ? column[row] : QString();
+}
+
+// The clipboard commands of the field editing come with a later part; until
+// then the buttons and keys do what the focused control itself does.
+void копироватьВБуфер(Form1& f) {
+    QWidget* w = focusedControl(f);
+    if (auto* g = qobject_cast<FlexGrid*>(w)) return КопироватьЯчейки(*g);
+    if (auto* le = qobject_cast<QLineEdit*>(QApplication::focusWidget())) return le->copy();
+    if (auto* te = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget())) return te->copy();
+    if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit()) return cb->lineEdit()->copy();
+    f.КомандаНеГотова(QStringLiteral("Копирование"));
+}
+
+void вставитьИзБуфера(Form1& f) {
+    QWidget* w = focusedControl(f);
+    if (auto* g = qobject_cast<FlexGrid*>(w)) {
+        ВставитьИзБуфера(*g, QGuiApplication::clipboard()->text());
+        return;
+    }
+    if (auto* le = qobject_cast<QLineEdit*>(QApplication::focusWidget()); le && !le->isReadOnly())
+        return le->paste();
+    if (auto* te = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()); te && !te->isReadOnly())
+        return te->paste();
+    if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit()) return cb->lineEdit()->paste();
+    f.КомандаНеГотова(QStringLiteral("Вставка"));
+}
+
+// A recent-file entry completed to the document's path: the extension when
+// the name has none, the plans folder when it has no folder.
+QString путьНедавнегоФайла(QString name) {
+    name = ОбрезатьПробелы(name);
+    if (name.isEmpty()) return {};
+    if (!name.toUpper().contains(u'.' + КраткоеИмя)) name += u'.' + КраткоеИмя.toLower();
+    if (ФайловаяСистема().GetFileName(name).toUpper() == name.toUpper())
+        name = вПапкеПрограммы(ПапкаПланов + u'/' + name);
+    return name;
+}
+
+// The blank plan of a version in the plans folder, found whatever the case of
+// its name; empty when there is none.
+QString бланкПланаВерсии(int version) {
+    QString suffix;
+    switch (version) {
+    case 6:
+        suffix = QStringLiteral(" 1_2017");
+        break;
+    case 33:
+        suffix = QStringLiteral(" 1_03 (лин)");
+        break;
+    case 63:
+        suffix = QStringLiteral(" 1_2017 (лин)");
+        break;
+    case 3:
+        suffix = QStringLiteral(" 1_03");
+        break;
+    default:
+        suffix = QStringLiteral(" 1");
+        break;
+    }
+    const QString name = ИмяПланаПоУмолчанию + suffix + u'.' + КраткоеИмя;
+    const QDir dir(ПапкаПлановПолная());
+    for (const QString& entry : dir.entryList(QDir::Files))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    return {};
+}
+
+// The window's place from the settings store, in twips; a place off the work
+// area gives the default place in the middle of the screen.
+void восстановитьПоложениеОкна(QWidget& w, const QString& name) {
+    QScreen* screen = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const double aL = ПикселиВТвипыЧисло(area.left()), aT = ПикселиВТвипыЧисло(area.top()),
+                 aW = ПикселиВТвипыЧисло(area.width()), aH = ПикселиВТвипыЧисло(area.height());
+    double left = aL + aW * 0.1, top = aT + aH * 0.1, width = aW * 0.8, height = aH * 0.8;
+    int state = 0;
+    bool readable = true;
+    auto read = [&](const QString& key, double fallback) {
+        const QString v = settings::get(Settings, name + key).trimmed();
+        if (v.isEmpty()) return fallback;
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok) readable = false;
+        return ok ? d : fallback;
+    };
+    const double dL = left, dT = top, dW = width, dH = height;
+    left = read(QStringLiteral("Left"), dL);
+    top = read(QStringLiteral("Top"), dT);
+    width = read(QStringLiteral("Width"), dW);
+    height = read(QStringLiteral("Height"), dH);
+    state = int(read(QStringLiteral("State"), 0));
+    if (!readable) {
+        left = 1000, top = 1000, width = 10000, height = 7000, state = 0;
+    } else {
+        if (state == 1) state = 0;
+        constexpr double tolerance = 120;
+        if (left < aL - tolerance || top < aT - tolerance || left + width > aL + aW + tolerance ||
+            top + height > aT + aH + tolerance || width <= 0 || height <= 0) {
+            left = dL, top = dT, width = dW, height = dH, state = 0;
+        }
+    }
+    w.move(ТвипыВПиксели(left), ТвипыВПиксели(top));
+    w.resize(ТвипыВПиксели(width), ТвипыВПиксели(height));
+    w.setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+}
+
+ToolBarButtonMenu* пункт(ToolBarEx* bar, const QString& button, const QString& item) {
+    ToolBarButton* b = bar ? bar->Buttons(button) : nullptr;
+    return b ? b->ButtonMenus(item) : nullptr;
+}
+
+void показатьПункт(ToolBarEx* bar, const QString& button, const QString& item, bool visible = true) {
+    if (ToolBarButtonMenu* m = пункт(bar, button, item)) m->setVisible(visible);
+}
+
+void показатьКнопку(ToolBarEx* bar, const QString& key) {
+    if (ToolBarButton* b = bar ? bar->Buttons(key) : nullptr) b->setVisible(true);
+}
+
+// A panel button pressed from the settings store: the number read from "0" and the stored text is 1.
+int значениеПанели(const QString& key) {
+    return ЗначениеЧисла(QStringLiteral("0") + settings::get(User, key, QStringLiteral("1"))) == 1 ? 1 : 0;
+}
+
+// ---- the new document ----
+
+enum class ВерсииДиапазона { Ниже3, С3, Все };
+
+struct ДиапазонПамяти {
+    ВерсииДиапазона versions;
+    const char16_t* section;
+    const char16_t* first;
+    const char16_t* last; // empty: to the end of the section
+};
+
+// The fields a new document takes from the remembered values, in this order.
+const ДиапазонПамяти ДиапазоныПамяти[] = {
+    {ВерсииДиапазона::Ниже3, u"Титульный", u"КИТип", u"КИОргОтчество"},
+    {ВерсииДиапазона::Ниже3, u"Акт", u"АктКИФИО", u"АктКИФамилияИО"},
+    {ВерсииДиапазона::С3, u"Титульный", u"КИФФам", u"КИДатаРеестра"},
+    {ВерсииДиапазона::С3, u"Приложение", u"ШБПриложение", u"ШБПриложение"},
+    {ВерсииДиапазона::С3, u"Акт", u"АктКИФИО", u"АктКИДатаРеестра"},
+    {ВерсииДиапазона::Все, u"Титульный", u"XMLВложПапка", u"XMLПапкаДляАрхива"},
+    {ВерсииДиапазона::Все, u"Титульный", u"ШБТитульный", u"ШБТитульный"},
+    {ВерсииДиапазона::Все, u"Содержание", u"СДПечататьСтр", u""},
+    {ВерсииДиапазона::Все, u"Построения", u"ШБПостроения", u""},
+    {ВерсииДиапазона::Все, u"План", u"ШБПлан", u""},
+    {ВерсииДиапазона::Все, u"Исходные", u"ШБИсходные", u""},
+    {ВерсииДиапазона::Все, u"Измерения", u"ШБИзмерения", u""},
+    {ВерсииДиапазона::Все, u"Местоположение", u"ШБМестоположение", u""},
+    {ВерсииДиапазона::Все, u"Характеристики", u"ШБХарактеристики", u""},
+    {ВерсииДиапазона::Все, u"Заключение", u"ШБЗаключение", u""},
+    {ВерсииДиапазона::Все, u"Заключение", u"ЗИСРО", u"ЗИСРО"},
+    {ВерсииДиапазона::Все, u"Расположение", u"ШБРасположение", u""},
+    {ВерсииДиапазона::Все, u"Чертеж", u"ШБЧертеж", u""},
+    {ВерсииДиапазона::Все, u"Акт", u"АктЗИСРО", u"АктЗИСРО"},
+    {ВерсииДиапазона::Все, u"Акт", u"ШБАкт", u"ШБАкт"},
+    {ВерсииДиапазона::Все, u"Декларация", u"ШБДекларация", u""},
+};
+
+// The default rows of the tables: the file beside the program holds blocks
+// after "|", each the table's field key on its first line and the rows on the
+// second, rows parted by "*" and cells by "//" (cell 0 is the row number).
+void заполнитьСтрокиПоУмолчанию(Form1& f) {
+    const bool v03 = ВерсияДокумента == 3 || ВерсияДокумента > 5;
+    const QString file = вПапкеПрограммы(v03 ? QStringLiteral("tabl03.txt") : QStringLiteral("tabl.txt"));
+    if (!ФайловаяСистема().FileExists(file)) return;
+    const std::optional<QString> read = cp1251::readText(file);
+    if (!read) return;
+    QString text = *read;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.isEmpty() || text == QStringLiteral("\n")) return;
+    const QStringList blocks = text.split(u'|');
+    for (qsizetype b = 1; b < blocks.size(); ++b) {
+        const QStringList lines = blocks[b].split(u'\n');
+        if (lines.isEmpty()) continue;
+        const QString key = lines[0];
+        for (int r = 0; r < ОписаниеПолей.ЧислоСтрок(); ++r) {
+            if (ОписаниеПолей.Закладка[r] != key) continue;
+            auto* grid = qobject_cast<FlexGrid*>(f.Элемент(НомерЗакладки(key), 0).control);
+            if (!grid) continue;
+            if (lines.size() < 2 || lines[1].isEmpty()) continue;
+            const QStringList rows = lines[1].split(u'*');
+            ПодъемЗагрузкиТаблицы guard;
+            grid->setRows(grid->Rows() + int(rows.size()) - 1);
+            for (qsizetype k = 0; k < rows.size(); ++k) {
+                if (rows[k].isEmpty()) continue;
+                const QStringList cells = rows[k].split(QStringLiteral("//"));
+                const int m = std::min(int(cells.size()) - 1, grid->Cols() - 1);
+                for (int c = 1; c <= m; ++c)
+                    grid->setTextMatrix(int(k) + 1, c, cells[c]);
+            }
+            int id = -1;
+            ПронумероватьСтроки(*grid, id);
+        }
+    }
+}
+
+} // namespace
+
+// ---- toolbar ----
+
+void Form1::createToolbar() {
+    Toolbar1 = new ToolBarEx(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setIconSize(QSize(IconSize, IconSize));
+    addToolBar(Qt::TopToolBarArea, Toolbar1);
+    for (const КнопкаПанели& d : КнопкиПанели) {
+        if (d.style == S::Separator) {
+            Toolbar1->AddSeparatorButton();
+            continue;
+        }
+        ToolBarButton* b = Toolbar1->AddButton(s(d.key), d.style, s(d.toolTip), картинка(d.picture));
+        if (!b) continue;
+        b->setVisible(d.visible);
+        if (d.style == S::Check) b->setValue(d.value);
+    }
+    for (const ПунктМеню& m : ПунктыМеню)
+        if (ToolBarButton* b = Toolbar1->Buttons(s(m.button)))
+            if (ToolBarButtonMenu* item = b->AddButtonMenu(s(m.key), s(m.text))) item->setVisible(m.visible);
+
+    // The file-name box follows the last button at half a button's distance.
+    auto* gap = new QWidget(Toolbar1);
+    gap->setObjectName(QStringLiteral("FrameFileGap"));
+    gap->setFixedWidth((IconSize + 8) / 2);
+    Toolbar1->addWidget(gap);
+    FrameFile = new QFrame(Toolbar1);
+    FrameFile->setObjectName(QStringLiteral("FrameFile"));
+    LabelFile = new QLabel(QStringLiteral("Файл:"), FrameFile);
+    LabelFile->setObjectName(QStringLiteral("LabelFile"));
+    TextFile = new QLineEdit(FrameFile);
+    TextFile->setObjectName(QStringLiteral("TextFile"));
+    TextFile->setMaxLength(250);
+    TextFile->setToolTip(QStringLiteral("Введите имя файла"));
+    TextFile->setText(QStringLiteral("План 1"));
+    const int h = TextFile->sizeHint().height();
+    const int textWidth = ТвипыВПиксели(3000);
+    FrameFile->setFixedSize(ТвипыВПиксели(720) + textWidth + 4, h + 2);
+    LabelFile->setGeometry(ТвипыВПиксели(120), 1, ТвипыВПиксели(600), h);
+    TextFile->setGeometry(ТвипыВПиксели(720), 1, textWidth, h);
+    Toolbar1->addWidget(FrameFile);
+
+    connect(Toolbar1, &ToolBarEx::ButtonClick, this,
+            [this](const QString& key) { Toolbar1_ButtonClick(key); });
+    connect(Toolbar1, &ToolBarEx::ButtonMenuClick, this,
+            [this](const QString& button, const QString& item, int position) {
+                Toolbar1_ButtonMenuClick(button, item, position);
+            });
+}
+
+void Form1::КомандаНеГотова(const QString& what) {
+    Статус(what + QStringLiteral(": команда будет доступна в следующей версии программы."));
+}
+
+void Form1::Toolbar1_ButtonClick(const QString& key) {
+    command([&] {
+        if (key == QLatin1String("New")) {
+            ИдетЗагрузка = true;
+            СоздатьФайл();
+            if (ВерсияДокумента != 6 && ВерсияДокумента != 63) СообщениеВерсия2017();
+            ИдетЗагрузка = false;
+        } else if (key == QLatin1String("keyChange")) {
+            ToolBarButton* b = Toolbar1->Buttons(key);
+            if (!b || !Версия) return;
+            const QPoint inWindow(Toolbar1->x() + ТвипыВПиксели(b->Left()),
+                                  Toolbar1->y() + ТвипыВПиксели(ПикселиВТвипыЧисло(Toolbar1->height()) - 50));
+            Версия->popup(mapToGlobal(inWindow));
+        } else if (key == QLatin1String("Copy")) {
+            копироватьВБуфер(*this);
+        } else if (key == QLatin1String("Paste")) {
+            вставитьИзБуфера(*this);
+        } else if (key == QLatin1String("Undo")) {
+            ОтменитьВвод();
+        } else if (key == QLatin1String("RAdd")) {
+            ДобавитьРаздел(QString(), false);
+        } else if (key == QLatin1String("RDel")) {
+            УдалитьРаздел(QString());
+        } else if (key == QLatin1String("keyRed")) {
+            QWidget* w = focusedControl(*this);
+            if (!isInCellEditor(w)) {
+                const int i = ЭлементНомер(w);
+                if (i < 0) return;
+                const int r = i % 1000;
+                const QString type = at(ОписаниеПолей.ТипПоля, r);
+                const bool buttonField =
+                    i < ОписаниеПолей.ЧислоСтрок() - 1 &&
+                    (type == QStringLiteral("ИсправитьОКАТО") ||
+                     (type == QStringLiteral("Исправить") &&
+                      at(ОписаниеПолей.РежимПоля, (i + 1) % 1000) == QLatin1String("1")));
+                if (buttonField) {
+                    КомандаНеГотова(QStringLiteral("Заполнение поля кнопкой"));
+                    return;
+                }
+                if (i - 1 >= 0 && at(ОписаниеПолей.РежимПоля, r) == QLatin1String("1") &&
+                    at(ОписаниеПолей.ТипПоля, (i - 1) % 1000) == QStringLiteral("Исправить")) {
+                    if (QWidget* side = Элемент(i - 1, 3).control) side->setFocus();
+                    КомандаНеГотова(QStringLiteral("Заполнение поля кнопкой"));
+                    return;
+                }
+            }
+            КомандаНеГотова(QStringLiteral("Редактирование поля"));
+            УбратьКомбо();
+        } else if (key == QLatin1String("keyPod")) {
+            Form_Resize();
+            if (ToolBarButton* b = Toolbar1->Buttons(key); b && b->Value() == 1) Подсказка(-2);
+        } else if (key == QLatin1String("keyPortal")) {
+            Form_Resize();
+            if (frmPortal && !frmPortal->isHidden()) обновитьСтатусОбмена(*this);
+        } else if (const char16_t* what = найтиКоманду(КнопкиПозже, key)) {
+            КомандаНеГотова(s(what));
+        }
+    });
+}
+
+void Form1::Toolbar1_ButtonMenuClick(const QString& buttonKey, const QString& itemKey, int position) {
+    command([&] {
+        if (const char16_t* what = найтиКоманду(ПунктыПозже, itemKey)) КомандаНеГотова(s(what));
+
+        // Recent files follow the menu's own items and a separator.
+        if (buttonKey != QLatin1String("Open") || position <= ЧислоПунктовОткрыть + 1) return;
+        ToolBarButton* open = Toolbar1->Buttons(buttonKey);
+        ToolBarButtonMenu* item = open ? open->ButtonMenus(position) : nullptr;
+        if (!item) return;
+        const QString path = путьНедавнегоФайла(item->Text());
+        if (path.isEmpty()) return;
+        КомандаНеГотова(QStringLiteral("Открытие документа \"") + локальныйПуть(path) + u'"');
+    });
+}
+
+bool Form1::Form_KeyDown(int keyCode, int shift) {
+    bool swallowed = false;
+    command([&] {
+        enum { Shift = 1, Ctrl = 2 };
+        QWidget* focus = focusedControl(*this);
+        if (shift == 0) {
+            switch (keyCode) {
+            case 120: // F9
+                swallowed = true;
+                КомандаНеГотова(QStringLiteral("Расчет и заполнение поля"));
+                break;
+            case 112: // F1
+                swallowed = true;
+                КомандаНеГотова(QStringLiteral("Руководство пользователя"));
+                break;
+            case 116: // F5
+                swallowed = true;
+                КомандаНеГотова(QStringLiteral("Просмотр графики"));
+                break;
+            case 46: // Delete: the grid keeps the key unless rows were deleted
+                if (isGridOrCellEditor(focus)) КомандаНеГотова(QStringLiteral("Удаление строк таблицы"));
+                break;
+            case 45: // Insert
+                if (isGridOrCellEditor(focus)) {
+                    swallowed = true;
+                    КомандаНеГотова(QStringLiteral("Вставка строк таблицы"));
+                }
+                break;
+            }
+        } else if (shift == Ctrl) {
+            switch (keyCode) {
+            case 45: // Insert
+            case 67: // C
+                swallowed = true;
+                копироватьВБуфер(*this);
+                break;
+            case 86: // V: only the clipboard text is prepared; the control's own paste follows
+                break;
+            case 80: // P
+                swallowed = true;
+                КомандаНеГотова(QStringLiteral("Печать текущего раздела"));
+                break;
+            case 78: // N
+                swallowed = true;
+                Toolbar1_ButtonClick(QStringLiteral("New"));
+                break;
+            case 79: // O
+                swallowed = true;
+                КомандаНеГотова(QStringLiteral("Открытие документа"));
+                break;
+            case 83: // S
+                swallowed = true;
+                КомандаНеГотова(QStringLiteral("Сохранение документа"));
+                break;
+            }
+        } else if (shift == Shift) {
+            switch (keyCode) {
+            case 45: // Insert
+                swallowed = true;
+                вставитьИзБуфера(*this);
+                break;
+            case 123: // F12
+                swallowed = true;
+                КомандаНеГотова(QStringLiteral("Сохранение документа"));
+                break;
+            }
+        }
+    });
+    return swallowed;
+}
+
+void Form1::Версия1_Click(int index) {
+    command([&] {
+        if (index < 0 || index >= int(Версия1.size()) || !Версия1[size_t(index)]) return;
+        const QString code =
+            НайтиВКлассификаторе(Версия1[size_t(index)]->text(), QStringLiteral("dVersion"), false);
+        int n = qint16(ЗначениеЧисла(code));
+        if (n == 0) n = -1;
+        сменитьВерсиюДокумента(*this, n);
+    });
+}
+
+void Form1::btnHelp_Click() {
+    command([&] { КомандаНеГотова(QStringLiteral("Руководство пользователя")); });
+}
+
+// ---- life cycle ----
+
+void Form1::Form_Load() {
+    command([&] {
+        ПоказатьСоветы = true;
+        ЗначениеВыбора.clear();
+        СоздатьРабочиеПапки();
+        показатьПункт(Toolbar1, QStringLiteral("keyEDS1"), QStringLiteral("keyEDSReq"));
+        ЗаполнитьТипыАдресныхЭлементов();
+        восстановитьПоложениеОкна(*this, QStringLiteral("Main"));
+
+        if (Версия) {
+            Версия->clear();
+            Версия1.clear();
+            const QStringList captions = {QStringLiteral("Версия 06"), QStringLiteral("Версия 03"),
+                                          QStringLiteral("Версия 02")};
+            for (int k = 0; k < int(captions.size()); ++k) {
+                QAction* a = Версия->addAction(captions[k]);
+                a->setCheckable(true);
+                a->setChecked(false);
+                connect(a, &QAction::triggered, this, [this, k] { Версия1_Click(k); });
+                Версия1.push_back(a);
+            }
+        }
+
+        ПрочитатьПапкиПользователя();
+        ДокументИзменен = false;
+
+        // The toolbar of the technical plan: its commands shown, retitled and completed.
+        const QString Save = QStringLiteral("Save"), keyV = QStringLiteral("keyV"),
+                      keyEDS1 = QStringLiteral("keyEDS1"), keyZip = QStringLiteral("keyZip");
+        показатьПункт(Toolbar1, Save, QStringLiteral("all_InXML"));
+        for (const char16_t* key : {u"keyRed", u"keyCopyFrom", u"keyCopyXML", u"keyChange", u"keyEDS1"})
+            показатьКнопку(Toolbar1, s(key));
+        if (ToolBarButton* b = Toolbar1->Buttons(QStringLiteral("keyChange")))
+            b->setToolTipText(QStringLiteral("Изменить версию XML-схемы (приказа)"));
+        if (ToolBarButtonMenu* m = пункт(Toolbar1, keyEDS1, QStringLiteral("keyEDSMP")))
+            m->setText(QStringLiteral("Подписать технический план (XML)"));
+        показатьКнопку(Toolbar1, QStringLiteral("keyMail"));
+        показатьКнопку(Toolbar1, QStringLiteral("keyPortal"));
+        if (ToolBarButton* b = Toolbar1->Buttons(QStringLiteral("keyPortal")))
+            b->setValue(значениеПанели(QStringLiteral("PanelPortal")));
+        if (ToolBarButton* b = Toolbar1->Buttons(keyV)) b->setButtonStyle(ToolBarButton::DropDown);
+        if (ToolBarButtonMenu* m = пункт(Toolbar1, Save, QStringLiteral("all_InXML")))
+            m->setText(QStringLiteral("Выгрузить в XML техплан..."));
+        показатьПункт(Toolbar1, keyV, QStringLiteral("keyVTP"));
+        показатьПункт(Toolbar1, keyV, QStringLiteral("keyVAct"));
+        if (ToolBarButton* b = Toolbar1->Buttons(keyV)) {
+            b->setToolTipText(QStringLiteral("Выгрузить в XML техплан..."));
+            for (int k = 7; k <= b->ButtonMenusCount(); ++k)
+                b->ButtonMenus(k)->setVisible(false);
+        }
+        for (const char16_t* key : {u"keyPGGG", u"keyEDSAct", u"keyEDSZipAct"})
+            показатьПункт(Toolbar1, keyEDS1, s(key));
+        if (ToolBarButton* b = Toolbar1->Buttons(keyZip)) {
+            b->setButtonStyle(ToolBarButton::DropDown);
+            b->setToolTipText(QStringLiteral("Создать ZIP-архив техплана..."));
+        }
+        if (ToolBarButtonMenu* m = пункт(Toolbar1, Save, QStringLiteral("keyZip")))
+            m->setText(QStringLiteral("Создать ZIP-архив техплана..."));
+        показатьПункт(Toolbar1, keyZip, QStringLiteral("keyZipTP"));
+        показатьПункт(Toolbar1, keyZip, QStringLiteral("keyZipAct"));
+
+        if (FrameFile) {
+            if (LabelFile) LabelFile->move(ТвипыВПиксели(120), LabelFile->y());
+            if (TextFile) TextFile->move(ТвипыВПиксели(720), TextFile->y());
+            FrameFile->setVisible(true);
+            if (LabelFile) LabelFile->setVisible(true);
+            if (TextFile) TextFile->setVisible(true);
+        }
+        if (ToolBarButton* b = Toolbar1->Buttons(QStringLiteral("keyPod")))
+            b->setValue(значениеПанели(QStringLiteral("fghjk")));
+        // The toolbar is not laid out yet: the button's own size gives the half-button gap.
+        if (ToolBarButton* b = Toolbar1->Buttons(QStringLiteral("keyPortal")))
+            if (QWidget* w = Toolbar1->widgetForAction(b->action()))
+                if (auto* gap = Toolbar1->findChild<QWidget*>(QStringLiteral("FrameFileGap")))
+                    gap->setFixedWidth(w->sizeHint().width() / 2);
+
+        if (ICm1.size() > 3) {
+            if (ICm1[1]) ЗаполнитьЗнакиТочек(*ICm1[1]);
+            if (ICm1[2]) ЗаполнитьТипыЛиний(*ICm1[2]);
+            if (ICm1[3]) ЗаполнитьЦвета(*ICm1[3]);
+        }
+
+        ToolBarButton* open = Toolbar1->Buttons(QStringLiteral("Open"));
+        ЧислоПунктовОткрыть = open ? open->ButtonMenusCount() : 0;
+        for (int n = 0; n <= 9 && open; ++n) {
+            const QString entry = settings::get(User, QStringLiteral("LastFiles") + QString::number(n));
+            if (entry.isEmpty()) continue;
+            if (n == 0) open->AddButtonMenu(QString(), QStringLiteral("-"), ЧислоПунктовОткрыть + 1);
+            open->AddButtonMenu(QString(), entry, ЧислоПунктовОткрыть + 2 + n);
+        }
+
+        ФразыЦелиРабот = {
+            QStringLiteral("созданием объекта незавершенного строительства, расположенного по адресу: _"),
+            QStringLiteral("образованием _ объекта (объектов) незавершенного строительства, расположенного "
+                           "(расположенных) по адресу: _, в результате _ объекта недвижимости (объектов "
+                           "недвижимости) с кадастровым номером _"),
+            QStringLiteral(
+                "изменением сведений о _ объекта незавершенного строительства с кадастровым номером _, "
+                "в том числе в связи с исправлением ошибки")};
+        if (Техплан) {
+            Техплан->clear();
+            Техплан1.clear();
+            for (const QString& p : ФразыЦелиРабот)
+                Техплан1.push_back(Техплан->addAction(p));
+        }
+
+        ИдетЗагрузка = true;
+        ВерсияДокумента = 6;
+        ЗагрузитьОписаниеПолей();
+        ИзменитьВерсиюXML();
+        СоздатьФайл();
+        ИдетЗагрузка = false;
+        TS1_Click();
+        ЗагрузкаЗавершена = true;
+        ОкноЗагружено = true;
+    });
+}
+
+void Form1::Form_Activate() {
+    command([&] {
+        if (!ОкноЗагружено) return;
+        if (frmPortal && !frmPortal->isHidden()) обновитьСтатусОбмена(*this);
+        if (!ПланВерсииОткрыт) {
+            // Flags first: the questions below activate the window again when they close.
+            ПланВерсииОткрыт = true;
+            const QString blank = бланкПланаВерсии(ВерсияДокумента);
+            if (!blank.isEmpty()) {
+                КомандаНеГотова(QStringLiteral("Открытие бланка плана \"") +
+                                ФайловаяСистема().GetFileName(blank) + u'"');
+            } else if (ВерсияДокумента != 6 && ВерсияДокумента != 63) {
+                СообщениеВерсия2017();
+            }
+        }
+        if (ПоказатьСоветы) {
+            ПоказатьСоветы = false;
+            if (settings::get(Settings, QStringLiteral("ShowOnStart"), QStringLiteral("1")) ==
+                QLatin1String("1"))
+                показатьСоветы(*this);
+        }
+    });
+}
+
+void Form1::Form_Resize() {
+    command([&] {
+        if (!ЗагрузкаЗавершена) return;
+        ШиринаТаблицыДо = ШиринаТаблицы();
+        РазместитьЭлементыРаздела(РазмещенРаздел, РазмещенЭкземпляр);
+        ШиринаТаблицыДо = 0;
+    });
+}
+
+bool Form1::Form_QueryUnload() {
+    bool close = true;
+    command([&] {
+        if (!ДокументИзменен) return;
+        int answer = 0;
+        СохранитьСпросить(&answer);
+        if (answer == 2) close = false;
+    });
+    return close;
+}
+
+void Form1::Form_Unload() {
+    command([&] {
+        const bool minimised = isMinimized();
+        if (!minimised) {
+            auto twips = [](int px) { return QString::number(qRound(ПикселиВТвипыЧисло(px))); };
+            settings::save(Settings, QStringLiteral("MainLeft"), twips(x()));
+            settings::save(Settings, QStringLiteral("MainTop"), twips(y()));
+            settings::save(Settings, QStringLiteral("MainWidth"), twips(width()));
+            settings::save(Settings, QStringLiteral("MainHeight"), twips(height()));
+        }
+        settings::save(Settings, QStringLiteral("MainState"),
+                       minimised       ? QStringLiteral("1")
+                       : isMaximized() ? QStringLiteral("2")
+                                       : QStringLiteral("0"));
+        ЗаписатьПапкиПользователя();
+        auto panel = [this](const QString& key) {
+            ToolBarButton* b = Toolbar1 ? Toolbar1->Buttons(key) : nullptr;
+            return b && b->Value() == 1 ? QStringLiteral("1") : QStringLiteral("0");
+        };
+        settings::save(User, QStringLiteral("fghjk"), panel(QStringLiteral("keyPod")));
+        settings::save(User, QStringLiteral("PanelPortal"), panel(QStringLiteral("keyPortal")));
+        settings::sync();
+    });
+    // The program ends with its main window; other windows close without their own closing steps.
+    QCoreApplication::exit(0);
+}
+
+// ---- new document ----
+
+void Form1::СоздатьФайл() {
+    command([&] {
+        int answer = 0;
+        СохранитьСпросить(&answer);
+        if (answer == 2) return;
+        Статус(QStringLiteral("Идет создание нового файла..."));
+        if (SB1) SB1->repaint();
+
+        const QString code = НайтиВКлассификаторе(settings::get(Settings, QStringLiteral("МПВерсияXML")),
+                                                  QStringLiteral("dVersion"), false);
+        int version = int(ЗначениеЧисла(code));
+        if (version == 2017 || (version != 2 && version != 3 && version != 6)) version = 6;
+        if (version != ВерсияДокумента) {
+            ВерсияДокумента = version;
+            ИзменитьВерсиюXML();
+        }
+
+        ОчиститьФорму();
+        СоздатьЭлементыРаздела(false, 0);
+
+        СкрытьЭлементы = true;
+        for (int t = 1; t <= TS1->Count(); ++t) {
+            int copy = int(ЧислоИзЦифр(TS1->Caption(t)));
+            РазместитьЭлементыРаздела(TS1->Tag(t), copy);
+        }
+        СкрытьЭлементы = false;
+
+        if (frmPortal && !frmPortal->isHidden()) обновитьСтатусОбмена(*this);
+
+        for (const ДиапазонПамяти& d : ДиапазоныПамяти) {
+            if (d.versions == ВерсииДиапазона::Ниже3 && ВерсияДокумента >= 3) continue;
+            if (d.versions == ВерсииДиапазона::С3 && ВерсияДокумента < 3) continue;
+            ЗаполнитьРазделПоУмолчанию(s(d.section), s(d.first), s(d.last));
+        }
+        // The engineer choice list of versions 03 and 06 is filled by the document
+        // content tools when they come; the field keeps its remembered value.
+
+        заполнитьСтрокиПоУмолчанию(*this);
+
+        if (TS1->Count() > 0) TS1->setSelectedItem(1);
+
+        if (ЗначениеПоля(НомерЗакладки(QStringLiteral("МПШиринаГраф"))) != QLatin1String("1"))
+            ПодогнатьШиринуГраф(-1, true, false);
+        repaint();
+
+        const FileSystemService& fs = ФайловаяСистема();
+        const QString plans = ПапкаПлановПолная();
+        QString folder = ЗначениеПоля(НомерЗакладки(QStringLiteral("МППутьФайлМП")));
+        if (folder.isEmpty() || !fs.FolderExists(folder))
+            folder = fs.FolderExists(plans) ? plans : ПапкаПрограммы();
+        folder = локальныйПуть(folder);
+        while (folder.size() > 1 && folder.endsWith(u'/'))
+            folder.chop(1);
+        QString name;
+        for (int n = 1;; ++n) {
+            name = ИмяПланаПоУмолчанию + u' ' + QString::number(n);
+            if (!fs.FileExists(folder + u'/' + name + u'.' + РасширениеДокумента())) break;
+        }
+        if (TextFile) TextFile->setText(folder == plans ? name : folder + u'/' + name);
+
+        const QString text = НайтиВКлассификатореТекст(QStringLiteral("0") + QString::number(ВерсияДокумента),
+                                                       QStringLiteral("dVersion"));
+        const int versionField = НомерЗакладки(QStringLiteral("МПВерсияXML"));
+        if (versionField >= 0 && ЗначениеПоля(versionField) != text)
+            УстановитьЗначениеПоля(versionField, text);
+        for (QAction* a : Версия1) {
+            if (!a) continue;
+            a->setCheckable(true);
+            a->setChecked(a->text() == text);
+        }
+
+        ДокументИзменен = false;
+        ЗаголовокОкна();
+        запомнитьПараметрыXML();
+        Статус(QStringLiteral("Новый файл успешно создан."));
+    });
+}
+
+void Form1::ЗаполнитьРазделПоУмолчанию(const QString& section, const QString& firstKey,
+                                       const QString& lastKey) {
+    const int first = НомерЗакладки(firstKey);
+    if (first < 0) return;
+    int last = ОписаниеПолей.ЧислоСтрок() - 1;
+    if (!lastKey.isEmpty())
+        if (const int l = НомерЗакладки(lastKey); l >= 0) last = l;
+    for (int t = 1; t <= TS1->Count(); ++t) {
+        if (TS1->Tag(t) != section) continue;
+        int copy = int(ЧислоИзЦифр(TS1->Caption(t)));
+        if (copy == 0) copy = 1;
+        for (int r = first; r <= last; ++r) {
+            if (ОписаниеПолей.Раздел[r] != section) break;
+            const QString key = ОписаниеПолей.Закладка[r];
+            if (key.isEmpty() || key == QStringLiteral("МППутьПлана")) continue;
+            const QString value = settings::get(Settings, key);
+            if (value.isEmpty() || ОписаниеПолей.ТипПоля[r] == QStringLiteral("Расчет")) continue;
+            УстановитьЗначениеПоля((copy - 1) * 1000 + r, value);
+        }
+    }
+}
+
+QIcon ЗначокСТекстом(const QString& text, const QColor& plate, int pointSize) { return glyphIcon(text, plate, pointSize); }
+
+QIcon ЗначокВерсии(int version) {
+    const QString text = version == 2                           ? QStringLiteral("02")
+                         : (version >= 6 && version != 33)     ? QStringLiteral("06")
+                                                                : QStringLiteral("03");
+    return glyphIcon(text, QColor(255, 236, 170));
+}

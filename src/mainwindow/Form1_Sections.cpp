@@ -1,0 +1,877 @@
+// The section engine of the main window: builds the controls of every shown
+// section copy from the definition tables, lays one copy out on the page,
+// switches tabs, scrolls the page and empties the form.
+#include "mainwindow/Form1.h"
+
+#include "core/Combos.h"
+#include "core/DocumentState.h"
+#include "core/GridHelpers.h"
+#include "core/Text.h"
+#include "definitions/Definitions.h"
+#include "mainwindow/Copies.h"
+#include "mainwindow/ToolbarIcons.h"
+#include "platform/DatePicker.h"
+#include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
+#include "platform/ImageCombo.h"
+#include "platform/Settings.h"
+#include "platform/TabStrip.h"
+#include "platform/ToolBarEx.h"
+#include "platform/Twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <cmath>
+
+namespace {
+
+constexpr OleColor kHighlight = 0xC0FFFF;      // light yellow
+constexpr OleColor kWindowBack = 0x80000005;   // system window background
+constexpr OleColor kButtonText = 0x80000012;   // system button text
+constexpr OleColor kButtonShadow = 0x80000010; // system button shadow
+constexpr OleColor kCompoundCell = 0x80C0FF;   // cells holding a compound value
+
+// Layout constants, twips.
+constexpr double ОтступОкна = 100, ОтступСверху = 100, ОтступКолонки = 100, НачалоСтраницы = 300,
+                 ВысотаСтроки = 315, ПромежутокСтрок = 100, ОтступПояснения = 50, ДоляПодписи = 0.5,
+                 ШиринаКнопки = 975, ШиринаДаты = 1335;
+// The toolbar and status bar heights the window's furniture is measured around.
+constexpr double ВысотаПанелиИнструментов = 420, ВысотаСтрокиСостояния = 345;
+
+// A number read from a definition cell: the leading number of "0" + the cell.
+int cellNumber(const QString& cell) { return int(ЗначениеЧисла(QStringLiteral("0") + cell)); }
+
+void setBackground(QWidget* w, OleColor color) {
+    if (!w) return;
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, colorFromOle(color));
+    w->setPalette(p);
+}
+
+bool sideButtonType(const QString& t) {
+    return t == QStringLiteral("Обзор") || t == QStringLiteral("Шрифт") || t == QStringLiteral("Цвет") ||
+           t == QStringLiteral("Исправить") || t == QStringLiteral("ИсправитьОКАТО");
+}
+
+double roundHalfEven(double v) { return std::nearbyint(v); }
+
+} // namespace
+
+int Form1::НомерЭкземпляраВкладки(const QString& caption) {
+    const int n = int(ЧислоИзЦифр(caption));
+    return n <= 0 ? 1 : n;
+}
+
+template <class F> void Form1::forEachFamily(F f) {
+    f(Text);
+    f(TextM);
+    f(Label);
+    f(LabelH);
+    f(FG);
+    f(Line);
+    f(Cm);
+    f(DT);
+    f(Ch);
+    f(Cmd);
+}
+
+// ---- builder ----
+
+void Form1::buildField(int id, int r, int& tabIndex, double /*pageWidth*/) {
+    const QString t = ОписаниеПолей.ТипПоля[r];
+    const QString key = ОписаниеПолей.Закладка[r];
+    const QString tip = найтиПодсказку(key);
+    const bool disabled = cellNumber(ОписаниеПолей.РежимПоля[r]) == 1;
+    const OleColor back = cellNumber(ОписаниеПолей.Выделение[r]) == 1 ? kHighlight : kWindowBack;
+    const QString maxLen = ОписаниеПолей.МаксДлина[r];
+    auto own = [this](QWidget* w) {
+        w->hide();
+        fieldWidgets_.append(w);
+    };
+    auto order = [&](QWidget* w) { w->setProperty("TabIndex", tabIndex++); };
+
+    if (t == QStringLiteral("Текст") || t == QStringLiteral("ТекстДата") || t == QStringLiteral("ИсправитьОКАТО") ||
+        t == QStringLiteral("Обзор") || t == QStringLiteral("Шрифт") || t == QStringLiteral("Цвет") ||
+        t == QStringLiteral("Исправить") || t == QStringLiteral("ТекстН")) {
+        const bool single = ОписаниеПолей.Высота[r] == QStringLiteral("1") || t == QStringLiteral("ТекстН");
+        QWidget* box;
+        if (single) {
+            auto* le = Text.at(id);
+            if (!le) {
+                le = new QLineEdit(Frame1);
+                Text.put(id, le);
+                own(le);
+            }
+            le->setText(QString());
+            if (!maxLen.isEmpty() && (t == QStringLiteral("Текст") || t == QStringLiteral("ТекстДата") ||
+                                      t == QStringLiteral("ИсправитьОКАТО")))
+                le->setMaxLength(std::max(1, cellNumber(maxLen)));
+            box = le;
+        } else {
+            auto* te = TextM.at(id);
+            if (!te) {
+                te = new QPlainTextEdit(Frame1);
+                te->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                TextM.put(id, te);
+                own(te);
+            }
+            te->setPlainText(QString());
+            if (!maxLen.isEmpty() && (t == QStringLiteral("Текст") || t == QStringLiteral("ТекстДата") ||
+                                      t == QStringLiteral("ИсправитьОКАТО")))
+                te->setProperty("MaxLength", cellNumber(maxLen));
+            box = te;
+        }
+        order(box);
+        box->setToolTip(tip);
+        setBackground(box, back);
+        if (t == QStringLiteral("Исправить") || t == QStringLiteral("ТекстН")) box->hide();
+        if (sideButtonType(t)) {
+            auto* b = Cmd.at(id);
+            if (!b) {
+                b = new QPushButton(Frame1);
+                Cmd.put(id, b);
+                own(b);
+            }
+            order(b);
+            b->setText(t == QStringLiteral("Исправить") || t == QStringLiteral("ИсправитьОКАТО")
+                           ? QStringLiteral("Заполнить")
+                           : t + QStringLiteral("..."));
+            b->setEnabled(!disabled);
+        }
+    } else if (t == QStringLiteral("ГалочкаДа") || t == QStringLiteral("ГалочкаНет")) {
+        auto* c = Ch.at(id);
+        if (!c) {
+            c = new QCheckBox(Frame1);
+            Ch.put(id, c);
+            own(c);
+        }
+        order(c);
+        c->setChecked(t == QStringLiteral("ГалочкаДа"));
+        c->setToolTip(tip);
+        if (disabled) c->setEnabled(false);
+    } else if (t == QStringLiteral("Комбо")) {
+        auto* c = Cm.at(id);
+        if (!c) {
+            c = new QComboBox(Frame1);
+            c->setEditable(true);
+            c->setInsertPolicy(QComboBox::NoInsert);
+            Cm.put(id, c);
+            own(c);
+        }
+        order(c);
+        c->setProperty("Tag", maxLen.isEmpty() ? -1 : cellNumber(maxLen));
+        c->setCurrentText(QString());
+        c->setToolTip(tip);
+        setBackground(c, back);
+        if (!ОписаниеПолей.Справочник[r].isEmpty()) ЗаполнитьКомбоСправочником(*c, ОписаниеПолей.Справочник[r], QString());
+        c->setCurrentText(QString());
+        if (disabled) c->setEnabled(false);
+    } else if (t == QStringLiteral("Дата") || t == QStringLiteral("Время")) {
+        auto* d = DT.at(id);
+        if (!d) {
+            d = new DatePicker(Frame1);
+            DT.put(id, d);
+            own(d);
+        }
+        order(d);
+        d->setToolTip(tip);
+        if (t == QStringLiteral("Дата")) {
+            d->setFormat(DatePicker::ShortDate);
+            d->setValue(QDate::currentDate());
+        } else {
+            d->setFormat(DatePicker::Time);
+            d->setValue(QDateTime::currentDateTime());
+        }
+        if (disabled) d->setEnabled(false);
+    } else if (t == QStringLiteral("Таблица")) {
+        auto* g = FG.at(id);
+        if (!g) {
+            g = new FlexGrid(Frame1);
+            g->setRows(2);
+            g->setCols(1);
+            FG.put(id, g);
+            own(g);
+        }
+        order(g);
+        g->setToolTip(tip);
+        int gridId = id;
+        ПронумероватьСтроки(*g, gridId);
+        g->setBackColor(back);
+        if (disabled) g->setEnabled(false);
+    } else if (t == QStringLiteral("Разделитель")) {
+        auto* l = Line.at(id);
+        if (!l) {
+            l = new QFrame(Frame1);
+            l->setFrameShape(QFrame::HLine);
+            l->setStyleSheet(QStringLiteral("color: #808080;"));
+            l->setLineWidth(3);
+            Line.put(id, l);
+            own(l);
+        }
+    }
+
+    // Caption label, for every type.
+    auto* cap = Label.at(id);
+    if (!cap) {
+        cap = new QLabel(Frame1);
+        cap->setWordWrap(true);
+        Label.put(id, cap);
+        own(cap);
+    }
+    cap->setText(t == QStringLiteral("Исправить") || t == QStringLiteral("ТекстН") ? QString()
+                                                                                    : ОписаниеПолей.Наименование[r]);
+    cap->setToolTip(tip);
+    cap->setAlignment(t == QStringLiteral("Надпись") ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+
+    // Explanation label.
+    if (!ОписаниеПолей.Пояснение[r].isEmpty()) {
+        auto* h = LabelH.at(id);
+        if (!h) {
+            h = new QLabel(Frame1);
+            h->setWordWrap(true);
+            h->setStyleSheet(QStringLiteral("color: #606060;"));
+            QFont f = h->font();
+            f.setPointSizeF(std::max(6.0, f.pointSizeF() - 1));
+            h->setFont(f);
+            LabelH.put(id, h);
+            own(h);
+        }
+        h->setText(ОписаниеПолей.Пояснение[r]);
+        h->setEnabled(!disabled);
+    }
+}
+
+void Form1::addGridColumn(FlexGrid* grid, int j, double pageWidth, bool copyAdded) {
+    if (!grid || ОписаниеГраф.Ширина[j] == QStringLiteral("-1")) return;
+    const int col = grid->Cols();
+    grid->setCols(col + 1);
+    grid->setTextArray(col, ОписаниеГраф.Наименование[j]);
+    grid->setColWidth(col, int(roundHalfEven(cellNumber(ОписаниеГраф.Ширина[j]) * pageWidth / 100.0)));
+    grid->setColWidth(0, int(roundHalfEven(pageWidth / 10.0)));
+    grid->setForeColorFixed(copyAdded ? kButtonText : kButtonShadow);
+}
+
+void Form1::rebuildTabs() {
+    TS1->blockSignals(true);
+    TS1->Clear();
+    for (int s = 0; s < ЯрлыкиРазделов.size(); ++s) {
+        const int last = std::max(ЧислоЭкземпляров[s], 1);
+        bool any = false;
+        for (int c = 1; c <= last; ++c) any = any || ЭкземплярДобавлен(c, s);
+        for (int c = 1; c <= last; ++c) {
+            if (any ? !ЭкземплярДобавлен(c, s) : c != 1) continue;
+            const QString caption =
+                c == 1 ? ЯрлыкиРазделов[s] : ЯрлыкиРазделов[s] + QStringLiteral(" (") + QString::number(c) + u')';
+            TS1->Add(caption, КлючиРазделов[s]);
+        }
+    }
+    TS1->blockSignals(false);
+}
+
+void Form1::СоздатьЭлементыРаздела(bool bAdd, int iRz) {
+    const double P = ПикселиВТвипыЧисло(Client->width()) - 975;
+    int tabIndex = 0;
+    // The copies of a section that have controls: its added copies, or copy 1 alone.
+    auto shownCopies = [](int s) {
+        QList<int> copies;
+        const int last = std::max(ЧислоЭкземпляров[s], 1);
+        for (int c = 1; c <= last; ++c)
+            if (ЭкземплярДобавлен(c, s)) copies << c;
+        if (copies.isEmpty()) copies << 1;
+        return copies;
+    };
+    setUpdatesEnabled(false);
+    if (!bAdd) {
+        for (int r = 0; r < ОписаниеПолей.ЧислоСтрок(); ++r) {
+            const int s = РазделСтроки(r);
+            if (s < 0) continue;
+            for (int c : shownCopies(s)) buildField((c - 1) * 1000 + r, r, tabIndex, P);
+        }
+        for (int j = 0; j < ОписаниеГраф.ЧислоСтрок(); ++j) {
+            const int r = НомерЗакладки(ОписаниеГраф.Таблица[j]);
+            if (r < 0) continue;
+            const int s = РазделСтроки(r);
+            if (s < 0) continue;
+            for (int c : shownCopies(s))
+                addGridColumn(FG.at((c - 1) * 1000 + r), j, P, ЭкземплярДобавлен(c, s));
+            // The list editor of a column with a reference list.
+            if (ОписаниеГраф.Редактор[j] == QStringLiteral("10") && ОписаниеГраф.Ширина[j] != QStringLiteral("-1")) {
+                if (int(CmT.size()) <= j) CmT.resize(j + 1, nullptr);
+                if (!CmT[j]) {
+                    auto* cb = new QComboBox(Frame1);
+                    cb->setObjectName(QStringLiteral("CmT"));
+                    cb->setProperty("Index", j);
+                    cb->setEditable(true);
+                    CmT[j] = cb;
+                }
+                CmT[j]->hide();
+                CmT[j]->setCurrentText(QString());
+            }
+        }
+    } else if (iRz >= 0 && iRz <= 100) {
+        const int copy = ЧислоЭкземпляров[iRz];
+        for (int r = ПерваяСтрокаРаздела[iRz]; r < ПерваяСтрокаРаздела[iRz + 1]; ++r)
+            buildField((copy - 1) * 1000 + r, r, tabIndex, P);
+        // Grid columns of the new copy, widths kept from the nearest earlier added copy.
+        const int widthRow = НомерЗакладки(QStringLiteral("МПШиринаГраф"));
+        const bool keepWidths = widthRow >= 0 && Ch.at(widthRow) && Ch.at(widthRow)->isChecked();
+        for (int r = ПерваяСтрокаРаздела[iRz]; r < ПерваяСтрокаРаздела[iRz + 1]; ++r) {
+            if (ОписаниеПолей.ТипПоля[r] != QStringLiteral("Таблица")) continue;
+            FlexGrid* grid = FG.at((copy - 1) * 1000 + r);
+            const QString table = ОписаниеПолей.Закладка[r];
+            int j = НомерНачальныйТаблицы(table, false);
+            for (; j >= 0 && j < ОписаниеГраф.ЧислоСтрок() && ОписаниеГраф.Таблица[j] == table; ++j) {
+                if (keepWidths && copy > 1 && grid && ОписаниеГраф.Ширина[j] != QStringLiteral("-1")) {
+                    for (int c = copy - 1; c >= 1; --c) {
+                        if (!ЭкземплярДобавлен(c, iRz)) continue;
+                        FlexGrid* earlier = FG.at((c - 1) * 1000 + r);
+                        if (earlier) {
+                            int total = 0;
+                            for (int k = 0; k < earlier->Cols(); ++k) total += earlier->ColWidth(k);
+                            const int position = grid->Cols();
+                            if (total > 0 && position < earlier->Cols())
+                                ОписаниеГраф.Ширина[j] = QString::number(
+                                    int(roundHalfEven(earlier->ColWidth(position) * 100.0 / total)));
+                        }
+                        break;
+                    }
+                }
+                addGridColumn(grid, j, P, true);
+            }
+        }
+    }
+    rebuildTabs();
+    setUpdatesEnabled(true);
+    ОткрытьСписки(bAdd, iRz);
+    if (!bAdd) ОткрытьСпискиТаблиц();
+    ПодсказкиВкладок();
+}
+
+// ---- layout ----
+
+void Form1::colourCompoundCells(FlexGrid* grid, int r) {
+    if (!grid) return;
+    const QString table = ОписаниеПолей.Закладка[r];
+    int j = НомерНачальныйТаблицы(table, false);
+    if (j < 0) return;
+    const bool saved = ЗагрузкаТаблицы;
+    ЗагрузкаТаблицы = true;
+    for (int n = 1; j < ОписаниеГраф.ЧислоСтрок() && ОписаниеГраф.Таблица[j] == table; ++j, ++n) {
+        if (ОписаниеГраф.Редактор[j] != QStringLiteral("20") || n >= grid->Cols()) continue;
+        for (int row = 1; row < grid->Rows(); ++row) {
+            grid->setRow(row);
+            grid->setCol(n);
+            grid->setCellBackColor(kCompoundCell);
+        }
+    }
+    ЗагрузкаТаблицы = saved;
+}
+
+void Form1::РазместитьЭлементыРаздела(const QString& key, int& copy) {
+    if (isMinimized()) return;
+    const int S = std::max(0, TS1->SelectedItem() > 0 ? НомерРаздела(TS1->Tag(TS1->SelectedItem())) : 0);
+    if (copy == 0) copy = 1;
+
+    // Furniture, in twips of a client area that includes the toolbar and status bar.
+    const double SW = ПикселиВТвипыЧисло(Client->width());
+    const double SH = ПикселиВТвипыЧисло(Client->height()) + ВысотаПанелиИнструментов + ВысотаСтрокиСостояния;
+    auto place = [this](QWidget* w, double left, double top, double width, double height) {
+        РазместитьВТвипах(w, left, top - ВысотаПанелиИнструментов, width, height);
+    };
+    ToolBarButton* pod = Toolbar1 ? Toolbar1->Buttons(QStringLiteral("keyPod")) : nullptr;
+    ToolBarButton* portal = Toolbar1 ? Toolbar1->Buttons(QStringLiteral("keyPortal")) : nullptr;
+    const bool showPod = pod && pod->Value() == 1;
+    const bool showPortal = portal && portal->Visible() && portal->Value() == 1;
+    const double P = ПикселиВТвипыЧисло(frmPortal->height());
+    const double H2 = ПикселиВТвипыЧисло(Frm2->height());
+    const double E = showPortal ? P + 50 : 0;
+    const double H = showPod ? H2 : 0;
+    frmPortal->setVisible(showPortal);
+    if (showPortal) place(frmPortal, ОтступОкна, 440, SW - 2 * ОтступОкна, P);
+    if (!showPod) Frm2->hide();
+    const double tsTop = ОтступСверху + 420 + E;
+    const double tsHeight = SH - 2 * ОтступСверху - 400 - 345 - H - E;
+    place(TS1, ОтступОкна, tsTop, SW - 2 * ОтступОкна, tsHeight);
+    const double frameHeight = tsHeight - ОтступСверху - 375;
+    place(Frame1, 2 * ОтступОкна, ОтступСверху + 800 + E, SW - 2 * ОтступОкна - 575, frameHeight);
+    if (showPod) {
+        place(Frm2, ОтступОкна, tsTop + tsHeight + 80, SW - 2 * ОтступОкна, H2);
+        Frm2->show();
+        Text11->setGeometry(ТвипыВПиксели(50), Text11->y(), std::max(0, Frm2->width() - ТвипыВПиксели(250)),
+                            Text11->height());
+    }
+    if (showPortal) {
+        const double pw = ПикселиВТвипыЧисло(frmPortal->width());
+        auto tw = [](QWidget* w) { return ПикселиВТвипыЧисло(w->width()); };
+        stLbl->move(ТвипыВПиксели(120), ТвипыВПиксели(190));
+        status->setGeometry(ТвипыВПиксели(120 + tw(stLbl) + 30), ТвипыВПиксели(190),
+                            std::max(0, ТвипыВПиксели(pw - tw(stLbl) - 120 - 100)), status->height());
+        lblUpd->move(ТвипыВПиксели(120), ТвипыВПиксели(420));
+        lblSendUpd->setGeometry(ТвипыВПиксели(120 + tw(lblUpd) + 30), ТвипыВПиксели(420),
+                                std::max(0, ТвипыВПиксели(pw - tw(lblUpd) - 120 - 100)), lblSendUpd->height());
+        btnSend->move(ТвипыВПиксели(120), ТвипыВПиксели(700));
+        // Buttons sized to their captions never overlap their neighbours.
+        btnRefresh->move(std::max(ТвипыВПиксели(1340), btnSend->x() + btnSend->width() + 4), ТвипыВПиксели(700));
+        btnInfo->move(std::max(ТвипыВПиксели(2540), btnRefresh->x() + btnRefresh->width() + 4), ТвипыВПиксели(700));
+        btnHelp->move(ТвипыВПиксели(pw - tw(btnHelp) - 100), ТвипыВПиксели(700));
+        btnMinPan->move(btnHelp->x() - btnMinPan->width() - ТвипыВПиксели(100), ТвипыВПиксели(700));
+    }
+    const double frameLeft = 2 * ОтступОкна, frameTop = ОтступСверху + 800 + E;
+    const double frameWidth = SW - 2 * ОтступОкна - 575;
+    const double vsHeight = frameHeight - 80 - ПикселиВТвипыЧисло(VSFg->height());
+    place(VS1, frameLeft + frameWidth + 60, frameTop + 80, 275, vsHeight);
+    place(VSFg, frameLeft + frameWidth + 60, frameTop + 80 + vsHeight, 275, ПикселиВТвипыЧисло(VSFg->height()));
+
+    // Columns of the page.
+    const double W = frameWidth;
+    const double ЛевыйКрай = 100;
+    const double ЛевыйКрайПоля = W * ДоляПодписи + ОтступКолонки;
+    const double ШиринаПодписи = W * ДоляПодписи - 2 * ОтступКолонки;
+    const double ШиринаПоля = W * (1 - ДоляПодписи) - 2 * ОтступКолонки;
+    const double ШиринаСтроки = W - 2 * ОтступКолонки;
+    double ТекущийВерх = НачалоСтраницы;
+    ПодогнатьШиринуГраф(ШиринаСтроки, false, false);
+
+    // Row heights of the selected tab's section.
+    const QFontMetrics fm(Frame1->font());
+    auto textWidth = [&](const QString& s) { return ПикселиВТвипыЧисло(fm.horizontalAdvance(s)); };
+    const double lineHeight = ПикселиВТвипыЧисло(fm.height());
+    const int first = S < 100 ? ПерваяСтрокаРаздела[S] : 0, end = S < 100 ? ПерваяСтрокаРаздела[S + 1] : 0;
+    int lastLines = 0;
+    for (int r = first; r < end; ++r) {
+        if (ОписаниеПолей.Высота[r] == QStringLiteral("0")) continue;
+        const double capWidth = roundHalfEven(ШиринаПодписи);
+        int capLines = capWidth > 0 ? int(roundHalfEven(textWidth(ОписаниеПолей.Наименование[r])) / capWidth) + 1
+                                    : lastLines;
+        lastLines = capLines;
+        const double capHeight = lineHeight * capLines;
+        double fieldHeight = cellNumber(ОписаниеПолей.Высота[r]) * ВысотаСтроки;
+        if (!ОписаниеПолей.Пояснение[r].isEmpty()) {
+            const double w = roundHalfEven(ШиринаПоля);
+            const int lines = w > 0 ? int(roundHalfEven(textWidth(ОписаниеПолей.Пояснение[r])) / w) + 1 : 1;
+            fieldHeight += lineHeight * lines + ОтступПояснения;
+        }
+        ОписаниеПолей.ВысотаНаФорме[r] = QString::number(std::max(fieldHeight, capHeight));
+    }
+
+    // Page scroll range: the last rows that fit.
+    {
+        double sum = НачалоСтраницы;
+        int n = 0;
+        for (int r = end - 1; r >= first; --r) {
+            const double h = ЗначениеЧисла(ОписаниеПолей.ВысотаНаФорме[r]);
+            if (ОписаниеПолей.ВысотаНаФорме[r] != QStringLiteral("0")) sum += h + ПромежутокСтрок;
+            if (sum > frameHeight) break;
+            ++n;
+        }
+        const int R = end - first;
+        VS1->setMinimum(0);
+        VS1->setMaximum(std::max(0, R - n)); // may move the value and lay out again, nested
+        VS1->setPageStep(n > 1 ? n - 1 : 1);
+    }
+
+    УбратьКомбо();
+    bool СтрокаВидна = false;
+
+    const int s = int(КлючиРазделов.indexOf(key));
+    bool touch = s >= 0;
+    if (touch) {
+        const int N = ЧислоЭкземпляров[s];
+        if (N >= 2 && copy > N) touch = false;
+        else if (!ЭкземплярДобавлен(copy, s) && copy != 1 && !ВкладкаПоказывается) touch = false;
+    }
+    if (touch) {
+        const bool added = ЭкземплярДобавлен(copy, s);
+        for (int r = ПерваяСтрокаРаздела[s]; r < ПерваяСтрокаРаздела[s + 1]; ++r) {
+            const int id = (copy - 1) * 1000 + r;
+            if (s == S && r == ПерваяСтрокаРаздела[S] + VS1->value()) СтрокаВидна = !СкрытьЭлементы;
+            if (s != S) СтрокаВидна = false;
+            const QString t = ОписаниеПолей.ТипПоля[r];
+            const double rowHeight = ЗначениеЧисла(ОписаниеПолей.ВысотаНаФорме[r]);
+            if (СтрокаВидна) {
+                const double Y = ТекущийВерх;
+                const bool readOnly = cellNumber(ОписаниеПолей.РежимПоля[r]) == 1;
+                const double h = cellNumber(ОписаниеПолей.Высота[r]) * ВысотаСтроки;
+                if (QLabel* cap = Label.at(id)) {
+                    РазместитьВТвипах(cap, ЛевыйКрай, Y, ШиринаПодписи, rowHeight);
+                    cap->setEnabled(readOnly ? false : added);
+                }
+                QWidget* input = Элемент(id, 0).control;
+                if (t == QStringLiteral("Разделитель")) {
+                    if (QFrame* line = Line.at(id)) {
+                        const bool noCaption = ОбрезатьПробелы(Label.at(id) ? Label.at(id)->text() : QString()).isEmpty();
+                        const double x = noCaption ? ЛевыйКрай : ЛевыйКрайПоля;
+                        const double w = noCaption ? ШиринаСтроки : ШиринаПодписи;
+                        line->setGeometry(ТвипыВПиксели(x), ТвипыВПиксели(Y + ВысотаСтроки / 2) - 1, ТвипыВПиксели(w), 3);
+                    }
+                } else if (t == QStringLiteral("Таблица")) {
+                    if (auto* g = FG.at(id)) {
+                        РазместитьВТвипах(g, ЛевыйКрай, Y, ШиринаСтроки, h);
+                        if (ОписаниеПолей.СоставнаяТаблица[r] == QStringLiteral("1")) colourCompoundCells(g, r);
+                        g->setEnabled(readOnly ? false : added);
+                        g->setForeColorFixed(added ? kButtonText : kButtonShadow);
+                    }
+                } else if (t == QStringLiteral("Комбо")) {
+                    if (auto* c = Cm.at(id)) {
+                        РазместитьВТвипах(c, ЛевыйКрайПоля, Y, ШиринаПоля, ПикселиВТвипыЧисло(c->sizeHint().height()));
+                        c->setEnabled(readOnly ? false : added);
+                    }
+                } else if (t == QStringLiteral("Дата") || t == QStringLiteral("Время")) {
+                    if (input) {
+                        РазместитьВТвипах(input, ЛевыйКрайПоля, Y, std::min(ШиринаПоля, ШиринаДаты), h);
+                        input->setEnabled(readOnly ? false : added);
+                    }
+                } else if (t == QStringLiteral("ГалочкаДа") || t == QStringLiteral("ГалочкаНет")) {
+                    if (input) {
+                        input->move(ТвипыВПиксели(ЛевыйКрайПоля), ТвипыВПиксели(Y));
+                        input->adjustSize();
+                        input->setEnabled(readOnly ? false : added);
+                    }
+                } else if (sideButtonType(t)) {
+                    if (input) {
+                        РазместитьВТвипах(input, ЛевыйКрайПоля, Y, ШиринаПоля - ШиринаКнопки, h);
+                        input->setEnabled(added);
+                        if (auto* le = qobject_cast<QLineEdit*>(input)) le->setReadOnly(false);
+                        if (auto* te = qobject_cast<QPlainTextEdit*>(input)) te->setReadOnly(false);
+                    }
+                    if (QPushButton* b = Cmd.at(id)) {
+                        РазместитьВТвипах(b, ЛевыйКрайПоля + ШиринаПоля - ШиринаКнопки, Y, ШиринаКнопки, h);
+                        b->setEnabled(added);
+                    }
+                } else if (t == QStringLiteral("Расчет") || t == QStringLiteral("ТекстН")) {
+                    // not placed
+                } else if (input) {
+                    РазместитьВТвипах(input, ЛевыйКрайПоля, Y, ШиринаПоля, h);
+                    auto* le = qobject_cast<QLineEdit*>(input);
+                    auto* te = qobject_cast<QPlainTextEdit*>(input);
+                    if (readOnly) {
+                        if (le) le->setReadOnly(true);
+                        if (te) te->setReadOnly(true);
+                    } else {
+                        if (le) le->setReadOnly(false);
+                        if (te) te->setReadOnly(false);
+                        input->setEnabled(added);
+                    }
+                }
+                if (!ОписаниеПолей.Пояснение[r].isEmpty())
+                    if (QLabel* ex = LabelH.at(id)) {
+                        РазместитьВТвипах(ex, ЛевыйКрайПоля, Y + h + ОтступПояснения, ШиринаПоля,
+                                          rowHeight - h - ОтступПояснения);
+                        ex->setEnabled(added);
+                    }
+                ТекущийВерх += rowHeight + ПромежутокСтрок;
+            }
+            if (ТекущийВерх > frameHeight) СтрокаВидна = false;
+            if (СтрокаВидна) ПоследнийВидимыйЭлемент = id;
+
+            // Visibility of the row's parts.
+            if (t == QStringLiteral("Исправить") || t == QStringLiteral("ТекстН")) {
+                if (QWidget* in = Элемент(id, 0).control) in->hide();
+            } else if (t != QStringLiteral("Расчет")) {
+                if (QWidget* in = Элемент(id, 0).control) in->setVisible(СтрокаВидна);
+            }
+            if (QLabel* cap = Label.at(id)) cap->setVisible(СтрокаВидна);
+            if (!ОписаниеПолей.Пояснение[r].isEmpty())
+                if (QLabel* ex = LabelH.at(id)) ex->setVisible(СтрокаВидна);
+            if (sideButtonType(t))
+                if (QPushButton* b = Cmd.at(id)) b->setVisible(СтрокаВидна);
+        }
+    }
+
+    НастроитьПутиФайлов(false);
+    ДоступностьПолей(0);
+    УбратьКомбо();
+    ПодогнатьШиринуГраф(-1, false, false);
+}
+
+// ---- tabs and scrolling ----
+
+void Form1::TS1_BeforeClick(bool& /*cancel*/) {
+    const int sel = TS1->SelectedItem();
+    if (sel <= 0) return;
+    const int C = НомерЭкземпляраВкладки(TS1->Caption(sel));
+    const int S = НомерРаздела(TS1->Tag(sel));
+    if (S >= 0) ПрокруткаЭкземпляра(C, S) = VS1->value();
+}
+
+void Form1::TS1_Click() {
+    УбратьКомбо();
+    УбратьКнопки();
+    СкрытьЭлементы = false;
+    ВкладкаПоказывается = true;
+    if (VS1->value() != 0) {
+        СкрытьЭлементы = true;
+        if (!РазмещенРаздел.isEmpty()) РазместитьЭлементыРаздела(РазмещенРаздел, РазмещенЭкземпляр);
+        VS1->setValue(0);
+        СкрытьЭлементы = false;
+    }
+    const int sel = TS1->SelectedItem();
+    if (sel <= 0) return;
+    const QString T = TS1->Tag(sel);
+    const int C = НомерЭкземпляраВкладки(TS1->Caption(sel));
+    if (!РазмещенРаздел.isEmpty() && РазмещенРаздел != T) {
+        РазместитьЭлементыРаздела(РазмещенРаздел, РазмещенЭкземпляр);
+    } else if (T == РазмещенРаздел && РазмещенЭкземпляр != C) {
+        СкрытьЭлементы = true;
+        РазместитьЭлементыРаздела(РазмещенРаздел, РазмещенЭкземпляр);
+        СкрытьЭлементы = false;
+    }
+    const int S = НомерРаздела(T);
+    VS1->setMinimum(0);
+    VS1->blockSignals(true);
+    VS1->setMaximum(ОписаниеПолей.ЧислоСтрок());
+    VS1->blockSignals(false);
+    const int P = S >= 0 ? ПрокруткаЭкземпляра(C, S) : 0;
+    int copy = C;
+    if (T != РазмещенРаздел || P == 0 || P > VS1->maximum()) {
+        // A saved position beyond the page's range lays the copy out from the top.
+        if (P <= VS1->maximum()) VS1->setValue(P);
+        else VS1->setValue(0);
+        if (S >= 0) Frame1->setTitle(НазванияРазделов[S]);
+        РазместитьЭлементыРаздела(T, copy);
+        РазмещенРаздел = T;
+        РазмещенЭкземпляр = copy;
+    } else {
+        РазмещенРаздел = T;
+        РазмещенЭкземпляр = C;
+        if (VS1->value() == P) VS1_Change();
+        else VS1->setValue(P);
+    }
+    Подсказка(-3);
+    ВкладкаПоказывается = true;
+    if (S >= 0 && !ЭкземплярДобавлен(C, S) && !ДобавлениеРазделаБезПоказа) ДобавитьНеобязательныйРаздел(S, C);
+}
+
+void Form1::VS1_Change() {
+    if (РазмещенРаздел.isEmpty()) return;
+    РазместитьЭлементыРаздела(РазмещенРаздел, РазмещенЭкземпляр);
+}
+
+// ---- reset ----
+
+void Form1::deleteFieldControls() {
+    forEachFamily([](auto& family) { family.clear(); });
+    for (QWidget* w : fieldWidgets_) delete w;
+    fieldWidgets_.clear();
+    for (size_t j = 1; j < CmT.size(); ++j) delete CmT[j];
+    CmT.resize(1);
+    if (CmT[0]) {
+        CmT[0]->hide();
+        CmT[0]->clear();
+    }
+}
+
+void Form1::ОчиститьФорму() {
+    setUpdatesEnabled(false);
+    deleteFieldControls();
+    ВычисляемыеЗначения.clear();
+    РастрыРазделов.reset();
+    ПрокруткаЭкземпляра.reset();
+    ПечататьЭкземпляр.reset();
+    ЧислоЭкземпляров.fill(0);
+    ЭкземплярДобавлен.reset();
+    for (int i = 0; i < ОбязательныеРазделы.size() && i < ЧислоРазделовМакс; ++i) {
+        ЭкземплярДобавлен(1, i) = ОбязательныеРазделы[i];
+        ЧислоЭкземпляров[i] = ОбязательныеРазделы[i] ? 1 : 0;
+    }
+    УбратьКомбо();
+    УбратьКнопки();
+    TS1->blockSignals(true);
+    TS1->Clear();
+    for (int i = 0; i < ЯрлыкиРазделов.size(); ++i) TS1->Add(ЯрлыкиРазделов[i], КлючиРазделов[i]);
+    TS1->blockSignals(false);
+    setUpdatesEnabled(true);
+    ЗагрузитьНастройкиТаблиц();
+}
+
+void Form1::очиститьВкладку(const QString& vk, int rr) {
+    for (int i = 0; i < ОписаниеПолей.ЧислоСтрок(); ++i) {
+        if (ОписаниеПолей.Раздел[i] != vk) continue;
+        const int R = НомерЗакладки(ОписаниеПолей.Закладка[i]);
+        if (R < 0) continue;
+        const int id = (rr - 1) * 1000 + R;
+        const QString t = ОписаниеПолей.ТипПоля[R];
+        if (t == QStringLiteral("Таблица")) {
+            if (FlexGrid* g = FG.at(id))
+                if (!ТаблицаПустая(g)) ОчиститьТаблицу(g);
+        } else if (t == QStringLiteral("Дата")) {
+            if (DatePicker* d = DT.at(id)) d->setValue(QDate::currentDate());
+        } else if (t == QStringLiteral("Надпись") || t == QStringLiteral("Разделитель") ||
+                   t == QStringLiteral("ГалочкаДа") || t == QStringLiteral("ГалочкаНет") ||
+                   t == QStringLiteral("Расчет") || t == QStringLiteral("Время")) {
+            // captions, separators and check boxes keep their state; a time keeps its value
+        } else {
+            УстановитьЗначениеПоля(id, QString());
+        }
+    }
+}
+
+void Form1::ИзменитьВерсиюXML() {
+    const QString text = НайтиВКлассификатореТекст(QStringLiteral("0") + QString::number(ВерсияДокумента),
+                                                   QStringLiteral("dVersion"));
+    for (QAction* a : Версия1) {
+        a->setCheckable(true);
+        a->setChecked(a->text() == text);
+    }
+    ПрименитьВерсиюОписаний();
+    УбратьКомбо();
+    const QString first =
+        QStringLiteral("созданием объекта незавершенного строительства, расположенного по адресу: _");
+    if (ВерсияДокумента < 3)
+        ФразыЦелиРабот = {
+            first,
+            QStringLiteral("образованием _ объекта (объектов) незавершенного строительства, расположенного "
+                           "(расположенных) по адресу: _, в результате _ объекта недвижимости (объектов "
+                           "недвижимости) с кадастровым номером _"),
+            QStringLiteral("изменением сведений о _ объекта незавершенного строительства с кадастровым номером _, "
+                           "в том числе в связи с исправлением ошибки")};
+    else
+        ФразыЦелиРабот = {
+            first,
+            QStringLiteral("образованием _ объекта недвижимости (объектов недвижимости), расположенного "
+                           "(расположенных): _, в результате _ объекта недвижимости (объектов недвижимости) с "
+                           "кадастровым номером (кадастровыми номерами): _"),
+            QStringLiteral("изменением сведений о _ объекта незавершенного строительства с кадастровым номером: _, "
+                           "в том числе в связи с исправлением ошибки")};
+    if (Техплан) {
+        Техплан->clear();
+        Техплан1.clear();
+        for (const QString& p : ФразыЦелиРабот) Техплан1.push_back(Техплан->addAction(p));
+    }
+    // The version button shows the version.
+    if (ToolBarButton* b = Toolbar1 ? Toolbar1->Buttons(QStringLiteral("keyChange")) : nullptr)
+        b->setImage(ЗначокВерсии(ВерсияДокумента));
+    УбратьКомбо();
+}
+
+// ---- services of the window that later parts fill in ----
+
+void Form1::УбратьКомбо() {
+    for (size_t i = 1; i < ICm1.size(); ++i)
+        if (ICm1[i]) ICm1[i]->hide();
+    for (QComboBox* c : CmT)
+        if (c) c->hide();
+    if (CmU2) CmU2->hide();
+    if (txtEdit) {
+        txtEdit->hide();
+        txtEdit->setEnabled(true);
+        txtEdit->setReadOnly(false);
+        txtEdit->setMaxLength(32767);
+    }
+}
+
+void Form1::УбратьКнопки() {
+    if (txtEdit) {
+        txtEdit->hide();
+        txtEdit->setMaxLength(32767);
+    }
+}
+
+void Form1::Cells(FlexGrid* grid, int row, int col) {
+    if (!grid) return;
+    const bool saved = ЗагрузкаТаблицы;
+    ЗагрузкаТаблицы = true;
+    grid->setRow(std::clamp(row, 1, std::max(1, grid->Rows() - 1)));
+    grid->setCol(std::clamp(col, 1, std::max(1, grid->Cols() - 1)));
+    ЗагрузкаТаблицы = saved;
+}
+
+void Form1::ОчиститьТаблицу(FlexGrid* grid) {
+    if (!grid) return;
+    const bool saved = ЗагрузкаТаблицы;
+    ЗагрузкаТаблицы = true;
+    grid->setRows(2);
+    for (int c = 0; c < grid->Cols(); ++c) grid->setTextMatrix(1, c, QString());
+    int id = ЭлементНомер(grid);
+    ПронумероватьСтроки(*grid, id);
+    ЗагрузкаТаблицы = saved;
+}
+
+double Form1::ШиринаТаблицы() const {
+    const int sel = TS1->SelectedItem();
+    if (sel <= 0) return -1;
+    const int s = НомерРаздела(TS1->Tag(sel));
+    if (s < 0) return -1;
+    const int copy = НомерЭкземпляраВкладки(TS1->Caption(sel));
+    for (int r = ПерваяСтрокаРаздела[s]; r < ПерваяСтрокаРаздела[s + 1]; ++r)
+        if (ОписаниеПолей.ТипПоля[r] == QStringLiteral("Таблица"))
+            if (FlexGrid* g = FG.at((copy - 1) * 1000 + r)) return ПикселиВТвипыЧисло(g->width());
+    return -1;
+}
+
+// Column widths follow the page width: the grid columns are percentages of it.
+void Form1::ПодогнатьШиринуГраф(double width, bool force, bool keep) {
+    if (isMinimized()) return;
+    if (!force && width == 0) return;
+    if (force && !keep) {
+        ОписаниеГраф.Ширина = ОписаниеГраф.ШиринаПоУмолчанию;
+    }
+    if (width == -1 && !force) return;
+    const double P = ПикселиВТвипыЧисло(Client->width()) - 975;
+    for (int r = 0; r < ОписаниеПолей.ЧислоСтрок(); ++r) {
+        if (ОписаниеПолей.ТипПоля[r] != QStringLiteral("Таблица")) continue;
+        const int j0 = ОписаниеПолей.ПерваяГрафа.value(r, -1);
+        if (j0 < 0) continue;
+        for (int c = 1; c <= ЧислоКопийМакс; ++c) {
+            FlexGrid* g = FG.at((c - 1) * 1000 + r);
+            if (!g) {
+                if (c > 30) break;
+                continue;
+            }
+            int col = 1;
+            for (int j = j0; j < ОписаниеГраф.ЧислоСтрок() && ОписаниеГраф.Таблица[j] == ОписаниеПолей.Закладка[r];
+                 ++j) {
+                if (ОписаниеГраф.Ширина[j] == QStringLiteral("-1")) continue;
+                if (col < g->Cols())
+                    g->setColWidth(col, int(roundHalfEven(cellNumber(ОписаниеГраф.Ширина[j]) * P / 100.0)));
+                ++col;
+            }
+            g->setColWidth(0, int(roundHalfEven(P / 10.0)));
+        }
+    }
+}
+
+void Form1::НастроитьПутиФайлов(bool) {}
+void Form1::ДоступностьПолей(int) {}
+void Form1::ОткрытьСписки(bool, int) {}
+void Form1::ОткрытьСпискиТаблиц() {
+    for (size_t j = 1; j < CmT.size(); ++j)
+        if (CmT[j] && int(j) < ОписаниеГраф.ЧислоСтрок() && !ОписаниеГраф.Справочник[j].isEmpty())
+            ЗаполнитьКомбоСправочником(*CmT[j], ОписаниеГраф.Справочник[j], QString());
+}
+void Form1::ЗагрузитьНастройкиТаблиц() {}
+void Form1::запомнитьПараметрыXML() {}
+
+bool Form1::СохранитьСпросить(int* answer) {
+    // Saving documents comes with the document commands; nothing to ask yet.
+    if (answer) *answer = 7;
+    return true;
+}
+
+void Form1::ДобавитьНеобязательныйРаздел(int section, int copy) {
+    if (copy <= 0) copy = 1;
+    if (section < 0 || ЭкземплярДобавлен(copy, section)) return;
+    if (settings::get(QStringLiteral("User"), QStringLiteral("QNewPart"), QStringLiteral("1")) != QStringLiteral("1"))
+        return;
+    const auto a = dlg::message(
+        QStringLiteral("Этот раздел не является обязательным в документе и заполняется по мере необходимости. "
+                       "Раздел необходимо сначала добавить кнопкой \"Добавить раздел\" в панели кнопок, а затем "
+                       "вводить его содержимое. Добавить раздел сейчас? Да/Нет, Отмена - не выводить больше это "
+                       "сообщение."),
+        dlg::Buttons::YesNoCancel, dlg::Icon::Information);
+    if (a == dlg::Answer::Yes) ДобавитьРаздел(QString(), false);
+    else if (a == dlg::Answer::Cancel)
+        settings::save(QStringLiteral("User"), QStringLiteral("QNewPart"), QStringLiteral("0"));
+}
+
+void Form1::ДобавитьРаздел(const QString&, bool) { КомандаНеГотова(QStringLiteral("Добавление раздела")); }
+void Form1::УдалитьРаздел(const QString&) { КомандаНеГотова(QStringLiteral("Удаление раздела")); }
