@@ -64,6 +64,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     SB1->AddPanel(QString(), 0, 120);
     createFurniture();
     createToolbar();
+    подключитьРедакторыЯчеек();
     qApp->installEventFilter(this);
 
     GridServices& gs = gridServices();

@@ -184,6 +184,22 @@ public:
     bool Form_QueryUnload(); // false keeps the window open
     void Form_Unload();
 
+    // ==== document files, section copies, user files (document work) ====
+    // (declarations of the document reader and writer go here)
+    // ==== end of document files ====
+
+    // ==== field editing: events of the field controls (field editing work) ====
+    // Connects the events of a field control the builder has just made.
+    void подключитьПоле(QWidget* control);
+    // ==== end of field editing ====
+
+    // ==== grid editing: in-cell editors, rows, rounding (grid editing work) ====
+    // Connects the events of a field grid the builder has just made.
+    void подключитьТаблицу(FlexGrid* grid);
+    // Connects the floating in-cell editors (called once by the constructor).
+    void подключитьРедакторыЯчеек();
+    // ==== end of grid editing ====
+
     // Layout geometry in twips of the client area (furniture) and of the page.
     void РазместитьВТвипах(QWidget* w, double left, double top, double width, double height);
 

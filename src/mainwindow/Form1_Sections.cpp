@@ -96,6 +96,8 @@ void Form1::buildField(int id, int r, int& tabIndex, double /*pageWidth*/) {
     auto own = [this](QWidget* w) {
         w->hide();
         fieldWidgets_.append(w);
+        if (auto* g = qobject_cast<FlexGrid*>(w)) подключитьТаблицу(g);
+        else if (!qobject_cast<QLabel*>(w) && w->metaObject() != &QFrame::staticMetaObject) подключитьПоле(w);
     };
     auto order = [&](QWidget* w) { w->setProperty("TabIndex", tabIndex++); };
 
@@ -755,47 +757,6 @@ void Form1::ИзменитьВерсиюXML() {
 
 // ---- services of the window that later parts fill in ----
 
-void Form1::УбратьКомбо() {
-    for (size_t i = 1; i < ICm1.size(); ++i)
-        if (ICm1[i]) ICm1[i]->hide();
-    for (QComboBox* c : CmT)
-        if (c) c->hide();
-    if (CmU2) CmU2->hide();
-    if (txtEdit) {
-        txtEdit->hide();
-        txtEdit->setEnabled(true);
-        txtEdit->setReadOnly(false);
-        txtEdit->setMaxLength(32767);
-    }
-}
-
-void Form1::УбратьКнопки() {
-    if (txtEdit) {
-        txtEdit->hide();
-        txtEdit->setMaxLength(32767);
-    }
-}
-
-void Form1::Cells(FlexGrid* grid, int row, int col) {
-    if (!grid) return;
-    const bool saved = ЗагрузкаТаблицы;
-    ЗагрузкаТаблицы = true;
-    grid->setRow(std::clamp(row, 1, std::max(1, grid->Rows() - 1)));
-    grid->setCol(std::clamp(col, 1, std::max(1, grid->Cols() - 1)));
-    ЗагрузкаТаблицы = saved;
-}
-
-void Form1::ОчиститьТаблицу(FlexGrid* grid) {
-    if (!grid) return;
-    const bool saved = ЗагрузкаТаблицы;
-    ЗагрузкаТаблицы = true;
-    grid->setRows(2);
-    for (int c = 0; c < grid->Cols(); ++c) grid->setTextMatrix(1, c, QString());
-    int id = ЭлементНомер(grid);
-    ПронумероватьСтроки(*grid, id);
-    ЗагрузкаТаблицы = saved;
-}
-
 double Form1::ШиринаТаблицы() const {
     const int sel = TS1->SelectedItem();
     if (sel <= 0) return -1;
@@ -806,55 +767,6 @@ double Form1::ШиринаТаблицы() const {
         if (ОписаниеПолей.ТипПоля[r] == QStringLiteral("Таблица"))
             if (FlexGrid* g = FG.at((copy - 1) * 1000 + r)) return ПикселиВТвипыЧисло(g->width());
     return -1;
-}
-
-// Column widths follow the page width: the grid columns are percentages of it.
-void Form1::ПодогнатьШиринуГраф(double width, bool force, bool keep) {
-    if (isMinimized()) return;
-    if (!force && width == 0) return;
-    if (force && !keep) {
-        ОписаниеГраф.Ширина = ОписаниеГраф.ШиринаПоУмолчанию;
-    }
-    if (width == -1 && !force) return;
-    const double P = ПикселиВТвипыЧисло(Client->width()) - 975;
-    for (int r = 0; r < ОписаниеПолей.ЧислоСтрок(); ++r) {
-        if (ОписаниеПолей.ТипПоля[r] != QStringLiteral("Таблица")) continue;
-        const int j0 = ОписаниеПолей.ПерваяГрафа.value(r, -1);
-        if (j0 < 0) continue;
-        for (int c = 1; c <= ЧислоКопийМакс; ++c) {
-            FlexGrid* g = FG.at((c - 1) * 1000 + r);
-            if (!g) {
-                if (c > 30) break;
-                continue;
-            }
-            int col = 1;
-            for (int j = j0; j < ОписаниеГраф.ЧислоСтрок() && ОписаниеГраф.Таблица[j] == ОписаниеПолей.Закладка[r];
-                 ++j) {
-                if (ОписаниеГраф.Ширина[j] == QStringLiteral("-1")) continue;
-                if (col < g->Cols())
-                    g->setColWidth(col, int(roundHalfEven(cellNumber(ОписаниеГраф.Ширина[j]) * P / 100.0)));
-                ++col;
-            }
-            g->setColWidth(0, int(roundHalfEven(P / 10.0)));
-        }
-    }
-}
-
-void Form1::НастроитьПутиФайлов(bool) {}
-void Form1::ДоступностьПолей(int) {}
-void Form1::ОткрытьСписки(bool, int) {}
-void Form1::ОткрытьСпискиТаблиц() {
-    for (size_t j = 1; j < CmT.size(); ++j)
-        if (CmT[j] && int(j) < ОписаниеГраф.ЧислоСтрок() && !ОписаниеГраф.Справочник[j].isEmpty())
-            ЗаполнитьКомбоСправочником(*CmT[j], ОписаниеГраф.Справочник[j], QString());
-}
-void Form1::ЗагрузитьНастройкиТаблиц() {}
-void Form1::запомнитьПараметрыXML() {}
-
-bool Form1::СохранитьСпросить(int* answer) {
-    // Saving documents comes with the document commands; nothing to ask yet.
-    if (answer) *answer = 7;
-    return true;
 }
 
 void Form1::ДобавитьНеобязательныйРаздел(int section, int copy) {
@@ -873,5 +785,3 @@ void Form1::ДобавитьНеобязательныйРаздел(int section
         settings::save(QStringLiteral("User"), QStringLiteral("QNewPart"), QStringLiteral("0"));
 }
 
-void Form1::ДобавитьРаздел(const QString&, bool) { КомандаНеГотова(QStringLiteral("Добавление раздела")); }
-void Form1::УдалитьРаздел(const QString&) { КомандаНеГотова(QStringLiteral("Удаление раздела")); }
