@@ -1,5 +1,6 @@
 // Start-up of the main window with a new version-06 document, against a bare
 // Qt main window shown the same way. Run: scripts/bench startup
+#include "definitions/Definitions.h"
 #include "mainwindow/Form1.h"
 #include "platform/Dialogs.h"
 #include "platform/Settings.h"
@@ -31,6 +32,15 @@ static void BM_MainWindowNewDocument(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MainWindowNewDocument)->Unit(benchmark::kMillisecond);
+
+// The part of the start-up that reads the definition tables compiled into the program.
+static void BM_LoadDefinitions(benchmark::State& state) {
+    for (auto _ : state) {
+        ЗагрузитьОписаниеПолей();
+        benchmark::DoNotOptimize(ОписаниеПолей.ЧислоСтрок());
+    }
+}
+BENCHMARK(BM_LoadDefinitions)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

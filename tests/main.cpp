@@ -1,3 +1,4 @@
+#include "core/Files.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     settings::useFile(tmp.path() + QStringLiteral("/settings/zvt.ini"));
     dlg::script::enable(true);
+    // No test may launch a program of the desktop.
+    УстановитьОткрыватель([](const QUrl&) { return true; });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -150,15 +150,10 @@ void Form1::createFurniture() {
     btnHelp = button(QStringLiteral("Помощь"), "btnHelp");
     btnMinPan = button(QStringLiteral("Скрыть"), "btnMinPan");
     connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelp_Click(); });
-    connect(btnMinPan, &QPushButton::clicked, this, [this] {
-        if (ToolBarButton* b = Toolbar1 ? Toolbar1->Buttons(QStringLiteral("keyPortal")) : nullptr) {
-            b->setValue(0);
-            Toolbar1_ButtonClick(QStringLiteral("keyPortal"));
-        }
-    });
-    for (QPushButton* b : {btnSend, btnRefresh, btnInfo})
-        connect(b, &QPushButton::clicked, this,
-                [this] { КомандаНеГотова(QStringLiteral("Обмен информацией с Росреестром")); });
+    connect(btnMinPan, &QPushButton::clicked, this, [this] { btnMinPan_Click(); });
+    connect(btnSend, &QPushButton::clicked, this, [this] { btnSend_Click(); });
+    connect(btnRefresh, &QPushButton::clicked, this, [this] { btnRefresh_Click(); });
+    connect(btnInfo, &QPushButton::clicked, this, [this] { btnInfo_Click(); });
     frmPortal->hide();
 
     Версия = new QMenu(QStringLiteral("Версия"), this);

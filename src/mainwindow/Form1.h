@@ -185,12 +185,127 @@ public:
     void Form_Unload();
 
     // ==== document files, section copies, user files (document work) ====
-    // (declarations of the document reader and writer go here)
+    // Reads a document file into the window. The file is read and checked whole
+    // first; one that cannot be read leaves the open document as it was and
+    // says why (false). convert: in, the file is one of an older version to
+    // convert; out, whether it was converted (then the document shows modified).
+    bool Открыть(QString& sFile, bool& convert);
+    bool Открыть(const QString& path, bool convert);
+    // The open command: ask to save, the open-file dialog, the reader.
+    void ОткрытьФайлДиалог();
+    // A recent-file item of the "Open" menu (its position from 1): ask to save, then open it.
+    void openRecentFile(int position);
+    // Moves the values an older version kept elsewhere into this version's
+    // fields, once a converted document has been read.
+    void ПреобразоватьИзВерсии(int& oldVersion);
+    // The document at the top of the recent files, in the settings store and the "Open" menu.
+    void ПоследнийФайл();
+    // The save commands: to the file the document's name stands for, or to one
+    // chosen in the save dialog. False when nothing was saved.
+    bool saveDocument();
+    bool saveDocumentAs();
+    // The file the document's name (TextFile) stands for.
+    QString documentFilePath() const;
+    // Writes the open document to a file, nothing else changed (blank plans
+    // are written this way too). False with the reason when it failed.
+    bool writeDocumentFile(const QString& path, QString* error = nullptr);
+    // User layout and list files.
+    void СохранитьНастройки();
+    void ЗаполнитьСпискиПоУмолчанию();
+    void ЗаполнитьСпискиТаблицПоУмолчанию();
+    void СохранитьСписки();
+    void СохранитьСпискиТаблиц();
+    void заполнитьList(const QString& path, bool addDefaults);
+    int НайтиИдентификаторСправочника(const QString& column) const;
+    // Writes the layout and both list files; false when one of them failed (said to the user).
+    bool saveUserFiles();
     // ==== end of document files ====
+
+    // ==== version conversion (lead) ====
+    // Moves the values an older version kept in other fields into the fields of
+    // the current version, after a document was read in conversion mode.
+    void преобразоватьДокументИзВерсии(int storedVersion);
+    // ==== end of version conversion ====
 
     // ==== field editing: events of the field controls (field editing work) ====
     // Connects the events of a field control the builder has just made.
     void подключитьПоле(QWidget* control);
+
+    // Routers: one per family and event, each given the field id.
+    void Cm_Click(int id);
+    void Cm_Change(int id);
+    void Cm_GotFocus(int id);
+    void Cm_LostFocus(int id);
+    void Cm_KeyDown(int id, int keyCode, int shift);
+    void Ch_Click(int id);
+    void Ch_GotFocus(int id);
+    void Ch_KeyDown(int id, int keyCode, int shift);
+    void Text_Change(int id);
+    void Text_GotFocus(int id);
+    void Text_LostFocus(int id);
+    bool Text_KeyDown(int id, int keyCode, int shift); // true: the key is consumed
+    void TextM_Change(int id);
+    void TextM_GotFocus(int id);
+    void TextM_LostFocus(int id);
+    void TextM_MouseUp(int id, int button, const QPoint& globalPos);
+    void DT_Change(int id);
+    void DT_GotFocus(int id);
+    void DT_KeyDown(int id, int keyCode, int shift);
+    void Cmd_GotFocus(int id);
+    // Enter: the focus goes to the next field below, scrolling the page as needed.
+    void ПерейтиКСледующемуПолю(int id);
+    void ЗаполнитьКИИзСписка(int row, QComboBox* combo);
+    void ЗаполнитьСписокКопийРаздела(int id);
+    void VSFg_Change();
+    int СколькоМинут() const;
+    // The engineer records behind the items of "КИВыбрать", item n ↔ record n.
+    QStringList ЗаписиКИ;
+    bool ИдетУстановкаГалочки = false;
+
+    // Popup menus of the text fields and their items.
+    QMenu* КРНаименование = nullptr;
+    std::vector<QAction*> КРНаименование1;
+    QMenu* ОУВидИспользования = nullptr;
+    std::vector<QAction*> ОУВидИспользования1;
+    QStringList ПунктыШаблонов;
+    int ПолеМеню = -1;
+    void ЗаполнитьМенюШаблонов(const QString& kind);
+    void МенюВыбратьТекст(int index);
+    void МенюШаблонТекста(int index);
+    void МенюШаблонАкта(int index);
+    // Template expansion and the default conclusion (content tools). A
+    // template that could not be expanded leaves *expanded false.
+    QString РазобратьШаблон(int start, const QString& text, bool* expanded = nullptr);
+    void ЗаполнитьЗаключение();
+
+    // Commands of field editing.
+    int НомерПоляXML = -1;   // the compound value's field for the editing command
+    int НомерПоляТекста = -1; // its readable text field
+    void Редактирование(bool itsCopy, bool rj, bool setFocusOnLogin);
+    void КопироватьВБуфер();
+    // Returns true when the command has pasted itself and the key must not reach the control.
+    bool Вставить(bool ins);
+    void КнопкаПоля(int id);
+    void ВыбратьФайлКЛАДР(int id);
+    void ВыбратьФайлXML(int id);
+    void ОткрытьРедакторXML();
+    void ВставкаСимвола();
+    void ВставитьСИМВ(const QString& sSimv);
+    int НачалоВыделенияКомбо = 0;
+    int ДлинаВыделенияКомбо = 0;
+    void СтолбцыИсходныхДанных(bool onlyClear);
+    // The stored value of entry `index` of the plan's document entries (copy-from-document).
+    QString (*ЗначениеДокументаПлана)(int index) = nullptr;
+
+    // Exchange panel.
+    void btnSend_Click();
+    void btnRefresh_Click();
+    void btnInfo_Click();
+    void btnMinPan_Click();
+
+    bool поляПодключены_ = false;
+    int VSFgПоследнее_ = 0;
+    QPointer<QWidget> редакторШаблонов_; // the one editor window of the plan templates
     // ==== end of field editing ====
 
     // ==== grid editing: in-cell editors, rows, rounding (grid editing work) ====
@@ -198,6 +313,80 @@ public:
     void подключитьТаблицу(FlexGrid* grid);
     // Connects the floating in-cell editors (called once by the constructor).
     void подключитьРедакторыЯчеек();
+
+    // Routers of the grid events; id is the grid's field id.
+    void FG_Click(int id);
+    void FG_GotFocus(int id);
+    void FG_RowColChange(int id);
+    void FG_SelChange(int id);
+    void FG_Scroll(int id);
+    // Places the cell's editor over the current cell and loads it.
+    void FG_EnterCell(int id);
+    // Commits the editor into the cell it was placed over, tidies the cell and
+    // rounds the edited table.
+    void FG_LeaveCell(int id);
+    // Enter walks the cells, Delete and Insert change rows; a handled key becomes 0.
+    void FG_KeyDown(int id, int& keyCode, int shift);
+
+    // Events of the in-cell editors (a handled key becomes 0).
+    void ICm1_Click(int index);
+    void ICm1_KeyDown(int index, int& keyCode, int shift);
+    void ICm_KeyDown(int& keyCode); // Tab and Enter in an image combo or CmU2 move the cell on
+    void txtEdit_Change();
+    void txtEdit_KeyDown(int& keyCode, int shift);
+    void txtEdit_KeyPress(int& keyAscii);
+    void txtEdit_DblClick();
+    void CmT_Change(int index);
+    void CmT_Click(int index);
+    void CmT_KeyDown(int index, int& keyCode, int shift);
+    void CmT_KeyPress(int index, int& keyAscii);
+    // The list editor of an editor kind (CmU2 when there is none of that kind).
+    QComboBox* КомбоДляЯчейки(int kind, int row);
+    // The typing limit of the text editor (32767: none).
+    int ПределВводаЯчейки() const;
+
+    // Grid services.
+    int GetCellIndex(FlexGrid* grid, int row, int col) const; // row × Cols + col; -1 when it cannot be read
+    void ВставитьВСтолбец(FlexGrid* grid, int c, int r, int k);
+    // The next row below rw with the X and Y (and with ut the X + 2, Y + 2) texts of
+    // row rw, -1 when there is none; with graph only inside rw's contour.
+    // lastSearched receives the last row looked at (rw when none).
+    int ОдинаковыеТочки(FlexGrid* grid, int x, int y, int rw, bool graph, bool ut, int* lastSearched = nullptr);
+    // The table to sort when the whole first column of a contour table is selected.
+    void SortContours(FlexGrid* grid, const QString& tableKey);
+
+    // Rows of the focused table (or of the table of the focused in-cell editor).
+    void ДобавитьСтрокуВКонец();
+    // Asks and inserts rows or shifts cells down; fgkre: one row at the top of
+    // the selection of `grid`, without a question.
+    void ВставитьСтроку(bool fgkre, FlexGrid* grid = nullptr);
+    // Asks and deletes rows or shifts cells up; bDelete (the Delete key): clears
+    // a filled selection instead, does nothing for one cell. True when the
+    // table was changed.
+    bool УдалитьСтроку(bool bDelete);
+    // Brings the numbers of a table into the form its columns require.
+    void округлениеТаблиц(int index);
+
+    QString ТекстТекущейЯчейки;     // text of the cell entered last
+    bool ИдетПереходЯчейки = false; // raised while Cells moves a current cell
+
+    // Internals shared by the grid editing files.
+    struct РедакторЯчейки {
+        QPointer<FlexGrid> grid; // the cell the shown editor was placed over
+        int row = -1, col = -1;
+        QString loaded;      // what the editor showed after loading
+        QString cellAtEntry; // the cell's text when it was entered
+    };
+    РедакторЯчейки редакторЯчейки_;
+    QObject* фильтрРедакторов_ = nullptr;
+    bool удалениеСпрошено_ = false; // the Delete key's question was asked for this key press
+    FlexGrid* таблицаПоля(int id) const;
+    FlexGrid* таблицаКоманды() const;
+    void отметитьИзменение();
+    // Writes what a shown image combo or CmU2 holds into its cell; hides the editors
+    // it commits. whenHiding: the editors are taken away without the cell changing.
+    bool закрепитьРедакторы(bool whenHiding);
+    void подключитьСписокЯчейки(QComboBox* list);
     // ==== end of grid editing ====
 
     // Layout geometry in twips of the client area (furniture) and of the page.

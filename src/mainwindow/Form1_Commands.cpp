@@ -3,6 +3,8 @@
 // and the new document with its remembered values and default table rows.
 #include "mainwindow/Form1.h"
 #include "mainwindow/ToolbarIcons.h"
+#include "core/Files.h"
+#include "core/Placement.h"
 
 #include "core/DialogState.h"
 #include "core/DocumentState.h"
@@ -545,30 +547,7 @@ QString at(const QStringList& column, int row) {
     return row >= 0 && row < column.size() ? column[row] : QString();
 }
 
-// The clipboard commands of the field editing come with a later part; until
-// then the buttons and keys do what the focused control itself does.
-void копироватьВБуфер(Form1& f) {
-    QWidget* w = focusedControl(f);
-    if (auto* g = qobject_cast<FlexGrid*>(w)) return КопироватьЯчейки(*g);
-    if (auto* le = qobject_cast<QLineEdit*>(QApplication::focusWidget())) return le->copy();
-    if (auto* te = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget())) return te->copy();
-    if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit()) return cb->lineEdit()->copy();
-    f.КомандаНеГотова(QStringLiteral("Копирование"));
-}
 
-void вставитьИзБуфера(Form1& f) {
-    QWidget* w = focusedControl(f);
-    if (auto* g = qobject_cast<FlexGrid*>(w)) {
-        ВставитьИзБуфера(*g, QGuiApplication::clipboard()->text());
-        return;
-    }
-    if (auto* le = qobject_cast<QLineEdit*>(QApplication::focusWidget()); le && !le->isReadOnly())
-        return le->paste();
-    if (auto* te = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()); te && !te->isReadOnly())
-        return te->paste();
-    if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit()) return cb->lineEdit()->paste();
-    f.КомандаНеГотова(QStringLiteral("Вставка"));
-}
 
 // A recent-file entry completed to the document's path: the extension when
 // the name has none, the plans folder when it has no folder.
@@ -609,45 +588,6 @@ QString бланкПланаВерсии(int version) {
     return {};
 }
 
-// The window's place from the settings store, in twips; a place off the work
-// area gives the default place in the middle of the screen.
-void восстановитьПоложениеОкна(QWidget& w, const QString& name) {
-    QScreen* screen = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    const double aL = ПикселиВТвипыЧисло(area.left()), aT = ПикселиВТвипыЧисло(area.top()),
-                 aW = ПикселиВТвипыЧисло(area.width()), aH = ПикселиВТвипыЧисло(area.height());
-    double left = aL + aW * 0.1, top = aT + aH * 0.1, width = aW * 0.8, height = aH * 0.8;
-    int state = 0;
-    bool readable = true;
-    auto read = [&](const QString& key, double fallback) {
-        const QString v = settings::get(Settings, name + key).trimmed();
-        if (v.isEmpty()) return fallback;
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        if (!ok) readable = false;
-        return ok ? d : fallback;
-    };
-    const double dL = left, dT = top, dW = width, dH = height;
-    left = read(QStringLiteral("Left"), dL);
-    top = read(QStringLiteral("Top"), dT);
-    width = read(QStringLiteral("Width"), dW);
-    height = read(QStringLiteral("Height"), dH);
-    state = int(read(QStringLiteral("State"), 0));
-    if (!readable) {
-        left = 1000, top = 1000, width = 10000, height = 7000, state = 0;
-    } else {
-        if (state == 1) state = 0;
-        constexpr double tolerance = 120;
-        if (left < aL - tolerance || top < aT - tolerance || left + width > aL + aW + tolerance ||
-            top + height > aT + aH + tolerance || width <= 0 || height <= 0) {
-            left = dL, top = dT, width = dW, height = dH, state = 0;
-        }
-    }
-    w.move(ТвипыВПиксели(left), ТвипыВПиксели(top));
-    w.resize(ТвипыВПиксели(width), ТвипыВПиксели(height));
-    w.setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
-}
 
 ToolBarButtonMenu* пункт(ToolBarEx* bar, const QString& button, const QString& item) {
     ToolBarButton* b = bar ? bar->Buttons(button) : nullptr;
@@ -811,9 +751,9 @@ void Form1::Toolbar1_ButtonClick(const QString& key) {
                                   Toolbar1->y() + ТвипыВПиксели(ПикселиВТвипыЧисло(Toolbar1->height()) - 50));
             Версия->popup(mapToGlobal(inWindow));
         } else if (key == QLatin1String("Copy")) {
-            копироватьВБуфер(*this);
+            КопироватьВБуфер();
         } else if (key == QLatin1String("Paste")) {
-            вставитьИзБуфера(*this);
+            Вставить(true);
         } else if (key == QLatin1String("Undo")) {
             ОтменитьВвод();
         } else if (key == QLatin1String("RAdd")) {
@@ -821,6 +761,8 @@ void Form1::Toolbar1_ButtonClick(const QString& key) {
         } else if (key == QLatin1String("RDel")) {
             УдалитьРаздел(QString());
         } else if (key == QLatin1String("keyRed")) {
+            НомерПоляXML = -1;
+            НомерПоляТекста = -1;
             QWidget* w = focusedControl(*this);
             if (!isInCellEditor(w)) {
                 const int i = ЭлементНомер(w);
@@ -833,18 +775,28 @@ void Form1::Toolbar1_ButtonClick(const QString& key) {
                      (type == QStringLiteral("Исправить") &&
                       at(ОписаниеПолей.РежимПоля, (i + 1) % 1000) == QLatin1String("1")));
                 if (buttonField) {
-                    КомандаНеГотова(QStringLiteral("Заполнение поля кнопкой"));
+                    КнопкаПоля(i);
                     return;
                 }
                 if (i - 1 >= 0 && at(ОписаниеПолей.РежимПоля, r) == QLatin1String("1") &&
                     at(ОписаниеПолей.ТипПоля, (i - 1) % 1000) == QStringLiteral("Исправить")) {
                     if (QWidget* side = Элемент(i - 1, 3).control) side->setFocus();
-                    КомандаНеГотова(QStringLiteral("Заполнение поля кнопкой"));
+                    КнопкаПоля(i - 1);
                     return;
                 }
             }
-            КомандаНеГотова(QStringLiteral("Редактирование поля"));
+            Редактирование(false, false, false);
             УбратьКомбо();
+        } else if (key == QLatin1String("Help")) {
+            ОткрытьРуководство();
+        } else if (key == QLatin1String("RowAdd")) {
+            ВставитьСтроку(false);
+        } else if (key == QLatin1String("RowDel")) {
+            УдалитьСтроку(false);
+        } else if (key == QLatin1String("keySim")) {
+            ВставкаСимвола();
+        } else if (key == QLatin1String("keyParameters")) {
+            Редактирование(false, true, false);
         } else if (key == QLatin1String("keyPod")) {
             Form_Resize();
             if (ToolBarButton* b = Toolbar1->Buttons(key); b && b->Value() == 1) Подсказка(-2);
@@ -859,7 +811,8 @@ void Form1::Toolbar1_ButtonClick(const QString& key) {
 
 void Form1::Toolbar1_ButtonMenuClick(const QString& buttonKey, const QString& itemKey, int position) {
     command([&] {
-        if (const char16_t* what = найтиКоманду(ПунктыПозже, itemKey)) КомандаНеГотова(s(what));
+        if (itemKey == QLatin1String("OpenEdit")) ОткрытьРедакторXML();
+        else if (const char16_t* what = найтиКоманду(ПунктыПозже, itemKey)) КомандаНеГотова(s(what));
 
         // Recent files follow the menu's own items and a separator.
         if (buttonKey != QLatin1String("Open") || position <= ЧислоПунктовОткрыть + 1) return;
@@ -885,19 +838,19 @@ bool Form1::Form_KeyDown(int keyCode, int shift) {
                 break;
             case 112: // F1
                 swallowed = true;
-                КомандаНеГотова(QStringLiteral("Руководство пользователя"));
+                ОткрытьРуководство();
                 break;
             case 116: // F5
                 swallowed = true;
                 КомандаНеГотова(QStringLiteral("Просмотр графики"));
                 break;
             case 46: // Delete: the grid keeps the key unless rows were deleted
-                if (isGridOrCellEditor(focus)) КомандаНеГотова(QStringLiteral("Удаление строк таблицы"));
+                if (isGridOrCellEditor(focus)) swallowed = УдалитьСтроку(true);
                 break;
             case 45: // Insert
                 if (isGridOrCellEditor(focus)) {
                     swallowed = true;
-                    КомандаНеГотова(QStringLiteral("Вставка строк таблицы"));
+                    ВставитьСтроку(false);
                 }
                 break;
             }
@@ -906,9 +859,10 @@ bool Form1::Form_KeyDown(int keyCode, int shift) {
             case 45: // Insert
             case 67: // C
                 swallowed = true;
-                копироватьВБуфер(*this);
+                КопироватьВБуфер();
                 break;
-            case 86: // V: only the clipboard text is prepared; the control's own paste follows
+            case 86: // V: the paste command pastes itself where it must, else the control's own paste follows
+                swallowed = Вставить(false);
                 break;
             case 80: // P
                 swallowed = true;
@@ -931,7 +885,7 @@ bool Form1::Form_KeyDown(int keyCode, int shift) {
             switch (keyCode) {
             case 45: // Insert
                 swallowed = true;
-                вставитьИзБуфера(*this);
+                Вставить(true);
                 break;
             case 123: // F12
                 swallowed = true;
@@ -955,7 +909,7 @@ void Form1::Версия1_Click(int index) {
 }
 
 void Form1::btnHelp_Click() {
-    command([&] { КомандаНеГотова(QStringLiteral("Руководство пользователя")); });
+    command([&] { ОткрытьРуководство(); });
 }
 
 // ---- life cycle ----
@@ -967,7 +921,7 @@ void Form1::Form_Load() {
         СоздатьРабочиеПапки();
         показатьПункт(Toolbar1, QStringLiteral("keyEDS1"), QStringLiteral("keyEDSReq"));
         ЗаполнитьТипыАдресныхЭлементов();
-        восстановитьПоложениеОкна(*this, QStringLiteral("Main"));
+        ВосстановитьПоложениеОкна(*this, QStringLiteral("Main"));
 
         if (Версия) {
             Версия->clear();
@@ -1124,18 +1078,7 @@ bool Form1::Form_QueryUnload() {
 
 void Form1::Form_Unload() {
     command([&] {
-        const bool minimised = isMinimized();
-        if (!minimised) {
-            auto twips = [](int px) { return QString::number(qRound(ПикселиВТвипыЧисло(px))); };
-            settings::save(Settings, QStringLiteral("MainLeft"), twips(x()));
-            settings::save(Settings, QStringLiteral("MainTop"), twips(y()));
-            settings::save(Settings, QStringLiteral("MainWidth"), twips(width()));
-            settings::save(Settings, QStringLiteral("MainHeight"), twips(height()));
-        }
-        settings::save(Settings, QStringLiteral("MainState"),
-                       minimised       ? QStringLiteral("1")
-                       : isMaximized() ? QStringLiteral("2")
-                                       : QStringLiteral("0"));
+        СохранитьПоложениеОкна(*this, QStringLiteral("Main"), true);
         ЗаписатьПапкиПользователя();
         auto panel = [this](const QString& key) {
             ToolBarButton* b = Toolbar1 ? Toolbar1->Buttons(key) : nullptr;

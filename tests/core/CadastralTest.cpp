@@ -9,9 +9,6 @@
 #include <gtest/gtest.h>
 
 // Readable failures: texts print as text, not as UTF-16 units.
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -16,9 +16,6 @@
 using namespace testsupport;
 
 // Readable failures: texts print as text, not as UTF-16 units.
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,0 +1,142 @@
+#pragma once
+// The document file of a technical plan (*.zvt): one record of double-quoted
+// fields a line, in Windows-1251. Reading turns the bytes into a staging model
+// without touching the open document, so that a file that cannot be read leaves
+// the window as it was; writing turns the same model back into the lines of a
+// file. Nothing here knows the window: the main window fills its controls from
+// the model and builds the model from its controls.
+#include "mainwindow/Copies.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <optional>
+#include <vector>
+
+// The records of a document file, by their first field.
+enum class DocumentRecordKind {
+    Signature, // "Тирлант:…" (this or another document kind of the product)
+    Section,   // "Раздел": the copies of a section
+    Raster,    // "Растр": the raster picture registered for a section copy
+    Field      // a section key: a field record, or a cell record when field 2 names a table
+};
+
+// One record. `fields` are the quoted fields of the line with their quote
+// pairs undone and nothing else restored; the parsed members say what a
+// section or raster record means once its numbers have been checked.
+struct DocumentRecord {
+    DocumentRecordKind kind = DocumentRecordKind::Field;
+    int line = 0; // line of the file, from 1 (0 for a record built in memory)
+    QStringList fields;
+
+    // Section records: the copy count (0 … 300) and, per copy 1 … count, the
+    // flags as written: 1 set, 0 not set, -1 missing from the record.
+    int count = 0;
+    std::vector<qint8> added, print;
+
+    // Raster records: the copy (0 read as 1) and the registration.
+    int copy = 1;
+    РастрРаздела raster;
+
+    bool operator==(const DocumentRecord& o) const { return kind == o.kind && fields == o.fields; }
+};
+
+struct DocumentModel {
+    std::vector<DocumentRecord> records;
+    bool hasSignature = false; // the first record is this program's signature
+    int lineBreaks = 0;        // line breaks of the file (the progress display counts by them)
+    int droppedRecords = 0;    // records refused while reading: copies above 300, unreadable counts
+};
+
+// Why a file could not be read. The number is the kind of failure, the text
+// says it to the user.
+struct DocumentReadError {
+    int number = 0;
+    QString description;
+};
+
+struct DocumentReadResult {
+    std::optional<DocumentModel> model;
+    DocumentReadError error;
+    bool ok() const { return model.has_value(); }
+};
+
+// Files larger than this are refused before they are read.
+constexpr qint64 kMaxDocumentBytes = qint64(256) * 1024 * 1024;
+// A cell record may make a table at most this many data rows long.
+constexpr int kMaxTableRow = 50000;
+// Rows that all the cell records of one file may add to the tables together.
+constexpr int kMaxAddedRows = 1000000;
+
+// Reads and checks a document file; the model holds every record in file order.
+DocumentReadResult readDocumentFile(const QString& path);
+// The same for bytes already in memory.
+DocumentReadResult parseDocument(const QByteArray& bytes);
+
+// The lines a file of the model consists of (written with CR LF after each).
+QStringList documentLines(const DocumentModel& model);
+// Writes the model to the file: a temporary file renamed over the old one, so a
+// failed write leaves the old file intact. lossy tells whether some character
+// had no place in Windows-1251 and was written as "?".
+bool writeDocumentFile(const QString& path, const DocumentModel& model, QString* error = nullptr,
+                       bool* lossy = nullptr);
+
+// Records made from values in memory.
+DocumentRecord signatureRecord();
+DocumentRecord sectionRecord(const QString& key, int count, const std::vector<bool>& added,
+                             const std::vector<bool>& print);
+DocumentRecord rasterRecord(const QString& key, int copy, const РастрРаздела& raster);
+// A field record; the value is given as the field holds it (line breaks as CR LF).
+DocumentRecord fieldRecord(const QString& section, int copy, const QString& key, const QString& value);
+// A cell record; the text is written as the cell holds it.
+DocumentRecord cellRecord(const QString& section, int copy, const QString& table, int row, const QString& column,
+                          const QString& text);
+
+// Values of field records: a line break is written as "<ENTER>". A text that
+// itself holds "<ENTER>" (or that mark with slashes before its ">") gets one
+// slash more, which reading takes away again, so every text comes back as it
+// was written. Cell texts are kept as they stand, line breaks as "<ENTER>".
+QString encodeFieldValue(const QString& value);
+QString decodeFieldValue(const QString& stored);
+QString encodeCellText(const QString& text);
+
+// Numbers and dates of document files, read the same way whatever the
+// system's regional settings.
+// Copy and row numbers: the number at the start of the text (blanks, then digits and one
+// point), its whole part; 0 without one; INT_MAX for a number too large.
+int leadingWholeNumber(const QString& text);
+// A decimal number with "," or "." as the separator; none for any other text.
+std::optional<double> decimalNumber(const QString& text);
+// Written with "," as the separator, as the program has always written them.
+QString decimalText(double value);
+// Dates as day.month.year ("31.12.2015"), times as hours:minutes[:seconds].
+std::optional<QDate> documentDate(const QString& text);
+std::optional<QTime> documentTime(const QString& text);
+QString dateText(const QDate& date);
+QString timeText(const QTime& time);
+// Check boxes: "Да" for a ticked box; any letter case of "ДА" reads ticked.
+QString checkText(bool ticked);
+bool checkValue(const QString& text);
+
+// The schema version a document names in its version record (the field
+// "МПВерсияXML"), and what opening it needs.
+struct DocumentVersion {
+    bool recordFound = false;
+    QString text;     // the restored value of the version field
+    int fileCode = 0; // the code the file gives: the list code, else its digits; 2017 or 20173 for old files
+    int version = 6;  // the version the document opens in
+    bool convert = false;
+    enum class Notice { None, Missing, Unknown } notice = Notice::None;
+};
+// The version codes the program builds documents for.
+bool isKnownVersion(int code);
+DocumentVersion documentVersion(const DocumentModel& model);
+// The message for a version notice ("" for none).
+QString versionNoticeText(const DocumentVersion& v);
+
+// Progress of reading, in the first status panel: a mark every step + 1 lines,
+// at most 50 marks.
+int progressStep(int lineBreaks);
+QString progressText(int marks);

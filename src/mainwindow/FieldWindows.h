@@ -1,0 +1,63 @@
+#pragma once
+// The windows that field editing opens and that come with later parts of the
+// program: the address window, the sub-record editor (also the program
+// settings, which is that editor in settings mode), the registry exchange and
+// the picture chooser of the drawing sections. Until each arrives its opener
+// is a stand-in that says in the status bar what it is and changes nothing.
+// The openers are replaceable, so that a test can act as the window would.
+#include <QString>
+#include <functional>
+
+class Form1;
+
+// What the address window is given and gives back.
+struct ВызовОкнаАдреса {
+    QString исходный;      // the stored value (address XML or the older stored form)
+    int режим = 1;         // 0 from a side button, 1 the editing command, 2 a zone address, 4 a locality
+    int полеЗначения = -1; // fields the window itself writes in mode 0; -1 none
+    int полеТекста = -1;
+    bool преф = false;     // "МПАдресПреф"
+    bool неБезПреф = true; // not "МПАдресБезПреф"
+    bool вариант2 = false;
+    QString isOwner; // the caller's caption
+    // Given back when the user confirmed.
+    QString новоеЗначение;
+    QString новыйТекст;
+};
+
+// What a new sub-record editor is given (settings mode: rejim -1).
+struct ВызовПодзаписи {
+    QString sRVers;   // the kind key ("Настройки" for the settings)
+    QString formname; // the base of the window caption
+    int qMain = -1;   // the XML field, or for a table row the table's definition row
+    int kMain = -1;   // the text field, or the grid's field id
+    int rowMain = -1; // the grid row; -1 for a field
+    int rejim = 0;
+    QString filtrDoc;
+    QString isOwner;
+    bool itsCopy = false;
+    bool setFocusOnLogin = false;
+};
+
+struct ОкнаПолей {
+    // Modal; true when the user confirmed (the window leaves РезультатДиалога -1).
+    std::function<bool(Form1&, ВызовОкнаАдреса&)> адрес;
+    // Modal; true when the editor saved (it has written the value back itself).
+    std::function<bool(Form1&, ВызовПодзаписи&)> подзапись;
+    // The exchange window by mode: 1 refresh, 2 details, 3 send.
+    std::function<void(Form1&, int mode)> обмен;
+    // The picture or PDF of a field; kind "pdf", "jpg" or "" for the picture formats.
+    std::function<void(Form1&, int id, const QString& kind)> картинка;
+};
+
+// The openers in use; an empty member stands for the stand-in.
+ОкнаПолей& окнаПолей();
+
+bool показатьОкноАдреса(Form1& form, ВызовОкнаАдреса& call);
+bool показатьПодзапись(Form1& form, ВызовПодзаписи& call);
+void выполнитьОбмен(Form1& form, int mode);
+void выбратьКартинкуПоля(Form1& form, int id, const QString& kind);
+
+// Runs the work of an event handler or command: an unexpected failure is
+// reported ("Произошла непредвиденная ошибка. ") and the window goes on.
+void выполнитьЗащищенно(const std::function<void()>& work);

@@ -1,0 +1,62 @@
+#pragma once
+// Small helpers shared by the field-editing files of the main window.
+#include "definitions/Definitions.h"
+#include "mainwindow/Copies.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace поля {
+
+inline QString at(const QStringList& column, int row) {
+    return row >= 0 && row < column.size() ? column[row] : QString();
+}
+inline QString ключ(int id) {
+    return id < 0 ? QString() : at(ОписаниеПолей.Закладка, id % 1000);
+}
+inline QString тип(int id) {
+    return id < 0 ? QString() : at(ОписаниеПолей.ТипПоля, id % 1000);
+}
+// The copy a field id belongs to, from 1.
+inline int копия(int id) {
+    return id < 0 ? 1 : id / 1000 + 1;
+}
+// The field id of a key in a copy; -1 when the key is not defined.
+inline int полеКопии(const QString& key, int copy = 1) {
+    const int row = НомерЗакладки(key);
+    return row < 0 ? -1 : (copy - 1) * 1000 + row;
+}
+
+// The control of the window that has the focus, by the name it carries: the
+// inner parts of compound widgets (a combo's edit, a date picker's line, a
+// text box's viewport) stand for the widget they belong to.
+inline QWidget* активныйЭлемент(const QWidget* window) {
+    QWidget* w = window->focusWidget();
+    while (w && w != window) {
+        const QString name = w->objectName();
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_"))) return w;
+        w = w->parentWidget();
+    }
+    return nullptr;
+}
+
+inline bool редакторЯчейки(const QWidget* w) {
+    if (!w) return false;
+    const QString n = w->objectName();
+    return n == QLatin1String("CmU2") || n == QLatin1String("ICm1") || n == QLatin1String("txtEdit") ||
+           n == QLatin1String("CmT");
+}
+
+// Raises ИдетЗагрузка for one scope and gives it back the value it had.
+class ПодъемЗагрузки {
+  public:
+    ПодъемЗагрузки() : prev_(ИдетЗагрузка) { ИдетЗагрузка = true; }
+    ~ПодъемЗагрузки() { ИдетЗагрузка = prev_; }
+    ПодъемЗагрузки(const ПодъемЗагрузки&) = delete;
+    ПодъемЗагрузки& operator=(const ПодъемЗагрузки&) = delete;
+
+  private:
+    bool prev_;
+};
+
+} // namespace поля

@@ -1,0 +1,745 @@
+// The document file in the main window: opening a file (the model read from
+// it rebuilds the section copies and fills every control), collecting the
+// controls back into a model to save, the open and save commands, the
+// question before a document is replaced, the recent files and the XML
+// name parameters of the settings page.
+#include "mainwindow/Form1.h"
+
+#include "core/DocumentState.h"
+#include "core/Files.h"
+#include "core/Globals.h"
+#include "core/GridHelpers.h"
+#include "core/StyleLists.h"
+#include "core/Text.h"
+#include "definitions/Definitions.h"
+#include "mainwindow/Copies.h"
+#include "mainwindow/DocumentFile.h"
+#include "mainwindow/DocumentXmlParameters.h"
+#include "mainwindow/RecentFiles.h"
+#include "mainwindow/UserPaths.h"
+#include "platform/DatePicker.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+#include "platform/FlexGrid.h"
+#include "platform/ImageCombo.h"
+#include "platform/ProgramFolder.h"
+#include "platform/StatusBarEx.h"
+#include "platform/TabStrip.h"
+#include "platform/ToolBarEx.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QTextCursor>
+
+namespace {
+
+const QString kNotOpened = QStringLiteral("Файл не открыт.");
+const QString kVersionKey = QStringLiteral("МПВерсияXML");
+
+bool textType(const QString& t) {
+    return t == QStringLiteral("Текст") || t == QStringLiteral("ТекстДата") || t == QStringLiteral("Обзор") ||
+           t == QStringLiteral("Шрифт") || t == QStringLiteral("Цвет") || t == QStringLiteral("Исправить") ||
+           t == QStringLiteral("ИсправитьОКАТО") || t == QStringLiteral("ТекстН");
+}
+
+// Declaration fields of older files that are now columns of row 1 of a table.
+struct OldDeclarationKeys {
+    const char16_t* table;
+    std::initializer_list<const char16_t*> keys;
+};
+const OldDeclarationKeys kOldDeclarationKeys[] = {
+    {u"ФизЛицо",
+     {u"ДФЛФамилия", u"ДФЛИмя", u"ДФЛОтчество", u"ДФЛДокумент", u"ДФЛВыдан", u"ДФЛИндекс", u"ДФЛАдресСубъект",
+      u"ДФЛАдресГород", u"ДФЛАдресРайон", u"ДФЛАдресНП", u"ДФЛАдресУлица", u"ДФЛАдресДом", u"ДФЛАдресКорп",
+      u"ДФЛАдресКв", u"ДФЛАдресMail"}},
+    {u"ЮрЛицо",
+     {u"ДЮЛИмя", u"ДЮЛОГРН", u"ДЮЛДата", u"ДЮЛИНН", u"ДЮЛСтрана", u"ДЮЛДатаРег", u"ДЮЛРН", u"ДЮЛИндекс",
+      u"ДЮЛАдрес", u"ДЮЛАдресСубъект", u"ДЮЛАдресГород", u"ДЮЛАдресРайон", u"ДЮЛАдресНП", u"ДЮЛАдресУлица",
+      u"ДЮЛАдресДом", u"ДЮЛАдресКорп", u"ДЮЛАдресMail"}},
+};
+
+QString oldDeclarationTable(const QString& key) {
+    for (const OldDeclarationKeys& t : kOldDeclarationKeys)
+        for (const char16_t* k : t.keys)
+            if (key == QString::fromUtf16(k)) return QString::fromUtf16(t.table);
+    return {};
+}
+
+// Columns of the older point table and their keys in the table that replaced it.
+const std::pair<const char16_t*, const char16_t*> kOldPointColumns[] = {
+    {u"МНомерКонтура", u"МНомерКонтураС"},
+    {u"МНомерТочки", u"МНомерТочкиС"},
+    {u"МТочкиX", u"МТочкиX\u0421"},
+    {u"МТочкиY", u"МТочкиY\u0421"},
+    {u"МСрКвадПогрешность", u"МСрКвадПогрешностьС"},
+    {u"МЗПримечание", u"МЗСПримечание"},
+};
+
+QString newPointColumn(const QString& key) {
+    for (const auto& [from, to] : kOldPointColumns)
+        if (key == QString::fromUtf16(from)) return QString::fromUtf16(to);
+    return key;
+}
+
+// The name the file-name box shows for a document file: its folder and base
+// name, or the base name alone for a file in the plans folder.
+QString documentName(const QString& path) {
+    const FileSystemService& fs = ФайловаяСистема();
+    const QString local = локальныйПуть(path);
+    const QString folder = fs.GetParentFolderName(local);
+    const QString base = fs.GetBaseName(local);
+    if (folder.isEmpty() || folder.compare(ПапкаПлановПолная(), Qt::CaseInsensitive) == 0) return base;
+    return fs.BuildPath(folder, base);
+}
+
+bool settingTicked(const Form1& f, const QString& key) {
+    const int row = НомерЗакладки(key);
+    return row >= 0 && f.ЗначениеПоля(row) == QStringLiteral("1");
+}
+
+void setFieldText(Form1& f, int id, const QString& value) {
+    if (!f.УстановитьЗначениеПоля(id, value)) return;
+    QWidget* w = f.Элемент(id, 0).control;
+    if (auto* le = qobject_cast<QLineEdit*>(w)) le->setCursorPosition(0);
+    else if (auto* te = qobject_cast<QPlainTextEdit*>(w)) te->moveCursor(QTextCursor::Start);
+}
+
+// The main pass: the records of the model applied to the emptied form in file order.
+class DocumentApplier {
+  public:
+    DocumentApplier(Form1& form, const DocumentModel& model, bool convert, int fileCode)
+        : f(form), model(model), convert(convert), fileCode(fileCode), step(progressStep(model.lineBreaks)) {}
+
+    void run() {
+        for (const DocumentRecord& r : model.records) {
+            progress(r.line);
+            switch (r.kind) {
+            case DocumentRecordKind::Signature:
+                break;
+            case DocumentRecordKind::Section:
+                section(r);
+                break;
+            case DocumentRecordKind::Raster:
+                raster(r);
+                break;
+            case DocumentRecordKind::Field:
+                field(r.fields);
+                break;
+            }
+        }
+        // Tables that grew are numbered once, not at every row they gained.
+        for (FlexGrid* g : std::as_const(grown)) {
+            int id = -1;
+            ПронумероватьСтроки(*g, id);
+        }
+    }
+
+    bool built = false;
+    int oldVersion = 0;
+    int dropped = 0; // cell records beyond the rows a table may have
+
+  private:
+    void progress(int line) {
+        const int marks = std::min(50, line / (step + 1));
+        if (marks <= shownMarks) return;
+        shownMarks = marks;
+        f.Статус(progressText(marks));
+        if (f.SB1) f.SB1->repaint();
+    }
+
+    static bool copyFlag(int s, int copy, qint8 flag) {
+        return МножественныеРазделы.value(s) ? flag == 1 : copy == 1 && flag == 1;
+    }
+
+    void addAppendix() {
+        const int p = НомерРаздела(QStringLiteral("Приложение"));
+        if (p < 0) return;
+        ЧислоЭкземпляров[size_t(p)] = 1;
+        ЭкземплярДобавлен(1, p) = true;
+    }
+
+    void section(const DocumentRecord& r) {
+        const int s = НомерРаздела(r.fields.value(1));
+        if (s >= 0 && s < ЧислоРазделовМакс) {
+            ЧислоЭкземпляров[size_t(s)] = r.count;
+            for (int i = 1; i <= r.count; ++i) {
+                if (const qint8 a = r.added[size_t(i - 1)]; a >= 0) ЭкземплярДобавлен(i, s) = copyFlag(s, i, a);
+                if (const qint8 p = r.print[size_t(i - 1)]; p >= 0) ПечататьЭкземпляр(i, s) = copyFlag(s, i, p);
+            }
+        }
+        // A converted older document gets the appendix section its version lacked.
+        if (r.fields.value(1) == QStringLiteral("Содержание") && convert && ВерсияДокумента >= 3 && fileCode < 3)
+            addAppendix();
+    }
+
+    void raster(const DocumentRecord& r) {
+        const int s = НомерРаздела(r.fields.value(1));
+        if (s < 0) return;
+        РастрРаздела x = r.raster;
+        const FileSystemService& fs = ФайловаяСистема();
+        const QString name = локальныйПуть(x.Файл);
+        if (fs.GetFileName(name).compare(name, Qt::CaseInsensitive) == 0) {
+            QString folder = ПапкаПрограммы();
+            if (fs.FolderExists(fs.BuildPath(folder, QStringLiteral("Растры"))))
+                folder = fs.BuildPath(folder, QStringLiteral("Растры"));
+            x.Файл = folder + u'/' + name;
+        } else {
+            x.Файл = name;
+        }
+        РастрыРазделов(r.copy, s) = x;
+    }
+
+    void field(QStringList fields) {
+        if (fields.size() >= 3) {
+            if (ВерсияДокумента == 3 && fields[0] == QStringLiteral("Содержание") &&
+                fields[2] == QStringLiteral("СДПриложения"))
+                addAppendix();
+            if (fields[0] == QStringLiteral("Декларация"))
+                if (const QString table = oldDeclarationTable(fields[2]); !table.isEmpty())
+                    fields = {fields[0], fields[1], table, QStringLiteral("1"), fields[2], fields.value(3)};
+        }
+        if (!built) {
+            f.СоздатьЭлементыРаздела(false, 0);
+            built = true;
+        }
+        if (fields.size() < 3) return;
+        QString& key = fields[2];
+        if (key == QStringLiteral("ХПлощадьЗд")) {
+            // An empty area of an older file leaves the characteristic that was read before it.
+            const QString value = decodeFieldValue(fields.value(3));
+            if (value.isEmpty() || value == QStringLiteral("-")) return;
+            const int kind = НомерЗакладки(QStringLiteral("ХхарактерВидПарам"));
+            const int c = std::max(1, leadingWholeNumber(fields[1]));
+            if (kind >= 0 && c <= МаксЭкземпляров) {
+                const int s = НомерРаздела(ОписаниеПолей.Раздел[kind]);
+                if (s >= 0 && ЭкземплярДобавлен(c, s))
+                    setFieldText(f, (c - 1) * 1000 + kind, QStringLiteral("05 - Площадь"));
+            }
+            key = QStringLiteral("Ххарактер");
+        } else if (key == QStringLiteral("ХхарактерВидПарам") || key == QStringLiteral("Ххарактер")) {
+            const QString value = decodeFieldValue(fields.value(3));
+            if (value.isEmpty() || value == QStringLiteral("-")) return;
+        }
+        if (key == QStringLiteral("МЗТочки")) key = QStringLiteral("МЗТочкиС");
+
+        const int r = НомерЗакладки(key);
+        if (r < 0) return;
+        const int s = НомерРаздела(ОписаниеПолей.Раздел[r]);
+        if (s < 0) return;
+        int c = leadingWholeNumber(fields[1]);
+        if (c == 0) c = 1;
+        if (c > МаксЭкземпляров || !ЭкземплярДобавлен(c, s)) return;
+        place((c - 1) * 1000 + r, r, fields);
+    }
+
+    void place(int id, int r, QStringList& fields) {
+        const QString type = ОписаниеПолей.ТипПоля[r];
+        if (type == QStringLiteral("Таблица")) {
+            cell(id, fields);
+            return;
+        }
+        if (fields.size() < 4) return;
+        if (textType(type)) {
+            if (ОписаниеПолей.Закладка[r] == kVersionKey) {
+                if (convert) {
+                    const QString old = fields[3];
+                    oldVersion = old == QStringLiteral("Версия 2017")                    ? 2017
+                                 : old == QStringLiteral("Версия 2017 (>1 кад. округа)") ? 20173
+                                                                                        : int(ЗначениеЧисла(
+                                                                                              НайтиВКлассификаторе(
+                                                                                                  old, QStringLiteral("dVersion"), false)));
+                    fields[3] = НайтиВКлассификатореТекст(QStringLiteral("0") + QString::number(ВерсияДокумента),
+                                                         QStringLiteral("dVersion"));
+                }
+                if (QWidget* w = f.Элемент(id, 0).control)
+                    w->setProperty("Tag", ЧислоИзЦифр(decodeFieldValue(fields[3])));
+            }
+            setFieldText(f, id, decodeFieldValue(fields[3]));
+        } else if (type == QStringLiteral("Комбо")) {
+            f.УстановитьЗначениеПоля(id, decodeFieldValue(fields[3]));
+        } else if (type == QStringLiteral("Дата")) {
+            auto* d = qobject_cast<DatePicker*>(f.Элемент(id, 0).control);
+            if (!d) return;
+            if (fields[3].trimmed().isEmpty()) d->setEmpty();
+            else if (const std::optional<QDate> date = documentDate(fields[3])) d->setValue(*date);
+        } else if (type == QStringLiteral("Время")) {
+            auto* d = qobject_cast<DatePicker*>(f.Элемент(id, 0).control);
+            if (!d) return;
+            if (const std::optional<QTime> time = documentTime(fields[3]))
+                d->setValue(QDateTime(QDate::currentDate(), *time));
+        } else if (type == QStringLiteral("ГалочкаДа") || type == QStringLiteral("ГалочкаНет")) {
+            if (auto* ch = qobject_cast<QCheckBox*>(f.Элемент(id, 0).control)) ch->setChecked(checkValue(fields[3]));
+        }
+    }
+
+    void cell(int id, QStringList& fields) {
+        FlexGrid* grid = f.FG.at(id);
+        if (!grid || fields.size() < 4) return;
+        const int row = leadingWholeNumber(fields[3]);
+        // Row 0 holds the column captions, which no record may overwrite.
+        if (row < 1) return;
+        if (row > kMaxTableRow) {
+            ++dropped;
+            return;
+        }
+        if (grid->Rows() < row + 1) {
+            const int more = row + 1 - grid->Rows();
+            if (addedRows + more > kMaxAddedRows) {
+                ++dropped;
+                return;
+            }
+            addedRows += more;
+            grid->setRows(row + 1);
+            grown.insert(grid);
+        }
+        if (fields.size() < 5) return;
+        const QString table = fields[2];
+        const int col = НомерГрафы(table, newPointColumn(fields[4]));
+        if (col <= 0 || col >= grid->Cols() || fields.size() < 6) return;
+        const QString text = fields[5];
+        grid->setTextMatrix(row, col, text);
+
+        const int j = НомерНачальныйТаблицы(table, false) + col - 1;
+        if (j < 0 || j >= ОписаниеГраф.ЧислоСтрок()) return;
+        const int kind = int(ЗначениеЧисла(QStringLiteral("0") + ОписаниеГраф.Редактор[j]));
+        if (kind == 1 || kind == 2) {
+            ImageCombo* pictures = size_t(kind) < f.ICm1.size() ? f.ICm1[size_t(kind)] : nullptr;
+            if (!pictures) return;
+            int image = 0;
+            for (int i = 1; i <= pictures->ComboItemsCount(); ++i)
+                if (pictures->ComboItemText(i) == text && pictures->ComboItemImage(i) > 0)
+                    image = pictures->ComboItemImage(i);
+            if (image <= 0) return;
+            ПодъемЗагрузкиТаблицы guard;
+            grid->setRow(row);
+            grid->setCol(col);
+            grid->setCellPicture(ImageToch(kind).ListImages(image));
+            grid->setCellPictureAlignment(7); // right, centred vertically
+        } else if (kind == 3) {
+            ПодъемЗагрузкиТаблицы guard;
+            grid->setRow(row);
+            grid->setCol(col);
+            OleColor back = OleColor(ЦветПоИмени(text));
+            // A colour of 0 would give the cell the grid's own colour: black is written as 1.
+            if (back == 0) back = 1;
+            grid->setCellBackColor(back);
+            grid->setCellForeColor(OleColor(КонтрастныйЦвет(int(back))));
+        }
+    }
+
+    Form1& f;
+    const DocumentModel& model;
+    const bool convert;
+    const int fileCode;
+    const int step;
+    int shownMarks = 0;
+    int addedRows = 0;
+    QSet<FlexGrid*> grown;
+};
+
+// ---- collecting the document from the form ----
+
+QList<int> addedCopiesOf(int s) {
+    QList<int> copies;
+    for (int c = 1; c <= ЧислоЭкземпляров[size_t(s)] && c <= МаксЭкземпляров; ++c)
+        if (ЭкземплярДобавлен(c, s)) copies << c;
+    return copies;
+}
+
+void collectGrid(const FlexGrid& grid, int r, int copy, DocumentModel& m) {
+    const QString table = ОписаниеПолей.Закладка[r];
+    const QString section = ОписаниеПолей.Раздел[r];
+    const int first = НомерНачальныйТаблицы(table, false);
+    if (first < 0) return;
+    QStringList columns{QString()};
+    for (int n = 1; n < grid.Cols(); ++n) {
+        const int j = first + n - 1;
+        columns << (j < ОписаниеГраф.ЧислоСтрок() && ОписаниеГраф.Таблица[j] == table ? ОписаниеГраф.Графа[j]
+                                                                                   : QString());
+    }
+    const int last = grid.Rows() - 1;
+    for (int row = 1; row <= last; ++row) {
+        bool any = false;
+        for (int n = 1; n < grid.Cols(); ++n) {
+            const QString text = grid.TextMatrix(row, n);
+            if (text.isEmpty() || columns[n].isEmpty()) continue;
+            m.records.push_back(cellRecord(section, copy, table, row, columns[n], text));
+            any = true;
+        }
+        // A table keeps its empty rows at the end: the last one is written empty.
+        if (!any && row == last && row > 1 && grid.Cols() > 1 && !columns[1].isEmpty())
+            m.records.push_back(cellRecord(section, copy, table, row, columns[1], QString()));
+    }
+}
+
+DocumentModel collectDocument(const Form1& f) {
+    DocumentModel m;
+    m.records.push_back(signatureRecord());
+    m.hasSignature = true;
+    const int sections = std::min<int>(int(КлючиРазделов.size()), ЧислоРазделовМакс);
+    for (int s = 0; s < sections; ++s) {
+        const int n = std::clamp(ЧислоЭкземпляров[size_t(s)], 0, МаксЭкземпляров);
+        std::vector<bool> added(static_cast<size_t>(n)), print(static_cast<size_t>(n));
+        for (int c = 1; c <= n; ++c) {
+            added[size_t(c - 1)] = ЭкземплярДобавлен(c, s);
+            print[size_t(c - 1)] = ПечататьЭкземпляр(c, s);
+        }
+        m.records.push_back(sectionRecord(КлючиРазделов[s], n, added, print));
+    }
+    for (int s = 0; s < sections; ++s)
+        for (int c : addedCopiesOf(s))
+            if (РастрыРазделов(c, s).Зарегистрирован)
+                m.records.push_back(rasterRecord(КлючиРазделов[s], c, РастрыРазделов(c, s)));
+    for (int s = 0; s < sections; ++s) {
+        for (int c : addedCopiesOf(s)) {
+            for (int r = ПерваяСтрокаРаздела[size_t(s)]; r < ПерваяСтрокаРаздела[size_t(s) + 1]; ++r) {
+                const QString key = ОписаниеПолей.Закладка[r];
+                if (key.isEmpty()) continue;
+                const QString type = ОписаниеПолей.ТипПоля[r];
+                const QString section = ОписаниеПолей.Раздел[r];
+                const int id = (c - 1) * 1000 + r;
+                QWidget* w = f.Элемент(id, 0).control;
+                if (!w) continue;
+                if (textType(type) || type == QStringLiteral("Комбо")) {
+                    const QString value = f.ЗначениеПоля(id);
+                    if (!value.isEmpty()) m.records.push_back(fieldRecord(section, c, key, value));
+                } else if (type == QStringLiteral("Дата") || type == QStringLiteral("Время")) {
+                    auto* d = qobject_cast<DatePicker*>(w);
+                    if (!d) continue;
+                    QString value;
+                    if (!d->IsEmpty())
+                        value = type == QStringLiteral("Дата") ? dateText(d->Value().date()) : timeText(d->Value().time());
+                    m.records.push_back(fieldRecord(section, c, key, value));
+                } else if (type == QStringLiteral("ГалочкаДа") || type == QStringLiteral("ГалочкаНет")) {
+                    if (auto* ch = qobject_cast<QCheckBox*>(w))
+                        m.records.push_back(fieldRecord(section, c, key, checkText(ch->isChecked())));
+                } else if (type == QStringLiteral("Таблица")) {
+                    if (auto* g = qobject_cast<FlexGrid*>(w)) collectGrid(*g, r, c, m);
+                }
+            }
+        }
+    }
+    return m;
+}
+
+} // namespace
+
+// ---- opening ----
+
+bool Form1::Открыть(const QString& path, bool convert) {
+    QString file = path;
+    return Открыть(file, convert);
+}
+
+bool Form1::Открыть(QString& sFile, bool& convert) {
+    Статус(QStringLiteral("Открытие файла: ") + sFile);
+    if (SB1) SB1->repaint();
+    ПодъемЗагрузкиТаблицы tableGuard;
+    const FileSystemService& fs = ФайловаяСистема();
+    auto refuse = [this](const QString& message) {
+        Статус(kNotOpened);
+        dlg::warning(message);
+        return false;
+    };
+    if (!fs.FileExists(sFile)) return refuse(QStringLiteral("Файл не существует. ") + sFile);
+    if (sFile.size() < 5) return refuse(QStringLiteral("Длина имени файла меньше необходимой."));
+    if (!hasDocumentExtension(sFile))
+        return refuse(QStringLiteral("Расширение файла не соответствует необходимому расширению *.") +
+                      КраткоеИмя.toLower() + u'.');
+
+    // The whole file is read and checked before anything of the open document changes.
+    const DocumentReadResult read = readDocumentFile(локальныйПуть(sFile));
+    if (!read.ok())
+        return refuse(QStringLiteral("Возникла ошибка при открытии файла: ") + QString::number(read.error.number) +
+                      u' ' + read.error.description + QStringLiteral(" Файл не был открыт."));
+    const DocumentModel& model = *read.model;
+
+    if (TextFile) TextFile->setText(documentName(sFile));
+
+    int fileCode = 0;
+    if (!convert) {
+        const DocumentVersion version = documentVersion(model);
+        fileCode = version.fileCode;
+        if (version.convert) convert = true;
+        if (version.notice != DocumentVersion::Notice::None)
+            dlg::message(versionNoticeText(version), dlg::Buttons::Ok, dlg::Icon::Information);
+        if (version.version != ВерсияДокумента) {
+            ВерсияДокумента = version.version;
+            ИзменитьВерсиюXML();
+        }
+    }
+
+    ОчиститьФорму();
+    DocumentApplier applier(*this, model, convert, fileCode);
+    applier.run();
+
+    СкрытьЭлементы = true;
+    for (int t = 1; t <= TS1->Count(); ++t) {
+        int copy = НомерЭкземпляраВкладки(TS1->Caption(t));
+        РазместитьЭлементыРаздела(TS1->Tag(t), copy);
+    }
+    СкрытьЭлементы = false;
+    if (!applier.built) СоздатьЭлементыРаздела(false, 0);
+    ПронумероватьВсеТаблицы();
+    if (TS1->Count() > 0) TS1->setSelectedItem(1);
+    if (!settingTicked(*this, QStringLiteral("МПШиринаГраф"))) ПодогнатьШиринуГраф(-1, true, false);
+    запомнитьПараметрыXML();
+    ДокументИзменен = convert;
+    ЗаголовокОкна();
+    ПоследнийФайл();
+    const int dropped = model.droppedRecords + applier.dropped;
+    Статус(dropped == 0 ? QStringLiteral("Файл успешно открыт.")
+                        : QStringLiteral("Файл успешно открыт. Пропущено записей с номерами за допустимыми "
+                                         "пределами: ") +
+                              QString::number(dropped) + u'.');
+    if (const QString folder = fs.GetParentFolderName(sFile); !folder.isEmpty()) sOpenPath = локальныйПуть(folder);
+
+    if (settingTicked(*this, QStringLiteral("МПВсеФайлыОдинПуть")) && TextFile) {
+        sFile = ОбрезатьПробелы(TextFile->text());
+        if (fs.GetParentFolderName(sFile).isEmpty()) sFile = fs.BuildPath(ПапкаПлановПолная(), sFile);
+        if (!hasDocumentExtension(sFile)) sFile += u'.' + РасширениеДокумента();
+        TextFile->setText(fs.GetBaseName(sFile));
+    }
+
+    const int versionRow = НомерЗакладки(kVersionKey);
+    if (versionRow >= 0 && Элемент(versionRow, 0).control) {
+        const QString shown = ЗначениеПоля(versionRow);
+        if (shown != QStringLiteral("Версия 02") && shown != QStringLiteral("Версия 03") &&
+            shown != QStringLiteral("Версия 06"))
+            setFieldText(*this, versionRow,
+                         НайтиВКлассификатореТекст(QStringLiteral("0") + QString::number(ВерсияДокумента),
+                                                   QStringLiteral("dVersion")));
+    }
+    if (convert) {
+        int old = applier.oldVersion;
+        ПреобразоватьИзВерсии(old);
+    }
+    if (ВерсияДокумента != 6 && ВерсияДокумента != 63) СообщениеВерсия2017();
+    return true;
+}
+
+void Form1::ПреобразоватьИзВерсии(int& oldVersion) { преобразоватьДокументИзВерсии(oldVersion); }
+
+void Form1::ОткрытьФайлДиалог() {
+    УбратьКомбо();
+    int answer = 0;
+    if (!СохранитьСпросить(&answer)) return;
+    Статус(QStringLiteral("Выберите файл для открытия..."));
+    const FileSystemService& fs = ФайловаяСистема();
+    if (!fs.FolderExists(sOpenPath))
+        sOpenPath = fs.FolderExists(ПапкаПлановПолная()) ? ПапкаПлановПолная() : ПапкаПрограммы();
+    if (fs.FolderExists(sOpenPath)) QDir::setCurrent(локальныйПуть(sOpenPath));
+
+    dlg::FileRequest request;
+    request.title = QStringLiteral("Открыть");
+    request.folder = sOpenPath;
+    request.filter = QStringLiteral("Техплан строительства (*.zvt);;Техплан строительства XML-файл (*.xml);;"
+                                    "Все файлы (*)");
+    const QStringList chosen = dlg::openFiles(request, this);
+    if (chosen.isEmpty()) {
+        Статус(QStringLiteral("Файл не был выбран."));
+        if (fs.FolderExists(ПапкаПрограммы())) QDir::setCurrent(ПапкаПрограммы());
+        return;
+    }
+    const QString name = chosen.first().trimmed();
+    if (const QString folder = fs.GetParentFolderName(name); !folder.isEmpty()) sOpenPath = локальныйПуть(folder);
+    if (fs.FolderExists(ПапкаПрограммы())) QDir::setCurrent(ПапкаПрограммы());
+    if (name.isEmpty()) {
+        Статус(QStringLiteral("Файл не был выбран."));
+        dlg::warning(QStringLiteral("Файл не был выбран."));
+        return;
+    }
+    if (fs.GetExtensionName(name).trimmed().toUpper() == QStringLiteral("XML")) {
+        Статус(QStringLiteral("XML-файл не является документом техплана и не был открыт."));
+        return;
+    }
+    const bool loading = ИдетЗагрузка;
+    ИдетЗагрузка = true;
+    Открыть(name, false);
+    ИдетЗагрузка = loading;
+}
+
+void Form1::openRecentFile(int position) {
+    ToolBarButton* open = Toolbar1 ? Toolbar1->Buttons(QStringLiteral("Open")) : nullptr;
+    ToolBarButtonMenu* item = open ? open->ButtonMenus(position) : nullptr;
+    if (!item || position <= ЧислоПунктовОткрыть + 1) return;
+    const QString path = documentFileOfName(item->Text());
+    if (path.isEmpty()) return;
+    УбратьКомбо();
+    int answer = 0;
+    if (!СохранитьСпросить(&answer)) return;
+    const bool loading = ИдетЗагрузка;
+    ИдетЗагрузка = true;
+    Открыть(path, false);
+    ИдетЗагрузка = loading;
+}
+
+// ---- saving ----
+
+QString Form1::documentFilePath() const {
+    QString name = TextFile ? ОбрезатьПробелы(TextFile->text()) : QString();
+    if (name.isEmpty()) return {};
+    const FileSystemService& fs = ФайловаяСистема();
+    // With one folder for all plans a bare name lives in the plans folder the settings name.
+    if (fs.GetParentFolderName(name).isEmpty() && settingTicked(*this, QStringLiteral("МПВсеФайлыОдинПуть"))) {
+        const int row = НомерЗакладки(QStringLiteral("МППутьПлана"));
+        const QString folder = row >= 0 ? ОбрезатьПробелы(ЗначениеПоля(row)) : QString();
+        if (!folder.isEmpty() && fs.FolderExists(folder)) name = fs.BuildPath(folder, name);
+    }
+    return documentFileOfName(name);
+}
+
+bool Form1::writeDocumentFile(const QString& path, QString* error) {
+    return ::writeDocumentFile(локальныйПуть(path), collectDocument(*this), error);
+}
+
+namespace {
+
+bool saveTo(Form1& f, const QString& path) {
+    f.УбратьКомбо();
+    const FileSystemService& fs = ФайловаяСистема();
+    const QString local = локальныйПуть(path);
+    f.Статус(QStringLiteral("Сохранение файла: ") + local);
+    const QString folder = fs.GetParentFolderName(local);
+    if (folder.compare(ПапкаПлановПолная(), Qt::CaseInsensitive) == 0 && !fs.FolderExists(folder))
+        fs.CreateFolder(folder);
+    QString error;
+    bool lossy = false;
+    if (!writeDocumentFile(local, collectDocument(f), &error, &lossy)) {
+        f.Статус(QStringLiteral("Файл не сохранен."));
+        dlg::error(QStringLiteral("Не удалось сохранить файл ") + local + QStringLiteral(": ") + error +
+                   QStringLiteral(". Документ не сохранен, прежний файл остался без изменений."));
+        return false;
+    }
+    if (f.TextFile) {
+        f.TextFile->setText(settingTicked(f, QStringLiteral("МПВсеФайлыОдинПуть")) ? fs.GetBaseName(local)
+                                                                                    : documentName(local));
+    }
+    ДокументИзменен = false;
+    f.ЗаголовокОкна();
+    if (!folder.isEmpty()) sOpenPath = folder;
+    f.ПоследнийФайл();
+    f.saveUserFiles();
+    f.Статус(QStringLiteral("Файл успешно сохранен."));
+    if (lossy)
+        dlg::warning(QStringLiteral("Некоторые знаки документа не входят в кодировку Windows-1251 и сохранены в "
+                                    "файле как \"?\"."));
+    return true;
+}
+
+} // namespace
+
+bool Form1::saveDocument() {
+    const QString path = documentFilePath();
+    if (path.isEmpty()) return saveDocumentAs();
+    return saveTo(*this, path);
+}
+
+bool Form1::saveDocumentAs() {
+    УбратьКомбо();
+    const FileSystemService& fs = ФайловаяСистема();
+    const QString current = documentFilePath();
+    dlg::FileRequest request;
+    request.title = QStringLiteral("Сохранить как");
+    request.folder = !current.isEmpty() && fs.FolderExists(fs.GetParentFolderName(current))
+                         ? fs.GetParentFolderName(current)
+                         : (fs.FolderExists(sOpenPath) ? sOpenPath : ПапкаПлановПолная());
+    request.fileName = current.isEmpty() ? QString() : fs.GetFileName(current);
+    request.filter = QStringLiteral("Техплан строительства (*.zvt);;Все файлы (*)");
+    QString chosen = dlg::saveFile(request, this).trimmed();
+    if (chosen.isEmpty()) {
+        Статус(QStringLiteral("Файл не был сохранен."));
+        return false;
+    }
+    if (!hasDocumentExtension(chosen)) chosen += u'.' + РасширениеДокумента();
+    return saveTo(*this, chosen);
+}
+
+bool Form1::СохранитьСпросить(int* answer) {
+    if (answer) *answer = 7;
+    if (!ДокументИзменен) return true;
+    const QString name = TextFile ? ФайловаяСистема().GetFileName(ОбрезатьПробелы(TextFile->text())) : QString();
+    const dlg::Answer a = dlg::message(
+        QStringLiteral("Документ \"") + name +
+            QStringLiteral("\" изменен. Сохранить изменения?\r\n\r\n"
+                           "Да — сохранить документ и продолжить.\r\n"
+                           "Нет — продолжить без сохранения: изменения будут потеряны.\r\n"
+                           "Отмена — не продолжать и вернуться к документу."),
+        dlg::Buttons::YesNoCancel, dlg::Icon::Question);
+    if (answer) *answer = int(a);
+    if (a == dlg::Answer::Cancel) return false;
+    if (a == dlg::Answer::Yes && !saveDocument()) {
+        // A document that could not be saved is not given up.
+        if (answer) *answer = int(dlg::Answer::Cancel);
+        return false;
+    }
+    return true;
+}
+
+// ---- recent files ----
+
+void Form1::ПоследнийФайл() {
+    QString name = TextFile ? ОбрезатьПробелы(TextFile->text()) : QString();
+    if (name.isEmpty()) return;
+    const FileSystemService& fs = ФайловаяСистема();
+    if (settingTicked(*this, QStringLiteral("МПВсеФайлыОдинПуть")) && fs.GetParentFolderName(name).isEmpty()) {
+        const int row = НомерЗакладки(QStringLiteral("МППутьПлана"));
+        const QString folder = row >= 0 ? ЗначениеПоля(row) : QString();
+        if (!ОбрезатьПробелы(folder).isEmpty()) name = folder + u'/' + name;
+    }
+    const QString path = documentFileOfName(name);
+    if (fs.FileExists(path)) ДобавитьВНедавние(path);
+
+    const QStringList entries = withRecentFile(readRecentFiles(), name);
+    writeRecentFiles(entries);
+
+    ToolBarButton* open = Toolbar1 ? Toolbar1->Buttons(QStringLiteral("Open")) : nullptr;
+    if (!open) return;
+    // Before the start-up counted the menu's own items, they are all there is.
+    if (ЧислоПунктовОткрыть <= 0) ЧислоПунктовОткрыть = open->ButtonMenusCount();
+    const int own = ЧислоПунктовОткрыть;
+    if (open->ButtonMenusCount() == own) open->AddButtonMenu(QString(), QStringLiteral("-"), own + 1);
+    while (open->ButtonMenusCount() >= own + 2) open->RemoveButtonMenu(open->ButtonMenusCount());
+    for (int n = 0; n < kRecentFileCount; ++n)
+        if (!entries[n].isEmpty()) open->AddButtonMenu(QString(), entries[n], own + 2 + n);
+}
+
+// ---- XML name parameters ----
+
+void Form1::запомнитьПараметрыXML() {
+    auto control = [this](const QString& key, bool& exists) -> QWidget* {
+        const int row = НомерЗакладки(key);
+        exists = row >= 0;
+        return exists ? Элемент(row, 0).control : nullptr;
+    };
+    auto flag = [&](const QString& key, bool& value) {
+        bool exists = false;
+        QWidget* w = control(key, exists);
+        if (!exists) value = false;
+        else if (auto* ch = qobject_cast<QCheckBox*>(w)) value = ch->isChecked();
+    };
+    auto text = [&](const QString& key, QString& value) {
+        bool exists = false;
+        QWidget* w = control(key, exists);
+        if (!exists) value.clear();
+        else if (auto* le = qobject_cast<QLineEdit*>(w)) value = ОбрезатьПробелы(le->text());
+        else if (auto* te = qobject_cast<QPlainTextEdit*>(w)) value = ОбрезатьПробелы(te->toPlainText());
+        else if (auto* cb = qobject_cast<QComboBox*>(w)) value = ОбрезатьПробелы(cb->currentText());
+    };
+    flag(QStringLiteral("МПГУИД"), ПараметрыXML.УникальноеИмя);
+    text(QStringLiteral("МПXMLПрефикс"), ПараметрыXML.Префикс);
+    text(QStringLiteral("МПXMLАктПрефикс"), ПараметрыXML.ПрефиксАкта);
+    text(QStringLiteral("МПXMLДата"), ПараметрыXML.Дата);
+    text(QStringLiteral("МПXMLПолучатель"), ПараметрыXML.Получатель);
+    if (!ПараметрыXML.Получатель.isEmpty()) {
+        const QString code = НайтиВКлассификаторе(ПараметрыXML.Получатель, QStringLiteral("dRegions"), false);
+        // A code typed by hand that the list does not hold stays as typed.
+        if (!code.isEmpty() && code != QStringLiteral("-")) ПараметрыXML.Получатель = code;
+    }
+    text(QStringLiteral("МПXMLОтправитель"), ПараметрыXML.Отправитель);
+    flag(QStringLiteral("МПXMLДатаУказ"), ПараметрыXML.ДатаВИмени);
+}
