@@ -1,17 +1,32 @@
 #include "core/Main.h"
+#include "mainwindow/Copies.h"
 #include "mainwindow/Form1.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zvt"));
-    задатьГлавноеОкно([] {
+    const QStringList args = QApplication::arguments();
+    const QString document = args.size() > 1 ? args.at(1) : QString();
+    задатьГлавноеОкно([document] {
         auto* form = new Form1;
         form->Form_Load();
+        // A document given on the command line (a registered file type passes
+        // it) takes the place of the blank plan of the first activation.
+        if (!document.isEmpty()) form->ПланВерсииОткрыт = true;
         return form;
     });
-    const QStringList args = QApplication::arguments();
-    Main(args.size() > 1 ? args.at(1) : QString());
+    Main(document);
+    if (!document.isEmpty())
+        QTimer::singleShot(0, [document] {
+            if (Form1* form = Form1::instance()) {
+                const bool loading = ИдетЗагрузка;
+                ИдетЗагрузка = true;
+                form->Открыть(document, false);
+                ИдетЗагрузка = loading;
+            }
+        });
     return app.exec();
 }

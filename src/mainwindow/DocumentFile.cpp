@@ -21,9 +21,9 @@ const QString kVersionKey = QStringLiteral("МПВерсияXML");
 const QString kVersion20173 = QStringLiteral("Версия 2017 (>1 кад. округа)");
 
 // Failure numbers, as the program has always numbered such failures.
-constexpr int kErrorAccess = 75;   // the file cannot be read
-constexpr int kErrorTooLarge = 7;  // no room to read it
-constexpr int kErrorNotText = 13;  // the content is not a document text
+constexpr int kErrorAccess = 75;    // the file cannot be read
+constexpr int kErrorTooLarge = 7;   // no room to read it
+constexpr int kErrorNotText = 13;   // the content is not a document text
 constexpr int kErrorTruncated = 62; // the file ends inside a record
 
 // At "<ENTER" followed by slashes and ">" at position i: the number of slashes
@@ -41,7 +41,9 @@ int markAt(const QString& s, qsizetype i, qsizetype& close) {
     return slashes;
 }
 
-QString mark(int slashes) { return kEnterMark + QString(slashes, u'/') + u'>'; }
+QString mark(int slashes) {
+    return kEnterMark + QString(slashes, u'/') + u'>';
+}
 
 // Every line break (CR LF, a lone CR or LF) as "<ENTER>"; NUL characters cannot
 // stand in a record and are dropped.
@@ -84,10 +86,14 @@ std::optional<QString> utf8Text(const QByteArray& bytes) {
             continue;
         }
         int extra = 0;
-        if (b >= 0xC2 && b <= 0xDF) extra = 1;
-        else if (b >= 0xE0 && b <= 0xEF) extra = 2;
-        else if (b >= 0xF0 && b <= 0xF4) extra = 3;
-        else return std::nullopt;
+        if (b >= 0xC2 && b <= 0xDF)
+            extra = 1;
+        else if (b >= 0xE0 && b <= 0xEF)
+            extra = 2;
+        else if (b >= 0xF0 && b <= 0xF4)
+            extra = 3;
+        else
+            return std::nullopt;
         if (i + extra >= n) return std::nullopt;
         for (int k = 1; k <= extra; ++k)
             if (((unsigned char)bytes[i + k] & 0xC0) != 0x80) return std::nullopt;
@@ -107,11 +113,13 @@ bool valuesInUtf8(const std::vector<DocumentRecord>& records) {
         for (const QString& f : r.fields) {
             const QByteArray bytes = cp1251::encode(f);
             bool high = false;
-            for (char ch : bytes) high = high || (unsigned char)ch >= 0x80;
+            for (char ch : bytes)
+                high = high || (unsigned char)ch >= 0x80;
             if (!high) continue;
             const std::optional<QString> text = utf8Text(bytes);
             if (!text) return false;
-            for (QChar c : *text) cyrillic = cyrillic || (c.unicode() >= 0x0400 && c.unicode() <= 0x04FF);
+            for (QChar c : *text)
+                cyrillic = cyrillic || (c.unicode() >= 0x0400 && c.unicode() <= 0x04FF);
         }
     return cyrillic;
 }
@@ -155,9 +163,11 @@ bool readSection(DocumentRecord& r) {
     r.count = int(std::min<qint64>(N, МаксЭкземпляров));
     r.added.assign(size_t(r.count), -1);
     r.print.assign(size_t(r.count), -1);
-    for (int i = 1; i <= r.count; ++i) r.added[size_t(i - 1)] = flag(f, i + 2);
+    for (int i = 1; i <= r.count; ++i)
+        r.added[size_t(i - 1)] = flag(f, i + 2);
     if (f.size() > N + 3)
-        for (int i = 1; i <= r.count; ++i) r.print[size_t(i - 1)] = flag(f, N + 2 + i);
+        for (int i = 1; i <= r.count; ++i)
+            r.print[size_t(i - 1)] = flag(f, N + 2 + i);
     return true;
 }
 
@@ -193,7 +203,9 @@ bool readRaster(DocumentRecord& r) {
 
 // ---- values ----
 
-QString encodeFieldValue(const QString& value) { return breaksAsMarks(value, true); }
+QString encodeFieldValue(const QString& value) {
+    return breaksAsMarks(value, true);
+}
 
 QString decodeFieldValue(const QString& stored) {
     if (!stored.contains(kEnterMark)) return stored;
@@ -213,12 +225,15 @@ QString decodeFieldValue(const QString& stored) {
     return out;
 }
 
-QString encodeCellText(const QString& text) { return breaksAsMarks(text, false); }
+QString encodeCellText(const QString& text) {
+    return breaksAsMarks(text, false);
+}
 
 int leadingWholeNumber(const QString& text) {
     qint64 v = 0;
     qsizetype i = 0;
-    while (i < text.size() && text[i] == u' ') ++i;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
     for (; i < text.size(); ++i) {
         const QChar c = text[i];
         if (!ЭтоЦифра(c)) break;
@@ -235,7 +250,8 @@ std::optional<double> decimalNumber(const QString& text) {
     // Only plain decimal notation (with an optional exponent): no group
     // separators, no words such as "inf" or "nan".
     for (QChar c : t)
-        if (!(ЭтоЦифра(c) || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E')) return std::nullopt;
+        if (!(ЭтоЦифра(c) || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E'))
+            return std::nullopt;
     bool ok = false;
     const double v = t.toDouble(&ok);
     if (!ok || !std::isfinite(v)) return std::nullopt;
@@ -264,10 +280,18 @@ std::optional<QTime> documentTime(const QString& text) {
     return time;
 }
 
-QString dateText(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
-QString timeText(const QTime& time) { return time.toString(QStringLiteral("HH:mm:ss")); }
-QString checkText(bool ticked) { return ticked ? QStringLiteral("Да") : QStringLiteral("Нет"); }
-bool checkValue(const QString& text) { return text.toUpper() == QStringLiteral("ДА"); }
+QString dateText(const QDate& date) {
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+QString timeText(const QTime& time) {
+    return time.toString(QStringLiteral("HH:mm:ss"));
+}
+QString checkText(bool ticked) {
+    return ticked ? QStringLiteral("Да") : QStringLiteral("Нет");
+}
+bool checkValue(const QString& text) {
+    return text.toUpper() == QStringLiteral("ДА");
+}
 
 // ---- records ----
 
@@ -287,8 +311,10 @@ DocumentRecord sectionRecord(const QString& key, int count, const std::vector<bo
     auto flagText = [](const std::vector<bool>& v, int i) {
         return size_t(i) < v.size() && v[size_t(i)] ? QStringLiteral("1") : QStringLiteral("0");
     };
-    for (int i = 0; i < count; ++i) r.fields << flagText(added, i);
-    for (int i = 0; i < count; ++i) r.fields << flagText(print, i);
+    for (int i = 0; i < count; ++i)
+        r.fields << flagText(added, i);
+    for (int i = 0; i < count; ++i)
+        r.fields << flagText(print, i);
     readSection(r);
     return r;
 }
@@ -312,8 +338,8 @@ DocumentRecord fieldRecord(const QString& section, int copy, const QString& key,
     return r;
 }
 
-DocumentRecord cellRecord(const QString& section, int copy, const QString& table, int row, const QString& column,
-                          const QString& text) {
+DocumentRecord cellRecord(const QString& section, int copy, const QString& table, int row,
+                          const QString& column, const QString& text) {
     DocumentRecord r;
     r.kind = DocumentRecordKind::Field;
     r.fields = {section, QString::number(copy), table, QString::number(row), column, encodeCellText(text)};
@@ -326,14 +352,16 @@ DocumentReadResult readDocumentFile(const QString& path) {
     const QFileInfo info(path);
     if (info.size() > kMaxDocumentBytes)
         return failure(kErrorTooLarge, QStringLiteral("Файл слишком велик для документа техплана (") +
-                                           QString::number(info.size() / (1024 * 1024)) + QStringLiteral(" МБ)."));
+                                           QString::number(info.size() / (1024 * 1024)) +
+                                           QStringLiteral(" МБ)."));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return failure(kErrorAccess, QStringLiteral("Нет доступа к файлу (") + f.errorString() + QStringLiteral(")."));
+        return failure(kErrorAccess,
+                       QStringLiteral("Нет доступа к файлу (") + f.errorString() + QStringLiteral(")."));
     const QByteArray bytes = f.read(kMaxDocumentBytes + 1);
     if (f.error() != QFileDevice::NoError)
-        return failure(kErrorAccess,
-                       QStringLiteral("Файл не удалось прочитать (") + f.errorString() + QStringLiteral(")."));
+        return failure(kErrorAccess, QStringLiteral("Файл не удалось прочитать (") + f.errorString() +
+                                         QStringLiteral(")."));
     if (bytes.size() > kMaxDocumentBytes)
         return failure(kErrorTooLarge, QStringLiteral("Файл слишком велик для документа техплана."));
     return parseDocument(bytes);
@@ -350,7 +378,8 @@ DocumentReadResult parseDocument(const QByteArray& bytes) {
     QString text = cp1251::decode(bytes);
     // A carriage return on its own ends a line as well: no record is written
     // with one inside, and a value cut there could not be written back as read.
-    if (text.contains(u'\r')) text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    if (text.contains(u'\r'))
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     const QStringList lines = cp1251::splitLines(text);
     if (!text.endsWith(u'\n') && !lines.isEmpty() && lines.last().count(u'"') % 2 == 1)
         return failure(kErrorTruncated, QStringLiteral("Файл оборван: его последняя запись не закончена. "
@@ -395,9 +424,10 @@ DocumentReadResult parseDocument(const QByteArray& bytes) {
         return failure(kErrorNotText, QStringLiteral("Файл сохранен в кодировке UTF-8, а документ техплана "
                                                      "хранится в кодировке Windows-1251."));
     if (m.records.empty())
-        return failure(kErrorTruncated, lines.isEmpty() ? QStringLiteral("Файл пуст.")
-                                                        : QStringLiteral("В файле нет ни одной записи документа "
-                                                                         "техплана."));
+        return failure(kErrorTruncated, lines.isEmpty()
+                                            ? QStringLiteral("Файл пуст.")
+                                            : QStringLiteral("В файле нет ни одной записи документа "
+                                                             "техплана."));
     DocumentReadResult result;
     result.model = std::move(m);
     return result;
@@ -408,7 +438,8 @@ DocumentReadResult parseDocument(const QByteArray& bytes) {
 QStringList documentLines(const DocumentModel& model) {
     QStringList lines;
     lines.reserve(qsizetype(model.records.size()));
-    for (const DocumentRecord& r : model.records) lines << ЗаписьВКавычках(r.fields);
+    for (const DocumentRecord& r : model.records)
+        lines << ЗаписьВКавычках(r.fields);
     return lines;
 }
 
@@ -430,7 +461,9 @@ bool writeDocumentFile(const QString& path, const DocumentModel& model, QString*
 
 // ---- version ----
 
-bool isKnownVersion(int code) { return code == 2 || code == 3 || code == 6 || code == 33 || code == 63; }
+bool isKnownVersion(int code) {
+    return code == 2 || code == 3 || code == 6 || code == 33 || code == 63;
+}
 
 DocumentVersion documentVersion(const DocumentModel& model) {
     DocumentVersion v;
@@ -473,11 +506,12 @@ DocumentVersion documentVersion(const DocumentModel& model) {
 QString versionNoticeText(const DocumentVersion& v) {
     switch (v.notice) {
     case DocumentVersion::Notice::Missing:
-        return QStringLiteral("При открытии в файле не найдено сведений о версии XML-схемы. Выбрана версия \"06\" "
-                              "по умолчанию.");
+        return QStringLiteral(
+            "При открытии в файле не найдено сведений о версии XML-схемы. Выбрана версия \"06\" "
+            "по умолчанию.");
     case DocumentVersion::Notice::Unknown:
-        return QStringLiteral("В файле указана версия XML-схемы, с которой программа не работает (\"") + v.text +
-               QStringLiteral("\"). Выбрана версия \"06\" по умолчанию.");
+        return QStringLiteral("В файле указана версия XML-схемы, с которой программа не работает (\"") +
+               v.text + QStringLiteral("\"). Выбрана версия \"06\" по умолчанию.");
     case DocumentVersion::Notice::None:
         break;
     }
@@ -486,7 +520,9 @@ QString versionNoticeText(const DocumentVersion& v) {
 
 // ---- progress ----
 
-int progressStep(int lineBreaks) { return std::max(1, lineBreaks / 50); }
+int progressStep(int lineBreaks) {
+    return std::max(1, lineBreaks / 50);
+}
 
 QString progressText(int marks) {
     marks = std::clamp(marks, 0, 50);

@@ -91,8 +91,8 @@ DocumentRecord rasterRecord(const QString& key, int copy, const РастрРаз
 // A field record; the value is given as the field holds it (line breaks as CR LF).
 DocumentRecord fieldRecord(const QString& section, int copy, const QString& key, const QString& value);
 // A cell record; the text is written as the cell holds it.
-DocumentRecord cellRecord(const QString& section, int copy, const QString& table, int row, const QString& column,
-                          const QString& text);
+DocumentRecord cellRecord(const QString& section, int copy, const QString& table, int row,
+                          const QString& column, const QString& text);
 
 // Values of field records: a line break is written as "<ENTER>". A text that
 // itself holds "<ENTER>" (or that mark with slashes before its ">") gets one

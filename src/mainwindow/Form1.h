@@ -225,6 +225,15 @@ public:
     // Moves the values an older version kept in other fields into the fields of
     // the current version, after a document was read in conversion mode.
     void преобразоватьДокументИзВерсии(int storedVersion);
+    // The blank plan of a version in the plans folder, found whatever the case of its name.
+    static QString ИмяПланаВерсии(int version);
+    // Opens the blank plan of a version, writing it from a new document of that
+    // version first when it is missing. False when it could not be opened.
+    bool ОткрытьПланВерсии(int version);
+    // The version-change command: -1 for a version the list does not hold.
+    void СменитьВерсиюДокумента(int code);
+    // Suppresses the notice after a version change (set by the sub-record editor's add-section command).
+    bool БезСообщенияВерсии = false;
     // ==== end of version conversion ====
 
     // ==== field editing: events of the field controls (field editing work) ====

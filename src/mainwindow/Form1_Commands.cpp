@@ -470,18 +470,6 @@ template <class F> void command(F&& f) {
 
 // ---- stand-ins for operations of later parts ----
 
-// Changing the document's version reopens the version's blank plan through
-// the document reader; until that exists only the refusal of an unknown
-// version is given.
-void сменитьВерсиюДокумента(Form1& f, int code) {
-    if (code == -1) {
-        dlg::message(QStringLiteral("Не удалось изменить версию документа!"), dlg::Buttons::Ok,
-                     dlg::Icon::Exclamation);
-        return;
-    }
-    if (code == ВерсияДокумента) return;
-    f.КомандаНеГотова(QStringLiteral("Изменение версии документа"));
-}
 
 // The sending status of the exchange panel comes from the exchange log that the
 // exchange subsystem keeps; until it exists the label keeps its text.
@@ -787,6 +775,10 @@ void Form1::Toolbar1_ButtonClick(const QString& key) {
             }
             Редактирование(false, false, false);
             УбратьКомбо();
+        } else if (key == QLatin1String("Open")) {
+            ОткрытьФайлДиалог();
+        } else if (key == QLatin1String("Save")) {
+            saveDocument();
         } else if (key == QLatin1String("Help")) {
             ОткрытьРуководство();
         } else if (key == QLatin1String("RowAdd")) {
@@ -812,6 +804,9 @@ void Form1::Toolbar1_ButtonClick(const QString& key) {
 void Form1::Toolbar1_ButtonMenuClick(const QString& buttonKey, const QString& itemKey, int position) {
     command([&] {
         if (itemKey == QLatin1String("OpenEdit")) ОткрытьРедакторXML();
+        else if (buttonKey == QLatin1String("Open") && itemKey == QLatin1String("Open")) ОткрытьФайлДиалог();
+        else if (itemKey == QLatin1String("Save")) saveDocument();
+        else if (itemKey == QLatin1String("SaveAs")) saveDocumentAs();
         else if (const char16_t* what = найтиКоманду(ПунктыПозже, itemKey)) КомандаНеГотова(s(what));
 
         // Recent files follow the menu's own items and a separator.
@@ -819,9 +814,8 @@ void Form1::Toolbar1_ButtonMenuClick(const QString& buttonKey, const QString& it
         ToolBarButton* open = Toolbar1->Buttons(buttonKey);
         ToolBarButtonMenu* item = open ? open->ButtonMenus(position) : nullptr;
         if (!item) return;
-        const QString path = путьНедавнегоФайла(item->Text());
-        if (path.isEmpty()) return;
-        КомандаНеГотова(QStringLiteral("Открытие документа \"") + локальныйПуть(path) + u'"');
+        if (путьНедавнегоФайла(item->Text()).isEmpty()) return;
+        openRecentFile(position);
     });
 }
 
@@ -874,11 +868,11 @@ bool Form1::Form_KeyDown(int keyCode, int shift) {
                 break;
             case 79: // O
                 swallowed = true;
-                КомандаНеГотова(QStringLiteral("Открытие документа"));
+                ОткрытьФайлДиалог();
                 break;
             case 83: // S
                 swallowed = true;
-                КомандаНеГотова(QStringLiteral("Сохранение документа"));
+                saveDocument();
                 break;
             }
         } else if (shift == Shift) {
@@ -889,7 +883,7 @@ bool Form1::Form_KeyDown(int keyCode, int shift) {
                 break;
             case 123: // F12
                 swallowed = true;
-                КомандаНеГотова(QStringLiteral("Сохранение документа"));
+                saveDocument();
                 break;
             }
         }
@@ -904,7 +898,7 @@ void Form1::Версия1_Click(int index) {
             НайтиВКлассификаторе(Версия1[size_t(index)]->text(), QStringLiteral("dVersion"), false);
         int n = qint16(ЗначениеЧисла(code));
         if (n == 0) n = -1;
-        сменитьВерсиюДокумента(*this, n);
+        СменитьВерсиюДокумента(n);
     });
 }
 
@@ -1041,8 +1035,10 @@ void Form1::Form_Activate() {
             ПланВерсииОткрыт = true;
             const QString blank = бланкПланаВерсии(ВерсияДокумента);
             if (!blank.isEmpty()) {
-                КомандаНеГотова(QStringLiteral("Открытие бланка плана \"") +
-                                ФайловаяСистема().GetFileName(blank) + u'"');
+                const bool loading = ИдетЗагрузка;
+                ИдетЗагрузка = true;
+                Открыть(blank, false);
+                ИдетЗагрузка = loading;
             } else if (ВерсияДокумента != 6 && ВерсияДокумента != 63) {
                 СообщениеВерсия2017();
             }

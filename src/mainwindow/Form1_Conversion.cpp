@@ -4,6 +4,10 @@
 #include "mainwindow/Form1.h"
 
 #include "address/AddressConvert.h"
+#include "core/Globals.h"
+#include "platform/Dialogs.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Settings.h"
 #include "core/DocumentState.h"
 #include "core/GridHelpers.h"
 #include "core/Text.h"
@@ -13,6 +17,8 @@
 #include "platform/FlexGrid.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -383,4 +389,108 @@ void Form1::преобразоватьДокументИзВерсии(int store
 
     ЗагрузкаТаблицы = savedLoading;
     ПронумероватьВсеТаблицы();
+}
+
+// ---- switching the document between versions ----
+
+QString Form1::ИмяПланаВерсии(int version) {
+    QString suffix;
+    if (version == 33) suffix = QStringLiteral(" 1_03 (лин)");
+    else if (version == 63) suffix = QStringLiteral(" 1_2017 (лин)");
+    else if (version < 3) suffix = QStringLiteral(" 1");
+    else if (version == 6) suffix = QStringLiteral(" 1_2017");
+    else suffix = QStringLiteral(" 1_0") + QString::number(version);
+    const QString name = ИмяПланаПоУмолчанию + suffix + u'.' + РасширениеДокумента();
+    const QString folder = вПапкеПрограммы(ПапкаПланов);
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::Files))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    return dir.filePath(name);
+}
+
+bool Form1::ОткрытьПланВерсии(int version) {
+    const QString path = ИмяПланаВерсии(version);
+    if (!QFileInfo::exists(path)) {
+        // A missing blank plan is made from a new, empty document of that version.
+        const bool loading = ИдетЗагрузка;
+        ИдетЗагрузка = true;
+        ВерсияДокумента = version;
+        ИзменитьВерсиюXML();
+        ОчиститьФорму();
+        СоздатьЭлементыРаздела(false, 0);
+        const int row = НомерЗакладки(QStringLiteral("МПВерсияXML"));
+        if (row >= 0)
+            УстановитьЗначениеПоля(row, НайтиВКлассификатореТекст(QStringLiteral("0") + QString::number(version),
+                                                                   QStringLiteral("dVersion")));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QString error;
+        const bool written = writeDocumentFile(path, &error);
+        ИдетЗагрузка = loading;
+        if (!written) {
+            dlg::message(QStringLiteral("Не удалось создать бланк плана \"") + path + QStringLiteral("\": ") + error,
+                         dlg::Buttons::Ok, dlg::Icon::Exclamation);
+            return false;
+        }
+    }
+    const bool loading = ИдетЗагрузка;
+    ИдетЗагрузка = true;
+    const bool opened = Открыть(path, false);
+    ИдетЗагрузка = loading;
+    return opened;
+}
+
+void Form1::СменитьВерсиюДокумента(int code) {
+    if (code == -1) {
+        dlg::message(QStringLiteral("Не удалось изменить версию документа!"), dlg::Buttons::Ok, dlg::Icon::Exclamation);
+        return;
+    }
+    if (code == ВерсияДокумента) return;
+    if (dlg::message(QStringLiteral("При изменении версии документа изменяется состав полей. Программа сохранит "
+                                    "текущий файл, после этого создаст новый файл и перенесет сведения из текущего "
+                                    "файла в новый. При этом часть сведений может быть утеряна.\r\nИзменить версию?"),
+                     dlg::Buttons::YesNo, dlg::Icon::Question, 2) != dlg::Answer::Yes)
+        return;
+    // The current document is saved first: it is what the new version is filled from.
+    if (!saveDocument()) {
+        Статус(QStringLiteral("Версия файла не изменена: документ не сохранен."));
+        return;
+    }
+    const QString saved = documentFilePath();
+    const int oldVersion = ВерсияДокумента;
+    auto restore = [&](const QString& why) {
+        // Whatever failed, the user gets the document back as it was saved.
+        const bool loading = ИдетЗагрузка;
+        ИдетЗагрузка = true;
+        Открыть(saved, false);
+        ИдетЗагрузка = loading;
+        dlg::message(why + QStringLiteral(" Версия документа не изменена."), dlg::Buttons::Ok, dlg::Icon::Exclamation);
+        Статус(QStringLiteral("Версия файла не изменена."));
+        (void)oldVersion;
+    };
+    if (!ОткрытьПланВерсии(code)) {
+        restore(QStringLiteral("Не удалось открыть бланк плана новой версии \"") + ИмяПланаВерсии(code) +
+                QStringLiteral("\"."));
+        return;
+    }
+    const bool loading = ИдетЗагрузка;
+    ИдетЗагрузка = true;
+    const bool converted = Открыть(saved, true);
+    ИдетЗагрузка = loading;
+    if (!converted) {
+        restore(QStringLiteral("Не удалось перенести сведения из файла \"") + saved + QStringLiteral("\"."));
+        return;
+    }
+    if (settings::get(QStringLiteral("Settings"), QStringLiteral("NoMSGVersionMPXML")).isEmpty() &&
+        !БезСообщенияВерсии) {
+        if (dlg::message(QStringLiteral("При изменении версии документа меняется состав полей. Перед выгрузкой "
+                                        "отредактируйте файл в соответствии с измененной структурой, т.е. "
+                                        "проверьте правильность и полноту заполнения сведений.\r\nБольше не "
+                                        "показывать это сообщение - нажмите \"Отмена\"."),
+                         dlg::Buttons::OkCancel, dlg::Icon::Information) == dlg::Answer::Cancel)
+            settings::save(QStringLiteral("Settings"), QStringLiteral("NoMSGVersionMPXML"), QStringLiteral("1"));
+    }
+    Статус(QStringLiteral("Версия файла успешно изменена."));
+    ДокументИзменен = true;
+    ЗаголовокОкна();
+    запомнитьПараметрыXML();
 }

@@ -104,8 +104,10 @@ bool settingTicked(const Form1& f, const QString& key) {
 void setFieldText(Form1& f, int id, const QString& value) {
     if (!f.УстановитьЗначениеПоля(id, value)) return;
     QWidget* w = f.Элемент(id, 0).control;
-    if (auto* le = qobject_cast<QLineEdit*>(w)) le->setCursorPosition(0);
-    else if (auto* te = qobject_cast<QPlainTextEdit*>(w)) te->moveCursor(QTextCursor::Start);
+    if (auto* le = qobject_cast<QLineEdit*>(w))
+        le->setCursorPosition(0);
+    else if (auto* te = qobject_cast<QPlainTextEdit*>(w))
+        te->moveCursor(QTextCursor::Start);
 }
 
 // The main pass: the records of the model applied to the emptied form in file order.
@@ -167,12 +169,15 @@ class DocumentApplier {
         if (s >= 0 && s < ЧислоРазделовМакс) {
             ЧислоЭкземпляров[size_t(s)] = r.count;
             for (int i = 1; i <= r.count; ++i) {
-                if (const qint8 a = r.added[size_t(i - 1)]; a >= 0) ЭкземплярДобавлен(i, s) = copyFlag(s, i, a);
-                if (const qint8 p = r.print[size_t(i - 1)]; p >= 0) ПечататьЭкземпляр(i, s) = copyFlag(s, i, p);
+                if (const qint8 a = r.added[size_t(i - 1)]; a >= 0)
+                    ЭкземплярДобавлен(i, s) = copyFlag(s, i, a);
+                if (const qint8 p = r.print[size_t(i - 1)]; p >= 0)
+                    ПечататьЭкземпляр(i, s) = copyFlag(s, i, p);
             }
         }
         // A converted older document gets the appendix section its version lacked.
-        if (r.fields.value(1) == QStringLiteral("Содержание") && convert && ВерсияДокумента >= 3 && fileCode < 3)
+        if (r.fields.value(1) == QStringLiteral("Содержание") && convert && ВерсияДокумента >= 3 &&
+            fileCode < 3)
             addAppendix();
     }
 
@@ -247,13 +252,13 @@ class DocumentApplier {
             if (ОписаниеПолей.Закладка[r] == kVersionKey) {
                 if (convert) {
                     const QString old = fields[3];
-                    oldVersion = old == QStringLiteral("Версия 2017")                    ? 2017
-                                 : old == QStringLiteral("Версия 2017 (>1 кад. округа)") ? 20173
-                                                                                        : int(ЗначениеЧисла(
-                                                                                              НайтиВКлассификаторе(
-                                                                                                  old, QStringLiteral("dVersion"), false)));
-                    fields[3] = НайтиВКлассификатореТекст(QStringLiteral("0") + QString::number(ВерсияДокумента),
-                                                         QStringLiteral("dVersion"));
+                    oldVersion = old == QStringLiteral("Версия 2017") ? 2017
+                                 : old == QStringLiteral("Версия 2017 (>1 кад. округа)")
+                                     ? 20173
+                                     : int(ЗначениеЧисла(
+                                           НайтиВКлассификаторе(old, QStringLiteral("dVersion"), false)));
+                    fields[3] = НайтиВКлассификатореТекст(
+                        QStringLiteral("0") + QString::number(ВерсияДокумента), QStringLiteral("dVersion"));
                 }
                 if (QWidget* w = f.Элемент(id, 0).control)
                     w->setProperty("Tag", ЧислоИзЦифр(decodeFieldValue(fields[3])));
@@ -264,15 +269,18 @@ class DocumentApplier {
         } else if (type == QStringLiteral("Дата")) {
             auto* d = qobject_cast<DatePicker*>(f.Элемент(id, 0).control);
             if (!d) return;
-            if (fields[3].trimmed().isEmpty()) d->setEmpty();
-            else if (const std::optional<QDate> date = documentDate(fields[3])) d->setValue(*date);
+            if (fields[3].trimmed().isEmpty())
+                d->setEmpty();
+            else if (const std::optional<QDate> date = documentDate(fields[3]))
+                d->setValue(*date);
         } else if (type == QStringLiteral("Время")) {
             auto* d = qobject_cast<DatePicker*>(f.Элемент(id, 0).control);
             if (!d) return;
             if (const std::optional<QTime> time = documentTime(fields[3]))
                 d->setValue(QDateTime(QDate::currentDate(), *time));
         } else if (type == QStringLiteral("ГалочкаДа") || type == QStringLiteral("ГалочкаНет")) {
-            if (auto* ch = qobject_cast<QCheckBox*>(f.Элемент(id, 0).control)) ch->setChecked(checkValue(fields[3]));
+            if (auto* ch = qobject_cast<QCheckBox*>(f.Элемент(id, 0).control))
+                ch->setChecked(checkValue(fields[3]));
         }
     }
 
@@ -359,7 +367,7 @@ void collectGrid(const FlexGrid& grid, int r, int copy, DocumentModel& m) {
     for (int n = 1; n < grid.Cols(); ++n) {
         const int j = first + n - 1;
         columns << (j < ОписаниеГраф.ЧислоСтрок() && ОписаниеГраф.Таблица[j] == table ? ОписаниеГраф.Графа[j]
-                                                                                   : QString());
+                                                                                      : QString());
     }
     const int last = grid.Rows() - 1;
     for (int row = 1; row <= last; ++row) {
@@ -376,11 +384,24 @@ void collectGrid(const FlexGrid& grid, int r, int copy, DocumentModel& m) {
     }
 }
 
+// The text the version field must hold so that reading the file gives the open
+// version again: the field's own text when it names that version, else the
+// version's text of the list, else its number.
+QString versionText(const QString& shown) {
+    int code = int(ЗначениеЧисла(НайтиВКлассификаторе(shown, QStringLiteral("dVersion"), false)));
+    if (code == 0) code = int(std::min(ЧислоИзЦифр(shown), 1e6));
+    if (code == ВерсияДокумента) return shown;
+    const QString listed = НайтиВКлассификатореТекст(QStringLiteral("0") + QString::number(ВерсияДокумента),
+                                                     QStringLiteral("dVersion"));
+    return listed.isEmpty() ? QStringLiteral("Версия ") + QString::number(ВерсияДокумента) : listed;
+}
+
 DocumentModel collectDocument(const Form1& f) {
     DocumentModel m;
     m.records.push_back(signatureRecord());
     m.hasSignature = true;
     const int sections = std::min<int>(int(КлючиРазделов.size()), ЧислоРазделовМакс);
+    bool versionWritten = false;
     for (int s = 0; s < sections; ++s) {
         const int n = std::clamp(ЧислоЭкземпляров[size_t(s)], 0, МаксЭкземпляров);
         std::vector<bool> added(static_cast<size_t>(n)), print(static_cast<size_t>(n));
@@ -404,7 +425,10 @@ DocumentModel collectDocument(const Form1& f) {
                 const int id = (c - 1) * 1000 + r;
                 QWidget* w = f.Элемент(id, 0).control;
                 if (!w) continue;
-                if (textType(type) || type == QStringLiteral("Комбо")) {
+                if (key == kVersionKey && c == 1) {
+                    m.records.push_back(fieldRecord(section, c, key, versionText(f.ЗначениеПоля(id))));
+                    versionWritten = true;
+                } else if (textType(type) || type == QStringLiteral("Комбо")) {
                     const QString value = f.ЗначениеПоля(id);
                     if (!value.isEmpty()) m.records.push_back(fieldRecord(section, c, key, value));
                 } else if (type == QStringLiteral("Дата") || type == QStringLiteral("Время")) {
@@ -412,7 +436,8 @@ DocumentModel collectDocument(const Form1& f) {
                     if (!d) continue;
                     QString value;
                     if (!d->IsEmpty())
-                        value = type == QStringLiteral("Дата") ? dateText(d->Value().date()) : timeText(d->Value().time());
+                        value = type == QStringLiteral("Дата") ? dateText(d->Value().date())
+                                                               : timeText(d->Value().time());
                     m.records.push_back(fieldRecord(section, c, key, value));
                 } else if (type == QStringLiteral("ГалочкаДа") || type == QStringLiteral("ГалочкаНет")) {
                     if (auto* ch = qobject_cast<QCheckBox*>(w))
@@ -422,6 +447,12 @@ DocumentModel collectDocument(const Form1& f) {
                 }
             }
         }
+    }
+    // Every file names its version, even when the field is not on a page.
+    if (!versionWritten) {
+        const int row = НомерЗакладки(kVersionKey);
+        m.records.push_back(fieldRecord(row >= 0 ? ОписаниеПолей.Раздел[row] : QStringLiteral("Титульный"), 1,
+                                        kVersionKey, versionText(QString())));
     }
     return m;
 }
@@ -454,8 +485,9 @@ bool Form1::Открыть(QString& sFile, bool& convert) {
     // The whole file is read and checked before anything of the open document changes.
     const DocumentReadResult read = readDocumentFile(локальныйПуть(sFile));
     if (!read.ok())
-        return refuse(QStringLiteral("Возникла ошибка при открытии файла: ") + QString::number(read.error.number) +
-                      u' ' + read.error.description + QStringLiteral(" Файл не был открыт."));
+        return refuse(QStringLiteral("Возникла ошибка при открытии файла: ") +
+                      QString::number(read.error.number) + u' ' + read.error.description +
+                      QStringLiteral(" Файл не был открыт."));
     const DocumentModel& model = *read.model;
 
     if (TextFile) TextFile->setText(documentName(sFile));
@@ -496,7 +528,8 @@ bool Form1::Открыть(QString& sFile, bool& convert) {
                         : QStringLiteral("Файл успешно открыт. Пропущено записей с номерами за допустимыми "
                                          "пределами: ") +
                               QString::number(dropped) + u'.');
-    if (const QString folder = fs.GetParentFolderName(sFile); !folder.isEmpty()) sOpenPath = локальныйПуть(folder);
+    if (const QString folder = fs.GetParentFolderName(sFile); !folder.isEmpty())
+        sOpenPath = локальныйПуть(folder);
 
     if (settingTicked(*this, QStringLiteral("МПВсеФайлыОдинПуть")) && TextFile) {
         sFile = ОбрезатьПробелы(TextFile->text());
@@ -522,7 +555,9 @@ bool Form1::Открыть(QString& sFile, bool& convert) {
     return true;
 }
 
-void Form1::ПреобразоватьИзВерсии(int& oldVersion) { преобразоватьДокументИзВерсии(oldVersion); }
+void Form1::ПреобразоватьИзВерсии(int& oldVersion) {
+    преобразоватьДокументИзВерсии(oldVersion);
+}
 
 void Form1::ОткрытьФайлДиалог() {
     УбратьКомбо();
@@ -546,7 +581,8 @@ void Form1::ОткрытьФайлДиалог() {
         return;
     }
     const QString name = chosen.first().trimmed();
-    if (const QString folder = fs.GetParentFolderName(name); !folder.isEmpty()) sOpenPath = локальныйПуть(folder);
+    if (const QString folder = fs.GetParentFolderName(name); !folder.isEmpty())
+        sOpenPath = локальныйПуть(folder);
     if (fs.FolderExists(ПапкаПрограммы())) QDir::setCurrent(ПапкаПрограммы());
     if (name.isEmpty()) {
         Статус(QStringLiteral("Файл не был выбран."));
@@ -585,7 +621,8 @@ QString Form1::documentFilePath() const {
     if (name.isEmpty()) return {};
     const FileSystemService& fs = ФайловаяСистема();
     // With one folder for all plans a bare name lives in the plans folder the settings name.
-    if (fs.GetParentFolderName(name).isEmpty() && settingTicked(*this, QStringLiteral("МПВсеФайлыОдинПуть"))) {
+    if (fs.GetParentFolderName(name).isEmpty() &&
+        settingTicked(*this, QStringLiteral("МПВсеФайлыОдинПуть"))) {
         const int row = НомерЗакладки(QStringLiteral("МППутьПлана"));
         const QString folder = row >= 0 ? ОбрезатьПробелы(ЗначениеПоля(row)) : QString();
         if (!folder.isEmpty() && fs.FolderExists(folder)) name = fs.BuildPath(folder, name);
@@ -617,7 +654,7 @@ bool saveTo(Form1& f, const QString& path) {
     }
     if (f.TextFile) {
         f.TextFile->setText(settingTicked(f, QStringLiteral("МПВсеФайлыОдинПуть")) ? fs.GetBaseName(local)
-                                                                                    : documentName(local));
+                                                                                   : documentName(local));
     }
     ДокументИзменен = false;
     f.ЗаголовокОкна();
@@ -626,8 +663,9 @@ bool saveTo(Form1& f, const QString& path) {
     f.saveUserFiles();
     f.Статус(QStringLiteral("Файл успешно сохранен."));
     if (lossy)
-        dlg::warning(QStringLiteral("Некоторые знаки документа не входят в кодировку Windows-1251 и сохранены в "
-                                    "файле как \"?\"."));
+        dlg::warning(
+            QStringLiteral("Некоторые знаки документа не входят в кодировку Windows-1251 и сохранены в "
+                           "файле как \"?\"."));
     return true;
 }
 
@@ -662,14 +700,15 @@ bool Form1::saveDocumentAs() {
 bool Form1::СохранитьСпросить(int* answer) {
     if (answer) *answer = 7;
     if (!ДокументИзменен) return true;
-    const QString name = TextFile ? ФайловаяСистема().GetFileName(ОбрезатьПробелы(TextFile->text())) : QString();
-    const dlg::Answer a = dlg::message(
-        QStringLiteral("Документ \"") + name +
-            QStringLiteral("\" изменен. Сохранить изменения?\r\n\r\n"
-                           "Да — сохранить документ и продолжить.\r\n"
-                           "Нет — продолжить без сохранения: изменения будут потеряны.\r\n"
-                           "Отмена — не продолжать и вернуться к документу."),
-        dlg::Buttons::YesNoCancel, dlg::Icon::Question);
+    const QString name =
+        TextFile ? ФайловаяСистема().GetFileName(ОбрезатьПробелы(TextFile->text())) : QString();
+    const dlg::Answer a =
+        dlg::message(QStringLiteral("Документ \"") + name +
+                         QStringLiteral("\" изменен. Сохранить изменения?\r\n\r\n"
+                                        "Да — сохранить документ и продолжить.\r\n"
+                                        "Нет — продолжить без сохранения: изменения будут потеряны.\r\n"
+                                        "Отмена — не продолжать и вернуться к документу."),
+                     dlg::Buttons::YesNoCancel, dlg::Icon::Question);
     if (answer) *answer = int(a);
     if (a == dlg::Answer::Cancel) return false;
     if (a == dlg::Answer::Yes && !saveDocument()) {
@@ -686,7 +725,8 @@ void Form1::ПоследнийФайл() {
     QString name = TextFile ? ОбрезатьПробелы(TextFile->text()) : QString();
     if (name.isEmpty()) return;
     const FileSystemService& fs = ФайловаяСистема();
-    if (settingTicked(*this, QStringLiteral("МПВсеФайлыОдинПуть")) && fs.GetParentFolderName(name).isEmpty()) {
+    if (settingTicked(*this, QStringLiteral("МПВсеФайлыОдинПуть")) &&
+        fs.GetParentFolderName(name).isEmpty()) {
         const int row = НомерЗакладки(QStringLiteral("МППутьПлана"));
         const QString folder = row >= 0 ? ЗначениеПоля(row) : QString();
         if (!ОбрезатьПробелы(folder).isEmpty()) name = folder + u'/' + name;
@@ -703,7 +743,8 @@ void Form1::ПоследнийФайл() {
     if (ЧислоПунктовОткрыть <= 0) ЧислоПунктовОткрыть = open->ButtonMenusCount();
     const int own = ЧислоПунктовОткрыть;
     if (open->ButtonMenusCount() == own) open->AddButtonMenu(QString(), QStringLiteral("-"), own + 1);
-    while (open->ButtonMenusCount() >= own + 2) open->RemoveButtonMenu(open->ButtonMenusCount());
+    while (open->ButtonMenusCount() >= own + 2)
+        open->RemoveButtonMenu(open->ButtonMenusCount());
     for (int n = 0; n < kRecentFileCount; ++n)
         if (!entries[n].isEmpty()) open->AddButtonMenu(QString(), entries[n], own + 2 + n);
 }
@@ -719,16 +760,22 @@ void Form1::запомнитьПараметрыXML() {
     auto flag = [&](const QString& key, bool& value) {
         bool exists = false;
         QWidget* w = control(key, exists);
-        if (!exists) value = false;
-        else if (auto* ch = qobject_cast<QCheckBox*>(w)) value = ch->isChecked();
+        if (!exists)
+            value = false;
+        else if (auto* ch = qobject_cast<QCheckBox*>(w))
+            value = ch->isChecked();
     };
     auto text = [&](const QString& key, QString& value) {
         bool exists = false;
         QWidget* w = control(key, exists);
-        if (!exists) value.clear();
-        else if (auto* le = qobject_cast<QLineEdit*>(w)) value = ОбрезатьПробелы(le->text());
-        else if (auto* te = qobject_cast<QPlainTextEdit*>(w)) value = ОбрезатьПробелы(te->toPlainText());
-        else if (auto* cb = qobject_cast<QComboBox*>(w)) value = ОбрезатьПробелы(cb->currentText());
+        if (!exists)
+            value.clear();
+        else if (auto* le = qobject_cast<QLineEdit*>(w))
+            value = ОбрезатьПробелы(le->text());
+        else if (auto* te = qobject_cast<QPlainTextEdit*>(w))
+            value = ОбрезатьПробелы(te->toPlainText());
+        else if (auto* cb = qobject_cast<QComboBox*>(w))
+            value = ОбрезатьПробелы(cb->currentText());
     };
     flag(QStringLiteral("МПГУИД"), ПараметрыXML.УникальноеИмя);
     text(QStringLiteral("МПXMLПрефикс"), ПараметрыXML.Префикс);

@@ -32,7 +32,9 @@ void forgetCopy(int c, int s) {
     ПрокруткаЭкземпляра(c, s) = 0;
 }
 
-void exclamation(const QString& text) { dlg::message(text, dlg::Buttons::Ok, dlg::Icon::Exclamation); }
+void exclamation(const QString& text) {
+    dlg::message(text, dlg::Buttons::Ok, dlg::Icon::Exclamation);
+}
 
 } // namespace
 
@@ -56,8 +58,9 @@ void Form1::ДобавитьРаздел(const QString& key, bool withoutQuast) 
     const bool several = МножественныеРазделы.value(s);
     if (!several && ЭкземплярДобавлен(1, s)) {
         Статус(QStringLiteral("Невозможно добавить раздел."));
-        exclamation(QStringLiteral("Невозможно добавить раздел, т.к. в документе этот раздел может быть только в "
-                                   "одном экземпляре."));
+        exclamation(
+            QStringLiteral("Невозможно добавить раздел, т.к. в документе этот раздел может быть только в "
+                           "одном экземпляре."));
         return;
     }
     int N = ЧислоЭкземпляров[size_t(s)];
@@ -113,7 +116,8 @@ void Form1::УдалитьРаздел(const QString& key) {
                                        dlg::Icon::Exclamation, 2) == dlg::Answer::Yes;
     };
     auto refuseRequired = [this, asking] {
-        if (asking) exclamation(QStringLiteral("Этот раздел нельзя удалить, так как он является обязательным."));
+        if (asking)
+            exclamation(QStringLiteral("Этот раздел нельзя удалить, так как он является обязательным."));
         Статус(QStringLiteral("Раздел не был удален."));
     };
     const int N = ЧислоЭкземпляров[size_t(s)];

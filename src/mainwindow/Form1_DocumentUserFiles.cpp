@@ -5,8 +5,8 @@
 #include "mainwindow/Form1.h"
 
 #include "core/Combos.h"
-#include "core/Records.h"
 #include "core/DocumentState.h"
+#include "core/Records.h"
 #include "core/Text.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
@@ -27,7 +27,9 @@ namespace {
 
 const QString kBadListFile = QStringLiteral("Некорректная структура файла списков.");
 
-int cellNumber(const QString& cell) { return int(ЗначениеЧисла(QStringLiteral("0") + cell)); }
+int cellNumber(const QString& cell) {
+    return int(ЗначениеЧисла(QStringLiteral("0") + cell));
+}
 
 // Appends an item without changing what the box shows: adding to an empty box
 // would otherwise show its first item as the field's value.
@@ -131,7 +133,8 @@ QStringList layoutLines(const Form1& f) {
             if (n >= grid->Cols()) continue;
             const int w = int(std::lround(grid->ColWidth(n) * 100.0 / page));
             if (w < 0 || w >= 100 || std::abs(cellNumber(defined) - w) <= 3) continue;
-            lines << ЗаписьВКавычках({ОписаниеПолей.Раздел[r], table, ОписаниеГраф.Графа[j], QString::number(w)});
+            lines << ЗаписьВКавычках(
+                {ОписаниеПолей.Раздел[r], table, ОписаниеГраф.Графа[j], QString::number(w)});
         }
     }
     return lines + foreignLayoutLines();
@@ -152,8 +155,9 @@ QStringList comboListLines(const Form1& f) {
         const int s = НомерРаздела(section);
         const QList<int> copies = s < 0 ? QList<int>() : addedCopies(s);
         // The items were read into the added copies; the first of them holds the list.
-        auto* first = copies.isEmpty() ? nullptr
-                                       : qobject_cast<QComboBox*>(f.Элемент((copies.first() - 1) * 1000 + r, 0).control);
+        auto* first = copies.isEmpty()
+                          ? nullptr
+                          : qobject_cast<QComboBox*>(f.Элемент((copies.first() - 1) * 1000 + r, 0).control);
         if (!first) continue;
         seen.insert(section + u'\n' + key);
         QStringList listed;
@@ -167,7 +171,8 @@ QStringList comboListLines(const Form1& f) {
             auto* combo = qobject_cast<QComboBox*>(f.Элемент((c - 1) * 1000 + r, 0).control);
             if (!combo) continue;
             const QString text = ОбрезатьПробелы(combo->currentText());
-            if (text.isEmpty() || text == QStringLiteral("-") || listed.contains(text) || typed.contains(text))
+            if (text.isEmpty() || text == QStringLiteral("-") || listed.contains(text) ||
+                typed.contains(text))
                 continue;
             typed << text;
             write(userListLine({section, key}, text));
@@ -189,12 +194,14 @@ QStringList columnListLines(Form1& f) {
     QStringList lines{userListHeader()};
     QSet<QString> seen;
     for (int j = 0; j < ОписаниеГраф.ЧислоСтрок(); ++j) {
-        if (ОписаниеГраф.Редактор[j] != QStringLiteral("10") || !ОписаниеГраф.Справочник[j].isEmpty()) continue;
+        if (ОписаниеГраф.Редактор[j] != QStringLiteral("10") || !ОписаниеГраф.Справочник[j].isEmpty())
+            continue;
         QComboBox* editor = listEditor(f, j);
         if (!editor) continue;
         seen.insert(ОписаниеГраф.Таблица[j] + u'\n' + ОписаниеГраф.Графа[j]);
         const QStringList keys{ОписаниеГраф.Раздел[j], ОписаниеГраф.Таблица[j], ОписаниеГраф.Графа[j]};
-        for (int i = 0; i < editor->count(); ++i) lines << userListLine(keys, editor->itemText(i));
+        for (int i = 0; i < editor->count(); ++i)
+            lines << userListLine(keys, editor->itemText(i));
 
         const QString table = ОписаниеГраф.Таблица[j];
         const int first = НомерНачальныйТаблицы(table, false);
@@ -231,11 +238,14 @@ QStringList columnListLines(Form1& f) {
     return lines;
 }
 
-QString fileLabel(const QString& path) { return ФайловаяСистема().GetFileName(path); }
+QString fileLabel(const QString& path) {
+    return ФайловаяСистема().GetFileName(path);
+}
 
 void reportWriteFailures(const QStringList& failures) {
     if (failures.isEmpty()) return;
-    dlg::warning(QStringLiteral("Не удалось сохранить файлы настроек программы:\r\n") + failures.join(QStringLiteral("\r\n")) +
+    dlg::warning(QStringLiteral("Не удалось сохранить файлы настроек программы:\r\n") +
+                 failures.join(QStringLiteral("\r\n")) +
                  QStringLiteral("\r\nПрежние файлы остались без изменений."));
 }
 
@@ -264,7 +274,8 @@ void Form1::ЗагрузитьНастройкиТаблиц() {
         if (!width) continue;
         for (; j < ОписаниеГраф.ЧислоСтрок() && ОписаниеГраф.Таблица[j] == f[1]; ++j) {
             if (ОписаниеГраф.Графа[j] != f[2]) continue;
-            if (ОписаниеГраф.Ширина[j] != QStringLiteral("-1")) ОписаниеГраф.Ширина[j] = QString::number(*width);
+            if (ОписаниеГраф.Ширина[j] != QStringLiteral("-1"))
+                ОписаниеГраф.Ширина[j] = QString::number(*width);
             break;
         }
     }
@@ -325,7 +336,8 @@ void Form1::ЗаполнитьСпискиПоУмолчанию() {}
 
 int Form1::НайтиИдентификаторСправочника(const QString& column) const {
     for (int j = 0; j < ОписаниеГраф.ЧислоСтрок(); ++j)
-        if (ОписаниеГраф.Графа[j].compare(column, Qt::CaseInsensitive) == 0 && !ОписаниеГраф.Справочник[j].isEmpty())
+        if (ОписаниеГраф.Графа[j].compare(column, Qt::CaseInsensitive) == 0 &&
+            !ОписаниеГраф.Справочник[j].isEmpty())
             return j;
     return -1;
 }
@@ -370,7 +382,8 @@ void Form1::ОткрытьСпискиТаблиц() {
         QComboBox* editor = listEditor(*this, first + n - 1);
         if (!editor) continue;
         const QString item = ОбрезатьПробелы(cut->item);
-        if (item.isEmpty() || editor->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0) continue;
+        if (item.isEmpty() || editor->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
+            continue;
         appendItem(editor, item);
     }
 }
@@ -386,7 +399,8 @@ void Form1::ЗаполнитьСпискиТаблицПоУмолчанию() {
         if (!editor) continue;
         // The editor may have them already when the lists are read again into the same controls.
         for (const QString& item : d.items)
-            if (editor->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) appendItem(editor, item);
+            if (editor->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+                appendItem(editor, item);
     }
 }
 

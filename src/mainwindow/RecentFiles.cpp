@@ -7,17 +7,21 @@
 #include "platform/Settings.h"
 
 namespace {
-QString key(int n) { return QStringLiteral("LastFiles") + QString::number(n); }
+QString key(int n) {
+    return QStringLiteral("LastFiles") + QString::number(n);
+}
 } // namespace
 
 QStringList readRecentFiles() {
     QStringList entries;
-    for (int n = 0; n < kRecentFileCount; ++n) entries << settings::get(QStringLiteral("User"), key(n));
+    for (int n = 0; n < kRecentFileCount; ++n)
+        entries << settings::get(QStringLiteral("User"), key(n));
     return entries;
 }
 
 void writeRecentFiles(const QStringList& entries) {
-    for (int n = 0; n < kRecentFileCount; ++n) settings::save(QStringLiteral("User"), key(n), entries.value(n));
+    for (int n = 0; n < kRecentFileCount; ++n)
+        settings::save(QStringLiteral("User"), key(n), entries.value(n));
 }
 
 QStringList withRecentFile(const QStringList& entries, const QString& name) {
@@ -28,8 +32,10 @@ QStringList withRecentFile(const QStringList& entries, const QString& name) {
     QStringList out{name};
     for (qsizetype k = 0; k < entries.size() && k < kRecentFileCount; ++k)
         if (k != found) out << entries[k];
-    while (out.size() > kRecentFileCount) out.removeLast();
-    while (out.size() < kRecentFileCount) out << QString();
+    while (out.size() > kRecentFileCount)
+        out.removeLast();
+    while (out.size() < kRecentFileCount)
+        out << QString();
     return out;
 }
 

@@ -20,7 +20,8 @@ QString backupFileName(const QString& path) {
     const FileSystemService& fs = ФайловаяСистема();
     const QString folder = fs.GetParentFolderName(path);
     const QString ext = fs.GetExtensionName(path);
-    const QString name = fs.GetBaseName(path) + QStringLiteral("_bak") + (ext.isEmpty() ? QString() : u'.' + ext);
+    const QString name =
+        fs.GetBaseName(path) + QStringLiteral("_bak") + (ext.isEmpty() ? QString() : u'.' + ext);
     return fs.BuildPath(folder, name);
 }
 
@@ -30,9 +31,13 @@ bool rewriteUserFile(const QString& path, const QStringList& lines, QString* err
     return cp1251::writeLines(path, lines, error);
 }
 
-QString userListHeader() { return ЗаписьВКавычках({ТекстПодписиФайла, QString(), ВерсияПрограммы()}); }
+QString userListHeader() {
+    return ЗаписьВКавычках({ТекстПодписиФайла, QString(), ВерсияПрограммы()});
+}
 
-bool isUserListHeader(const QString& line) { return line.startsWith(ПодписьФайла); }
+bool isUserListHeader(const QString& line) {
+    return line.startsWith(ПодписьФайла);
+}
 
 std::optional<UserListLine> cutUserListLine(const QString& line, int keys) {
     UserListLine r;
@@ -54,18 +59,23 @@ std::optional<UserListLine> cutUserListLine(const QString& line, int keys) {
 QString userListLine(const QStringList& keys, const QString& item) {
     QString v = item;
     QString line = QStringLiteral("\"");
-    for (const QString& k : keys) line += k + QStringLiteral("\",\"");
+    for (const QString& k : keys)
+        line += k + QStringLiteral("\",\"");
     return line + ЭкранироватьПереводы(v) + u'"';
 }
 
 const std::vector<DefaultColumnItems>& defaultColumnItems() {
     static const std::vector<DefaultColumnItems> items = {
-        {QStringLiteral("Измерения"), QStringLiteral("ИРМетод"), QStringLiteral("ИРММетодОпредКоорд"),
+        {QStringLiteral("Измерения"),
+         QStringLiteral("ИРМетод"),
+         QStringLiteral("ИРММетодОпредКоорд"),
          {QStringLiteral("Геодезический метод"), QStringLiteral("Метод спутниковых геодезических измерений"),
           QStringLiteral("Фотограмметрический метод"), QStringLiteral("Картометрический метод"),
           QStringLiteral("GPS - технологии")},
          true},
-        {QStringLiteral("Измерения"), QStringLiteral("ИРТочностьТочек"), QStringLiteral("ИРТФормулаСрКвадПог"),
+        {QStringLiteral("Измерения"),
+         QStringLiteral("ИРТочностьТочек"),
+         QStringLiteral("ИРТФормулаСрКвадПог"),
          {QStringLiteral("Mt=<sqrt>(Ms<2>+(Mb<2>/p<2>)*S<2>+Mo<2>)"), QStringLiteral("Mt=<sqrt>mx<2>-my<2>")},
          false},
     };
@@ -76,7 +86,8 @@ namespace {
 
 QStringList blockLines(const DefaultColumnItems& d) {
     QStringList lines;
-    for (const QString& item : d.items) lines << userListLine({d.section, d.table, d.column}, item);
+    for (const QString& item : d.items)
+        lines << userListLine({d.section, d.table, d.column}, item);
     return lines;
 }
 
@@ -85,7 +96,8 @@ qsizetype findBlock(const QStringList& lines, const QStringList& block, qsizetyp
     if (block.isEmpty()) return -1;
     for (qsizetype i = from; i + block.size() <= lines.size(); ++i) {
         bool all = true;
-        for (qsizetype k = 0; k < block.size() && all; ++k) all = lines[i + k] == block[k];
+        for (qsizetype k = 0; k < block.size() && all; ++k)
+            all = lines[i + k] == block[k];
         if (all) return i;
     }
     return -1;

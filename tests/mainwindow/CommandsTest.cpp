@@ -248,10 +248,14 @@ TEST_F(Commands, RecentFilesFollowTheOpenMenu) {
     EXPECT_EQ(open->ButtonMenus(16)->Text(), "Проект");
     EXPECT_EQ(open->ButtonMenus(17)->Text(), "/data/Другой.ZVT");
 
+    // A recent file is completed to its path and opened; these files do not exist.
+    dlg::script::clear();
     form->Toolbar1_ButtonMenuClick("Open", QString(), 16);
-    EXPECT_TRUE(status().contains('"' + plans() + "/Проект.zvt\"")) << status().toStdString();
     form->Toolbar1_ButtonMenuClick("Open", QString(), 17);
-    EXPECT_TRUE(status().contains("\"/data/Другой.ZVT\"")) << status().toStdString();
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_TRUE(messages()[0].startsWith("Файл не существует. ")) << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[0].contains(plans() + "/Проект.zvt")) << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[1].contains("/data/Другой.ZVT")) << messages()[1].toStdString();
     // The menu's own items are no recent files.
     form->Статус("-");
     form->Toolbar1_ButtonMenuClick("Open", "sepImp", 4);
@@ -299,8 +303,8 @@ TEST_F(Commands, HotKeysNeedTheirExactShiftState) {
     for (const Case& c :
          {Case{120, 0, true, "Расчет и заполнение поля: "}, Case{120, 1, false, ""}, Case{120, 4, false, ""},
           Case{112, 0, true, "*"}, Case{116, 0, true, "Просмотр графики: "},
-          Case{80, 2, true, "Печать текущего раздела: "}, Case{79, 2, true, "Открытие документа: "},
-          Case{83, 2, true, "Сохранение документа: "}, Case{123, 1, true, "Сохранение документа: "},
+          Case{80, 2, true, "Печать текущего раздела: "}, Case{79, 2, true, "*"},
+          Case{83, 2, true, "*"}, Case{123, 1, true, "*"},
           Case{123, 0, false, ""}, Case{86, 3, false, ""}, Case{86, 2, true, "Буфер обмена пуст."}, Case{78, 3, false, ""},
           Case{78, 2, true, "Новый файл успешно создан."}}) {
         SCOPED_TRACE(testing::Message() << c.code << " shift " << c.shift);
@@ -344,8 +348,11 @@ TEST_F(Commands, VersionMenuCaptionGivesTheCode) {
     form->Версия1_Click(0); // the document's own version: nothing to change
     EXPECT_EQ(status(), "-");
     EXPECT_TRUE(messages().empty());
-    form->Версия1_Click(1);
-    EXPECT_TRUE(status().startsWith("Изменение версии документа: ")) << status().toStdString();
+    form->Версия1_Click(1); // asks first; No (the default) changes nothing
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(messages()[0].endsWith("Изменить версию?"));
+    EXPECT_EQ(ВерсияДокумента, 6);
+    dlg::script::clear();
     form->Версия1[2]->setText("Версия 07");
     form->Версия1_Click(2);
     EXPECT_EQ(messages(), std::vector<QString>{"Не удалось изменить версию документа!"});
@@ -506,12 +513,15 @@ TEST_F(Commands, FirstActivationOffersTheTipsOnce) {
 
 TEST_F(Commands, FirstActivationLooksForTheBlankPlanOfTheVersion) {
     settings::save("Settings", "ShowOnStart", "0");
-    touch(plans() + "/план 1_2017.ZVT");
     load();
+    // A blank plan stored with another letter case is found and opened.
+    ASSERT_TRUE(form->writeDocumentFile(plans() + "/план 1_2017.ZVT"));
+    dlg::script::clear();
     form->Form_Activate();
-    EXPECT_TRUE(status().contains("План 1_2017") || status().contains("план 1_2017"))
-        << status().toStdString();
+    EXPECT_EQ(status(), "Файл успешно открыт.");
     EXPECT_TRUE(messages().empty());
+    EXPECT_FALSE(ДокументИзменен);
+    QFile::remove(plans() + "/план 1_2017.ZVT");
 
     // Version 02 without its blank plan: the 2017 notice, once.
     settings::save("Settings", "МПВерсияXML", "Версия 02");

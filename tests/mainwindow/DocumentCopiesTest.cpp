@@ -59,8 +59,9 @@ TEST_F(Copies, AddingGivesNewCopiesTheirTabs) {
     add("Заключение");
     EXPECT_EQ(status(), "Невозможно добавить раздел.");
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_EQ(messages()[0], "Невозможно добавить раздел, т.к. в документе этот раздел может быть только в одном "
-                             "экземпляре.");
+    EXPECT_EQ(messages()[0],
+              "Невозможно добавить раздел, т.к. в документе этот раздел может быть только в одном "
+              "экземпляре.");
     EXPECT_EQ(dlg::script::asked().back().icon, dlg::Icon::Exclamation);
     EXPECT_EQ(tabsOf("Заключение").size(), 1);
 
@@ -162,7 +163,8 @@ TEST_F(Copies, LimitsOfCopiesAndTabs) {
     EXPECT_FALSE(ЭкземплярДобавлен(300, d()));
 
     ЧислоЭкземпляров[d()] = 0;
-    while (form->TS1->Count() < 255) form->TS1->Add("лишняя", "Лишняя");
+    while (form->TS1->Count() < 255)
+        form->TS1->Add("лишняя", "Лишняя");
     dlg::script::clear();
     select("Декларация");
     form->ДобавитьРаздел(QString(), true);

@@ -1,9 +1,9 @@
 // The document file without the window: values, numbers and dates, the
 // records read from a fixture, refused files, the version record, and a
 // seeded random mutation of the fixtures that the reader must survive.
+#include "mainwindow/DocumentFile.h"
 #include "core/DocumentState.h"
 #include "definitions/Definitions.h"
-#include "mainwindow/DocumentFile.h"
 #include "platform/Cp1251.h"
 #include "testsupport.h"
 
@@ -13,7 +13,9 @@
 
 namespace {
 
-QByteArray fixture(const QString& name) { return testsupport::readBytes(testsupport::fixture("documents/" + name)); }
+QByteArray fixture(const QString& name) {
+    return testsupport::readBytes(testsupport::fixture("documents/" + name));
+}
 
 DocumentModel parsed(const QString& text) {
     const DocumentReadResult r = parseDocument(cp1251::encode(text));
@@ -41,7 +43,7 @@ TEST_F(DocumentFile, FieldValuesComeBackAsTheyWereWritten) {
     };
     const Case cases[] = {
         {"a\"b\r\nc", "a\"b<ENTER>c"},
-        {"строка\nещё", "строка<ENTER>ещё"},   // a lone line feed is a line break too
+        {"строка\nещё", "строка<ENTER>ещё"}, // a lone line feed is a line break too
         {"текст <ENTER> в тексте", "текст <ENTER/> в тексте"},
         {"<ENTER//>", "<ENTER///>"},
         {"<enter> и <ENTER", "<enter> и <ENTER"}, // not the mark: left alone
@@ -182,8 +184,12 @@ TEST_F(DocumentFile, FilesThatAreNoDocumentAreRefusedWithAReason) {
     QByteArray noFinalBreak = fixture("plan06.zvt");
     noFinalBreak.chop(2);
     EXPECT_TRUE(parseDocument(noFinalBreak).ok());
-    // Line feeds alone end lines too.
-    EXPECT_TRUE(parseDocument(QByteArray(fixture("plan06.zvt")).replace("\r\n", "\n")).ok());
+    // Line feeds alone end lines too, and so do carriage returns alone.
+    const size_t records = parseDocument(fixture("plan06.zvt")).model->records.size();
+    EXPECT_EQ(parseDocument(QByteArray(fixture("plan06.zvt")).replace("\r\n", "\n")).model->records.size(),
+              records);
+    EXPECT_EQ(parseDocument(QByteArray(fixture("plan06.zvt")).replace("\r\n", "\r")).model->records.size(),
+              records);
     // A missing file says why.
     const DocumentReadResult missing = readDocumentFile(testsupport::home() + "/нет такого.zvt");
     EXPECT_FALSE(missing.ok());
@@ -213,7 +219,8 @@ TEST_F(DocumentFile, TheVersionRecordGivesTheVersion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        QString text = "\"Тирлант:ТехПланСтроительства\",\"\",\"1.0.0\"\r\n\"Раздел\",\"Титульный\",\"1\",\"1\"\r\n";
+        QString text =
+            "\"Тирлант:ТехПланСтроительства\",\"\",\"1.0.0\"\r\n\"Раздел\",\"Титульный\",\"1\",\"1\"\r\n";
         if (!c.text.isEmpty()) text += "\"Любой\",\"1\",\"МПВерсияXML\",\"" + c.text + "\"\r\n";
         const DocumentVersion v = documentVersion(parsed(text));
         EXPECT_EQ(v.version, c.version);
@@ -223,8 +230,9 @@ TEST_F(DocumentFile, TheVersionRecordGivesTheVersion) {
     }
     DocumentVersion missing;
     missing.notice = N::Missing;
-    EXPECT_EQ(versionNoticeText(missing), "При открытии в файле не найдено сведений о версии XML-схемы. Выбрана "
-                                          "версия \"06\" по умолчанию.");
+    EXPECT_EQ(versionNoticeText(missing),
+              "При открытии в файле не найдено сведений о версии XML-схемы. Выбрана "
+              "версия \"06\" по умолчанию.");
 }
 
 TEST_F(DocumentFile, ProgressMarks) {
@@ -245,8 +253,9 @@ TEST_F(DocumentFile, RandomlyDamagedFixturesAreReadSafely) {
     for (const QString& name : QDir(testsupport::fixture("documents")).entryList({"*.zvt"}, QDir::Files))
         sources << fixture(name);
     ASSERT_FALSE(sources.isEmpty());
-    const QList<QByteArray> pieces = {"\"",     "\",\"", "\r\n",   "<ENTER>", "<ENTER/>", "Раздел", "Растр",
-                                      "99999999999", "-1", "\xC0\xFF", ",",  "\"\"",   "\t",      "\x01"};
+    const QList<QByteArray> pieces = {"\"",     "\",\"", "\r\n",        "<ENTER>", "<ENTER/>",
+                                      "Раздел", "Растр", "99999999999", "-1",      "\xC0\xFF",
+                                      ",",      "\"\"",  "\t",          "\x01"};
     std::mt19937 random(20240611);
     auto pick = [&](int n) { return int(random() % unsigned(std::max(1, n))); };
     int accepted = 0;
@@ -256,11 +265,21 @@ TEST_F(DocumentFile, RandomlyDamagedFixturesAreReadSafely) {
         for (int e = 0; e < edits && !bytes.isEmpty(); ++e) {
             const int at = pick(int(bytes.size()));
             switch (pick(5)) {
-            case 0: bytes[at] = char(random()); break;
-            case 1: bytes.insert(at, pieces[pick(int(pieces.size()))]); break;
-            case 2: bytes.remove(at, 1 + pick(20)); break;
-            case 3: bytes.truncate(at); break;
-            case 4: bytes.insert(at, bytes.mid(pick(int(bytes.size())), pick(200))); break;
+            case 0:
+                bytes[at] = char(random());
+                break;
+            case 1:
+                bytes.insert(at, pieces[pick(int(pieces.size()))]);
+                break;
+            case 2:
+                bytes.remove(at, 1 + pick(20));
+                break;
+            case 3:
+                bytes.truncate(at);
+                break;
+            case 4:
+                bytes.insert(at, bytes.mid(pick(int(bytes.size())), pick(200)));
+                break;
             }
         }
         const DocumentReadResult r = parseDocument(bytes);

@@ -21,9 +21,10 @@
 class DocumentWindow : public ::testing::Test {
   protected:
     static QStringList userFiles() {
-        return {"inizvt.txt",    "inizvt_03.txt",  "inizvt_bak.txt",    "inizvt_03_bak.txt", "listzvt.txt",
-                "listzvt03.txt", "listtzvt.txt",   "listtzvt03.txt",    "listzvt_bak.txt",   "listzvt03_bak.txt",
-                "listtzvt_bak.txt", "listtzvt03_bak.txt", "tabl.txt", "tabl03.txt"};
+        return {"inizvt.txt",      "inizvt_03.txt",     "inizvt_bak.txt",   "inizvt_03_bak.txt",
+                "listzvt.txt",     "listzvt03.txt",     "listtzvt.txt",     "listtzvt03.txt",
+                "listzvt_bak.txt", "listzvt03_bak.txt", "listtzvt_bak.txt", "listtzvt03_bak.txt",
+                "tabl.txt",        "tabl03.txt"};
     }
     void SetUp() override {
         for (const char* k : {"МПВерсияXML", "МПШиринаГраф", "МПВсеФайлыОдинПуть", "МППутьПлана", "КИФФам"})
@@ -32,8 +33,10 @@ class DocumentWindow : public ::testing::Test {
         settings::save("Settings", "ShowOnStart", "0");
         settings::save("User", "QNewPart", "0");
         settings::remove("User", "sOpenPath");
-        for (int n = 0; n <= 9; ++n) settings::remove("User", "LastFiles" + QString::number(n));
-        for (const QString& f : userFiles()) QFile::remove(testsupport::home() + "/" + f);
+        for (int n = 0; n <= 9; ++n)
+            settings::remove("User", "LastFiles" + QString::number(n));
+        for (const QString& f : userFiles())
+            QFile::remove(testsupport::home() + "/" + f);
         QDir(plans()).removeRecursively();
         dlg::script::clear();
         ДокументИзменен = false;
@@ -42,8 +45,10 @@ class DocumentWindow : public ::testing::Test {
     }
     void TearDown() override {
         form.reset();
-        for (const QString& f : userFiles()) QFile::remove(testsupport::home() + "/" + f);
-        for (int n = 0; n <= 9; ++n) settings::remove("User", "LastFiles" + QString::number(n));
+        for (const QString& f : userFiles())
+            QFile::remove(testsupport::home() + "/" + f);
+        for (int n = 0; n <= 9; ++n)
+            settings::remove("User", "LastFiles" + QString::number(n));
         dlg::script::clear();
     }
 
@@ -78,7 +83,8 @@ class DocumentWindow : public ::testing::Test {
     }
     QStringList tabs() const {
         QStringList r;
-        for (int t = 1; t <= form->TS1->Count(); ++t) r << form->TS1->Caption(t);
+        for (int t = 1; t <= form->TS1->Count(); ++t)
+            r << form->TS1->Caption(t);
         return r;
     }
     int tabOf(const QString& caption) const { return int(tabs().indexOf(caption)) + 1; }

@@ -2,9 +2,9 @@
 // writes back, their headers, defaults and backup copies.
 #include "DocumentTestSupport.h"
 
+#include "core/Text.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/UserFiles.h"
-#include "core/Text.h"
 #include "platform/Cp1251.h"
 #include "platform/Twips.h"
 
@@ -22,7 +22,8 @@ class UserFiles : public DocumentWindow {
     QStringList items(QComboBox* combo) {
         QStringList r;
         if (combo)
-            for (int i = 0; i < combo->count(); ++i) r << combo->itemText(i);
+            for (int i = 0; i < combo->count(); ++i)
+                r << combo->itemText(i);
         return r;
     }
     QComboBox* combo(const QString& key, int copy = 1) {
@@ -47,9 +48,9 @@ const QStringList kMethods = {"Геодезический метод", "Мето
 TEST_F(UserFiles, ANewDocumentWithTheUserFilesBesideTheProgram) {
     settings::save("Settings", "МПШиринаГраф", "1");
     write("inizvt_03.txt", {"\"Размер\",\"ЗИСРО\",\"7\"", "\"Исходные\",\"ИДГеоОснова\",\"ИДГX\",\"25\"",
-                            "\"Исходные\",\"ИДГеоОснова\",\"идгy\",\"30\"",       // column key in another case
-                            "\"Исходные\",\"идгеооснова\",\"ИДГY\",\"30\"",       // table key in another case
-                            "\"Исходные\",\"ИДГеоОснова\",\"ИДГНазвП\",\"20\"",   // a column never shown
+                            "\"Исходные\",\"ИДГеоОснова\",\"идгy\",\"30\"",     // column key in another case
+                            "\"Исходные\",\"идгеооснова\",\"ИДГY\",\"30\"",     // table key in another case
+                            "\"Исходные\",\"ИДГеоОснова\",\"ИДГНазвП\",\"20\"", // a column never shown
                             "\"Исходные\",\"ИДГеоОснова\",\"ИДГТипПункта\",\"250\""}); // no share of a width
     write("listzvt03.txt", {header, "\"Содержание\",\"МПXMLАктПрефикс\",\"АКТ, с запятой\"",
                             "\"Содержание\",\"МПXMLАктПрефикс\",\"две<ENTER>строки \"\"в кавычках\"\"\""});
@@ -72,14 +73,17 @@ TEST_F(UserFiles, ANewDocumentWithTheUserFilesBesideTheProgram) {
     EXPECT_EQ(ОписаниеГраф.Ширина[type], ОписаниеГраф.ШиринаПоУмолчанию[type]);
 
     // Combo items come without changing the field's value.
-    EXPECT_EQ(items(combo("МПXMLАктПрефикс")), QStringList({"АКТ, с запятой", "две\r\nстроки \"в кавычках\""}));
+    EXPECT_EQ(items(combo("МПXMLАктПрефикс")),
+              QStringList({"АКТ, с запятой", "две\r\nстроки \"в кавычках\""}));
     EXPECT_EQ(field("МПXMLАктПрефикс"), "");
     EXPECT_TRUE(items(editor("ИДГеоОснова", "ИДГНазвПункта")).contains("Пункт 1"));
     // The defaults of version 06 join the column lists, and the file with them.
     EXPECT_EQ(items(editor("ИРТочностьТочек", "ИРТФормулаСрКвадПог")), kFormulas);
-    EXPECT_TRUE(read("listtzvt03.txt").contains(userListLine({"Измерения", "ИРТочностьТочек", "ИРТФормулаСрКвадПог"},
-                                                             kFormulas[0])));
-    EXPECT_TRUE(read("listtzvt03.txt").contains("\"Исходные\",\"ИДГеоОснова\",\"ИДГНазвПункта\",\"  Пункт 1 \""));
+    EXPECT_TRUE(
+        read("listtzvt03.txt")
+            .contains(userListLine({"Измерения", "ИРТочностьТочек", "ИРТФормулаСрКвадПог"}, kFormulas[0])));
+    EXPECT_TRUE(
+        read("listtzvt03.txt").contains("\"Исходные\",\"ИДГеоОснова\",\"ИДГНазвПункта\",\"  Пункт 1 \""));
 }
 
 TEST_F(UserFiles, DefaultItemsWithoutAListFile) {
@@ -104,7 +108,8 @@ TEST_F(UserFiles, AListFileWithoutItsHeaderIsRefused) {
     form->ОткрытьСписки(false, 0);
     EXPECT_EQ(status(), "Некорректная структура файла списков.");
     // A header with any version is accepted.
-    write("listzvt03.txt", {"\"Тирлант:ТехПланСтроительства\"", "\"Содержание\",\"МПXMLАктПрефикс\",\"АКТ\""});
+    write("listzvt03.txt",
+          {"\"Тирлант:ТехПланСтроительства\"", "\"Содержание\",\"МПXMLАктПрефикс\",\"АКТ\""});
     form->ОткрытьСписки(false, 0);
     EXPECT_EQ(items(combo("МПXMLАктПрефикс")), QStringList({"АКТ"}));
     // Read twice, combo items are listed twice; column items are not.
@@ -142,19 +147,21 @@ TEST_F(UserFiles, ListsAreWrittenBackWithABackup) {
                                   "\"Версия03\",\"ПолеТретьейВерсии\",\"сохраняется\""}));
     // What was written is read back as it was typed.
     load();
-    EXPECT_EQ(items(combo("МПXMLАктПрефикс")),
-              QStringList({"АКТ, с запятой", "набранный \"текст\""}));
+    EXPECT_EQ(items(combo("МПXMLАктПрефикс")), QStringList({"АКТ, с запятой", "набранный \"текст\""}));
 
     // The column lists gain the texts of the cells; whole rows for the first column of the survey points.
     FlexGrid* g = grid("ИДГеоОснова");
     ASSERT_NE(g, nullptr);
-    for (int c = 1; c < g->Cols(); ++c) g->setTextMatrix(1, c, QString(QChar(u'a' + c - 1)));
+    for (int c = 1; c < g->Cols(); ++c)
+        g->setTextMatrix(1, c, QString(QChar(u'a' + c - 1)));
     form->СохранитьСпискиТаблиц();
     const QStringList columns = read("listtzvt03.txt");
     EXPECT_EQ(columns.value(0), header);
     QStringList cells;
-    for (int c = 1; c < g->Cols(); ++c) cells << QString(QChar(u'a' + c - 1));
-    EXPECT_TRUE(columns.contains(userListLine({"Исходные", "ИДГеоОснова", "ИДГНазвПункта"}, cells.join(" | "))));
+    for (int c = 1; c < g->Cols(); ++c)
+        cells << QString(QChar(u'a' + c - 1));
+    EXPECT_TRUE(
+        columns.contains(userListLine({"Исходные", "ИДГеоОснова", "ИДГНазвПункта"}, cells.join(" | "))));
     EXPECT_TRUE(columns.contains(userListLine({"Исходные", "ИДГеоОснова", "ИДГТипПункта"}, "b")));
     EXPECT_TRUE(items(editor("ИДГеоОснова", "ИДГТипПункта")).contains("b"));
     form->СохранитьСпискиТаблиц();
@@ -184,8 +191,10 @@ TEST_F(UserFiles, TheLayoutWrittenBack) {
     form->СохранитьНастройки();
     const QStringList lines = read("inizvt_03.txt");
     EXPECT_EQ(lines.value(0), "\"Размер\",\"ЗИСРО\",\"7\"");
-    EXPECT_TRUE(lines.contains("\"Исходные\",\"ИДГеоОснова\",\"ИДГX\",\"30\"")) << lines.join("\n").toStdString();
-    for (const QString& l : lines) EXPECT_FALSE(l.contains("ИДГТипПункта"));
+    EXPECT_TRUE(lines.contains("\"Исходные\",\"ИДГеоОснова\",\"ИДГX\",\"30\""))
+        << lines.join("\n").toStdString();
+    for (const QString& l : lines)
+        EXPECT_FALSE(l.contains("ИДГТипПункта"));
     EXPECT_EQ(lines.last(), "\"Размер\",\"ПолеДругойВерсии\",\"4\"");
 
     // A failed write is reported; nothing else changes.
@@ -203,23 +212,28 @@ TEST_F(UserFiles, TheColumnListFileIsBroughtUpToDate) {
         return userListLine({"Измерения", table, column}, item);
     };
     QStringList methods;
-    for (const QString& m : kMethods) methods << line("ИРМетод", "ИРММетодОпредКоорд", m);
+    for (const QString& m : kMethods)
+        methods << line("ИРМетод", "ИРММетодОпредКоорд", m);
     QStringList formulas;
-    for (const QString& f : kFormulas) formulas << line("ИРТочностьТочек", "ИРТФормулаСрКвадПог", f);
+    for (const QString& f : kFormulas)
+        formulas << line("ИРТочностьТочек", "ИРТФормулаСрКвадПог", f);
     const QString mine = userListLine({"Исходные", "ИДГеоОснова", "ИДГНазвПункта"}, "свой");
     const QString fileName = userListLine({"Титульный", "XMLДопФайлы", "ФЛИмяФайла"}, "x");
 
     // Versions 3 and 6 lose the block of methods and gain the formulas.
-    EXPECT_EQ(updatedColumnListLines(QStringList({header, mine}) + methods + QStringList({fileName}), 6, true),
-              QStringList({header, mine}) + formulas);
+    EXPECT_EQ(
+        updatedColumnListLines(QStringList({header, mine}) + methods + QStringList({fileName}), 6, true),
+        QStringList({header, mine}) + formulas);
     // Version 2 keeps its methods and adds nothing it has.
     EXPECT_EQ(updatedColumnListLines(QStringList({header}) + methods + formulas, 2, true),
               QStringList({header}) + methods + formulas);
-    EXPECT_EQ(updatedColumnListLines(QStringList({header}), 2, true), QStringList({header}) + methods + formulas);
+    EXPECT_EQ(updatedColumnListLines(QStringList({header}), 2, true),
+              QStringList({header}) + methods + formulas);
     // Methods not standing together in the default order are the user's own.
     QStringList shuffled = methods;
     std::swap(shuffled[0], shuffled[1]);
-    EXPECT_EQ(updatedColumnListLines(QStringList({header}) + shuffled, 6, false), QStringList({header}) + shuffled);
+    EXPECT_EQ(updatedColumnListLines(QStringList({header}) + shuffled, 6, false),
+              QStringList({header}) + shuffled);
 
     // And through the window.
     write("listtzvt03.txt", QStringList({header}) + methods);
@@ -232,7 +246,8 @@ TEST_F(UserFiles, ListLinesAndNames) {
     ASSERT_TRUE(cut.has_value());
     EXPECT_EQ(cut->keys, QStringList({"Раздел", "Поле"}));
     EXPECT_EQ(cut->item, "a, \"b\"\r\nc");
-    EXPECT_EQ(userListLine({"Раздел", "Поле"}, "a, \"b\"\r\nc"), "\"Раздел\",\"Поле\",\"a, \"\"b\"\"<ENTER>c\"");
+    EXPECT_EQ(userListLine({"Раздел", "Поле"}, "a, \"b\"\r\nc"),
+              "\"Раздел\",\"Поле\",\"a, \"\"b\"\"<ENTER>c\"");
     for (const char* bad : {"\"Раздел\",\"Поле\",\"\"", ",\"Поле\",\"x\"", "\"Раздел\"", ""})
         EXPECT_FALSE(cutUserListLine(bad, 2).has_value()) << bad;
     const QStringList keys = cutUserListLine("\"Р\",\"Т\",\"Г\",\"x\"", 3)->keys;
@@ -245,8 +260,10 @@ TEST_F(UserFiles, ListLinesAndNames) {
     EXPECT_EQ(comboListsFile(2), home() + "/listzvt.txt");
     EXPECT_EQ(comboListsFile(63), home() + "/listzvt03.txt");
     EXPECT_EQ(columnListsFile(3), home() + "/listtzvt03.txt");
-    for (const char* w : {"0", "7", "99", " 25 "}) EXPECT_TRUE(layoutWidth(w).has_value()) << w;
-    for (const char* w : {"100", "-1", "2,5", "", "abc", "1e1"}) EXPECT_FALSE(layoutWidth(w).has_value()) << w;
+    for (const char* w : {"0", "7", "99", " 25 "})
+        EXPECT_TRUE(layoutWidth(w).has_value()) << w;
+    for (const char* w : {"100", "-1", "2,5", "", "abc", "1e1"})
+        EXPECT_FALSE(layoutWidth(w).has_value()) << w;
 
     // Recent files: the name completed to the document's file.
     EXPECT_EQ(documentFileOfName("План 1"), plans() + "/План 1.zvt");
