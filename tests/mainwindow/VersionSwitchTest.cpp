@@ -2,6 +2,8 @@
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/ToolbarIcons.h"
+#include "platform/ToolBarEx.h"
 #include "platform/Dialogs.h"
 #include "platform/Settings.h"
 #include "platform/StatusBarEx.h"
@@ -65,6 +67,12 @@ TEST_F(VersionSwitch, CarriesTheDocumentIntoVersion03AndBack) {
     EXPECT_EQ(status(), "Версия файла успешно изменена.");
     EXPECT_TRUE(ДокументИзменен);
     EXPECT_EQ(checkedVersion(), "Версия 03");
+    // The version button shows the version.
+    auto picture = [](const QIcon& i) { return i.pixmap(16, 16).toImage(); };
+    EXPECT_EQ(picture(form->Toolbar1->Buttons("keyChange")->Image()), picture(ЗначокВерсии(3)));
+    EXPECT_NE(picture(ЗначокВерсии(3)), picture(ЗначокВерсии(6)));
+    EXPECT_EQ(picture(ЗначокВерсии(33)), picture(ЗначокВерсии(3)));
+    EXPECT_EQ(picture(ЗначокВерсии(63)), picture(ЗначокВерсии(6)));
     EXPECT_TRUE(QFile::exists(plans() + "/План 1_03.zvt")) << "the missing blank plan was made";
     EXPECT_EQ(field("МПВерсияXML"), "Версия 03");
     EXPECT_EQ(field("ТЛКадНомер"), "77:01:0001001:15");
