@@ -512,6 +512,29 @@ void Form1::КнопкаПоля(int id) {
     }
 }
 
+// A file chosen in a dialog is taken only when it has a name without forbidden
+// characters and exists; otherwise the user is told why and nothing changes.
+static bool выбранныйФайлГоден(Form1& form, const QString& file) {
+    if (file.isEmpty()) {
+        form.Статус(kNoFile);
+        предупреждение(kNoFile);
+        return false;
+    }
+    QString bad;
+    ПроверитьИмяФайла(file, bad);
+    if (!bad.isEmpty()) {
+        предупреждение(QStringLiteral("Обнаружен недопустимый символ в имени файла ") + bad);
+        form.Статус(kNoFile);
+        return false;
+    }
+    if (!ФайловаяСистема().FileExists(file)) {
+        form.Статус(kNoFile);
+        предупреждение(QStringLiteral("Файл не существует."));
+        return false;
+    }
+    return true;
+}
+
 void Form1::ВыбратьФайлКЛАДР(int id) {
     const FileSystemService& fs = ФайловаяСистема();
     const QString current = ЗначениеПоля(id).trimmed();
@@ -527,20 +550,7 @@ void Form1::ВыбратьФайлКЛАДР(int id) {
     const QStringList files = dlg::openFiles(request, this);
     if (files.isEmpty()) return Статус(kNoFile);
     const QString file = files.first().trimmed();
-    if (file.isEmpty()) {
-        Статус(kNoFile);
-        return предупреждение(kNoFile);
-    }
-    QString bad;
-    ПроверитьИмяФайла(file, bad);
-    if (!bad.isEmpty()) {
-        предупреждение(QStringLiteral("Обнаружен недопустимый символ в имени файла ") + bad);
-        return Статус(kNoFile);
-    }
-    if (!fs.FileExists(file)) {
-        Статус(kNoFile);
-        return предупреждение(QStringLiteral("Файл не существует."));
-    }
+    if (!выбранныйФайлГоден(*this, file)) return;
     УстановитьЗначениеПоля(id, file);
     Статус(QStringLiteral("Файл КЛАДР успешно выбран."));
 }
@@ -576,20 +586,7 @@ void Form1::ВыбратьФайлXML(int id) {
     if (files.isEmpty()) return Статус(kNoFile);
     const QString file = files.first().trimmed();
     if (!file.isEmpty()) sOpenXMLPath = fs.GetParentFolderName(file);
-    if (file.isEmpty()) {
-        Статус(kNoFile);
-        return предупреждение(kNoFile);
-    }
-    QString bad;
-    ПроверитьИмяФайла(file, bad);
-    if (!bad.isEmpty()) {
-        предупреждение(QStringLiteral("Обнаружен недопустимый символ в имени файла ") + bad);
-        return Статус(kNoFile);
-    }
-    if (!fs.FileExists(file)) {
-        Статус(kNoFile);
-        return предупреждение(QStringLiteral("Файл не существует."));
-    }
+    if (!выбранныйФайлГоден(*this, file)) return;
     УстановитьЗначениеПоля(id, file);
     Статус(QStringLiteral("XML-файл успешно выбран."));
 }

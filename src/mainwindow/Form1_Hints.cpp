@@ -2,6 +2,7 @@
 // caption, the hint panel, the hint lookup, the tab tooltips, Undo of the
 // focused edit, and what a turn of the mouse wheel does over the window.
 #include "mainwindow/Form1.h"
+#include "mainwindow/FieldsInternal.h"
 
 #include "core/Globals.h"
 #include "core/Wheel.h"
@@ -49,18 +50,6 @@ int sectionOfTag(const QString& tag) {
     return -1;
 }
 
-// The control of the window that has the focus, by the name its family gives
-// it: the inner parts of compound widgets (a date picker's line, a combo's
-// edit, a text box's viewport) stand for the widget they belong to.
-QWidget* activeControlOf(const QWidget* window) {
-    QWidget* w = window->focusWidget();
-    while (w && w != window) {
-        const QString name = w->objectName();
-        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_"))) return w;
-        w = w->parentWidget();
-    }
-    return nullptr;
-}
 
 bool isInCellEditor(const QString& name) {
     return name == QLatin1String("CmU2") || name == QLatin1String("ICm1") ||
@@ -90,7 +79,7 @@ void Form1::Подсказка(int index) {
     ToolBarButton* keyPod = Toolbar1 ? Toolbar1->Buttons(QStringLiteral("keyPod")) : nullptr;
     if (!keyPod || keyPod->Value() == 0) return;
     if (!ОкноЗагружено) return;
-    QWidget* active = activeControlOf(this);
+    QWidget* active = поля::активныйЭлемент(this);
     if (!active) return;
 
     const QString tag = TS1 ? TS1->Tag(TS1->SelectedItem()) : QString();
@@ -165,7 +154,7 @@ void Form1::ПодсказкиВкладок() {
 void Form1::ОтменитьВвод() {
     QWidget* focus = focusWidget();
     if (!focus) return;
-    QWidget* owner = activeControlOf(this);
+    QWidget* owner = поля::активныйЭлемент(this);
     // A combo box undoes in its edit part; a date picker and the controls
     // that are no edits (a grid, a check box) have nothing to undo.
     if (auto* combo = qobject_cast<QComboBox*>(owner)) {
@@ -190,7 +179,7 @@ void Form1::ОтменитьВвод() {
 bool Form1::КолесоГлавного(int angleDelta, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
     ОбновитьНаправлениеКолеса(angleDelta, modifiers, buttons);
     const bool towards = wheelTowardsUser();
-    QWidget* active = activeControlOf(this);
+    QWidget* active = поля::активныйЭлемент(this);
     if (!active) return true;
     const QString name = active->objectName();
     switch (wheelTargetFor(name)) {

@@ -6,6 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Settings.h"
 #include "platform/TabStrip.h"
+#include "FormFixture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -17,26 +18,11 @@ namespace {
 class Conversion : public ::testing::Test {
 protected:
     void SetUp() override {
-        static bool loaded = false;
-        if (!loaded) {
-            ВерсияДокумента = 6;
-            ЗагрузитьОписаниеПолей();
-            loaded = true;
-        }
+        загрузитьОписанияОдинРаз();
         settings::save("User", "QNewPart", "0");
         form = std::make_unique<Form1>();
     }
-    void build(int version, QStringList addSections = {}) {
-        ВерсияДокумента = version;
-        form->ИзменитьВерсиюXML();
-        form->ОчиститьФорму();
-        for (const QString& s : addSections) {
-            const int i = НомерРаздела(s);
-            ЧислоЭкземпляров[i] = 1;
-            ЭкземплярДобавлен(1, i) = true;
-        }
-        form->СоздатьЭлементыРаздела(false, 0);
-    }
+    void build(int version, QStringList addSections = {}) { построитьДокумент(*form, version, addSections); }
     QString get(const QString& key, int copy = 1) { return form->ЗначениеПоля((copy - 1) * 1000 + НомерЗакладки(key)); }
     void set(const QString& key, const QString& v, int copy = 1) {
         ASSERT_GE(НомерЗакладки(key), 0) << key.toStdString();

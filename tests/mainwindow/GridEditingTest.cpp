@@ -16,6 +16,7 @@
 #include "platform/TabStrip.h"
 #include "platform/Twips.h"
 #include "testsupport.h"
+#include "FormFixture.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -32,12 +33,7 @@ constexpr OleColor kOrange = 0x0080C0FF;
 class GridEditing : public ::testing::Test {
   protected:
     void SetUp() override {
-        static bool loaded = false;
-        if (!loaded) {
-            ВерсияДокумента = 6;
-            ЗагрузитьОписаниеПолей();
-            loaded = true;
-        }
+        загрузитьОписанияОдинРаз();
         settings::save("User", "QNewPart", "0");
         dlg::script::clear();
         savedModified = ДокументИзменен;
@@ -46,17 +42,10 @@ class GridEditing : public ::testing::Test {
         form = std::make_unique<Form1>();
         form->resize(1400, 900);
         form->show();
-        ВерсияДокумента = 6;
-        form->ИзменитьВерсиюXML();
-        form->ОчиститьФорму();
-        const int characteristics = НомерРаздела("Характеристики");
-        ЭкземплярДобавлен(1, characteristics) = true;
-        ЧислоЭкземпляров[characteristics] = 1;
-        form->СоздатьЭлементыРаздела(false, 0);
+        построитьДокумент(*form, 6, {"Характеристики"});
         ЗаполнитьЗнакиТочек(*form->ICm1[1]);
         ЗаполнитьТипыЛиний(*form->ICm1[2]);
         ЗаполнитьЦвета(*form->ICm1[3]);
-        form->TS1->setSelectedItem(1);
         dlg::script::clear();
     }
     void TearDown() override {

@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 #include "platform/TabStrip.h"
 #include "platform/Twips.h"
+#include "FormFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,25 +28,14 @@ namespace {
 class Sections : public ::testing::Test {
 protected:
     void SetUp() override {
-        static bool loaded = false;
-        if (!loaded) {
-            ВерсияДокумента = 6;
-            ЗагрузитьОписаниеПолей();
-            loaded = true;
-        }
+        загрузитьОписанияОдинРаз();
         settings::save("User", "QNewPart", "0"); // no offer to add optional sections
         dlg::script::clear();
         form = std::make_unique<Form1>();
         form->resize(1200, 800);
         form->show();
     }
-    void build(int version) {
-        ВерсияДокумента = version;
-        form->ИзменитьВерсиюXML();
-        form->ОчиститьФорму();
-        form->СоздатьЭлементыРаздела(false, 0);
-        form->TS1->setSelectedItem(1);
-    }
+    void build(int version) { построитьДокумент(*form, version); }
     int tabOf(const QString& caption) {
         for (int i = 1; i <= form->TS1->Count(); ++i)
             if (form->TS1->Caption(i) == caption) return i;
