@@ -39,6 +39,8 @@ constexpr OleColor kWindowBack = 0x80000005;   // system window background
 constexpr OleColor kButtonText = 0x80000012;   // system button text
 constexpr OleColor kButtonShadow = 0x80000010; // system button shadow
 constexpr OleColor kCompoundCell = 0x80C0FF;   // cells holding a compound value
+// A maximum length of 0 means none; a line edit says so with its largest length.
+constexpr int kNoTextLimit = 32767;
 
 // Layout constants, twips.
 constexpr double ОтступОкна = 100, ОтступСверху = 100, ОтступКолонки = 100, НачалоСтраницы = 300,
@@ -116,7 +118,7 @@ void Form1::buildField(int id, int r, int& tabIndex, double /*pageWidth*/) {
             le->setText(QString());
             if (!maxLen.isEmpty() && (t == QStringLiteral("Текст") || t == QStringLiteral("ТекстДата") ||
                                       t == QStringLiteral("ИсправитьОКАТО")))
-                le->setMaxLength(std::max(1, cellNumber(maxLen)));
+                le->setMaxLength(cellNumber(maxLen) > 0 ? cellNumber(maxLen) : kNoTextLimit);
             box = le;
         } else {
             auto* te = TextM.at(id);
@@ -153,6 +155,7 @@ void Form1::buildField(int id, int r, int& tabIndex, double /*pageWidth*/) {
         auto* c = Ch.at(id);
         if (!c) {
             c = new QCheckBox(Frame1);
+            c->adjustSize(); // the page layout only moves a check box
             Ch.put(id, c);
             own(c);
         }
@@ -335,10 +338,11 @@ void Form1::СоздатьЭлементыРаздела(bool bAdd, int iRz) {
                 if (keepWidths && copy > 1 && grid && ОписаниеГраф.Ширина[j] != QStringLiteral("-1")) {
                     for (int c = copy - 1; c >= 1; --c) {
                         if (!ЭкземплярДобавлен(c, iRz)) continue;
+                        // The proportion is of the earlier grid's own width, as the widths
+                        // are percentages of the page.
                         FlexGrid* earlier = FG.at((c - 1) * 1000 + r);
                         if (earlier) {
-                            int total = 0;
-                            for (int k = 0; k < earlier->Cols(); ++k) total += earlier->ColWidth(k);
+                            const double total = ПикселиВТвипыЧисло(earlier->width());
                             const int position = grid->Cols();
                             if (total > 0 && position < earlier->Cols())
                                 ОписаниеГраф.Ширина[j] = QString::number(
@@ -535,7 +539,6 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
                 } else if (t == QStringLiteral("ГалочкаДа") || t == QStringLiteral("ГалочкаНет")) {
                     if (input) {
                         input->move(ТвипыВПиксели(ЛевыйКрайПоля), ТвипыВПиксели(Y));
-                        input->adjustSize();
                         input->setEnabled(readOnly ? false : added);
                     }
                 } else if (sideButtonType(t)) {
@@ -757,15 +760,19 @@ void Form1::ИзменитьВерсиюXML() {
 
 // ---- services of the window that later parts fill in ----
 
+// The width of the first table grid of an added section copy, -1 when there is none.
 double Form1::ШиринаТаблицы() const {
-    const int sel = TS1->SelectedItem();
-    if (sel <= 0) return -1;
-    const int s = НомерРаздела(TS1->Tag(sel));
-    if (s < 0) return -1;
-    const int copy = НомерЭкземпляраВкладки(TS1->Caption(sel));
-    for (int r = ПерваяСтрокаРаздела[s]; r < ПерваяСтрокаРаздела[s + 1]; ++r)
-        if (ОписаниеПолей.ТипПоля[r] == QStringLiteral("Таблица"))
+    for (int r = 0; r < ОписаниеПолей.ЧислоСтрок(); ++r) {
+        if (ОписаниеПолей.ТипПоля[r] != QStringLiteral("Таблица")) continue;
+        for (int t = 1; t <= TS1->Count(); ++t) {
+            if (TS1->Tag(t) != ОписаниеПолей.Раздел[r]) continue;
+            const int s = НомерРаздела(TS1->Tag(t));
+            const int copy = НомерЭкземпляраВкладки(TS1->Caption(t));
+            if (s < 0 || !ЭкземплярДобавлен(copy, s)) continue;
             if (FlexGrid* g = FG.at((copy - 1) * 1000 + r)) return ПикселиВТвипыЧисло(g->width());
+            return -1;
+        }
+    }
     return -1;
 }
 
