@@ -30,40 +30,27 @@ QString ВосстановитьПереводы(QString& value) {
 }
 
 QStringList ПоляВКавычках(const QString& line) {
-    QStringList fields;
-    QString current;
-    bool inside = false, any = false;
+    // The fields are collected into one text with NUL between them and split at
+    // the end; this is also why a NUL inside a quoted text splits the field, and
+    // why a line whose only field is empty reads as two empty fields.
+    QString collected;
+    bool inside = false;
     const qsizetype n = line.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = line[i];
         if (inside && c == u'"' && i + 1 < n && line[i + 1] == u'"') {
-            current += u'"';
+            collected += u'"';
             ++i;
         } else if (c == u'"') {
-            if (!inside) {
-                inside = true;
-                any = true;
-            } else {
-                inside = false;
-                fields.append(current);
-                current.clear();
-            }
+            if (inside) collected += QChar(0);
+            inside = !inside;
         } else if (inside) {
-            if (c == QChar(0)) {
-                // A NUL inside a field separates fields, as it always has.
-                fields.append(current);
-                current.clear();
-            } else {
-                current += c;
-            }
+            collected += c;
         }
     }
-    if (inside && !current.isEmpty()) fields.append(current);
-    if (!any) return {};
-    // A line whose only field is empty reads as two empty fields, as the
-    // original collector did; readers rely on it only in that they skip it.
-    if (fields.size() == 1 && fields[0].isEmpty() && !inside) fields.append(QString());
-    return fields;
+    if (collected.size() > 1 && collected.back() == QChar(0)) collected.chop(1);
+    if (collected.isEmpty()) return {};
+    return collected.split(QChar(0));
 }
 
 QString ЗаписьВКавычках(const QStringList& fields) {

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 
 QString ОбрезатьПробелы(const QString& text) {
@@ -64,8 +65,13 @@ double ЗначениеЧисла(const QString& text) {
         }
         if (expDigits) num += exp;
     }
-    double v = std::strtod(num.c_str(), nullptr);
-    if (!std::isfinite(v)) return 0.0;
+    // from_chars reads "." whatever the C locale says: the application takes
+    // LC_NUMERIC from the environment, and a Russian one makes strtod stop at ".".
+    if (!num.empty() && num[0] == '+') num.erase(0, 1);
+    double v = 0.0;
+    const auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), v);
+    (void)end;
+    if (ec != std::errc() || !std::isfinite(v)) return 0.0;
     return v;
 }
 
@@ -195,8 +201,13 @@ QString ОкруглитьЦелое(QString& text) {
     const QString normal = ЧислоВТекст(v);
     text = normal;
     if (v == std::trunc(v)) return input;
+    // Number text with an exponent is a magnitude below 1e-5 (or one too large for
+    // its fraction to be written): its first decimal is 0, not the digit after the
+    // point of the mantissa.
     qsizetype dot = normal.indexOf(u'.');
-    QChar first = (dot >= 0 && dot + 1 < normal.size()) ? normal[dot + 1] : QChar(u'0');
+    QChar first = (dot >= 0 && dot + 1 < normal.size() && !normal.contains(u'e', Qt::CaseInsensitive))
+                      ? normal[dot + 1]
+                      : QChar(u'0');
     double whole = std::trunc(v);
     if (!(first >= u'0' && first <= u'4')) whole += v < 0 ? -1 : 1;
     return ЧислоВТекст(whole);

@@ -19,11 +19,13 @@ void ОформитьЯчейкуСтиля(FlexGrid& grid, int row, int column)
         if (back == 0) back = 1;
         grid.setCellBackColor(back);
         grid.setCellForeColor(OleColor(КонтрастныйЦвет(int(back))));
-    } else if (caption == QStringLiteral("Тип линии")) {
-        const int n = НомерКартинкиТипаЛинии(text);
-        if (n > 0) grid.setCellPicture(ImageToch(2).ListImages(n));
-    } else if (caption == QStringLiteral("Тип точки")) {
-        const int n = НомерКартинкиЗнакаТочки(text);
-        if (n > 0) grid.setCellPicture(ImageToch(1).ListImages(n));
+    } else if (caption == QStringLiteral("Тип линии") || caption == QStringLiteral("Тип точки")) {
+        const bool line = caption == QStringLiteral("Тип линии");
+        const int n = line ? НомерКартинкиТипаЛинии(text) : НомерКартинкиЗнакаТочки(text);
+        if (n > 0) {
+            grid.setCellPicture(ImageToch(line ? 2 : 1).ListImages(n));
+            // Beside the word, at the right edge, whatever alignment the cell had before.
+            grid.setCellPictureAlignment(7);
+        }
     }
 }

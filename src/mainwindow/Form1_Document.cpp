@@ -276,7 +276,10 @@ class DocumentApplier {
         } else if (type == QStringLiteral("Время")) {
             auto* d = qobject_cast<DatePicker*>(f.Элемент(id, 0).control);
             if (!d) return;
-            if (const std::optional<QTime> time = documentTime(fields[3]))
+            // An empty time is how an empty box is written.
+            if (fields[3].trimmed().isEmpty())
+                d->setEmpty();
+            else if (const std::optional<QTime> time = documentTime(fields[3]))
                 d->setValue(QDateTime(QDate::currentDate(), *time));
         } else if (type == QStringLiteral("ГалочкаДа") || type == QStringLiteral("ГалочкаНет")) {
             if (auto* ch = qobject_cast<QCheckBox*>(f.Элемент(id, 0).control))
@@ -351,9 +354,20 @@ class DocumentApplier {
 
 // ---- collecting the document from the form ----
 
+// The copies the section record of a section names: its count, and at least up
+// to its last added copy (copy 1 of a required section is added even where a
+// file gave the count 0), so that no added copy is left out of the file.
+int writtenCopyCount(int s) {
+    const int n = std::clamp(ЧислоЭкземпляров[size_t(s)], 0, МаксЭкземпляров);
+    for (int c = МаксЭкземпляров; c > n; --c)
+        if (ЭкземплярДобавлен(c, s)) return c;
+    return n;
+}
+
 QList<int> addedCopiesOf(int s) {
     QList<int> copies;
-    for (int c = 1; c <= ЧислоЭкземпляров[size_t(s)] && c <= МаксЭкземпляров; ++c)
+    const int n = writtenCopyCount(s);
+    for (int c = 1; c <= n; ++c)
         if (ЭкземплярДобавлен(c, s)) copies << c;
     return copies;
 }
@@ -403,7 +417,7 @@ DocumentModel collectDocument(const Form1& f) {
     const int sections = std::min<int>(int(КлючиРазделов.size()), ЧислоРазделовМакс);
     bool versionWritten = false;
     for (int s = 0; s < sections; ++s) {
-        const int n = std::clamp(ЧислоЭкземпляров[size_t(s)], 0, МаксЭкземпляров);
+        const int n = writtenCopyCount(s);
         std::vector<bool> added(static_cast<size_t>(n)), print(static_cast<size_t>(n));
         for (int c = 1; c <= n; ++c) {
             added[size_t(c - 1)] = ЭкземплярДобавлен(c, s);
@@ -491,6 +505,8 @@ bool Form1::Открыть(QString& sFile, bool& convert) {
     const DocumentModel& model = *read.model;
 
     if (TextFile) TextFile->setText(documentName(sFile));
+    // Computed values belong to the document being replaced.
+    СтолбцыИсходныхДанных(false);
 
     int fileCode = 0;
     if (!convert) {
@@ -509,12 +525,13 @@ bool Form1::Открыть(QString& sFile, bool& convert) {
     DocumentApplier applier(*this, model, convert, fileCode);
     applier.run();
 
+    const bool hiding = СкрытьЭлементы;
     СкрытьЭлементы = true;
     for (int t = 1; t <= TS1->Count(); ++t) {
         int copy = НомерЭкземпляраВкладки(TS1->Caption(t));
         РазместитьЭлементыРаздела(TS1->Tag(t), copy);
     }
-    СкрытьЭлементы = false;
+    СкрытьЭлементы = hiding;
     if (!applier.built) СоздатьЭлементыРаздела(false, 0);
     ПронумероватьВсеТаблицы();
     if (TS1->Count() > 0) TS1->setSelectedItem(1);

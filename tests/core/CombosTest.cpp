@@ -234,6 +234,7 @@ TEST(AddressTypeNames, FullNameByAbbreviation) {
     ЗаполнитьТипыАдресныхЭлементов();
     EXPECT_EQ(ПолноеНазваниеТипаАдреса(QStringLiteral("р-н"), 1), QStringLiteral("Район"));
     EXPECT_EQ(ПолноеНазваниеТипаАдреса(QStringLiteral("Р-Н"), 1), QStringLiteral("Район"));
+    EXPECT_EQ(ПолноеНазваниеТипаАдреса(QStringLiteral("Кожуун"), 1), QStringLiteral("Кожуун"));
     for (const QString& a : {QString(), QStringLiteral("-"), QStringLiteral("нет такого")})
         EXPECT_EQ(ПолноеНазваниеТипаАдреса(a, 1), QStringLiteral("-"));
     EXPECT_EQ(ПолноеНазваниеТипаАдреса(QStringLiteral("р-н"), 11), QStringLiteral("-"));

@@ -201,6 +201,18 @@ TEST_F(GridPaste, BlockLargerThanTheSelection) {
     EXPECT_EQ(grid.TextMatrix(3, 0), QStringLiteral("3"));
 }
 
+TEST_F(GridPaste, WideningKeepsTheRepeatsDownTheSelection) {
+    // Too narrow for the block, tall enough for it twice: widened, and written twice.
+    fill(grid, QStringLiteral("1,2,3|4,5,6|7,8,9"));
+    select(1, 1, 2, 1);
+    dlg::script::answer(Answer::Yes);
+    EXPECT_TRUE(paste(QStringLiteral("a\tb\tc")));
+    EXPECT_EQ(askedTexts(), QStringList{kWiden});
+    EXPECT_EQ(dataOf(grid), QStringLiteral("a,b,c|a,b,c|7,8,9"));
+    EXPECT_EQ(grid.RowSel(), 2);
+    EXPECT_EQ(grid.ColSel(), 3);
+}
+
 TEST_F(GridPaste, NoFillsTheSelectionWithoutEmptyingItsOtherRows) {
     // A taller selection than the block but narrower: the block is cut to one
     // column and repeated down the selection; column 2 stays as it was.
@@ -334,6 +346,22 @@ TEST_F(GridCopy, RangeAsksAndRoundTrips) {
     dlg::script::answer(Answer::Yes);
     ВставитьИзБуфера(other, clip(), services);
     EXPECT_EQ(dataOf(other), QStringLiteral(",,|a,b,c|d,e,f"));
+}
+
+TEST(GridSelection, RefusedValuesAreSkipped) {
+    FlexGrid g;
+    fill(g, QStringLiteral(",,|,,|,,"));
+    // A row beyond the grid is refused; the column and the selection corner are still set.
+    ВыделитьЯчейки(g, 2, 1, 2, 1);
+    ВыделитьЯчейки(g, 9, 2, 3, 3);
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), 2);
+    EXPECT_EQ(g.RowSel(), 3);
+    EXPECT_EQ(g.ColSel(), 3);
+    ВыделитьЯчейки(g, 1, 1, -1, 2);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.RowSel(), 1);
+    EXPECT_EQ(g.ColSel(), 2);
 }
 
 TEST(GridNumbering, NumbersAndCompoundTint) {

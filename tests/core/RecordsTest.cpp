@@ -34,6 +34,9 @@ TEST(Records, SplitsQuotedFields) {
         {"", {}},
         {"no quotes", {}},
         {Q + "a" + QChar(0) + "b" + Q, {"a", "b"}},
+        // An empty field and then a quote that opens nothing: as for a line of one empty field.
+        {Q + Q + "," + Q, {"", ""}},
+        {Q + "a" + QChar(0) + Q, {"a", ""}},
     };
     for (const auto& c : cases) EXPECT_EQ(ПоляВКавычках(c.line), c.fields) << c.line.toStdString();
 }

@@ -191,4 +191,51 @@ TEST(StyleCell, DressedByTheColumnCaption) {
     ЗагрузкаТаблицы = false;
 }
 
+TEST(StyleCell, OnlyKnownWordsOfTheColumnGetAPicture) {
+    FlexGrid g;
+    g.setRows(2);
+    g.setCols(4);
+    g.setTextMatrix(0, 1, QStringLiteral("Тип линии"));
+    g.setTextMatrix(0, 2, QStringLiteral("Тип точки"));
+    g.setTextMatrix(0, 3, QStringLiteral("Цвет точки"));
+    struct Case {
+        int col;
+        QString text;
+        int list, picture; // picture 0: none
+    } cases[] = {
+        {1, QStringLiteral(" пунктирная"), 2, 0}, // compared without trimming
+        {1, QStringLiteral("точка"), 2, 0},       // a point sign is no line type
+        {1, QStringLiteral("0.3"), 2, 0},         // a line width
+        {2, QStringLiteral("точка"), 1, 7},
+        {2, QStringLiteral("2,5"), 1, 0}, // a circle radius
+        {1, QStringLiteral("стрелка вправо"), 2, 10},
+    };
+    for (const Case& c : cases) {
+        g.setRow(1);
+        g.setCol(c.col);
+        g.setCellPictureAlignment(0);
+        g.setTextMatrix(1, c.col, c.text);
+        ОформитьЯчейкуСтиля(g, 1, c.col);
+        SCOPED_TRACE(c.text.toStdString());
+        if (c.picture == 0) {
+            EXPECT_TRUE(g.CellPicture().isNull());
+        } else {
+            EXPECT_TRUE(samePicture(g.CellPicture(), ImageToch(c.list).ListImages(c.picture)));
+            EXPECT_EQ(g.CellPictureAlignment(), 7); // beside the word, at the right edge
+        }
+    }
+
+    // An emptied colour cell turns black-as-1 with white text; a palette number is the colour itself.
+    struct ColourCase {
+        QString text;
+        OleColor back, fore;
+    } colours[] = {{QString(), 1, 16777215}, {QStringLiteral("8438015"), 8438015, 0}};
+    for (const ColourCase& c : colours) {
+        g.setTextMatrix(1, 3, c.text);
+        ОформитьЯчейкуСтиля(g, 1, 3);
+        EXPECT_EQ(g.CellBackColor(), c.back) << c.text.toStdString();
+        EXPECT_EQ(g.CellForeColor(), c.fore) << c.text.toStdString();
+    }
+}
+
 } // namespace

@@ -1,12 +1,15 @@
 #include "core/Bounds.h"
 #include "core/Text.h"
 
+#include <clocale>
 #include <gtest/gtest.h>
 
 TEST(Text, LeadingNumberAndNumberText) {
     struct C { QString in; double v; };
     const C cases[] = {{"12.5abc", 12.5}, {" 1 234.5", 1234.5}, {"-3e2", -300}, {"2D1", 20}, {"&H1F", 31},
-                       {"&O17", 15},      {"abc", 0},          {"", 0},        {"1,5", 1},  {".5", 0.5}};
+                       {"&O17", 15},      {"abc", 0},          {"", 0},        {"1,5", 1},  {".5", 0.5},
+                       // Line feeds and tabs are skipped anywhere; a CR ends the number.
+                       {"1\n2", 12},     {"\t-1.5e1", -15},  {"1\r2", 1},    {"+2", 2},   {"-.5", -0.5}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(ЗначениеЧисла(c.in), c.v) << c.in.toStdString();
     EXPECT_EQ(ЧислоВТекст(2.5), "2.5");
     EXPECT_EQ(ЧислоВТекст(7), "7");
@@ -38,6 +41,43 @@ TEST(Text, DigitsSpacesColonAndStars) {
     QString st = "a**b*";
     EXPECT_EQ(УбратьЗвездочки(st), "a b");
     EXPECT_EQ(st, "a b");
+    for (QString t : {QString(), QStringLiteral("*"), QStringLiteral(" * * ")}) {
+        EXPECT_EQ(УбратьЗвездочки(t), QString());
+        EXPECT_EQ(t, QString());
+    }
+}
+
+// The application takes the C locale from the environment; numbers in texts are
+// still read with "." when that locale writes decimals with a comma.
+TEST(Text, LeadingNumberIgnoresTheUsersLocale) {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    bool commaLocale = false;
+    for (const char* name : {"ru_RU.UTF-8", "ru_RU.utf8", "uk_UA.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"})
+        if (std::setlocale(LC_NUMERIC, name) && std::string(std::localeconv()->decimal_point) == ",") {
+            commaLocale = true;
+            break;
+        }
+    if (!commaLocale) {
+        std::setlocale(LC_NUMERIC, saved.c_str());
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    }
+    const double value = ЗначениеЧисла("12.5");
+    QString two = "1,5", whole = "2,5";
+    const QString formatted = Формат2Знака(two), rounded = ОкруглитьЦелое(whole);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_DOUBLE_EQ(value, 12.5);
+    EXPECT_EQ(formatted, "1.50");
+    EXPECT_EQ(rounded, "3");
+}
+
+TEST(Text, FromUtf8) {
+    EXPECT_EQ(ИзUTF8(QByteArray()), QString());
+    EXPECT_EQ(ИзUTF8(QByteArray("\xd0\x94\xd0\xbe\xd0\xbc 5")), QStringLiteral("Дом 5"));
+    // Every decoded character counts, a NUL as well.
+    const QString withNul = ИзUTF8(QByteArray("a\0\xd0\xb1", 4));
+    ASSERT_EQ(withNul.size(), 3);
+    EXPECT_EQ(withNul[1], QChar(0));
+    EXPECT_EQ(withNul[2], QChar(u'б'));
 }
 
 TEST(Text, ExtractNumberModes) {
@@ -79,6 +119,9 @@ TEST(Text, RoundingToIntegerAndTwoDecimals) {
         EXPECT_EQ(ОкруглитьЦелое(arg), c.out) << c.in.toStdString();
         EXPECT_EQ(arg, c.arg) << c.in.toStdString();
     }
+    // Only the first decimal decides, also for a fraction too small to be written plainly.
+    for (QString tiny : {QStringLiteral("0,00000025"), QStringLiteral("-0,0000009")})
+        EXPECT_EQ(ОкруглитьЦелое(tiny), "0");
     const R twos[] = {{"1,5", "1.50", "1,5"}, {" 2 ", "2.00", "2"}, {"", "0.00", ""}, {"abc", "0.00", "abc"},
                       {"1 234,5", "1234.50", "1 234,5"}, {"1.005", "1.01", "1.005"}, {"-0.004", "0.00", "-0.004"},
                       {"9.995", "10.00", "9.995"}};
