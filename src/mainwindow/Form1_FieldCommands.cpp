@@ -83,25 +83,33 @@ QString выделенныйТекст(QWidget* w) {
     return QString();
 }
 
-// Inserts at the caret of a text box, over its selection; false for a box that takes no typing.
+// Inserts at the caret of a text box, over its selection. True when something
+// went in or the selection went away; false for a box that takes no typing and
+// for an empty text at a caret without selection, which changes nothing.
 bool вставитьПриКаретке(QWidget* w, QString text) {
+    bool changed = !text.isEmpty();
     if (auto* line = qobject_cast<QLineEdit*>(w)) {
         if (line->isReadOnly() || !line->isEnabled()) return false;
-        line->insert(text);
+        changed = changed || line->hasSelectedText();
+        if (changed) line->insert(text);
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         if (!combo->lineEdit() || !combo->isEnabled()) return false;
-        combo->lineEdit()->insert(text);
+        changed = changed || combo->lineEdit()->hasSelectedText();
+        if (changed) combo->lineEdit()->insert(text);
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
         if (memo->isReadOnly() || !memo->isEnabled()) return false;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QTextCursor c = memo->textCursor();
-        c.insertText(text);
-        memo->setTextCursor(c);
+        changed = changed || c.hasSelection();
+        if (changed) {
+            c.insertText(text);
+            memo->setTextCursor(c);
+        }
     } else {
         return false;
     }
     w->setFocus();
-    return true;
+    return changed;
 }
 
 // A single-line box takes the pasted lines as one line.

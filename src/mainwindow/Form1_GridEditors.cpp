@@ -26,7 +26,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QValidator>
 #include <algorithm>
@@ -423,10 +422,10 @@ void Form1::FG_EnterCell(int id) {
                             double size = 0;
                             const QString name = РазобратьЗнакТочки(cell, size);
                             if (size > 0) {
-                                QLocale system = QLocale::system();
-                                system.setNumberOptions(QLocale::OmitGroupSeparator);
+                                // The size is written as the program writes numbers,
+                                // whatever the user's regional settings.
                                 ic->setSelectedItem(last);
-                                ic->setText(ОбрезатьПробелы(name + u' ' + system.toString(size, 'g', 15)));
+                                ic->setText(ОбрезатьПробелы(name + u' ' + ЧислоВТекст(size)));
                             }
                         }
                     }

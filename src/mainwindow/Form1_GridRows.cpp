@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -122,13 +123,13 @@ void предупредитьОСдвигеТочек(Form1& f, FlexGrid* points
 
 void Form1::Cells(FlexGrid* grid, int row, int col) {
     if (!grid) return;
+    const int lastRow = grid->Rows() - 1, lastCol = grid->Cols() - 1;
+    // A table without data cells has no cell to move to: the cursor stays.
+    if (lastRow < 1 || lastCol < 1) return;
     const bool moving = ИдетПереходЯчейки;
     ИдетПереходЯчейки = true;
-    const int lastRow = grid->Rows() - 1, lastCol = grid->Cols() - 1;
-    const int r = row < 1 ? 1 : row > lastRow ? lastRow : row;
-    if (r >= 1) grid->setRow(r);
-    const int c = col < 1 ? 1 : col > lastCol ? lastCol : col;
-    if (c >= 1) grid->setCol(c);
+    grid->setRow(std::clamp(row, 1, lastRow));
+    grid->setCol(std::clamp(col, 1, lastCol));
     ИдетПереходЯчейки = moving;
 }
 
