@@ -2,6 +2,7 @@
 // they do not govern, the purpose group adding its sections, keys in locked
 // compound fields and in long texts, the search item of a governing list, and
 // clipboard texts that are odd or come from an in-cell editor.
+#include "FieldsFixture.h"
 #include "core/DialogState.h"
 #include "core/DocumentState.h"
 #include "core/GridHelpers.h"
@@ -32,62 +33,14 @@
 
 namespace {
 
-class FieldEdge : public ::testing::Test {
+class FieldEdge : public FieldsFixture {
   protected:
-    void SetUp() override {
-        if (ОписаниеПолей06.ЧислоСтрок() == 0) {
-            ВерсияДокумента = 6;
-            ЗагрузитьОписаниеПолей();
-        }
-        settings::save("User", "QNewPart", "0");
-        dlg::script::clear();
-        окнаПолей() = {};
-        form = std::make_unique<Form1>();
-        form->resize(1200, 800);
-        form->show();
-    }
-    void TearDown() override {
-        form.reset();
-        окнаПолей() = {};
-        ДокументИзменен = false;
-        ИдетЗагрузка = false;
-        dlg::script::clear();
-    }
-    void build(int version, const QStringList& added = {}) {
-        ВерсияДокумента = version;
-        form->ИзменитьВерсиюXML();
-        form->ОчиститьФорму();
-        for (const QString& s : added) {
-            const int section = НомерРаздела(s);
-            ЭкземплярДобавлен(1, section) = true;
-            ЧислоЭкземпляров[section] = std::max(ЧислоЭкземпляров[section], 1);
-        }
-        form->СоздатьЭлементыРаздела(false, 0);
-        form->TS1->setSelectedItem(1);
-        ДокументИзменен = false;
-    }
-    static int id(const QString& key) {
-        const int row = НомерЗакладки(key);
-        EXPECT_GE(row, 0) << key.toStdString();
-        return row;
-    }
-    QWidget* control(const QString& key) { return form->Элемент(id(key), 0).control; }
     QWidget* caption(const QString& key) { return form->Элемент(id(key), 1).control; }
-    QString value(const QString& key) { return form->ЗначениеПоля(id(key)); }
-    QString status() { return form->SB1->PanelText(1); }
     int messageCount() {
         int n = 0;
         for (const dlg::Asked& a : dlg::script::asked())
             n += a.kind == "message";
         return n;
-    }
-    void showSection(const QString& key) {
-        for (int t = 1; t <= form->TS1->Count(); ++t)
-            if (form->TS1->Tag(t) == key) {
-                form->TS1->setSelectedItem(t);
-                return;
-            }
-        FAIL() << key.toStdString();
     }
     // Shows the page of a field scrolled to it.
     void reveal(const QString& key) {
@@ -95,13 +48,6 @@ class FieldEdge : public ::testing::Test {
         showSection(section);
         form->VS1->setValue(id(key) - ПерваяСтрокаРаздела[НомерРаздела(section)]);
         QCoreApplication::processEvents();
-    }
-    void focus(QWidget* w) {
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        w->setFocus();
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(QApplication::focusWidget() == w || w->isAncestorOf(QApplication::focusWidget()));
     }
     // Every input control and caption of the act customer's rows switched one way.
     void switchActRows(bool on) {
@@ -114,7 +60,6 @@ class FieldEdge : public ::testing::Test {
             if (QWidget* w = form->Элемент(r, 1).control; w && w->isEnabled() != on) return false;
         return true;
     }
-    std::unique_ptr<Form1> form;
 };
 
 } // namespace

@@ -14,7 +14,7 @@
 #include "platform/Settings.h"
 #include "platform/StatusBarEx.h"
 #include "platform/TabStrip.h"
-#include "FormFixture.h"
+#include "GridFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,76 +25,7 @@
 
 namespace {
 
-class GridEdge : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        загрузитьОписанияОдинРаз();
-        settings::save("User", "QNewPart", "0");
-        dlg::script::clear();
-        savedModified = ДокументИзменен;
-        savedLineWidth = sTxtLineW;
-        form = std::make_unique<Form1>();
-        form->resize(1400, 900);
-        form->show();
-        построитьДокумент(*form, 6, {"Характеристики"});
-        ЗаполнитьЗнакиТочек(*form->ICm1[1]);
-        ЗаполнитьТипыЛиний(*form->ICm1[2]);
-        ЗаполнитьЦвета(*form->ICm1[3]);
-        dlg::script::clear();
-    }
-    void TearDown() override {
-        form.reset();
-        ДокументИзменен = savedModified;
-        sTxtLineW = savedLineWidth;
-        ЗагрузкаТаблицы = false;
-        dlg::script::clear();
-    }
-
-    FlexGrid* grid(const char* table) const { return form->таблицаПоля(НомерЗакладки(table)); }
-    static int column(const char* table, const char* key) { return НомерГрафы(table, key); }
-    void showSection(const char* key) {
-        for (int i = 1; i <= form->TS1->Count(); ++i)
-            if (form->TS1->Tag(i) == key) {
-                form->TS1->setSelectedItem(i);
-                return;
-            }
-        FAIL() << key;
-    }
-    void enter(FlexGrid* g, int row, int col) {
-        ASSERT_TRUE(g);
-        if (g->Row() == row && g->Col() == col) form->FG_EnterCell(form->ЭлементНомер(g));
-        g->setRow(row);
-        g->setCol(col);
-    }
-    void select(FlexGrid* g, int r1, int c1, int r2, int c2) {
-        ЗагрузкаТаблицы = true;
-        ВыделитьЯчейки(*g, r1, c1, r2, c2);
-        ЗагрузкаТаблицы = false;
-    }
-    std::vector<QString> messages() const {
-        std::vector<QString> r;
-        for (const dlg::Asked& a : dlg::script::asked())
-            if (a.kind == "message") r.push_back(a.text);
-        return r;
-    }
-    bool shown(QWidget* w) const { return w && !w->isHidden(); }
-    bool picture(FlexGrid* g, int row, int col) const {
-        ЗагрузкаТаблицы = true;
-        const int r0 = g->Row(), c0 = g->Col();
-        g->setRow(row);
-        g->setCol(col);
-        const bool has = !g->CellPicture().isNull();
-        g->setRow(r0);
-        g->setCol(c0);
-        ЗагрузкаТаблицы = false;
-        return has;
-    }
-    QString status() const { return form->SB1->PanelText(1); }
-
-    std::unique_ptr<Form1> form;
-    bool savedModified = false;
-    QString savedLineWidth;
-};
+class GridEdge : public GridFixture {};
 
 // ---- grid services and entry ----
 

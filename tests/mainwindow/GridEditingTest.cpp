@@ -16,7 +16,7 @@
 #include "platform/TabStrip.h"
 #include "platform/Twips.h"
 #include "testsupport.h"
-#include "FormFixture.h"
+#include "GridFixture.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -30,87 +30,7 @@ namespace {
 
 constexpr OleColor kOrange = 0x0080C0FF;
 
-class GridEditing : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        загрузитьОписанияОдинРаз();
-        settings::save("User", "QNewPart", "0");
-        dlg::script::clear();
-        savedModified = ДокументИзменен;
-        savedLineWidth = sTxtLineW;
-        savedRasterFolder = sOpenRisPath;
-        form = std::make_unique<Form1>();
-        form->resize(1400, 900);
-        form->show();
-        построитьДокумент(*form, 6, {"Характеристики"});
-        ЗаполнитьЗнакиТочек(*form->ICm1[1]);
-        ЗаполнитьТипыЛиний(*form->ICm1[2]);
-        ЗаполнитьЦвета(*form->ICm1[3]);
-        dlg::script::clear();
-    }
-    void TearDown() override {
-        form.reset();
-        ДокументИзменен = savedModified;
-        sTxtLineW = savedLineWidth;
-        sOpenRisPath = savedRasterFolder;
-        ЗагрузкаТаблицы = false;
-        dlg::script::clear();
-    }
-
-    FlexGrid* grid(const char* table) const { return form->таблицаПоля(НомерЗакладки(table)); }
-    static int column(const char* table, const char* key) { return НомерГрафы(table, key); }
-    void showSection(const char* key) {
-        for (int i = 1; i <= form->TS1->Count(); ++i)
-            if (form->TS1->Tag(i) == key) {
-                form->TS1->setSelectedItem(i);
-                return;
-            }
-        FAIL() << key;
-    }
-    // Makes (row, col) the current cell the way a click does.
-    void enter(FlexGrid* g, int row, int col) {
-        ASSERT_TRUE(g);
-        if (g->Row() == row && g->Col() == col) form->FG_EnterCell(form->ЭлементНомер(g));
-        g->setRow(row);
-        g->setCol(col);
-    }
-    void activate() {
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        QCoreApplication::processEvents();
-    }
-    std::vector<QString> messages() const {
-        std::vector<QString> r;
-        for (const dlg::Asked& a : dlg::script::asked())
-            if (a.kind == "message") r.push_back(a.text);
-        return r;
-    }
-    bool shown(QWidget* w) const { return w && !w->isHidden(); }
-    struct Look {
-        QString text;
-        OleColor back = 0, fore = 0;
-        bool picture = false;
-        int alignment = 0;
-    };
-    // A cell's attributes, read without entering it.
-    static Look look(FlexGrid* g, int row, int col) {
-        ЗагрузкаТаблицы = true;
-        const int r0 = g->Row(), c0 = g->Col();
-        g->setRow(row);
-        g->setCol(col);
-        const Look l{g->Text(), g->CellBackColor(), g->CellForeColor(), !g->CellPicture().isNull(),
-                     g->CellPictureAlignment()};
-        g->setRow(r0);
-        g->setCol(c0);
-        ЗагрузкаТаблицы = false;
-        return l;
-    }
-    QString status() const { return form->SB1->PanelText(1); }
-
-    std::unique_ptr<Form1> form;
-    bool savedModified = false;
-    QString savedLineWidth, savedRasterFolder;
-};
+class GridEditing : public GridFixture {};
 
 // ---- the editor each cell gets ----
 
