@@ -173,6 +173,43 @@ QString folderForKey(const QString& key) {
 
 } // namespace
 
+bool ПринятьВыбранныйФайл(const ОкноВыбора& w, const QString& path, const QString& notChosen,
+                          const QString& missingStatus, const QString& missingWarning) {
+    if (path.isEmpty()) {
+        status(w, notChosen);
+        warn(notChosen);
+        return false;
+    }
+    QString bad;
+    ПроверитьИмяФайла(path, bad);
+    if (!bad.isEmpty()) {
+        warn(НедопустимыйСимвол + bad);
+        status(w, НетФайла);
+        return false;
+    }
+    if (!fs().FileExists(path)) {
+        status(w, missingStatus);
+        warn(missingWarning);
+        return false;
+    }
+    return true;
+}
+
+bool ПринятьФайлИзСписка(const QString& path) {
+    const QString name = fs().GetFileName(path);
+    QString bad;
+    ПроверитьИмяФайла(path, bad);
+    if (!bad.isEmpty()) {
+        warn(QStringLiteral("Обнаружен в имени файла ") + name + QStringLiteral(" недопустимый символ  ") + bad);
+        return false;
+    }
+    if (!fs().FileExists(path)) {
+        warn(QStringLiteral("Файл ") + name + QStringLiteral(" не найден."));
+        return false;
+    }
+    return true;
+}
+
 void ВыбратьZIPАрхив(const ОкноВыбора& w, int id) {
     const QString current = fieldText(w, id);
     QString start = ОбрезатьПробелы(fs().GetParentFolderName(current));
@@ -199,25 +236,9 @@ void ВыбратьZIPАрхив(const ОкноВыбора& w, int id) {
     }
     const QString path = ОбрезатьПробелы(files.first());
     sOpenZIPPath = fs().GetParentFolderName(path);
-    if (path.isEmpty()) {
-        status(w, НетZIP);
-        warn(НетZIP);
-        return;
-    }
-    QString bad;
-    ПроверитьИмяФайла(path, bad);
-    if (!bad.isEmpty()) {
-        warn(НедопустимыйСимвол + bad);
-        status(w, НетФайла);
-        return;
-    }
-    if (fs().FileExists(path)) {
-        if (w.установитьТекстПоля) w.установитьТекстПоля(id, path);
-        status(w, QStringLiteral("ZIP-архив успешно выбран."));
-    } else {
-        status(w, НетZIP);
-        warn(QStringLiteral("ZIP-архив не существует."));
-    }
+    if (!ПринятьВыбранныйФайл(w, path, НетZIP, НетZIP, QStringLiteral("ZIP-архив не существует."))) return;
+    if (w.установитьТекстПоля) w.установитьТекстПоля(id, path);
+    status(w, QStringLiteral("ZIP-архив успешно выбран."));
 }
 
 QString ВыбратьФайлПриложения(const ОкноВыбора& w, const QString& current, bool severalInOneCell, int kind) {
@@ -256,19 +277,8 @@ QString ВыбратьФайлПриложения(const ОкноВыбора& w
         bool first = true;
         for (const QString& file : files) {
             const QString path = ОбрезатьПробелы(file);
-            const QString name = fs().GetFileName(path);
             sOpenRisPath = fs().GetParentFolderName(path);
-            QString bad;
-            ПроверитьИмяФайла(path, bad);
-            if (!bad.isEmpty()) {
-                warn(QStringLiteral("Обнаружен в имени файла ") + name +
-                     QStringLiteral(" недопустимый символ  ") + bad);
-                continue;
-            }
-            if (!fs().FileExists(path)) {
-                warn(QStringLiteral("Файл ") + name + QStringLiteral(" не найден."));
-                continue;
-            }
+            if (!ПринятьФайлИзСписка(path)) continue;
             if (severalInOneCell) {
                 // "Да" keeps what the cell holds in front of the new names.
                 if (first && valueFilled && answer == dlg::Answer::Yes) result = current;
@@ -292,23 +302,9 @@ QString ВыбратьФайлПриложения(const ОкноВыбора& w
 
     const QString path = ОбрезатьПробелы(files.first());
     sOpenRisPath = fs().GetParentFolderName(path);
-    if (path.isEmpty()) {
-        status(w, QStringLiteral("Файл изображения не выбран."));
-        warn(QStringLiteral("Файл изображения не выбран."));
+    if (!ПринятьВыбранныйФайл(w, path, QStringLiteral("Файл изображения не выбран."), НетФайла,
+                              QStringLiteral("Файл не найден.")))
         return current;
-    }
-    QString bad;
-    ПроверитьИмяФайла(path, bad);
-    if (!bad.isEmpty()) {
-        warn(НедопустимыйСимвол + bad);
-        status(w, НетФайла);
-        return current;
-    }
-    if (!fs().FileExists(path)) {
-        status(w, НетФайла);
-        warn(QStringLiteral("Файл не найден."));
-        return current;
-    }
     if (severalInOneCell && valueFilled) {
         switch (ask(ВЯчейкеУжеЕсть, dlg::Buttons::YesNoCancel)) {
         case dlg::Answer::Yes:
@@ -345,20 +341,9 @@ QString ВыбратьФайлИзображения(const ОкноВыбора&
         int taken = 0;
         for (const QString& file : files) {
             const QString path = ОбрезатьПробелы(file);
-            const QString name = fs().GetFileName(path);
-            QString bad;
-            ПроверитьИмяФайла(path, bad);
-            if (!bad.isEmpty()) {
-                warn(QStringLiteral("Обнаружен в имени файла ") + name +
-                     QStringLiteral(" недопустимый символ  ") + bad);
-                continue;
-            }
-            if (!fs().FileExists(path)) {
-                warn(QStringLiteral("Файл ") + name + QStringLiteral(" не найден."));
-                continue;
-            }
+            if (!ПринятьФайлИзСписка(path)) continue;
             raw += QChar(0);
-            raw += fs().GetParentFolderName(path) == folder ? name : path;
+            raw += fs().GetParentFolderName(path) == folder ? fs().GetFileName(path) : path;
             ++taken;
         }
         if (taken == 0) {
@@ -372,23 +357,7 @@ QString ВыбратьФайлИзображения(const ОкноВыбора&
 
     const QString path = ОбрезатьПробелы(files.first());
     sOpenRisPath = fs().GetParentFolderName(path);
-    if (path.isEmpty()) {
-        status(w, НетФайла);
-        warn(НетФайла);
-        return current;
-    }
-    QString bad;
-    ПроверитьИмяФайла(path, bad);
-    if (!bad.isEmpty()) {
-        warn(НедопустимыйСимвол + bad);
-        status(w, НетФайла);
-        return current;
-    }
-    if (!fs().FileExists(path)) {
-        status(w, НетФайла);
-        warn(QStringLiteral("Файл не существует."));
-        return current;
-    }
+    if (!ПринятьВыбранныйФайл(w, path, НетФайла, НетФайла, QStringLiteral("Файл не существует."))) return current;
     if (filled(current) && ask(Перезаписать, dlg::Buttons::YesNo) == dlg::Answer::No) return current;
     status(w, QStringLiteral("Файл успешно выбран."));
     return path;

@@ -64,6 +64,16 @@ QString ФильтрQt(const QString& filter);
 // separator names no file: the separator is reported and cut off.
 QString ПроверитьИмяФайла(const QString& path, QString& forbidden);
 
+// A file chosen in a dialog is taken only when it has a name, no forbidden
+// character in it, and exists; otherwise the window's status and a warning
+// say why (notChosen for no name, missingStatus / missingWarning for a file
+// that is not there) and the result is false.
+bool ПринятьВыбранныйФайл(const ОкноВыбора& window, const QString& path, const QString& notChosen,
+                          const QString& missingStatus, const QString& missingWarning);
+// For a list of chosen files: false with a warning naming the file when it
+// has a forbidden character or does not exist.
+bool ПринятьФайлИзСписка(const QString& path);
+
 // The ZIP archive of the field `id` of the main window (mode "77"): picks the
 // file and writes it into the field; a cancel leaves the field alone.
 void ВыбратьZIPАрхив(const ОкноВыбора& window, int id);

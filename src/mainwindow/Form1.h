@@ -21,6 +21,7 @@ class QLineEdit;
 class QMenu;
 class QAction;
 class QWheelEvent;
+struct ОкноВыбора;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
@@ -215,7 +216,8 @@ public:
     void ЗаполнитьСпискиТаблицПоУмолчанию();
     void СохранитьСписки();
     void СохранитьСпискиТаблиц();
-    void заполнитьList(const QString& path, bool addDefaults);
+    // Brings the column lists file up to date; returns the lines it now holds (none when unreadable).
+    QStringList заполнитьList(const QString& path, bool addDefaults);
     int НайтиИдентификаторСправочника(const QString& column) const;
     // Writes the layout and both list files; false when one of them failed (said to the user).
     bool saveUserFiles();
@@ -239,6 +241,8 @@ public:
     // ==== field editing: events of the field controls (field editing work) ====
     // Connects the events of a field control the builder has just made.
     void подключитьПоле(QWidget* control);
+    // This window as the file and folder choosers reach it (status bar, field texts, tabs).
+    ОкноВыбора ОкноВыбораГлавного();
 
     // Routers: one per family and event, each given the field id.
     void Cm_Click(int id);

@@ -34,6 +34,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -537,44 +538,7 @@ QString at(const QStringList& column, int row) {
 
 
 
-// A recent-file entry completed to the document's path: the extension when
-// the name has none, the plans folder when it has no folder.
-QString путьНедавнегоФайла(QString name) {
-    name = ОбрезатьПробелы(name);
-    if (name.isEmpty()) return {};
-    if (!name.toUpper().contains(u'.' + КраткоеИмя)) name += u'.' + КраткоеИмя.toLower();
-    if (ФайловаяСистема().GetFileName(name).toUpper() == name.toUpper())
-        name = вПапкеПрограммы(ПапкаПланов + u'/' + name);
-    return name;
-}
 
-// The blank plan of a version in the plans folder, found whatever the case of
-// its name; empty when there is none.
-QString бланкПланаВерсии(int version) {
-    QString suffix;
-    switch (version) {
-    case 6:
-        suffix = QStringLiteral(" 1_2017");
-        break;
-    case 33:
-        suffix = QStringLiteral(" 1_03 (лин)");
-        break;
-    case 63:
-        suffix = QStringLiteral(" 1_2017 (лин)");
-        break;
-    case 3:
-        suffix = QStringLiteral(" 1_03");
-        break;
-    default:
-        suffix = QStringLiteral(" 1");
-        break;
-    }
-    const QString name = ИмяПланаПоУмолчанию + suffix + u'.' + КраткоеИмя;
-    const QDir dir(ПапкаПлановПолная());
-    for (const QString& entry : dir.entryList(QDir::Files))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
-    return {};
-}
 
 
 ToolBarButtonMenu* пункт(ToolBarEx* bar, const QString& button, const QString& item) {
@@ -810,12 +774,7 @@ void Form1::Toolbar1_ButtonMenuClick(const QString& buttonKey, const QString& it
         else if (const char16_t* what = найтиКоманду(ПунктыПозже, itemKey)) КомандаНеГотова(s(what));
 
         // Recent files follow the menu's own items and a separator.
-        if (buttonKey != QLatin1String("Open") || position <= ЧислоПунктовОткрыть + 1) return;
-        ToolBarButton* open = Toolbar1->Buttons(buttonKey);
-        ToolBarButtonMenu* item = open ? open->ButtonMenus(position) : nullptr;
-        if (!item) return;
-        if (путьНедавнегоФайла(item->Text()).isEmpty()) return;
-        openRecentFile(position);
+        if (buttonKey == QLatin1String("Open")) openRecentFile(position);
     });
 }
 
@@ -1033,8 +992,8 @@ void Form1::Form_Activate() {
         if (!ПланВерсииОткрыт) {
             // Flags first: the questions below activate the window again when they close.
             ПланВерсииОткрыт = true;
-            const QString blank = бланкПланаВерсии(ВерсияДокумента);
-            if (!blank.isEmpty()) {
+            const QString blank = ИмяПланаВерсии(ВерсияДокумента);
+            if (QFileInfo::exists(blank)) {
                 const bool loading = ИдетЗагрузка;
                 ИдетЗагрузка = true;
                 Открыть(blank, false);

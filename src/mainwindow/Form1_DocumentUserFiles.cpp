@@ -73,6 +73,17 @@ QList<StoredLine> storedListLines(const QString& path, int keys) {
     return out;
 }
 
+// The records of a list file's lines after its signature line; none for no
+// lines, nothing at all when the first line is no list file's signature.
+std::optional<QList<UserListLine>> listRecords(const QStringList& lines, int keys) {
+    QList<UserListLine> records;
+    if (lines.isEmpty()) return records;
+    if (!isUserListHeader(lines[0])) return std::nullopt;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (std::optional<UserListLine> cut = cutUserListLine(lines[i], keys)) records << *cut;
+    return records;
+}
+
 // Is the column a column of the active grid-column table (keys compared exactly)?
 bool knownColumn(const QString& table, const QString& column) {
     const int first = НомерНачальныйТаблицы(table, false);
@@ -297,34 +308,28 @@ void Form1::ОткрытьСписки(bool bAdd, int iRz) {
     }
     const cp1251::ReadResult read = cp1251::readLines(file);
     if (!read.ok()) return;
-    bool header = false;
+    const std::optional<QList<UserListLine>> records = listRecords(read.lines, 2);
+    if (!records) {
+        Статус(kBadListFile);
+        return;
+    }
     QString lastSection, lastKey;
     int s = -1, row = -1;
     bool looked = false;
-    for (const QString& line : read.lines) {
-        if (!header) {
-            if (!isUserListHeader(line)) {
-                Статус(kBadListFile);
-                return;
-            }
-            header = true;
-            continue;
-        }
-        const std::optional<UserListLine> cut = cutUserListLine(line, 2);
-        if (!cut) continue;
-        if (!looked || cut->keys[0] != lastSection) s = НомерРаздела(cut->keys[0]);
-        if (!looked || cut->keys[1] != lastKey) row = НомерЗакладки(cut->keys[1]);
+    for (const UserListLine& cut : *records) {
+        if (!looked || cut.keys[0] != lastSection) s = НомерРаздела(cut.keys[0]);
+        if (!looked || cut.keys[1] != lastKey) row = НомерЗакладки(cut.keys[1]);
         looked = true;
-        lastSection = cut->keys[0];
-        lastKey = cut->keys[1];
+        lastSection = cut.keys[0];
+        lastKey = cut.keys[1];
         if (row < 0 || s < 0) continue;
         if (bAdd) {
             if (iRz < 0 || s != iRz) continue;
             const int id = (ЧислоЭкземпляров[size_t(s)] - 1) * 1000 + row;
-            appendItem(qobject_cast<QComboBox*>(Элемент(id, 0).control), cut->item);
+            appendItem(qobject_cast<QComboBox*>(Элемент(id, 0).control), cut.item);
         } else {
             for (int c : addedCopies(s))
-                appendItem(qobject_cast<QComboBox*>(Элемент((c - 1) * 1000 + row, 0).control), cut->item);
+                appendItem(qobject_cast<QComboBox*>(Элемент((c - 1) * 1000 + row, 0).control), cut.item);
         }
     }
 }
@@ -360,28 +365,19 @@ void Form1::ОткрытьСпискиТаблиц() {
         ЗаполнитьСпискиТаблицПоУмолчанию();
         return;
     }
-    заполнитьList(file, true);
-    const cp1251::ReadResult read = cp1251::readLines(file);
-    if (!read.ok()) return;
-    bool header = false;
-    for (const QString& line : read.lines) {
-        if (!header) {
-            if (!isUserListHeader(line)) {
-                Статус(kBadListFile);
-                return;
-            }
-            header = true;
-            continue;
-        }
-        const std::optional<UserListLine> cut = cutUserListLine(line, 3);
-        if (!cut) continue;
-        const int first = НомерНачальныйТаблицы(cut->keys[1], false);
+    const std::optional<QList<UserListLine>> records = listRecords(заполнитьList(file, true), 3);
+    if (!records) {
+        Статус(kBadListFile);
+        return;
+    }
+    for (const UserListLine& cut : *records) {
+        const int first = НомерНачальныйТаблицы(cut.keys[1], false);
         if (first < 0) continue;
-        const int n = НомерГрафы(cut->keys[1], cut->keys[2]);
+        const int n = НомерГрафы(cut.keys[1], cut.keys[2]);
         if (n <= 0) continue;
         QComboBox* editor = listEditor(*this, first + n - 1);
         if (!editor) continue;
-        const QString item = ОбрезатьПробелы(cut->item);
+        const QString item = ОбрезатьПробелы(cut.item);
         if (item.isEmpty() || editor->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
             continue;
         appendItem(editor, item);
@@ -404,18 +400,18 @@ void Form1::ЗаполнитьСпискиТаблицПоУмолчанию() {
     }
 }
 
-void Form1::заполнитьList(const QString& path, bool addDefaults) {
-    if (!ФайловаяСистема().FileExists(path)) return;
+QStringList Form1::заполнитьList(const QString& path, bool addDefaults) {
+    if (!ФайловаяСистема().FileExists(path)) return {};
     const cp1251::ReadResult read = cp1251::readLines(path);
     if (!read.ok()) {
         Статус(QStringLiteral("Невозможно открыть файл \"") + path + QStringLiteral("\" для чтения."));
-        return;
+        return {};
     }
     const QStringList updated = updatedColumnListLines(read.lines, ВерсияДокумента, addDefaults);
     // The file is written only when something in it changes.
-    if (updated == read.lines) return;
-    if (!cp1251::writeLines(path, updated))
+    if (updated != read.lines && !cp1251::writeLines(path, updated))
         Статус(QStringLiteral("Невозможно открыть файл \"") + path + QStringLiteral("\" для записи."));
+    return updated;
 }
 
 void Form1::СохранитьСписки() {

@@ -396,13 +396,7 @@ void Form1::КнопкаПоля(int id) {
     const QString type = тип(id), key = ключ(id), kind = at(ОписаниеПолей.РежимПоля, row);
     const QString current = ЗначениеПоля(id);
     ВыборПапкиОтменен = false;
-    ОкноВыбора window;
-    window.окно = this;
-    window.главное = true;
-    window.статус = [this](const QString& s) { Статус(s); };
-    window.текстПоля = [this](int i) { return ЗначениеПоля(i); };
-    window.установитьТекстПоля = [this](int i, const QString& s) { УстановитьЗначениеПоля(i, s); };
-    window.разделГлавного = [this] { return TS1 ? TS1->Tag(TS1->SelectedItem()) : QString(); };
+    const ОкноВыбора window = ОкноВыбораГлавного();
     const FileSystemService& fs = ФайловаяСистема();
 
     if (type == QStringLiteral("Обзор")) {
@@ -520,27 +514,15 @@ void Form1::КнопкаПоля(int id) {
     }
 }
 
-// A file chosen in a dialog is taken only when it has a name without forbidden
-// characters and exists; otherwise the user is told why and nothing changes.
-static bool выбранныйФайлГоден(Form1& form, const QString& file) {
-    if (file.isEmpty()) {
-        form.Статус(kNoFile);
-        предупреждение(kNoFile);
-        return false;
-    }
-    QString bad;
-    ПроверитьИмяФайла(file, bad);
-    if (!bad.isEmpty()) {
-        предупреждение(QStringLiteral("Обнаружен недопустимый символ в имени файла ") + bad);
-        form.Статус(kNoFile);
-        return false;
-    }
-    if (!ФайловаяСистема().FileExists(file)) {
-        form.Статус(kNoFile);
-        предупреждение(QStringLiteral("Файл не существует."));
-        return false;
-    }
-    return true;
+ОкноВыбора Form1::ОкноВыбораГлавного() {
+    ОкноВыбора window;
+    window.окно = this;
+    window.главное = true;
+    window.статус = [this](const QString& s) { Статус(s); };
+    window.текстПоля = [this](int i) { return ЗначениеПоля(i); };
+    window.установитьТекстПоля = [this](int i, const QString& s) { УстановитьЗначениеПоля(i, s); };
+    window.разделГлавного = [this] { return TS1 ? TS1->Tag(TS1->SelectedItem()) : QString(); };
+    return window;
 }
 
 void Form1::ВыбратьФайлКЛАДР(int id) {
@@ -558,7 +540,8 @@ void Form1::ВыбратьФайлКЛАДР(int id) {
     const QStringList files = dlg::openFiles(request, this);
     if (files.isEmpty()) return Статус(kNoFile);
     const QString file = files.first().trimmed();
-    if (!выбранныйФайлГоден(*this, file)) return;
+    if (!ПринятьВыбранныйФайл(ОкноВыбораГлавного(), file, kNoFile, kNoFile, QStringLiteral("Файл не существует.")))
+        return;
     УстановитьЗначениеПоля(id, file);
     Статус(QStringLiteral("Файл КЛАДР успешно выбран."));
 }
@@ -594,7 +577,8 @@ void Form1::ВыбратьФайлXML(int id) {
     if (files.isEmpty()) return Статус(kNoFile);
     const QString file = files.first().trimmed();
     if (!file.isEmpty()) sOpenXMLPath = fs.GetParentFolderName(file);
-    if (!выбранныйФайлГоден(*this, file)) return;
+    if (!ПринятьВыбранныйФайл(ОкноВыбораГлавного(), file, kNoFile, kNoFile, QStringLiteral("Файл не существует.")))
+        return;
     УстановитьЗначениеПоля(id, file);
     Статус(QStringLiteral("XML-файл успешно выбран."));
 }

@@ -150,16 +150,6 @@ QString текстОпределения(const QStringList& column, int row) {
     return row >= 0 && row < column.size() ? column[row] : QString();
 }
 
-ОкноВыбора окноВыбора(Form1& f) {
-    ОкноВыбора w;
-    w.окно = &f;
-    w.главное = true;
-    w.статус = [&f](const QString& s) { f.Статус(s); };
-    w.текстПоля = [&f](int id) { return f.ЗначениеПоля(id); };
-    w.установитьТекстПоля = [&f](int id, const QString& s) { f.УстановитьЗначениеПоля(id, s); };
-    w.разделГлавного = [&f] { return f.TS1 ? f.TS1->Tag(f.TS1->SelectedItem()) : QString(); };
-    return w;
-}
 
 // Keys, focus and double clicks of the floating editors that their widgets
 // have no signals for.
@@ -904,7 +894,7 @@ void Form1::CmT_Click(int index) {
         const bool together =
             m.isEmpty() && L != QStringLiteral("dVibratPDF") && L != QStringLiteral("dVibratJPG");
         const int kind = L == QStringLiteral("dVibratPDF") ? 3 : L == QStringLiteral("dVibratJPG") ? 2 : 0;
-        const QString result = ВыбратьФайлПриложения(окноВыбора(*this), ТекстТекущейЯчейки, together, kind);
+        const QString result = ВыбратьФайлПриложения(ОкноВыбораГлавного(), ТекстТекущейЯчейки, together, kind);
         if (!ВыбраноНесколькоФайлов) {
             write(row, result);
         } else if (!result.contains(РазделительСтрок)) {
@@ -927,7 +917,7 @@ void Form1::CmT_Click(int index) {
             return;
         }
         if (code == QStringLiteral("1")) {
-            const QString result = ВыбратьФайлИзображения(окноВыбора(*this), ТекстТекущейЯчейки, true);
+            const QString result = ВыбратьФайлИзображения(ОкноВыбораГлавного(), ТекстТекущейЯчейки, true);
             if (!ВыбраноНесколькоФайлов) {
                 write(row, result);
             } else {
@@ -948,7 +938,7 @@ void Form1::CmT_Click(int index) {
                 }
             }
         } else if (code == QStringLiteral("2")) {
-            write(row, ВыбратьПапкуПоля(окноВыбора(*this), ТекстТекущейЯчейки, false, -1));
+            write(row, ВыбратьПапкуПоля(ОкноВыбораГлавного(), ТекстТекущейЯчейки, false, -1));
         }
         return finish();
     }

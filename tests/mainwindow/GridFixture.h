@@ -103,17 +103,7 @@ class GridFixture : public ::testing::Test {
         ЗагрузкаТаблицы = false;
         return l;
     }
-    bool picture(FlexGrid* g, int row, int col) const {
-        ЗагрузкаТаблицы = true;
-        const int r0 = g->Row(), c0 = g->Col();
-        g->setRow(row);
-        g->setCol(col);
-        const bool has = !g->CellPicture().isNull();
-        g->setRow(r0);
-        g->setCol(c0);
-        ЗагрузкаТаблицы = false;
-        return has;
-    }
+    static bool picture(FlexGrid* g, int row, int col) { return look(g, row, col).picture; }
     QString status() const { return form->SB1->PanelText(1); }
 
     std::unique_ptr<Form1> form;
