@@ -9,6 +9,8 @@
 #include "platform/FlexGrid.h"
 #include "platform/TabStrip.h"
 
+#include <QSignalBlocker>
+
 КонтекстРасчета::КонтекстРасчета(Form1& f, bool onlyEngineer, bool forXml, int xmlVersion)
     : form(f), толькоКИ(onlyEngineer), дляXML(forXml), версияXML(xmlVersion), V(ВерсияДокумента) {}
 
@@ -36,7 +38,9 @@ void КонтекстРасчета::записать(const QString& key, int co
     if (i < 0) return;
     const QString type = ОписаниеПолей.ТипПоля.value(i % 1000);
     if (type != QStringLiteral("Расчет") && type != QStringLiteral("ТекстН")) return;
+    // The program's own write: no change handler runs, so the document stays as modified as it was.
     поля::ПодъемЗагрузки loading;
+    const QSignalBlocker quiet(form.Элемент(i, 0).control);
     form.УстановитьЗначениеПоля(i, value);
 }
 
