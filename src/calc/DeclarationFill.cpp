@@ -5,6 +5,7 @@
 #include "content/DeclarationFillOpener.h"
 #include "core/DialogState.h"
 #include "core/DocumentState.h"
+#include "definitions/Definitions.h"
 #include "import/coordinates/frmInput.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/Form1.h"
@@ -59,10 +60,14 @@ bool ДекларацияИзХарактеристик(ПолеКоманды& 
         frmInput window(&f.form);
         window.setWindowTitle(QStringLiteral("Рассчитать из раздела..."));
         window.Frame6->setTitle(QStringLiteral("Выберите раздел из списка:"));
+        // The tab strip shows copy 1 of a section the document lacks; only copies the document has are
+        // offered.
+        const int section = НомерРаздела(QStringLiteral("Характеристики"));
         for (int t = 1; t <= f.form.TS1->Count(); ++t)
             if (f.form.TS1->Tag(t) == QStringLiteral("Характеристики")) {
                 const QString caption = f.form.TS1->Caption(t);
-                window.Est->addItem(caption, Form1::НомерЭкземпляраВкладки(caption));
+                const int k = Form1::НомерЭкземпляраВкладки(caption);
+                if (ЭкземплярДобавлен(k, section)) window.Est->addItem(caption, k);
             }
         if (window.Est->count() == 1) {
             copy = window.Est->itemData(0).toInt();
