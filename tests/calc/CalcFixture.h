@@ -42,8 +42,8 @@ class CalcTest : public FieldsFixture {
         ASSERT_TRUE(g) << key.toStdString();
         g->setRows(int(rows.size()) + 1);
         for (int r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < rows[r].size(); ++c)
-                g->setTextMatrix(r + 1, c + 1, rows[r][c]);
+            for (int c = 1; c < g->Cols(); ++c)
+                g->setTextMatrix(r + 1, c, rows[r].value(c - 1));
     }
     QStringList column(const QString& key, int col = 1, int copy = 1) {
         QStringList out;
