@@ -124,6 +124,19 @@ TEST_F(PackageTest, PlanFilesOncePerPackagePart) {
     settings::save(u("Settings"), u("МПАрхивЗипВЗип"), u("0"));
 }
 
+TEST_F(PackageTest, LinearObjectsReadTheSourcesOfTheirDefinitions) {
+    buildCopies(33);
+    FlexGrid* g = gridIn(u("СДПриложения"));
+    ASSERT_TRUE(g);
+    g->setTextMatrix(1, НомерГрафы(u("СДПриложения"), u("СДокФайл")), u("/d/a.pdf | /d/b.pdf|"));
+    FlexGrid* parts = gridIn(u("ЧастиФ"));
+    ASSERT_TRUE(parts);
+    parts->setTextMatrix(1, НомерГрафы(u("ЧастиФ"), u("ЧастиФПуть")), u("/d/часть.jpg"));
+    calc(u("XMLДопФайлы"));
+    EXPECT_EQ(column(u("XMLДопФайлы")), (QStringList{u("/d/a.pdf"), u("/d/b.pdf"), u("/d/часть.jpg")}))
+        << "the parts' files are read though their rows have no tab of their own";
+}
+
 TEST_F(PackageTest, ActFilesFromItsDocumentEntries) {
     for (const bool apart : {false, true}) {
         settings::save(u("Settings"), u("МПАрхивЗипВЗип"), apart ? u("1") : u("0"));
