@@ -20,10 +20,6 @@
 
 namespace {
 
-QString s(std::u16string_view v) {
-    return QString::fromUtf16(v.data(), qsizetype(v.size()));
-}
-
 struct ПараИнженера {
     std::u16string_view act, title;
 };
@@ -120,10 +116,10 @@ bool ИнженерВАкт(ПолеКоманды& f) {
         СтрокиИнженера(c);
     }
     for (const ПараИнженера& p : ПарыИнженера) {
-        const int target = f.вКопии(s(p.act));
+        const int target = f.вКопии(Текст(p.act));
         if (target < 0) continue;
-        f.form.УстановитьЗначениеПоля(target,
-                                      БезЛишнихПробелов(значение(f.form, ПолеКоманды::первой(s(p.title)))));
+        f.form.УстановитьЗначениеПоля(
+            target, БезЛишнихПробелов(значение(f.form, ПолеКоманды::первой(Текст(p.title)))));
     }
     ОтметитьИзменение(f.form);
     return true;

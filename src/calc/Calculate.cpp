@@ -2,6 +2,7 @@
 
 #include "calc/Branches.h"
 #include "calc/CalcCommon.h"
+#include "calc/PassContext.h"
 #include "core/DialogState.h"
 #include "core/Text.h"
 #include "definitions/Definitions.h"
@@ -75,7 +76,7 @@ constexpr Ветвь Ветви[] = {
 
 const Ветвь* найтиВетвь(const QString& key) {
     for (const Ветвь& b : Ветви) {
-        const QString keys = QString::fromUtf16(b.keys.data(), qsizetype(b.keys.size()));
+        const QString keys = Текст(b.keys);
         for (const QString& k : keys.split(u' ', Qt::SkipEmptyParts))
             if (k == key) return &b;
     }

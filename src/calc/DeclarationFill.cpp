@@ -2,6 +2,7 @@
 // refilled from a copy of the characteristics and the title page.
 #include "calc/Branches.h"
 #include "calc/CalcCommon.h"
+#include "calc/PassContext.h"
 #include "content/DeclarationFillOpener.h"
 #include "core/DialogState.h"
 #include "core/DocumentState.h"
@@ -39,10 +40,6 @@ constexpr ПараДекларации ПарыДекларации[] = {
     {u"ДОКНДокументы", u"ХОКНДокументы", false, true},
 };
 
-QString s(std::u16string_view v) {
-    return QString::fromUtf16(v.data(), qsizetype(v.size()));
-}
-
 } // namespace
 
 bool ДекларацияИзХарактеристик(ПолеКоманды& f) {
@@ -50,8 +47,8 @@ bool ДекларацияИзХарактеристик(ПолеКоманды& 
     const bool shortList = ВерсияДокумента < 3;
     for (const ПараДекларации& p : ПарыДекларации)
         if (shortList ? p.shortList : p.longList) {
-            declarationKeys << s(p.declaration);
-            characteristicsKeys << s(p.characteristics);
+            declarationKeys << Текст(p.declaration);
+            characteristicsKeys << Текст(p.characteristics);
         }
     ПараметрДиалога = 2;
     РезультатДиалога = 0;

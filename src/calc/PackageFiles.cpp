@@ -26,10 +26,6 @@
 
 namespace {
 
-QString s(std::u16string_view v) {
-    return QString::fromUtf16(v.data(), qsizetype(v.size()));
-}
-
 bool загрузить(pugi::xml_document& doc, const QString& text) {
     const QByteArray bytes = text.toUtf8();
     return !bytes.isEmpty() && doc.load_buffer(bytes.constData(), size_t(bytes.size())) &&
@@ -92,10 +88,10 @@ QStringList файлыПлана(const Form1& form) {
     for (const Источник& src : Источники) {
         if (set2 ? !src.version2 : !src.versions3and6) continue;
         if (src.only6 && ВерсияДокумента != 6) continue;
-        const QString key = s(src.field);
+        const QString key = Текст(src.field);
         const int row = НомерЗакладки(key);
         if (row < 0) continue;
-        const int column = src.kind == Вид::Поле ? 0 : НомерГрафы(key, s(src.column));
+        const int column = src.kind == Вид::Поле ? 0 : НомерГрафы(key, Текст(src.column));
         if (src.kind != Вид::Поле && column <= 0) continue;
         for (int copy : копииПоВкладкам(form, ОписаниеПолей.Раздел[row])) {
             const int id = (copy - 1) * 1000 + row;

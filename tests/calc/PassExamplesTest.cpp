@@ -1,5 +1,6 @@
 #include "PassFixture.h"
 
+#include "address/AddressElements.h"
 #include "platform/TabStrip.h"
 
 #include <pugixml.hpp>
@@ -117,6 +118,29 @@ TEST_F(PassTest, ObjectAddressTexts) {
     set(u("ЧАдресXML"), адрес("Ленина"));
     engineerOnly();
     EXPECT_EQ(get(u("ХАдресЗдНеИное")), u("-")) << "code 3 builds the texts for printing only";
+}
+
+TEST_F(PassTest, AddressTextsOfVersion2) {
+    build(2, {{u("Характеристики"), {1}}});
+    QStringList parts(18);
+    parts[3] = u("Москва г");
+    parts[7] = u("Тверская");
+    parts[15] = u("у реки");
+    set(u("ЧАдресXML"), parts.join(u'\''));
+    print();
+    EXPECT_EQ(get(u("ХАдресЗдНеИное")), u("Москва г, Тверская ул"));
+    EXPECT_EQ(get(u("ХАдресИное")), u("у реки"));
+    EXPECT_FALSE(АдресНеБезПреф);
+    set(u("МПАдресБезПреф"), u("0"));
+    print();
+    EXPECT_EQ(get(u("ХАдресЗдНеИное")), u("Москва, Тверская"));
+    EXPECT_TRUE(АдресНеБезПреф);
+    set(u("ЧАдресXML"), u("'-'-' '"));
+    print();
+    EXPECT_EQ(get(u("ХАдресЗдНеИное")), u("-"));
+    EXPECT_EQ(get(u("ХАдресИное")), u("-"));
+    set(u("МПАдресБезПреф"), u("1"));
+    АдресНеБезПреф = false;
 }
 
 TEST_F(PassTest, DeclarationPrintValues) {
