@@ -1,14 +1,15 @@
+#include "FormFixture.h"
 #include "core/DocumentState.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/TextLimit.h"
 #include "platform/DatePicker.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Settings.h"
 #include "platform/TabStrip.h"
 #include "platform/Twips.h"
-#include "FormFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,7 +27,7 @@ namespace {
 // A main window with a blank document of a version, built the way a new
 // document builds it, without the start-up's settings and files.
 class Sections : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         загрузитьОписанияОдинРаз();
         settings::save("User", "QNewPart", "0"); // no offer to add optional sections
@@ -78,7 +79,8 @@ TEST_F(Sections, TabsOfAddedCopiesAndTheirControls) {
     // Copy 3 has controls, copy 2 has none.
     const int first = ПерваяСтрокаРаздела[d];
     int row = first;
-    while (ОписаниеПолей.ТипПоля[row] == "Разделитель" || ОписаниеПолей.ТипПоля[row].isEmpty()) ++row;
+    while (ОписаниеПолей.ТипПоля[row] == "Разделитель" || ОписаниеПолей.ТипПоля[row].isEmpty())
+        ++row;
     EXPECT_TRUE(form->Элемент(2000 + row, 1).control);
     EXPECT_FALSE(form->Элемент(1000 + row, 1).control);
 
@@ -110,13 +112,15 @@ TEST_F(Sections, EveryFieldHasItsControl) {
         }
         EXPECT_TRUE(form->Элемент(r, 1).control) << "every row has its caption label";
         EXPECT_EQ(bool(form->Элемент(r, 2).control), !ОписаниеПолей.Пояснение[r].isEmpty());
-        const bool button = t == "Обзор" || t == "Шрифт" || t == "Цвет" || t == "Исправить" || t == "ИсправитьОКАТО";
+        const bool button =
+            t == "Обзор" || t == "Шрифт" || t == "Цвет" || t == "Исправить" || t == "ИсправитьОКАТО";
         EXPECT_EQ(bool(form->Элемент(r, 3).control), button);
         if (button) {
             auto* b = qobject_cast<QPushButton*>(form->Элемент(r, 3).control);
             EXPECT_EQ(b->text(), t.startsWith("Исправить") ? QString("Заполнить") : t + "...");
         }
-        if (t == "Исправить" || t == "ТекстН") EXPECT_TRUE(qobject_cast<QLabel*>(form->Элемент(r, 1).control)->text().isEmpty());
+        if (t == "Исправить" || t == "ТекстН")
+            EXPECT_TRUE(qobject_cast<QLabel*>(form->Элемент(r, 1).control)->text().isEmpty());
     }
     EXPECT_GT(fields, 300);
     EXPECT_FALSE(form->Элемент(-1, 0));
@@ -148,7 +152,7 @@ TEST_F(Sections, ControlSettingsFromTheDefinitions) {
     const int kad = НомерЗакладки("ТЛКадНомер");
     auto* le = qobject_cast<QLineEdit*>(form->Элемент(kad, 0).control);
     ASSERT_TRUE(le);
-    EXPECT_EQ(le->maxLength(), 40);
+    EXPECT_EQ(ПределВвода(le), 40);
     const int podg = НомерЗакладки("ТЛПодготовлен");
     EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(form->Элемент(podg, 0).control));
     const int ver = НомерЗакладки("МПВерсияXML");
@@ -165,7 +169,8 @@ TEST_F(Sections, ControlSettingsFromTheDefinitions) {
     auto* g = qobject_cast<FlexGrid*>(form->Элемент(table, 0).control);
     ASSERT_TRUE(g);
     int expected = 1;
-    for (int j = ОписаниеПолей.ПерваяГрафа[table]; j < ОписаниеГраф.ЧислоСтрок() && ОписаниеГраф.Таблица[j] == "XMLДопФайлы"; ++j)
+    for (int j = ОписаниеПолей.ПерваяГрафа[table];
+         j < ОписаниеГраф.ЧислоСтрок() && ОписаниеГраф.Таблица[j] == "XMLДопФайлы"; ++j)
         if (ОписаниеГраф.Ширина[j] != "-1") ++expected;
     EXPECT_EQ(g->Cols(), expected);
     EXPECT_EQ(g->TextMatrix(0, 1), ОписаниеГраф.Наименование[ОписаниеПолей.ПерваяГрафа[table]]);
