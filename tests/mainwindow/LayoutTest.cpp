@@ -621,8 +621,10 @@ TEST_F(Layout, PlacementAndStateFollowTheFieldType) {
     EXPECT_FALSE(qobject_cast<QLineEdit*>(part(file, 0))->isReadOnly());
     EXPECT_TRUE(part(file, 0)->isEnabled());
     EXPECT_TRUE(part(file, 3)->isEnabled());
-    EXPECT_RECT(part(file, 0), fieldLeft(), top(file), fieldWidth() - 975, 315);
-    EXPECT_RECT(part(file, 3), fieldLeft() + fieldWidth() - 975, top(file), 975, 315);
+    // The side button is 975 wide, or as wide as its caption needs.
+    const double button = std::max(975.0, part(file, 3)->sizeHint().width() * 15.0);
+    EXPECT_RECT(part(file, 0), fieldLeft(), top(file), fieldWidth() - button, 315);
+    EXPECT_RECT(part(file, 3), fieldLeft() + fieldWidth() - button, top(file), button, 315);
     // Combo: the input column, its own height.
     const int kind = row("ЛСВид");
     EXPECT_TRUE(atTwips(part(kind, 0)->x(), fieldLeft()));
@@ -635,9 +637,13 @@ TEST_F(Layout, PlacementAndStateFollowTheFieldType) {
     flag->resize(37, 19);
     lay("Лист", 1);
     EXPECT_EQ(flag->size(), QSize(37, 19));
-    // Grid: the whole row, its lines high.
+    // Grid: its caption across the row above it, the grid below, its lines high, then its explanation.
     const int table = row("ЛСТаблица");
-    EXPECT_RECT(part(table, 0), 100, top(table), rowWidth(), 945);
+    const double lh = lineHeight();
+    EXPECT_RECT(part(table, 1), 100, top(table), rowWidth(), lh);
+    EXPECT_RECT(part(table, 0), 100, top(table) + lh, rowWidth(), 945);
+    EXPECT_TRUE(atTwips(part(table, 2)->y(), top(table) + lh + 945 + 50));
+    EXPECT_EQ(onPage(table), lh + 945 + lh + 50);
     // Надпись: its label is the field and takes the input column.
     EXPECT_RECT(part(first + 10, 1), fieldLeft(), top(first + 10), fieldWidth(), 315);
 
