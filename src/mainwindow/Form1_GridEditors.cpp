@@ -23,6 +23,7 @@
 #include "platform/TabStrip.h"
 #include "platform/Twips.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -152,6 +153,23 @@ class ФильтрРедакторов : public QObject {
   private:
     Form1& f_;
 };
+
+// Taking away the in-cell editor that has the focus hands the focus back to
+// its grid first: keys typed next then go to the table, never to whichever
+// control follows the editor in the tab order (a box of another page, the
+// file name).
+void фокусТаблицеРедактора(Form1& f) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return;
+    auto inside = [focus](const QWidget* w) { return w && (w == focus || w->isAncestorOf(focus)); };
+    bool editor = inside(f.txtEdit) || inside(f.CmU2);
+    for (ImageCombo* ic : f.ICm1)
+        editor = editor || inside(ic);
+    for (QComboBox* c : f.CmT)
+        editor = editor || inside(c);
+    if (!editor) return;
+    if (FlexGrid* grid = f.таблицаПоля(f.АктивнаяТаблица); grid && grid->isVisible()) grid->setFocus();
+}
 
 } // namespace
 
@@ -483,6 +501,7 @@ bool Form1::закрепитьРедакторы(bool whenHiding) {
 
 void Form1::УбратьКомбо() {
     if (закрепитьРедакторы(true)) отметитьИзменение();
+    фокусТаблицеРедактора(*this);
     редакторЯчейки_ = {};
     for (ImageCombo* ic : ICm1)
         if (ic) ic->hide();
@@ -498,6 +517,7 @@ void Form1::УбратьКомбо() {
 }
 
 void Form1::УбратьКнопки() {
+    фокусТаблицеРедактора(*this);
     Cmd.forEach([](int id, QPushButton* b) {
         if (id < ЭлементовВНаборе) b->hide();
     });
