@@ -473,9 +473,10 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
     const double lineHeight = ПикселиВТвипыЧисло(fm.height());
     const int first = S < 100 ? ПерваяСтрокаРаздела[S] : 0, end = S < 100 ? ПерваяСтрокаРаздела[S + 1] : 0;
     int lastLines = 0;
-    // A table's caption stands above its grid, across the whole row, and the
-    // grid grows by what its wrapped column captions need: nothing covers the
-    // grid's cells and nothing of it is cut. Twips, by row of the section.
+    // A table's caption stands above its grid, across the whole row, and a
+    // grid whose wrapped column captions leave less than two data rows grows
+    // by what they need: nothing covers the grid's cells and nothing of it is
+    // cut. Twips, by row of the section.
     std::vector<double> captionAbove(size_t(std::max(0, end - first)), 0.0);
     std::vector<double> headerGrowth(captionAbove.size(), 0.0);
     for (int r = first; r < end; ++r) {
@@ -499,7 +500,9 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
             FlexGrid* g = FG.at((copy - 1) * 1000 + r);
             if (!g) g = FG.at(r);
             if (g)
-                headerGrowth[i] = ПикселиВТвипыЧисло(ПодогнатьЗаголовкиГраф(*g, ТвипыВПиксели(ШиринаСтроки)));
+                headerGrowth[i] = ПикселиВТвипыЧисло(ПодогнатьЗаголовкиГраф(
+                    *g, ТвипыВПиксели(ШиринаСтроки),
+                    ТвипыВПиксели(cellNumber(ОписаниеПолей.Высота[r]) * ВысотаСтроки)));
             ОписаниеПолей.ВысотаНаФорме[r] = QString::number(captionAbove[i] + headerGrowth[i] + fieldHeight);
             continue;
         }
@@ -546,7 +549,7 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
                 const double Y = ТекущийВерх;
                 const bool readOnly = cellNumber(ОписаниеПолей.РежимПоля[r]) == 1;
                 double h = cellNumber(ОписаниеПолей.Высота[r]) * ВысотаСтроки;
-                // A table: the caption on top, the grid below it with its grown caption row.
+                // A table: the caption on top, the grid below it, grown where its caption row needs.
                 const bool captionOnTop = t == QStringLiteral("Таблица");
                 const size_t i = size_t(r - first); // a row shown belongs to the selected section
                 const double capTop = captionOnTop && i < captionAbove.size() ? captionAbove[i] : 0;
@@ -662,8 +665,9 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
         FlexGrid* g =
             ОписаниеПолей.ТипПоля[r] == QStringLiteral("Таблица") ? FG.at((copy - 1) * 1000 + r) : nullptr;
         if (g && g->isVisible())
-            changed =
-                ТвипыВПиксели(headerGrowth[size_t(r - first)]) != ПодогнатьЗаголовкиГраф(*g, g->width());
+            changed = ТвипыВПиксели(headerGrowth[size_t(r - first)]) !=
+                      ПодогнатьЗаголовкиГраф(
+                          *g, g->width(), ТвипыВПиксели(cellNumber(ОписаниеПолей.Высота[r]) * ВысотаСтроки));
     }
     if (!changed) return;
     again = true;

@@ -64,9 +64,9 @@ QStyle* стильЗаголовков() {
 
 } // namespace
 
-int ПодогнатьЗаголовкиГраф(FlexGrid& grid, int widthPx) {
+int ПодогнатьЗаголовкиГраф(FlexGrid& grid, int widthPx, int heightPx) {
     QHeaderView* h = grid.horizontalHeader();
-    if (h->isHidden()) return 0; // a table shown without captions stays so
+    if (h->isHidden()) return 0; // a table shown without captions keeps its height
     if (h->style() != стильЗаголовков()) {
         h->setStyle(стильЗаголовков());
         h->setTextElideMode(Qt::ElideNone);
@@ -86,5 +86,6 @@ int ПодогнатьЗаголовкиГраф(FlexGrid& grid, int widthPx) {
     const int natural = std::max(oneLine, h->sizeHint().height());
     const int height = std::max(natural, need);
     if (h->height() != height) grid.setRowHeight(0, int(std::lround(ПикселиВТвипыЧисло(height))));
-    return height - natural;
+    const int twoRows = 2 * grid.verticalHeader()->defaultSectionSize();
+    return std::max(0, height + twoRows + 2 * grid.frameWidth() - heightPx);
 }

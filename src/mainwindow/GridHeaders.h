@@ -5,6 +5,6 @@ class FlexGrid;
 
 // Makes the grid's caption row wrap its texts and high enough for the longest
 // of them once the grid is widthPx wide (its columns scaled with it). Returns
-// how many pixels the row grew over one line; the grid's page row adds them,
-// so its data rows keep their room.
-int ПодогнатьЗаголовкиГраф(FlexGrid& grid, int widthPx);
+// how many pixels a grid heightPx high must grow so that two data rows still
+// show whole under that caption row (0 when they do).
+int ПодогнатьЗаголовкиГраф(FlexGrid& grid, int widthPx, int heightPx);
