@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <functional>
 
@@ -168,7 +169,11 @@ void фокусТаблицеРедактора(Form1& f) {
     for (QComboBox* c : f.CmT)
         editor = editor || inside(c);
     if (!editor) return;
-    if (FlexGrid* grid = f.таблицаПоля(f.АктивнаяТаблица); grid && grid->isVisible()) grid->setFocus();
+    FlexGrid* grid = f.таблицаПоля(f.АктивнаяТаблица);
+    if (!grid || !grid->isVisible()) return;
+    // The table's hint is shown already; the focus only comes home.
+    const QSignalBlocker quiet(grid);
+    grid->setFocus();
 }
 
 } // namespace
