@@ -52,9 +52,7 @@ constexpr double ОтступОкна = 100, ОтступСверху = 100, О�
 constexpr double ВысотаПанелиИнструментов = 420, ВысотаСтрокиСостояния = 345;
 
 // A number read from a definition cell: the leading number of "0" + the cell.
-int cellNumber(const QString& cell) {
-    return int(ЗначениеЧисла(QStringLiteral("0") + cell));
-}
+int cellNumber(const QString& cell) { return int(ЗначениеЧисла(QStringLiteral("0") + cell)); }
 
 void setBackground(QWidget* w, OleColor color) {
     if (!w) return;
@@ -68,9 +66,7 @@ bool sideButtonType(const QString& t) {
            t == QStringLiteral("Исправить") || t == QStringLiteral("ИсправитьОКАТО");
 }
 
-double roundHalfEven(double v) {
-    return std::nearbyint(v);
-}
+double roundHalfEven(double v) { return std::nearbyint(v); }
 
 } // namespace
 
@@ -104,17 +100,14 @@ void Form1::buildField(int id, int r, int& tabIndex, double /*pageWidth*/) {
     auto own = [this](QWidget* w) {
         w->hide();
         fieldWidgets_.append(w);
-        if (auto* g = qobject_cast<FlexGrid*>(w))
-            подключитьТаблицу(g);
-        else if (!qobject_cast<QLabel*>(w) && w->metaObject() != &QFrame::staticMetaObject)
-            подключитьПоле(w);
+        if (auto* g = qobject_cast<FlexGrid*>(w)) подключитьТаблицу(g);
+        else if (!qobject_cast<QLabel*>(w) && w->metaObject() != &QFrame::staticMetaObject) подключитьПоле(w);
     };
     auto order = [&](QWidget* w) { w->setProperty("TabIndex", tabIndex++); };
 
-    if (t == QStringLiteral("Текст") || t == QStringLiteral("ТекстДата") ||
-        t == QStringLiteral("ИсправитьОКАТО") || t == QStringLiteral("Обзор") ||
-        t == QStringLiteral("Шрифт") || t == QStringLiteral("Цвет") || t == QStringLiteral("Исправить") ||
-        t == QStringLiteral("ТекстН")) {
+    if (t == QStringLiteral("Текст") || t == QStringLiteral("ТекстДата") || t == QStringLiteral("ИсправитьОКАТО") ||
+        t == QStringLiteral("Обзор") || t == QStringLiteral("Шрифт") || t == QStringLiteral("Цвет") ||
+        t == QStringLiteral("Исправить") || t == QStringLiteral("ТекстН")) {
         const bool single = ОписаниеПолей.Высота[r] == QStringLiteral("1") || t == QStringLiteral("ТекстН");
         QWidget* box;
         if (single) {
@@ -186,8 +179,7 @@ void Form1::buildField(int id, int r, int& tabIndex, double /*pageWidth*/) {
         c->setCurrentText(QString());
         c->setToolTip(tip);
         setBackground(c, back);
-        if (!ОписаниеПолей.Справочник[r].isEmpty())
-            ЗаполнитьКомбоСправочником(*c, ОписаниеПолей.Справочник[r], QString());
+        if (!ОписаниеПолей.Справочник[r].isEmpty()) ЗаполнитьКомбоСправочником(*c, ОписаниеПолей.Справочник[r], QString());
         c->setCurrentText(QString());
         if (disabled) c->setEnabled(false);
     } else if (t == QStringLiteral("Дата") || t == QStringLiteral("Время")) {
@@ -242,12 +234,10 @@ void Form1::buildField(int id, int r, int& tabIndex, double /*pageWidth*/) {
         Label.put(id, cap);
         own(cap);
     }
-    cap->setText(t == QStringLiteral("Исправить") || t == QStringLiteral("ТекстН")
-                     ? QString()
-                     : ОписаниеПолей.Наименование[r]);
+    cap->setText(t == QStringLiteral("Исправить") || t == QStringLiteral("ТекстН") ? QString()
+                                                                                    : ОписаниеПолей.Наименование[r]);
     cap->setToolTip(tip);
-    cap->setAlignment(t == QStringLiteral("Надпись") ? Qt::AlignHCenter | Qt::AlignTop
-                                                     : Qt::AlignLeft | Qt::AlignTop);
+    cap->setAlignment(t == QStringLiteral("Надпись") ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
 
     // Explanation label.
     if (!ОписаниеПолей.Пояснение[r].isEmpty()) {
@@ -283,13 +273,11 @@ void Form1::rebuildTabs() {
     for (int s = 0; s < ЯрлыкиРазделов.size(); ++s) {
         const int last = std::max(ЧислоЭкземпляров[s], 1);
         bool any = false;
-        for (int c = 1; c <= last; ++c)
-            any = any || ЭкземплярДобавлен(c, s);
+        for (int c = 1; c <= last; ++c) any = any || ЭкземплярДобавлен(c, s);
         for (int c = 1; c <= last; ++c) {
             if (any ? !ЭкземплярДобавлен(c, s) : c != 1) continue;
             const QString caption =
-                c == 1 ? ЯрлыкиРазделов[s]
-                       : ЯрлыкиРазделов[s] + QStringLiteral(" (") + QString::number(c) + u')';
+                c == 1 ? ЯрлыкиРазделов[s] : ЯрлыкиРазделов[s] + QStringLiteral(" (") + QString::number(c) + u')';
             TS1->Add(caption, КлючиРазделов[s]);
         }
     }
@@ -313,8 +301,7 @@ void Form1::СоздатьЭлементыРаздела(bool bAdd, int iRz) {
         for (int r = 0; r < ОписаниеПолей.ЧислоСтрок(); ++r) {
             const int s = РазделСтроки(r);
             if (s < 0) continue;
-            for (int c : shownCopies(s))
-                buildField((c - 1) * 1000 + r, r, tabIndex, P);
+            for (int c : shownCopies(s)) buildField((c - 1) * 1000 + r, r, tabIndex, P);
         }
         for (int j = 0; j < ОписаниеГраф.ЧислоСтрок(); ++j) {
             const int r = НомерЗакладки(ОписаниеГраф.Таблица[j]);
@@ -324,8 +311,7 @@ void Form1::СоздатьЭлементыРаздела(bool bAdd, int iRz) {
             for (int c : shownCopies(s))
                 addGridColumn(FG.at((c - 1) * 1000 + r), j, P, ЭкземплярДобавлен(c, s));
             // The list editor of a column with a reference list.
-            if (ОписаниеГраф.Редактор[j] == QStringLiteral("10") &&
-                ОписаниеГраф.Ширина[j] != QStringLiteral("-1")) {
+            if (ОписаниеГраф.Редактор[j] == QStringLiteral("10") && ОписаниеГраф.Ширина[j] != QStringLiteral("-1")) {
                 if (int(CmT.size()) <= j) CmT.resize(j + 1, nullptr);
                 if (!CmT[j]) {
                     auto* cb = new QComboBox(Frame1);
@@ -439,14 +425,11 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
                             std::max(0, ТвипыВПиксели(pw - tw(stLbl) - 120 - 100)), status->height());
         lblUpd->move(ТвипыВПиксели(120), ТвипыВПиксели(420));
         lblSendUpd->setGeometry(ТвипыВПиксели(120 + tw(lblUpd) + 30), ТвипыВПиксели(420),
-                                std::max(0, ТвипыВПиксели(pw - tw(lblUpd) - 120 - 100)),
-                                lblSendUpd->height());
+                                std::max(0, ТвипыВПиксели(pw - tw(lblUpd) - 120 - 100)), lblSendUpd->height());
         btnSend->move(ТвипыВПиксели(120), ТвипыВПиксели(700));
         // Buttons sized to their captions never overlap their neighbours.
-        btnRefresh->move(std::max(ТвипыВПиксели(1340), btnSend->x() + btnSend->width() + 4),
-                         ТвипыВПиксели(700));
-        btnInfo->move(std::max(ТвипыВПиксели(2540), btnRefresh->x() + btnRefresh->width() + 4),
-                      ТвипыВПиксели(700));
+        btnRefresh->move(std::max(ТвипыВПиксели(1340), btnSend->x() + btnSend->width() + 4), ТвипыВПиксели(700));
+        btnInfo->move(std::max(ТвипыВПиксели(2540), btnRefresh->x() + btnRefresh->width() + 4), ТвипыВПиксели(700));
         btnHelp->move(ТвипыВПиксели(pw - tw(btnHelp) - 100), ТвипыВПиксели(700));
         btnMinPan->move(btnHelp->x() - btnMinPan->width() - ТвипыВПиксели(100), ТвипыВПиксели(700));
     }
@@ -454,8 +437,7 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
     const double frameWidth = SW - 2 * ОтступОкна - 575;
     const double vsHeight = frameHeight - 80 - ПикселиВТвипыЧисло(VSFg->height());
     place(VS1, frameLeft + frameWidth + 60, frameTop + 80, 275, vsHeight);
-    place(VSFg, frameLeft + frameWidth + 60, frameTop + 80 + vsHeight, 275,
-          ПикселиВТвипыЧисло(VSFg->height()));
+    place(VSFg, frameLeft + frameWidth + 60, frameTop + 80 + vsHeight, 275, ПикселиВТвипыЧисло(VSFg->height()));
 
     // Columns of the page.
     const double W = frameWidth;
@@ -483,9 +465,8 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
         if (ОписаниеПолей.Высота[r] == QStringLiteral("0")) continue;
         const bool table = ОписаниеПолей.ТипПоля[r] == QStringLiteral("Таблица");
         const double capWidth = roundHalfEven(table ? ШиринаСтроки : ШиринаПодписи);
-        int capLines = capWidth > 0
-                           ? int(roundHalfEven(textWidth(ОписаниеПолей.Наименование[r])) / capWidth) + 1
-                           : lastLines;
+        int capLines = capWidth > 0 ? int(roundHalfEven(textWidth(ОписаниеПолей.Наименование[r])) / capWidth) + 1
+                                    : lastLines;
         lastLines = capLines;
         const double capHeight = lineHeight * capLines;
         double fieldHeight = cellNumber(ОписаниеПолей.Высота[r]) * ВысотаСтроки;
@@ -532,10 +513,8 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
     bool touch = s >= 0;
     if (touch) {
         const int N = ЧислоЭкземпляров[s];
-        if (N >= 2 && copy > N)
-            touch = false;
-        else if (!ЭкземплярДобавлен(copy, s) && copy != 1 && !ВкладкаПоказывается)
-            touch = false;
+        if (N >= 2 && copy > N) touch = false;
+        else if (!ЭкземплярДобавлен(copy, s) && copy != 1 && !ВкладкаПоказывается) touch = false;
     }
     if (touch) {
         const bool added = ЭкземплярДобавлен(copy, s);
@@ -565,25 +544,21 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
                 QWidget* input = Элемент(id, 0).control;
                 if (t == QStringLiteral("Разделитель")) {
                     if (QFrame* line = Line.at(id)) {
-                        const bool noCaption =
-                            ОбрезатьПробелы(Label.at(id) ? Label.at(id)->text() : QString()).isEmpty();
+                        const bool noCaption = ОбрезатьПробелы(Label.at(id) ? Label.at(id)->text() : QString()).isEmpty();
                         const double x = noCaption ? ЛевыйКрай : ЛевыйКрайПоля;
                         const double w = noCaption ? ШиринаСтроки : ШиринаПодписи;
-                        line->setGeometry(ТвипыВПиксели(x), ТвипыВПиксели(Y + ВысотаСтроки / 2) - 1,
-                                          ТвипыВПиксели(w), 3);
+                        line->setGeometry(ТвипыВПиксели(x), ТвипыВПиксели(Y + ВысотаСтроки / 2) - 1, ТвипыВПиксели(w), 3);
                     }
                 } else if (t == QStringLiteral("Таблица")) {
                     if (auto* g = FG.at(id)) {
                         РазместитьВТвипах(g, ЛевыйКрай, top, ШиринаСтроки, h);
-                        if (ОписаниеПолей.СоставнаяТаблица[r] == QStringLiteral("1"))
-                            colourCompoundCells(g, r);
+                        if (ОписаниеПолей.СоставнаяТаблица[r] == QStringLiteral("1")) colourCompoundCells(g, r);
                         g->setEnabled(readOnly ? false : added);
                         g->setForeColorFixed(added ? kButtonText : kButtonShadow);
                     }
                 } else if (t == QStringLiteral("Комбо")) {
                     if (auto* c = Cm.at(id)) {
-                        РазместитьВТвипах(c, ЛевыйКрайПоля, Y, ШиринаПоля,
-                                          ПикселиВТвипыЧисло(c->sizeHint().height()));
+                        РазместитьВТвипах(c, ЛевыйКрайПоля, Y, ШиринаПоля, ПикселиВТвипыЧисло(c->sizeHint().height()));
                         c->setEnabled(readOnly ? false : added);
                     }
                 } else if (t == QStringLiteral("Дата") || t == QStringLiteral("Время")) {
@@ -716,10 +691,8 @@ void Form1::TS1_Click() {
     int copy = C;
     if (T != РазмещенРаздел || P == 0 || P > VS1->maximum()) {
         // A saved position beyond the page's range lays the copy out from the top.
-        if (P <= VS1->maximum())
-            VS1->setValue(P);
-        else
-            VS1->setValue(0);
+        if (P <= VS1->maximum()) VS1->setValue(P);
+        else VS1->setValue(0);
         if (S >= 0) Frame1->setTitle(НазванияРазделов[S]);
         РазместитьЭлементыРаздела(T, copy);
         РазмещенРаздел = T;
@@ -727,10 +700,8 @@ void Form1::TS1_Click() {
     } else {
         РазмещенРаздел = T;
         РазмещенЭкземпляр = C;
-        if (VS1->value() == P)
-            VS1_Change();
-        else
-            VS1->setValue(P);
+        if (VS1->value() == P) VS1_Change();
+        else VS1->setValue(P);
     }
     Подсказка(-3);
     ВкладкаПоказывается = true;
@@ -746,11 +717,9 @@ void Form1::VS1_Change() {
 
 void Form1::deleteFieldControls() {
     forEachFamily([](auto& family) { family.clear(); });
-    for (QWidget* w : fieldWidgets_)
-        delete w;
+    for (QWidget* w : fieldWidgets_) delete w;
     fieldWidgets_.clear();
-    for (size_t j = 1; j < CmT.size(); ++j)
-        delete CmT[j];
+    for (size_t j = 1; j < CmT.size(); ++j) delete CmT[j];
     CmT.resize(1);
     if (CmT[0]) {
         CmT[0]->hide();
@@ -775,8 +744,7 @@ void Form1::ОчиститьФорму() {
     УбратьКнопки();
     TS1->blockSignals(true);
     TS1->Clear();
-    for (int i = 0; i < ЯрлыкиРазделов.size(); ++i)
-        TS1->Add(ЯрлыкиРазделов[i], КлючиРазделов[i]);
+    for (int i = 0; i < ЯрлыкиРазделов.size(); ++i) TS1->Add(ЯрлыкиРазделов[i], КлючиРазделов[i]);
     TS1->blockSignals(false);
     setUpdatesEnabled(true);
     ЗагрузитьНастройкиТаблиц();
@@ -821,24 +789,20 @@ void Form1::ИзменитьВерсиюXML() {
             QStringLiteral("образованием _ объекта (объектов) незавершенного строительства, расположенного "
                            "(расположенных) по адресу: _, в результате _ объекта недвижимости (объектов "
                            "недвижимости) с кадастровым номером _"),
-            QStringLiteral(
-                "изменением сведений о _ объекта незавершенного строительства с кадастровым номером _, "
-                "в том числе в связи с исправлением ошибки")};
+            QStringLiteral("изменением сведений о _ объекта незавершенного строительства с кадастровым номером _, "
+                           "в том числе в связи с исправлением ошибки")};
     else
         ФразыЦелиРабот = {
             first,
-            QStringLiteral(
-                "образованием _ объекта недвижимости (объектов недвижимости), расположенного "
-                "(расположенных): _, в результате _ объекта недвижимости (объектов недвижимости) с "
-                "кадастровым номером (кадастровыми номерами): _"),
-            QStringLiteral(
-                "изменением сведений о _ объекта незавершенного строительства с кадастровым номером: _, "
-                "в том числе в связи с исправлением ошибки")};
+            QStringLiteral("образованием _ объекта недвижимости (объектов недвижимости), расположенного "
+                           "(расположенных): _, в результате _ объекта недвижимости (объектов недвижимости) с "
+                           "кадастровым номером (кадастровыми номерами): _"),
+            QStringLiteral("изменением сведений о _ объекта незавершенного строительства с кадастровым номером: _, "
+                           "в том числе в связи с исправлением ошибки")};
     if (Техплан) {
         Техплан->clear();
         Техплан1.clear();
-        for (const QString& p : ФразыЦелиРабот)
-            Техплан1.push_back(Техплан->addAction(p));
+        for (const QString& p : ФразыЦелиРабот) Техплан1.push_back(Техплан->addAction(p));
     }
     // The version button shows the version.
     if (ToolBarButton* b = Toolbar1 ? Toolbar1->Buttons(QStringLiteral("keyChange")) : nullptr)
@@ -867,18 +831,16 @@ double Form1::ШиринаТаблицы() const {
 void Form1::ДобавитьНеобязательныйРаздел(int section, int copy) {
     if (copy <= 0) copy = 1;
     if (section < 0 || ЭкземплярДобавлен(copy, section)) return;
-    if (settings::get(QStringLiteral("User"), QStringLiteral("QNewPart"), QStringLiteral("1")) !=
-        QStringLiteral("1"))
+    if (settings::get(QStringLiteral("User"), QStringLiteral("QNewPart"), QStringLiteral("1")) != QStringLiteral("1"))
         return;
     const auto a = dlg::message(
-        QStringLiteral(
-            "Этот раздел не является обязательным в документе и заполняется по мере необходимости. "
-            "Раздел необходимо сначала добавить кнопкой \"Добавить раздел\" в панели кнопок, а затем "
-            "вводить его содержимое. Добавить раздел сейчас? Да/Нет, Отмена - не выводить больше это "
-            "сообщение."),
+        QStringLiteral("Этот раздел не является обязательным в документе и заполняется по мере необходимости. "
+                       "Раздел необходимо сначала добавить кнопкой \"Добавить раздел\" в панели кнопок, а затем "
+                       "вводить его содержимое. Добавить раздел сейчас? Да/Нет, Отмена - не выводить больше это "
+                       "сообщение."),
         dlg::Buttons::YesNoCancel, dlg::Icon::Information);
-    if (a == dlg::Answer::Yes)
-        ДобавитьРаздел(QString(), false);
+    if (a == dlg::Answer::Yes) ДобавитьРаздел(QString(), false);
     else if (a == dlg::Answer::Cancel)
         settings::save(QStringLiteral("User"), QStringLiteral("QNewPart"), QStringLiteral("0"));
 }
+

@@ -27,7 +27,7 @@ namespace {
 // A main window with a blank document of a version, built the way a new
 // document builds it, without the start-up's settings and files.
 class Sections : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         загрузитьОписанияОдинРаз();
         settings::save("User", "QNewPart", "0"); // no offer to add optional sections
@@ -79,8 +79,7 @@ TEST_F(Sections, TabsOfAddedCopiesAndTheirControls) {
     // Copy 3 has controls, copy 2 has none.
     const int first = ПерваяСтрокаРаздела[d];
     int row = first;
-    while (ОписаниеПолей.ТипПоля[row] == "Разделитель" || ОписаниеПолей.ТипПоля[row].isEmpty())
-        ++row;
+    while (ОписаниеПолей.ТипПоля[row] == "Разделитель" || ОписаниеПолей.ТипПоля[row].isEmpty()) ++row;
     EXPECT_TRUE(form->Элемент(2000 + row, 1).control);
     EXPECT_FALSE(form->Элемент(1000 + row, 1).control);
 
@@ -112,15 +111,13 @@ TEST_F(Sections, EveryFieldHasItsControl) {
         }
         EXPECT_TRUE(form->Элемент(r, 1).control) << "every row has its caption label";
         EXPECT_EQ(bool(form->Элемент(r, 2).control), !ОписаниеПолей.Пояснение[r].isEmpty());
-        const bool button =
-            t == "Обзор" || t == "Шрифт" || t == "Цвет" || t == "Исправить" || t == "ИсправитьОКАТО";
+        const bool button = t == "Обзор" || t == "Шрифт" || t == "Цвет" || t == "Исправить" || t == "ИсправитьОКАТО";
         EXPECT_EQ(bool(form->Элемент(r, 3).control), button);
         if (button) {
             auto* b = qobject_cast<QPushButton*>(form->Элемент(r, 3).control);
             EXPECT_EQ(b->text(), t.startsWith("Исправить") ? QString("Заполнить") : t + "...");
         }
-        if (t == "Исправить" || t == "ТекстН")
-            EXPECT_TRUE(qobject_cast<QLabel*>(form->Элемент(r, 1).control)->text().isEmpty());
+        if (t == "Исправить" || t == "ТекстН") EXPECT_TRUE(qobject_cast<QLabel*>(form->Элемент(r, 1).control)->text().isEmpty());
     }
     EXPECT_GT(fields, 300);
     EXPECT_FALSE(form->Элемент(-1, 0));
@@ -169,8 +166,7 @@ TEST_F(Sections, ControlSettingsFromTheDefinitions) {
     auto* g = qobject_cast<FlexGrid*>(form->Элемент(table, 0).control);
     ASSERT_TRUE(g);
     int expected = 1;
-    for (int j = ОписаниеПолей.ПерваяГрафа[table];
-         j < ОписаниеГраф.ЧислоСтрок() && ОписаниеГраф.Таблица[j] == "XMLДопФайлы"; ++j)
+    for (int j = ОписаниеПолей.ПерваяГрафа[table]; j < ОписаниеГраф.ЧислоСтрок() && ОписаниеГраф.Таблица[j] == "XMLДопФайлы"; ++j)
         if (ОписаниеГраф.Ширина[j] != "-1") ++expected;
     EXPECT_EQ(g->Cols(), expected);
     EXPECT_EQ(g->TextMatrix(0, 1), ОписаниеГраф.Наименование[ОписаниеПолей.ПерваяГрафа[table]]);
