@@ -31,7 +31,7 @@ TEST(AddressConvert, PartsToXmlAndBack) {
     СобратьАдресXML(text, true);
     EXPECT_TRUE(text.startsWith("<Address><OKATO>45286575000</OKATO><KLADR>7700000000000</KLADR><OKTMO/>"
                                 "<PostalCode>101000</PostalCode><RussianFederation>Российская Федерация"
-                                "</RussianFederation><Region>98!Москва г</Region>"))
+                                "</RussianFederation><Region>77!Москва г</Region>"))
         << text.toStdString();
     EXPECT_TRUE(text.contains("<Street Name=\"Тверская\" Type=\"ул\"/>"));
     EXPECT_TRUE(text.contains("<Level1 Type=\"д\" Value=\"7\"/>"));
