@@ -1,6 +1,7 @@
 #include "address/AddressCommands.h"
 
 #include "address/Classifier.h"
+#include "address/ClassifierMdb.h"
 #include "address/frmAdres.h"
 #include "core/DialogState.h"
 #include "platform/Dialogs.h"
@@ -9,18 +10,8 @@
 
 namespace {
 
-// Until the database reader is in place every classifier counts as missing:
-// the window works as a plain form.
-class MissingClassifierStore : public ClassifierStore {
-  public:
-    ClassifierOpenResult open(const QString&) override {
-        return {3024, QStringLiteral("Не найден файл классификатора адресов.")};
-    }
-    std::vector<ClassifierRow> rows(ClassifierTable, const QString&) const override { return {}; }
-};
-
 std::unique_ptr<ClassifierStore>& sessionStore() {
-    static std::unique_ptr<ClassifierStore> store = std::make_unique<MissingClassifierStore>();
+    static std::unique_ptr<ClassifierStore> store = std::make_unique<MdbClassifierStore>();
     return store;
 }
 
@@ -35,7 +26,7 @@ ClassifierStore& хранилищеКлассификатора() {
 }
 
 void заменитьХранилищеКлассификатора(std::unique_ptr<ClassifierStore> store) {
-    sessionStore() = store ? std::move(store) : std::make_unique<MissingClassifierStore>();
+    sessionStore() = store ? std::move(store) : std::make_unique<MdbClassifierStore>();
 }
 
 QString ПутьККлассификатору(const QString& settingsPath, const QString& programFiles,
