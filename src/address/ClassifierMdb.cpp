@@ -3,36 +3,81 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include <mdbtools.h>
 
 namespace {
 
-// Rows in table order and their positions ordered by code, so that the rows
-// of a code prefix are one range.
+// Rows in table order, their texts kept as read (UTF-8) in one arena, and
+// their positions ordered by code, so that the rows of a code prefix are one
+// range; texts become QStrings only for the rows asked for.
 struct Index {
-    std::vector<ClassifierRow> rows;
+    std::string arena;
+    std::vector<std::array<uint32_t, 6>> rows; // start of each of the 5 texts, and the end
     std::vector<uint32_t> byCode;
 
+    std::string_view text(uint32_t row, size_t k) const {
+        const auto& r = rows[row];
+        return std::string_view(arena).substr(r[k], r[k + 1] - r[k]);
+    }
+    std::string_view code(uint32_t row) const { return text(row, 2); }
+
     void build() {
+        // Codes are short digit texts: sorting them as fixed keys side by
+        // side is far quicker than chasing each row's text in the arena.
+        struct Key {
+            std::array<char, 20> code{};
+            uint32_t row;
+            bool operator<(const Key& o) const {
+                const int c = std::memcmp(code.data(), o.code.data(), code.size());
+                return c < 0 || (c == 0 && row < o.row);
+            }
+        };
+        std::vector<Key> keys(rows.size());
+        bool fits = true, sorted = true;
+        for (uint32_t i = 0; i < keys.size(); ++i) {
+            const std::string_view c = code(i);
+            fits = fits && c.size() <= keys[i].code.size();
+            std::memcpy(keys[i].code.data(), c.data(), std::min(c.size(), keys[i].code.size()));
+            keys[i].row = i;
+            sorted = sorted && (i == 0 || !(keys[i] < keys[i - 1]));
+        }
         byCode.resize(rows.size());
+        if (fits) {
+            // Classifier tables usually come in code order already.
+            if (!sorted) std::sort(keys.begin(), keys.end());
+            for (size_t i = 0; i < keys.size(); ++i)
+                byCode[i] = keys[i].row;
+            return;
+        }
         for (uint32_t i = 0; i < byCode.size(); ++i)
             byCode[i] = i;
         std::stable_sort(byCode.begin(), byCode.end(),
-                         [&](uint32_t a, uint32_t b) { return rows[a].CODE < rows[b].CODE; });
+                         [&](uint32_t a, uint32_t b) { return code(a) < code(b); });
+    }
+    ClassifierRow row(uint32_t i) const {
+        const auto q = [&](size_t k) {
+            const std::string_view t = text(i, k);
+            return QString::fromUtf8(t.data(), qsizetype(t.size()));
+        };
+        return {q(0), q(1), q(2), q(3), q(4)};
     }
     std::vector<ClassifierRow> withPrefix(const QString& prefix) const {
-        auto first = std::lower_bound(byCode.begin(), byCode.end(), prefix,
-                                      [&](uint32_t i, const QString& p) { return rows[i].CODE < p; });
+        const std::string p = prefix.toStdString();
+        auto first = std::lower_bound(byCode.begin(), byCode.end(), p,
+                                      [&](uint32_t i, const std::string& key) { return code(i) < key; });
         std::vector<uint32_t> hits;
-        for (auto it = first; it != byCode.end() && rows[*it].CODE.startsWith(prefix); ++it)
+        for (auto it = first; it != byCode.end() && code(*it).starts_with(p); ++it)
             hits.push_back(*it);
         std::sort(hits.begin(), hits.end());
         std::vector<ClassifierRow> out;
         out.reserve(hits.size());
         for (uint32_t i : hits)
-            out.push_back(rows[i]);
+            out.push_back(row(i));
         return out;
     }
 };
@@ -62,15 +107,18 @@ Index readTable(MdbHandle* mdb, const char* name) {
             break;
         }
     }
-    const auto text = [&](size_t k) {
-        if (!bound[k] || lengths[k] <= 0) return QString();
-        return QString::fromUtf8(buffers[k].data(), std::min(lengths[k], int(MDB_BIND_SIZE)));
-    };
     index.rows.reserve(table->num_rows);
+    index.arena.reserve(size_t(table->num_rows) * 48);
     while (mdb_fetch_row(table)) {
-        index.rows.push_back({text(0), text(1), text(2), text(3), text(4)});
-        for (size_t k = 0; k < 5; ++k)
+        std::array<uint32_t, 6> r{};
+        for (size_t k = 0; k < 5; ++k) {
+            r[k] = uint32_t(index.arena.size());
+            if (bound[k] && lengths[k] > 0)
+                index.arena.append(buffers[k].data(), std::min(lengths[k], int(MDB_BIND_SIZE)));
             lengths[k] = 0;
+        }
+        r[5] = uint32_t(index.arena.size());
+        index.rows.push_back(r);
     }
     mdb_free_tabledef(table);
     index.build();

@@ -145,9 +145,9 @@ inline std::vector<quint32> appendDataPages(QByteArray& file, const Layout& l,
 }
 
 // Points the table's page map at a map page of its own listing the pages.
-inline bool mapPages(QByteArray& file, const Layout& l, const std::vector<quint32>& pages) {
+inline bool mapPages(QByteArray& file, const Layout& l, const std::vector<quint32>& pages, size_t rows) {
     const int tdef = int(l.tdefPage) * kPage;
-    put32(file, tdef + 16, 0); // the row count is recounted by readers
+    put32(file, tdef + 16, quint32(rows));
     const quint32 pgRow = get32(file, tdef + 55);
     const int mapPage = int(pgRow >> 8) * kPage, mapRow = int(pgRow & 0xff);
     const int start = get16(file, mapPage + 14 + 2 * mapRow) & 0x1fff;
@@ -180,7 +180,7 @@ inline bool writeClassifier(const QString& templatePath, const QString& path,
     QByteArray file = in.readAll();
     const std::vector<quint32> kp = appendDataPages(file, k, kladr);
     const std::vector<quint32> sp = appendDataPages(file, s, street);
-    if (!mapPages(file, k, kp) || !mapPages(file, s, sp)) return false;
+    if (!mapPages(file, k, kp, kladr.size()) || !mapPages(file, s, sp, street.size())) return false;
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     return out.write(file) == file.size();
