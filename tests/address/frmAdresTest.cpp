@@ -274,6 +274,39 @@ TEST_F(AddressWindow, LowerListsFollowTheLevelsAbove) {
     EXPECT_EQ(w->коды.КодРайона, "000");
 }
 
+TEST_F(AddressWindow, AListEndsAtItsLimitKeepingTheTypedText) {
+    auto w = open(1);
+    w->Com[1]->setEditText("Мой р-н");
+    LevelFill fill{LevelFill::Fill, {}};
+    for (int i = 0; i < МаксимумЭлементовСписка + 4; ++i)
+        fill.rows.push_back(
+            {QString::number(i), "р-н", "77" + QString::number(i).rightJustified(3, u'0'), "", ""});
+    w->коды.КодРегиона = "77";
+    w->ZapCombo(1, fill);
+    EXPECT_EQ(w->Com[1]->count(), МаксимумЭлементовСписка);
+    EXPECT_EQ(w->Com[1]->currentText(), "Мой р-н");
+    w->Com_GotFocus(1);
+    EXPECT_EQ(w->Com[1]->count(), МаксимумЭлементовСписка) << "the list was kept: its key was stored";
+}
+
+TEST_F(AddressWindow, ApplicantLocationAndCompactModes) {
+    auto w = open(3, "<Location xmlns:adrInp4=\"adrInp4\"><adrInp4:Region>77!Москва г</adrInp4:Region>"
+                     "<adrInp4:KLADR>7700000000000</adrInp4:KLADR></Location>");
+    EXPECT_EQ(w->Com[0]->currentText(), "Москва г");
+    EXPECT_EQ(w->Label1[3]->text(), "! КЛАДР:");
+    w->Command1_Click();
+    EXPECT_EQ(call.новоеЗначение,
+              "<Location xmlns:adrInp4=\"adrInp4\"><adrInp4:KLADR>7700000000000</adrInp4:KLADR>"
+              "<adrInp4:Region>77!Москва г</adrInp4:Region></Location>");
+
+    w = open(2);
+    EXPECT_TRUE(w->Com[6]->isHidden());
+    EXPECT_TRUE(w->PasteOther->isHidden());
+    EXPECT_EQ(w->width(), px(5340 - РамкаОкнаШирина));
+    EXPECT_EQ(w->height(), px(4850 + 360 - РамкаОкнаВысота));
+    EXPECT_EQ(w->Label1[1]->text(), "ОКАТО:");
+}
+
 TEST_F(AddressWindow, QuestionsKeepTheWindowOpenAndOtherWindowsGetTheLocation) {
     auto w = open(0, QString(), "Сведения о заявителе");
     w->Com[7]->setEditText("12");
