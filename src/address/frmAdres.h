@@ -38,8 +38,8 @@ class frmAdres : public QDialog {
     bool КлассификаторОткрыт = false;
     КодыАдреса коды;
 
-    // The list of a level from rows (the level is emptied when there are none
-    // to fill with and clearOnly is set).
+    // Fills the list of a level (0 … 6) with the rows of a fill, keeping the
+    // typed text; any other kind of fill empties the level.
     void ZapCombo(int i, const LevelFill& fill);
     void Autozap(int k);
     QString RegionCod(const QString& name);
