@@ -307,8 +307,6 @@ public:
     int НачалоВыделенияКомбо = 0;
     int ДлинаВыделенияКомбо = 0;
     void СтолбцыИсходныхДанных(bool onlyClear);
-    // The stored value of entry `index` of the plan's document entries (copy-from-document).
-    QString (*ЗначениеДокументаПлана)(int index) = nullptr;
 
     // Exchange panel.
     void btnSend_Click();

@@ -5,6 +5,7 @@
 // tables and the buttons of the exchange panel.
 #include "mainwindow/Form1.h"
 
+#include "content/CopyFromDocument.h"
 #include "core/Choosers.h"
 #include "core/DialogState.h"
 #include "core/DocumentState.h"
@@ -145,7 +146,9 @@ void Form1::Редактирование(bool itsCopy, bool rj, bool setFocusOnL
     const QString tab = TS1 ? TS1->Caption(TS1->SelectedItem()) : QString();
     auto stored = [&](const QString& own) {
         if (!itsCopy) return own;
-        return ЗначениеДокументаПлана ? ЗначениеДокументаПлана(ПараметрДиалога) : QString();
+        return ПараметрДиалога >= 0 && ПараметрДиалога < ДокументыПлана.size()
+                   ? ДокументыПлана[ПараметрДиалога].XML
+                   : QString();
     };
 
     if (НомерПоляТекста >= 0 && НомерПоляXML >= 0) {

@@ -14,6 +14,7 @@
 #include "core/frmEditor.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
+#include "mainwindow/DocumentFile.h"
 #include "mainwindow/FieldRules.h"
 #include "mainwindow/FieldWindows.h"
 #include "mainwindow/FieldsInternal.h"
@@ -389,7 +390,8 @@ void Form1::Cm_Change(int id) {
 void Form1::Cm_GotFocus(int id) {
     Подсказка(id);
     const QString key = ключ(id);
-    if (key == QStringLiteral("ХМестополХАр") || (key == QStringLiteral("ПлХАр") && ВерсияДокумента == 6))
+    if (key == QStringLiteral("ХЧастиХАр") || key == QStringLiteral("ХМестополХАр") ||
+        ((key == QStringLiteral("ПлХАр") || key == QStringLiteral("ПомХАр")) && ВерсияДокумента == 6))
         ЗаполнитьСписокКопийРаздела(id);
     if (key != QStringLiteral("МЗСистКоорд") && key != QStringLiteral("ОбразЧастиСК")) return;
 
@@ -827,7 +829,11 @@ void Form1::ВставитьСИМВ(const QString& sSimv) {
     auto* lastGrid = qobject_cast<FlexGrid*>(Элемент(gridId, 0).control);
     const QString done = QStringLiteral("Вставка успешно выполнена.");
 
-    // Into the text of the active control at its caret, over its selection.
+    const QString notDone = QStringLiteral("Вставка не выполнена.");
+
+    // Into the text of the active control at its caret, over its selection. A
+    // control without a text (a field's side button) takes nothing, and the
+    // status line says so rather than report an insertion that did not happen.
     auto insert = [&] {
         if (auto* line = qobject_cast<QLineEdit*>(active)) {
             const int pos = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
@@ -852,6 +858,9 @@ void Form1::ВставитьСИМВ(const QString& sSimv) {
             grid->setTextMatrix(grid->Row(), grid->Col(), sSimv + grid->TextMatrix(grid->Row(), grid->Col()));
             ДокументИзменен = true;
             ЗаголовокОкна();
+        } else {
+            Статус(notDone);
+            return;
         }
         active->setFocus();
         Статус(done);
@@ -894,10 +903,11 @@ void Form1::ВставитьСИМВ(const QString& sSimv) {
         return;
     }
     if (name.startsWith(QLatin1String("DT"))) {
-        if (auto* date = qobject_cast<DatePicker*>(active)) {
-            const QDate d = QDate::fromString(sSimv.trimmed(), QStringLiteral("d.M.yyyy"));
-            if (d.isValid()) date->setValue(d);
-        }
+        // A symbol that is no date leaves the date as it was: nothing was inserted.
+        auto* date = qobject_cast<DatePicker*>(active);
+        const std::optional<QDate> d = documentDate(sSimv);
+        if (!date || !d) return Статус(notDone);
+        date->setValue(*d);
         Статус(done);
         return;
     }
@@ -909,5 +919,5 @@ void Form1::ВставитьСИМВ(const QString& sSimv) {
         gridProcedure(lastGrid);
         return;
     }
-    Статус(QStringLiteral("Вставка не выполнена."));
+    Статус(notDone);
 }
