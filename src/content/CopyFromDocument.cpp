@@ -85,7 +85,7 @@ void collect(const ОкноСоставныхЗначений& w, const QString&
             for (int c = first; c >= 0 && c < w.числоГраф() && w.таблицаГрафы(c) == key; ++c)
                 if (isNumber(w.редактор(c), 20) && ВидДляСравнения(w.справочникГрафы(c)) == kind) {
                     tableMode = true;
-                    x = editor ? НайтиРазделМульти(w.графа(c), true, w) : НайтиРаздел(w.графа(c), true);
+                    x = НайтиРазделМульти(w.графа(c), true, w);
                     break;
                 }
         }
@@ -97,7 +97,8 @@ void collect(const ОкноСоставныхЗначений& w, const QString&
             const QString tag = w.тегВкладки(p);
             if (tag != w.раздел(h)) continue;
             const int n = std::max(1, int(ЧислоИзЦифр(w.подписьВкладки(p))));
-            if (!w.копияДобавлена(n, tag)) continue;
+            // Every copy of the editor counts; the main window's only once added.
+            if (!editor && !w.копияДобавлена(n, tag)) continue;
             const int base = (n - 1) * 1000;
             ДокументПлана entry;
             entry.Строка = editor ? -h : h;
@@ -131,7 +132,7 @@ void collect(const ОкноСоставныхЗначений& w, const QString&
                 }
             } else {
                 if (target) continue;
-                const int t = editor ? НайтиРазделМульти(key, false, w) : НайтиРаздел(key, false);
+                const int t = НайтиРазделМульти(key, false, w);
                 if (t < 0) continue;
                 const QString xml = cleaned(w.значение(base + h));
                 const QString text = cleaned(w.значение(base + t));
@@ -165,9 +166,9 @@ int НайтиРазделМульти(const QString& key, bool inColumns, const
 void КопироватьИзДокумента(ОкноСоставныхЗначений& main, int fieldId, int gridRow,
                            ОкноСоставныхЗначений* editor) {
     ОкноСоставныхЗначений& w = editor ? *editor : main;
-    auto lookup = [&](const QString& key, bool inColumns) {
-        return editor ? НайтиРазделМульти(key, inColumns, *editor) : НайтиРаздел(key, inColumns);
-    };
+    // Each window's companions are looked up in its own definitions (for the
+    // main window they are the field and column tables themselves).
+    auto lookup = [&](const QString& key, bool inColumns) { return НайтиРазделМульти(key, inColumns, w); };
     ДокументыПлана.clear();
     ПоляДокументов.clear();
     QString kind;

@@ -45,7 +45,7 @@ class ОкноСоставныхЗначений {
     virtual int числоВкладок() const = 0;
     virtual QString тегВкладки(int tab) const = 0;
     virtual QString подписьВкладки(int tab) const = 0;
-    // Whether a section copy belongs to the document (the editor's copies always do).
+    // Whether a section copy belongs to the document (asked of the main window only).
     virtual bool копияДобавлена(int copy, const QString& section) const = 0;
     // Whether the section on screen may have several copies.
     virtual bool разделНаЭкранеМножественный() const = 0;
