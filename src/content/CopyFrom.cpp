@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -96,17 +97,23 @@ struct Run {
         }
         target->setRedraw(false);
         {
-            // The program writes the cells: the grid's own handlers stay out.
+            // The program writes the cells: the grid's own handlers stay out, and
+            // dressing the style cells moves the cursor without raising its events.
             ПодъемЗагрузкиТаблицы guard;
-            bool written = false;
+            const QSignalBlocker quiet(target);
             const int cols = std::min(from->Cols(), target->Cols());
             QList<int> styled;
             for (int c = 1; c < cols; ++c)
                 if (styleColumn(target->TextMatrix(0, c))) styled << c;
+            // Every source row below the captions goes to the end of the table; the
+            // first one into its last row unless appending. The rows are made at once.
+            const int first = append ? target->Rows() : target->Rows() - 1;
+            target->setRows(first + from->Rows() - 1);
+            // The grid is redrawn whole once the rows are in, so the view need
+            // not hear of every cell.
+            const QSignalBlocker quietCells(target->model());
             for (int i = 1; i < from->Rows(); ++i) {
-                if (append || written) target->setRows(target->Rows() + 1);
-                written = true;
-                const int tr = target->Rows() - 1;
+                const int tr = first + i - 1;
                 for (int c = 1; c < cols; ++c)
                     target->setTextMatrix(tr, c, from->TextMatrix(i, c));
                 for (int c : styled)
@@ -114,6 +121,7 @@ struct Run {
             }
         }
         target->setRedraw(true);
+        target->viewport()->update();
         int id = -1;
         ПронумероватьСтроки(*target, id);
         ДокументИзменен = true;
