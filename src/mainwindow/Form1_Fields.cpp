@@ -891,6 +891,16 @@ void Form1::ВставитьСИМВ(const QString& sSimv) {
                 return;
             }
         }
+        // An in-cell editor hidden above passes nothing on to its cell any
+        // more: the symbol goes before the current cell's text, as in a grid.
+        if (редакторЯчейки(active) && active->isHidden()) {
+            g->setTextMatrix(g->Row(), g->Col(), sSimv + g->TextMatrix(g->Row(), g->Col()));
+            ДокументИзменен = true;
+            ЗаголовокОкна();
+            g->setFocus();
+            Статус(done);
+            return;
+        }
         insert();
     };
 
