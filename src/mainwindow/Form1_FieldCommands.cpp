@@ -186,8 +186,11 @@ void Form1::Редактирование(bool itsCopy, bool rj, bool setFocusOnL
 
     // A compound cell of a table: the first compound column of the table, and
     // the hidden column that keeps the stored value of its row.
-    if (!редакторЯчейки(активныйЭлемент(this))) return warning();
-    const int id = АктивнаяТаблица;
+    // The row of the table whose cell editor or whose grid itself has the focus.
+    QWidget* focused = активныйЭлемент(this);
+    const bool gridFocused = qobject_cast<FlexGrid*>(focused) && ЭлементНомер(focused) >= 0;
+    if (!редакторЯчейки(focused) && !gridFocused) return warning();
+    const int id = gridFocused ? ЭлементНомер(focused) : АктивнаяТаблица;
     auto* grid = qobject_cast<FlexGrid*>(Элемент(id, 0).control);
     if (!grid) return warning();
     const QString table = ключ(id);

@@ -348,4 +348,35 @@ TEST_F(CopyFromTest, FromTheDocumentEntriesOfThePlan) {
     EXPECT_EQ(value("ХАдресЗд", 2), "");
 }
 
+TEST_F(CopyFromTest, ATableRowFromTheRowsOfTheOtherCopies) {
+    twoCopies(6, "Характеристики");
+    const int textCol = НомерГрафы("ХАдресЗдТабл", "ХАдресЗдТаблТекст");
+    const int xmlCol = НомерГрафы("ХАдресЗдТабл", "ХАдресЗдТаблXML");
+    FlexGrid* source = gridOf("ХАдресЗдТабл", 1);
+    source->setTextMatrix(1, textCol, "г. Москва");
+    source->setTextMatrix(1, xmlCol, "<Address><Region>77</Region></Address>");
+    FlexGrid* target = gridOf("ХАдресЗдТабл", 2);
+    QList<ДокументПлана> seen;
+    окноВыбораДокумента() = [&](QWidget*) {
+        seen = ДокументыПлана;
+        ПараметрДиалога = 0;
+        РезультатДиалога = -1;
+    };
+    QString started;
+    окнаПолей().адрес = [&](Form1&, ВызовОкнаАдреса& call) {
+        started = call.исходный;
+        call.новоеЗначение = call.исходный;
+        call.новыйТекст = "г. Москва";
+        return true;
+    };
+    copyInto("ХАдресЗдТабл", true);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].СтрокаТаблицы, 1);
+    EXPECT_EQ(seen[0].Текст, "г. Москва");
+    EXPECT_EQ(started, "<Address><Region>77</Region></Address>");
+    EXPECT_EQ(target->TextMatrix(1, xmlCol), "<Address><Region>77</Region></Address>");
+    EXPECT_EQ(target->TextMatrix(1, textCol), "г. Москва");
+    EXPECT_TRUE(ДокументИзменен);
+}
+
 } // namespace
