@@ -5,6 +5,7 @@
 // navigation and the insertion of symbols.
 #include "mainwindow/Form1.h"
 
+#include "content/Templates.h"
 #include "core/Combos.h"
 #include "core/DialogState.h"
 #include "core/DocumentState.h"
@@ -18,6 +19,7 @@
 #include "mainwindow/FieldRules.h"
 #include "mainwindow/FieldWindows.h"
 #include "mainwindow/FieldsInternal.h"
+#include "mainwindow/TemplateDocument.h"
 #include "platform/Cp1251.h"
 #include "platform/DatePicker.h"
 #include "platform/Dialogs.h"
@@ -763,9 +765,7 @@ void Form1::МенюШаблонТекста(int index) {
         ЗаполнитьЗаключение();
         return;
     }
-    bool expanded = false;
-    const QString text = РазобратьШаблон(1, t, &expanded);
-    if (!expanded) return;
+    const QString text = РазобратьШаблон(1, t);
     if (auto* target = qobject_cast<QPlainTextEdit*>(Элемент(ПолеМеню, 0).control))
         вставитьВТекст(target, text);
 }
@@ -779,27 +779,13 @@ void Form1::МенюШаблонАкта(int index) {
         открытьВРедакторе(editor, файлШаблонов(true));
         return;
     }
-    bool expanded = false;
-    const QString text = РазобратьШаблон(1, t, &expanded);
-    if (!expanded) return;
+    const QString text = РазобратьШаблон(1, t);
     if (auto* target = qobject_cast<QPlainTextEdit*>(Элемент(ПолеМеню, 0).control))
         вставитьВТекст(target, text);
 }
 
-QString Form1::РазобратьШаблон(int start, const QString& text, bool* expanded) {
-    // Plain text expands to itself (a lone "]" is dropped); the marks, table
-    // parts and blocks are read by the template expansion, which a later part
-    // of the program brings.
-    const QString t = text.mid(std::max(0, start - 1));
-    const bool plain = !t.contains(u'<') && !t.contains(u'[') && !t.contains(u'{');
-    if (expanded) *expanded = plain;
-    if (!plain) {
-        КомандаНеГотова(QStringLiteral("Вставка шаблона с метками полей"));
-        return QString();
-    }
-    QString result = t;
-    result.remove(u']');
-    return result;
+QString Form1::РазобратьШаблон(int start, const QString& text) {
+    return ::РазобратьШаблон(*документШаблоновГлавного(*this), text, start - 1);
 }
 
 void Form1::ЗаполнитьЗаключение() {
