@@ -182,12 +182,18 @@ class Expander {
     QString partRows(int id, const QList<PartPiece>& pieces) const {
         QString out;
         const int rows = doc.строкТаблицы(id);
+        // Column numbers once per part; -1 stands for a literal.
+        QList<int> columns;
+        for (const PartPiece& piece : pieces) {
+            const auto* ref = std::get_if<Ref>(&piece);
+            columns << (ref ? НомерГрафы(ref->table, ref->column) : -1);
+        }
         for (int r = 1; r < rows; ++r)
-            for (const PartPiece& piece : pieces) {
-                if (const auto* l = std::get_if<Literal>(&piece))
-                    out += l->text;
+            for (qsizetype k = 0; k < pieces.size(); ++k) {
+                if (columns[k] < 0)
+                    out += std::get<Literal>(pieces[k]).text;
                 else
-                    out += cellOf(id, r, std::get<Ref>(piece));
+                    out += doc.ячейка(id, r, columns[k]);
             }
         return out;
     }
