@@ -5,6 +5,7 @@
 // navigation and the insertion of symbols.
 #include "mainwindow/Form1.h"
 
+#include "content/Conclusion.h"
 #include "content/Templates.h"
 #include "core/Combos.h"
 #include "core/DialogState.h"
@@ -789,7 +790,7 @@ QString Form1::РазобратьШаблон(int start, const QString& text) {
 }
 
 void Form1::ЗаполнитьЗаключение() {
-    КомандаНеГотова(QStringLiteral("Заключение кадастрового инженера по умолчанию"));
+    ::ЗаполнитьЗаключение(*this);
 }
 
 // ---- symbols ----
