@@ -152,6 +152,21 @@ TEST_F(DeclarationFill, VersionTwoPairs) {
     EXPECT_EQ(value("ДПлощадь"), "200");
     EXPECT_EQ(value("ДХарОсн"), "-");
     EXPECT_EQ(value("ДКадНомерЗУ"), "77:01:1:1, 77:01:1:2");
+
+    // The kind chooses the item of the user's list by its place.
+    combo("ДХарОсн")->clear();
+    combo("ДХарОсн")->addItems(
+        {"протяженность", "глубина", "площадь", "объем", "высота", "площадь застройки"});
+    struct Kind {
+        const char* kind;
+        const char* item;
+    };
+    for (const Kind& k : {Kind{"07 - Глубина залегания", "глубина"}, Kind{"04 - Высота", "высота"},
+                          Kind{"06 - Площадь застройки", "площадь застройки"}, Kind{"08 - Иное", "-"}}) {
+        setIn("ХхарактерВидПарам", 1, k.kind);
+        fill(1, 1);
+        EXPECT_EQ(value("ДХарОсн"), k.item) << k.kind;
+    }
 }
 
 TEST_F(DeclarationFill, VersionTwoDeclarant) {
