@@ -270,7 +270,7 @@ TEST_F(CopyFromTest, WhatTheSectionOffersToCopyFrom) {
     dlg::script::clear();
     showSection("Титульный");
     focus(control("ТЛПодготовлен"));
-    CopyFrom(*form, false);
+    form->Toolbar1_ButtonClick("keyCopyFrom");
     ASSERT_EQ(questions().size(), 1u);
     EXPECT_EQ(questions()[0].text, "Копирование не предусмотрено, так как раздел не является множественным.");
     EXPECT_EQ(dlg::script::pending(), 0u);
@@ -305,7 +305,7 @@ TEST_F(CopyFromTest, FromTheDocumentEntriesOfThePlan) {
     twoCopies(3, "Характеристики");
     // No field focused.
     focus(form->TS1);
-    CopyFrom(*form, true);
+    form->Toolbar1_ButtonClick("keyCopyXML");
     ASSERT_EQ(questions().size(), 1u);
     EXPECT_EQ(questions()[0].text, "Сначала выберите показатель для копирования.");
 
