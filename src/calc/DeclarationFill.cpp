@@ -3,6 +3,7 @@
 #include "calc/Branches.h"
 #include "calc/CalcCommon.h"
 #include "calc/PassContext.h"
+#include "content/Declaration.h"
 #include "content/DeclarationFillOpener.h"
 #include "core/DialogState.h"
 #include "core/DocumentState.h"
@@ -16,40 +17,10 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <string_view>
 
-namespace {
-
-struct ПараДекларации {
-    std::u16string_view declaration, characteristics;
-    bool shortList, longList;
-};
-// Pairs of the declaration field and its source, by index; the short list serves code 2.
-constexpr ПараДекларации ПарыДекларации[] = {
-    {u"ДПлощадь", u"ХПлощадьЗд", true, true},
-    {u"ДНомКадКварт", u"ХКадКвартал", true, true},
-    {u"ДНазнОНС", u"ХНазнЗд", true, true},
-    {u"ДПлощадь", u"Ххарактер", true, true},
-    {u"ДСтепГот", u"Хготовность", true, true},
-    {u"ДХарОсн", u"ДХарОсн", true, false},
-    {u"ДХарОснТабл", u"ХхарактерТабл", false, true},
-    {u"ДОКНРегНомер", u"ХОКНРегНомер", false, true},
-    {u"ДОКНВид", u"ХОКНВид", false, true},
-    {u"ДОКННаименование", u"ХОКННаименование", false, true},
-    {u"ДОКНРеквизиты", u"ХОКНРеквизиты", false, true},
-    {u"ДОКНДокументы", u"ХОКНДокументы", false, true},
-};
-
-} // namespace
 
 bool ДекларацияИзХарактеристик(ПолеКоманды& f) {
-    QStringList declarationKeys, characteristicsKeys;
-    const bool shortList = ВерсияДокумента < 3;
-    for (const ПараДекларации& p : ПарыДекларации)
-        if (shortList ? p.shortList : p.longList) {
-            declarationKeys << Текст(p.declaration);
-            characteristicsKeys << Текст(p.characteristics);
-        }
+    const ПарыДекларации pairs = ПоляДекларацииВерсии(ВерсияДокумента);
     ПараметрДиалога = 2;
     РезультатДиалога = 0;
     int copy = -1;
@@ -75,7 +46,7 @@ bool ДекларацияИзХарактеристик(ПолеКоманды& 
             copy = ПараметрДиалога;
         }
     }
-    if (ЗаполнитьДекларацию(f.form, declarationKeys, characteristicsKeys, f.base(), copy))
+    if (заполнитьДекларацию(f.form, pairs.декларация, pairs.источник, f.base(), copy))
         ОтметитьИзменение(f.form);
     return true;
 }

@@ -1,13 +1,13 @@
 #include "content/DeclarationFillOpener.h"
 
-#include "mainwindow/Form1.h"
+#include "content/Declaration.h"
 
 namespace {
-// Stand-in until the content tools fill the declaration: it says so and changes nothing.
-bool заглушка(Form1& form, const QStringList&, const QStringList&, int, int) {
-    form.КомандаНеГотова(QStringLiteral("Заполнение декларации"));
-    return false;
+bool заполнить(Form1& form, const QStringList& declarationKeys, const QStringList& characteristicsKeys,
+               int declarationBase, int characteristicsCopy) {
+    ЗаполнитьДекларацию(form, declarationKeys, characteristicsKeys, declarationBase, characteristicsCopy);
+    return true;
 }
 } // namespace
 
-ЗаполнениеДекларации ЗаполнитьДекларацию = заглушка;
+ЗаполнениеДекларации заполнитьДекларацию = заполнить;

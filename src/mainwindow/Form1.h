@@ -286,9 +286,8 @@ public:
     void МенюВыбратьТекст(int index);
     void МенюШаблонТекста(int index);
     void МенюШаблонАкта(int index);
-    // Template expansion and the default conclusion (content tools). A
-    // template that could not be expanded leaves *expanded false.
-    QString РазобратьШаблон(int start, const QString& text, bool* expanded = nullptr);
+    // Template expansion from position start (from 1) and the default conclusion (content tools).
+    QString РазобратьШаблон(int start, const QString& text);
     void ЗаполнитьЗаключение();
 
     // Commands of field editing.
@@ -307,8 +306,6 @@ public:
     int НачалоВыделенияКомбо = 0;
     int ДлинаВыделенияКомбо = 0;
     void СтолбцыИсходныхДанных(bool onlyClear);
-    // The stored value of entry `index` of the plan's document entries (copy-from-document).
-    QString (*ЗначениеДокументаПлана)(int index) = nullptr;
 
     // Exchange panel.
     void btnSend_Click();

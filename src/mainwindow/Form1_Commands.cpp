@@ -7,6 +7,8 @@
 #include "core/Files.h"
 #include "core/Placement.h"
 
+#include "content/CopyFrom.h"
+#include "content/Engineers.h"
 #include "core/DialogState.h"
 #include "core/DocumentState.h"
 #include "core/Globals.h"
@@ -401,8 +403,6 @@ const КомандаПозже КнопкиПозже[] = {
     {u"keyView", u"Просмотр графики"},
     {u"RowAdd", u"Вставка строк таблицы"},
     {u"RowDel", u"Удаление строк таблицы"},
-    {u"keyCopyFrom", u"Копирование из другой вкладки"},
-    {u"keyCopyXML", u"Копирование сведений из документа"},
     {u"keySim", u"Вставка символа"},
     {u"keyParameters", u"Настройки программы"},
     {u"keySendMail", u"Письмо в техническую поддержку"},
@@ -751,6 +751,10 @@ void Form1::Toolbar1_ButtonClick(const QString& key) {
             УдалитьСтроку(false);
         } else if (key == QLatin1String("keySim")) {
             ВставкаСимвола();
+        } else if (key == QLatin1String("keyCopyFrom")) {
+            CopyFrom(*this, false);
+        } else if (key == QLatin1String("keyCopyXML")) {
+            CopyFrom(*this, true);
         } else if (key == QLatin1String("keyParameters")) {
             Редактирование(false, true, false);
         } else if (key == QLatin1String("keyPod")) {
@@ -1086,8 +1090,7 @@ void Form1::СоздатьФайл() {
             if (d.versions == ВерсииДиапазона::С3 && ВерсияДокумента < 3) continue;
             ЗаполнитьРазделПоУмолчанию(s(d.section), s(d.first), s(d.last));
         }
-        // The engineer choice list of versions 03 and 06 is filled by the document
-        // content tools when they come; the field keeps its remembered value.
+        if (ВерсияДокумента == 3 || ВерсияДокумента >= 6) ЗаполнитьСписокКИ(*this);
 
         заполнитьСтрокиПоУмолчанию(*this);
 

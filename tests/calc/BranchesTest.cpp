@@ -1,5 +1,6 @@
 #include "CalcFixture.h"
 
+#include "content/Declaration.h"
 #include "content/DeclarationFillOpener.h"
 #include "import/coordinates/frmInput.h"
 #include "platform/ProgramFolder.h"
@@ -158,12 +159,9 @@ bool записать(Form1&, const QStringList& d, const QStringList& c, int ba
 }
 
 TEST_F(CalcTest, DeclarationFilledFromAChosenCharacteristicsCopy) {
-    const ЗаполнениеДекларации standIn = ЗаполнитьДекларацию;
+    const ЗаполнениеДекларации real = заполнитьДекларацию;
     buildCopies(6, {{u("Декларация"), {1, 2}}, {u("Характеристики"), {1, 2, 3}}});
-    calc(u("ДАдресДом"), 2);
-    EXPECT_FALSE(ДокументИзменен) << "the stand-in fills nothing";
-
-    ЗаполнитьДекларацию = записать;
+    заполнитьДекларацию = записать;
     заполнение = {};
     QStringList offered;
     dlg::script::modal([&](QDialog& d) {
@@ -180,9 +178,11 @@ TEST_F(CalcTest, DeclarationFilledFromAChosenCharacteristicsCopy) {
     EXPECT_EQ(offered, (QStringList{u("Характеристики"), u("Характеристики (2)"), u("Характеристики (3)")}));
     EXPECT_EQ(заполнение.copy, 2);
     EXPECT_EQ(заполнение.base, 1000);
-    EXPECT_EQ(заполнение.declaration.size(), 11);
-    EXPECT_EQ(заполнение.declaration[5], u("ДХарОснТабл"));
-    EXPECT_EQ(заполнение.characteristics[3], u("Ххарактер"));
+    EXPECT_EQ(заполнение.declaration, ПоляДекларацииВерсии(6).декларация);
+    EXPECT_EQ(заполнение.characteristics, ПоляДекларацииВерсии(6).источник);
+    EXPECT_EQ(заполнение.declaration.size(), 16);
+    EXPECT_EQ(заполнение.declaration[10], u("ДХарОснТабл"));
+    EXPECT_EQ(заполнение.characteristics[10], u("ХхарактерТабл"));
     EXPECT_TRUE(ДокументИзменен);
 
     ДокументИзменен = false;
@@ -197,10 +197,10 @@ TEST_F(CalcTest, DeclarationFilledFromAChosenCharacteristicsCopy) {
     buildCopies(2, {{u("Декларация"), {1}}});
     calc(u("ДПлощадь"));
     EXPECT_EQ(заполнение.copy, -1) << "no characteristics copy: the declarant alone";
-    EXPECT_EQ(заполнение.declaration, (QStringList{u("ДПлощадь"), u("ДНомКадКварт"), u("ДНазнОНС"),
-                                                   u("ДПлощадь"), u("ДСтепГот"), u("ДХарОсн")}));
+    EXPECT_EQ(заполнение.declaration.size(), 11) << "version 2 pairs the short list";
+    EXPECT_EQ(заполнение.declaration.last(), u("ДХарОсн"));
     EXPECT_EQ(dlg::script::pending(), 0u);
-    ЗаполнитьДекларацию = standIn;
+    заполнитьДекларацию = real;
 }
 
 } // namespace
