@@ -3,6 +3,17 @@
 #include "definitions/Definitions.h"
 #include "platform/FlexGrid.h"
 
+#include <algorithm>
+
+int НайтиИдентификаторСправочника(const QString& column) {
+    const int rows = int(std::min(ОписаниеГраф.Графа.size(), ОписаниеГраф.Справочник.size()));
+    for (int k = 0; k < rows; ++k)
+        if (ОписаниеГраф.Графа[k].compare(column, Qt::CaseInsensitive) == 0 &&
+            !ОписаниеГраф.Справочник[k].isEmpty())
+            return k;
+    return -1;
+}
+
 int ГрафаТаблицыПоПорядку(int row, int n) {
     if (row < 0 || row >= ОписаниеПолей.Закладка.size() || n < 1) return -1;
     const QString& key = ОписаниеПолей.Закладка[row];

@@ -6,6 +6,10 @@
 
 class FlexGrid;
 
+// The first ОписаниеГраф row whose column key equals `column` in any letter
+// case and that names a reference list; -1 when there is none.
+int НайтиИдентификаторСправочника(const QString& column);
+
 // The ОписаниеГраф row of column n (from 1) of the table field whose
 // definition row is `row`: the n-th row whose table key equals the field key
 // exactly. -1 for n below 1, beyond the table's columns, or a row that is no
