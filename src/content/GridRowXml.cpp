@@ -205,7 +205,20 @@ class RowWriter {
             nod == QStringLiteral("Sub_") + name || nod == QStringLiteral("Sub_Uncompleted_Building") ||
             (ВерсияДокумента != 2 &&
              (nod == QStringLiteral("SubConstructions") || nod == QStringLiteral("Sub") + subName));
-        positional_ = childAt(elemMain, vsego - 1);
+        const QString std = QStringLiteral("STD_TP/") + name;
+        if (stroka == std + QStringLiteral("/Appendix"))
+            nameColumn_ = 13;
+        else if (stroka == std + QStringLiteral("/Input_Data/Documents") ||
+                 stroka == QStringLiteral("BoundToGKN/Request_BoundToGKN/Bounds/Bound/Documents"))
+            nameColumn_ = 12;
+        // The table's column definitions by grid column, as ГрафаСтрокиXML gives them.
+        if (num >= 0 && num < ОписаниеПолей.Закладка.size()) {
+            const QString& key = ОписаниеПолей.Закладка[num];
+            columnRows_.push_back(-1);
+            for (int k = 0; k < ОписаниеГраф.Таблица.size(); ++k)
+                if (ОписаниеГраф.Таблица[k] == key) columnRows_.push_back(k);
+        }
+        positional_ = rowAt(vsego);
         findRowElement();
         for (pugi::xml_node n = elemMain; n; n = n.parent())
             protected_.insert(n.internal_object());
@@ -221,6 +234,29 @@ class RowWriter {
   private:
     // ---- the row ----
 
+    // The child node of elemMain at a position from 1, stepping from the row
+    // found last when that is nearer than the table's first row.
+    pugi::xml_node rowAt(int position) const {
+        КонтекстВыгрузкиXML::КурсорСтрок& cursor = c_.курсор;
+        pugi::xml_node node;
+        if (position < 1) return node;
+        if (cursor.table == elemMain_ && cursor.row && cursor.position >= 1 &&
+            position >= cursor.position / 2) {
+            node = cursor.row;
+            for (int p = cursor.position; node && p < position; ++p)
+                node = node.next_sibling();
+            for (int p = cursor.position; node && p > position; --p)
+                node = node.previous_sibling();
+        } else {
+            node = childAt(elemMain_, position - 1);
+        }
+        if (node)
+            cursor = {elemMain_, node, position};
+        else
+            cursor = {};
+        return node;
+    }
+
     void findRowElement() {
         if (!partTable_) {
             rowElement_ = positional_;
@@ -228,7 +264,7 @@ class RowWriter {
             return;
         }
         // A part row is the child of its container whose first attribute holds the row's key.
-        const QString key = format(ГрафаСтрокиXML(num_, 1), cell(cells_, 1).trimmed());
+        const QString key = format(columnRow(1), cell(cells_, 1).trimmed());
         const pugi::xml_node container = ВерсияДокумента == 2 ? elemMain_.parent() : elemMain_;
         const std::string wanted = key.toStdString();
         for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
@@ -249,7 +285,7 @@ class RowWriter {
     // ---- one column ----
 
     void column(int k) {
-        d_ = ГрафаСтрокиXML(num_, k);
+        d_ = columnRow(k);
         k_ = k;
         const QString paths = definitionCell(c_.ВыгрузкаГраф.ПутьXML, d_);
         if (d_ < 0 || paths.isEmpty()) return;
@@ -314,8 +350,8 @@ class RowWriter {
     // The factor of a quality column: the nearest column to its left whose list is "dFactor".
     QString factorText(int k) const {
         for (int c = k - 1; c >= 1; --c)
-            if (definitionCell(ОписаниеГраф.Справочник, ГрафаСтрокиXML(num_, c)) == QStringLiteral("dFactor"))
-                return format(ГрафаСтрокиXML(num_, c), cell(cells_, c).trimmed());
+            if (definitionCell(ОписаниеГраф.Справочник, columnRow(c)) == QStringLiteral("dFactor"))
+                return format(columnRow(c), cell(cells_, c).trimmed());
         return QString();
     }
 
@@ -498,17 +534,11 @@ class RowWriter {
         return a.toLower() == b.toLower();
     }
 
-    bool isFileColumn(int k) const {
-        const QString& name = c_.ИмяОбъектаXML;
-        if (stroka_ == QStringLiteral("STD_TP/") + name + QStringLiteral("/Appendix"))
-            return k == 13 || k == 14;
-        if (stroka_ == QStringLiteral("STD_TP/") + name + QStringLiteral("/Input_Data/Documents") ||
-            stroka_ == QStringLiteral("BoundToGKN/Request_BoundToGKN/Bounds/Bound/Documents"))
-            return k == 12 || k == 13;
-        return false;
-    }
+    // The fixed tables of attached files: a name column and the URL column behind it.
+    bool isFileColumn(int k) const { return nameColumn_ > 0 && (k == nameColumn_ || k == nameColumn_ + 1); }
+    bool isNameColumn(int k) const { return k == nameColumn_; }
 
-    bool isNameColumn(int k) const { return k == (stroka_.endsWith(QStringLiteral("/Appendix")) ? 13 : 12); }
+    int columnRow(int k) const { return k >= 1 && k < int(columnRows_.size()) ? columnRows_[size_t(k)] : -1; }
 
     // A table of attached files: one element per file under the row's container
     // of files, the name and the URL of a file each in an element of its own.
@@ -652,7 +682,11 @@ class RowWriter {
             pugi::xml_node node = item.s.node;
             if (holding.contains(node.internal_object())) continue;
             if (item.s.onlyWithoutAttributes && hasAttributes(node)) continue;
-            if (pugi::xml_node parent = node.parent()) parent.remove_child(node);
+            pugi::xml_node parent = node.parent();
+            if (!parent) continue;
+            // A row of the table leaves: the positions of the rows behind it change.
+            if (parent == elemMain_) c_.ЗабытьСтроки();
+            parent.remove_child(node);
         }
     }
 
@@ -672,6 +706,8 @@ class RowWriter {
     const КонтекстВыгрузкиXML& c_;
 
     bool partTable_ = false;
+    int nameColumn_ = 0;          // of a table of attached files; 0 for any other table
+    std::vector<int> columnRows_; // ОписаниеГраф rows by grid column (none at 0)
     bool keepAttributeLess_ = false;
     pugi::xml_node positional_; // the child of elemMain at vsego
     pugi::xml_node rowElement_;

@@ -32,6 +32,17 @@ struct КонтекстВыгрузкиXML {
     // flag set it removes the element's parent when the address leaves it empty.
     // When unset an address column writes nothing.
     std::function<void(pugi::xml_node address, const QStringList& parts, bool removeEmpty)> АдресВXML;
+
+    // Where the last row was found, so that rows written one after another are
+    // found without counting from the table's first row. The writer keeps it
+    // right through its own pruning; a caller that removes rows of a table
+    // between two rows calls ЗабытьСтроки first.
+    struct КурсорСтрок {
+        pugi::xml_node table, row;
+        int position = 0;
+    };
+    mutable КурсорСтрок курсор;
+    void ЗабытьСтроки() const { курсор = {}; }
 };
 
 // A context with the paths and flags of the active ОписаниеГраф and the

@@ -94,6 +94,23 @@ TEST_F(RowXmlTest, EmptyOptionalColumnsArePruned) {
     EXPECT_TRUE(entries().isEmpty());
 }
 
+TEST_F(RowXmlTest, RowsArePickedByTheirPositionAsTheTableStandsNow) {
+    load("<T><Rows><Row i=\"1\"/><Row i=\"2\"/><Row i=\"3\"/><Row i=\"4\"/></Rows></T>");
+    const int num = table("Стр", "Строки", {{"A", "А", "T/Rows/Row/@i"}, {"B", "Б", "T/Rows/Row/@v"}});
+    run("T/Rows", num, {"1", "", ""}, "/T/Rows", 2); // the second row is emptied and goes
+    run("T/Rows", num, {"1", "3", "c"}, "/T/Rows", 2);
+    run("T/Rows", num, {"1", "1", "a"}, "/T/Rows", 1);
+    run("T/Rows", num, {"1", "4", "d"}, "/T/Rows", 3);
+    EXPECT_EQ(xml(),
+              "<T><Rows><Row i=\"1\" v=\"a\"/><Row i=\"3\" v=\"c\"/><Row i=\"4\" v=\"d\"/></Rows></T>");
+    // A caller that removes rows itself says so; the rows are then counted afresh.
+    pugi::xml_node rows = doc.select_node("/T/Rows").node();
+    rows.remove_child(rows.first_child());
+    context.ЗабытьСтроки();
+    run("T/Rows", num, {"1", "", "x"}, "/T/Rows", 2);
+    EXPECT_EQ(xml(), "<T><Rows><Row i=\"3\" v=\"c\"/><Row v=\"x\"/></Rows></T>");
+}
+
 TEST_F(RowXmlTest, DashInTheNumberOfAnEarlierParcelIsAWarning) {
     load("<T><Rows><Row Number=\"\" Kind=\"\"/></Rows></T>");
     const int num = table("ХКадНомерРанееЗУ", "Строки",
