@@ -654,6 +654,12 @@ class RowWriter {
         return count;
     }
 
+    static bool isAncestorOrSelf(pugi::xml_node ancestor, pugi::xml_node node) {
+        for (; node; node = node.parent())
+            if (node == ancestor) return true;
+        return false;
+    }
+
     static int depth(pugi::xml_node node) {
         int d = 0;
         for (; node; node = node.parent())
@@ -684,8 +690,8 @@ class RowWriter {
             if (item.s.onlyWithoutAttributes && hasAttributes(node)) continue;
             pugi::xml_node parent = node.parent();
             if (!parent) continue;
-            // A row of the table leaves: the positions of the rows behind it change.
-            if (parent == elemMain_) c_.ЗабытьСтроки();
+            // The remembered row goes, or the rows behind a leaving row move up.
+            if (parent == c_.курсор.table || isAncestorOrSelf(node, c_.курсор.row)) c_.ЗабытьСтроки();
             parent.remove_child(node);
         }
     }

@@ -35,8 +35,9 @@ struct КонтекстВыгрузкиXML {
 
     // Where the last row was found, so that rows written one after another are
     // found without counting from the table's first row. The writer keeps it
-    // right through its own pruning; a caller that removes rows of a table
-    // between two rows calls ЗабытьСтроки first.
+    // right through its own pruning; a caller that removes elements of the
+    // document between two rows, or writes another document with the same
+    // context, calls ЗабытьСтроки first.
     struct КурсорСтрок {
         pugi::xml_node table, row;
         int position = 0;
