@@ -38,9 +38,12 @@ void каждаяТаблица(const MainWindowGrids& window,
                    const std::function<void(const FlexGrid&, const QString&, const ИсточникТочек&)>& visit) {
     const bool v2 = ТаблицыВерсии2();
     for (const ИсточникТочек& s : v2 ? ИсточникиВерсии2 : ИсточникиВерсии3) {
-        const QString section = QString::fromUtf16(s.раздел);
         const int row = НомерЗакладки(QString::fromUtf16(s.таблица));
         if (row < 0) continue;
+        // The parts table of version 2 lies on the tab of the section that holds it.
+        const int holder = РазделСтроки(row);
+        const QString section = holder >= 0 && holder < КлючиРазделов.size() ? КлючиРазделов[holder]
+                                                                             : QString::fromUtf16(s.раздел);
         for (int tab = 1; tab <= window.ЧислоВкладок(); ++tab) {
             const QString tag = window.ТегВкладки(tab);
             if (tag != section) continue;
