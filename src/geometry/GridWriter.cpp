@@ -10,31 +10,37 @@
 
 namespace {
 
+// Writes, or (dry) only counts the rows a writing needs: the grid is grown
+// once to the final row count before the real pass, as growing it row by
+// row costs the whole grid each time.
 class Писатель {
   public:
-    Писатель(FlexGrid& grid, const СтолбцыТочек& columns, bool fromCurrentRow, bool useTexts)
-        : grid_(grid), c_(columns), fromCurrentRow_(fromCurrentRow), useTexts_(useTexts),
-          tableEmpty_(ТаблицаПустая(&grid, 0)), row_(grid.Row() - 1) {}
+    Писатель(FlexGrid& grid, const СтолбцыТочек& columns, bool fromCurrentRow, bool useTexts, bool tableEmpty,
+             int rows, bool dry)
+        : grid_(grid), c_(columns), fromCurrentRow_(fromCurrentRow), useTexts_(useTexts), dry_(dry),
+          tableEmpty_(tableEmpty), row_(grid.Row() - 1), rows_(rows) {}
+
+    int строк() const { return rows_; }
 
     void следующаяСтрока() {
         if (fromCurrentRow_) {
             ++row_;
-            if (row_ >= grid_.Rows() - 1) grid_.setRows(row_ + 1);
+            if (row_ >= rows_ - 1) rows_ = row_ + 1;
         } else {
-            if (!tableEmpty_) grid_.setRows(grid_.Rows() + 1);
+            if (!tableEmpty_) ++rows_;
             tableEmpty_ = false;
-            row_ = grid_.Rows() - 1;
+            row_ = rows_ - 1;
         }
     }
 
     // The row between two contours: in place, old text must not join them.
     void пустаяСтрока() {
         if (!fromCurrentRow_) {
-            grid_.setRows(grid_.Rows() + 1);
+            ++rows_;
             return;
         }
         ++row_;
-        if (row_ >= grid_.Rows()) return; // the next row taken creates it empty
+        if (row_ >= rows_ || dry_) return; // a row past the end comes empty
         for (int c = 1; c < grid_.Cols(); ++c) {
             grid_.setTextMatrix(row_, c, QString());
             grid_.setRow(row_);
@@ -46,12 +52,15 @@ class Писатель {
     }
 
     void строкаМетки(const QString& label, bool first) {
-        if (!first) grid_.setTextMatrix(row_, 0, label);
-        grid_.setTextMatrix(row_, 1, label);
+        if (!dry_) {
+            if (!first) grid_.setTextMatrix(row_, 0, label);
+            grid_.setTextMatrix(row_, 1, label);
+        }
         следующаяСтрока();
     }
 
     void точка(const ТочкаЧертежа& p) {
+        if (dry_) return;
         const auto put = [this](int col, const QString& text) {
             if (col > 0) grid_.setTextMatrix(row_, col, text);
         };
@@ -84,10 +93,34 @@ class Писатель {
   private:
     FlexGrid& grid_;
     const СтолбцыТочек& c_;
-    const bool fromCurrentRow_, useTexts_;
+    const bool fromCurrentRow_, useTexts_, dry_;
     bool tableEmpty_;
     int row_;
+    int rows_; // the row count the writing has reached
 };
+
+void записать(Писатель& w, const СписокТочек& points, const std::vector<char>& begins,
+              const std::vector<char>& ends, bool emptyRow, int contourColumn) {
+    const int n = int(points.size()) - 1;
+    int first = 0; // first point of the contour being written
+    for (int k = 0; k <= n; ++k) {
+        const ТочкаЧертежа& p = points[size_t(k)];
+        if (begins[size_t(k)]) {
+            first = k;
+            if (emptyRow) w.пустаяСтрока();
+        }
+        w.следующаяСтрока();
+        if (contourColumn <= 0 && !p.Контур.isEmpty() && (k == 0 || p.Контур != points[size_t(k) - 1].Контур))
+            w.строкаМетки(p.Контур, k == 0);
+        w.точка(p);
+        if (!ends[size_t(k)]) continue;
+        const ТочкаЧертежа& f = points[size_t(first)];
+        if ((p.X != f.X || p.Y != f.Y) && !f.КонтурЗакреплен) {
+            w.следующаяСтрока();
+            w.точка(f);
+        }
+    }
+}
 
 } // namespace
 
@@ -106,26 +139,13 @@ void ТочкиВТаблицу(FlexGrid& grid, const СписокТочек& po
     }
     ends[size_t(n)] = 1;
 
-    Писатель w(grid, columns, fromCurrentRow, useTexts);
-    int first = 0; // first point of the contour being written
-    for (int k = 0; k <= n; ++k) {
-        const ТочкаЧертежа& p = points[size_t(k)];
-        if (begins[size_t(k)]) {
-            first = k;
-            if (emptyRow) w.пустаяСтрока();
-        }
-        w.следующаяСтрока();
-        if (columns.Контур <= 0 && !p.Контур.isEmpty() &&
-            (k == 0 || p.Контур != points[size_t(k) - 1].Контур))
-            w.строкаМетки(p.Контур, k == 0);
-        w.точка(p);
-        if (!ends[size_t(k)]) continue;
-        const ТочкаЧертежа& f = points[size_t(first)];
-        if ((p.X != f.X || p.Y != f.Y) && !f.КонтурЗакреплен) {
-            w.следующаяСтрока();
-            w.точка(f);
-        }
-    }
+    const bool tableEmpty = ТаблицаПустая(&grid, 0);
+    const int rows = grid.Rows();
+    Писатель count(grid, columns, fromCurrentRow, useTexts, tableEmpty, rows, true);
+    записать(count, points, begins, ends, emptyRow, columns.Контур);
+    if (count.строк() > rows) grid.setRows(count.строк());
+    Писатель w(grid, columns, fromCurrentRow, useTexts, tableEmpty, rows, false);
+    записать(w, points, begins, ends, emptyRow, columns.Контур);
     grid.setRow(std::min(row0, grid.Rows() - 1));
     grid.setCol(std::min(col0, grid.Cols() - 1));
 }
