@@ -13,12 +13,6 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-void присоединить(QString& text, const QString& part, const QString& separator) {
-    if (part.isEmpty()) return;
-    if (!text.isEmpty()) text += separator;
-    text += part;
-}
-
 // One line of the earlier registration numbers: kind, number, date, organisation.
 QString строкаНомераДо(const FlexGrid& g, int r) {
     QString line;
@@ -70,7 +64,7 @@ void КварталыХарактеристик(КонтекстРасчета& 
         QString text;
         if (const FlexGrid* g = c.таблица(QStringLiteral("ХКадКварталТабл"), k))
             for (int r = 1; r < g->Rows(); ++r)
-                if (!СтрокаТаблицыПустая(g, r)) присоединить(text, g->TextMatrix(r, 1), QStringLiteral(", "));
+                if (!СтрокаТаблицыПустая(g, r)) Присоединить(text, g->TextMatrix(r, 1), QStringLiteral(", "));
         c.записать(QStringLiteral("ХКадКвартал"), k, text);
     }
 }
@@ -83,8 +77,8 @@ void СводкиТаблицХарактеристик(КонтекстРасч
                              {u"ХКадНомераЗУ", u"ХКадНомерЗУП"},
                              {u"ХМатериалыСтен", u"ХМатериалСтенП"}};
     for (const Пара& p : пары) {
-        const QString table = QString::fromUtf16(p.table.data(), qsizetype(p.table.size()));
-        const QString target = QString::fromUtf16(p.target.data(), qsizetype(p.target.size()));
+        const QString table = Текст(p.table);
+        const QString target = Текст(p.target);
         const bool earlier = table == QStringLiteral("ХКадНомераДо");
         if (table == QStringLiteral("ХМатериалыСтен") && c.V == 3) continue;
         for (int k : КонтекстРасчета::копииПоля(target)) {
@@ -92,7 +86,7 @@ void СводкиТаблицХарактеристик(КонтекстРасч
             if (const FlexGrid* g = c.таблица(table, k))
                 for (int r = 1; r < g->Rows(); ++r) {
                     if (earlier) {
-                        присоединить(text, строкаНомераДо(*g, r), CRLF);
+                        Присоединить(text, строкаНомераДо(*g, r), CRLF);
                     } else if (ЕстьЗначение(g->TextMatrix(r, 1))) {
                         text += g->TextMatrix(r, 1) + QStringLiteral(", ");
                     }

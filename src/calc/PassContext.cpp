@@ -87,6 +87,12 @@ QString Соединить(const QStringList& parts, const QString& separator) {
     return out;
 }
 
+void Присоединить(QString& text, const QString& part, const QString& separator) {
+    if (part.isEmpty()) return;
+    if (!text.isEmpty()) text += separator;
+    text += part;
+}
+
 QString Очищенное(QString text) {
     return ОчиститьЗначение(text, true);
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <string_view>
 
 class Form1;
 class FlexGrid;
@@ -40,6 +41,12 @@ struct КонтекстРасчета {
 
 // Joins the non-empty parts with the separator.
 QString Соединить(const QStringList& parts, const QString& separator);
+// Appends a non-empty part, after the separator when the text is not empty.
+void Присоединить(QString& text, const QString& part, const QString& separator);
+// A key or text of the program's constant tables.
+inline QString Текст(std::u16string_view v) {
+    return QString::fromUtf16(v.data(), qsizetype(v.size()));
+}
 // Cleans a text as field values are cleaned, a lone "-" read as empty.
 QString Очищенное(QString text);
 // "" and "-" both stand for no value.

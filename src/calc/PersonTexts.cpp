@@ -7,10 +7,6 @@
 
 namespace {
 
-QString s(std::u16string_view v) {
-    return QString::fromUtf16(v.data(), qsizetype(v.size()));
-}
-
 // The engineer's visible fields of versions 3 and 6 and the hidden person fields holding the same.
 struct ПараПолей {
     std::u16string_view source, target;
@@ -93,7 +89,7 @@ QString СтрокаЗаказчика(const QString& fullName, const QString& i
 void ИнженерФизЛицоДляXML(КонтекстРасчета& c) {
     c.записать(QStringLiteral("КИТип"), 1, QStringLiteral("Физическое лицо"));
     for (const ПараПолей& p : ПоляИнженера)
-        c.записать(s(p.target), 1, c.сырое(s(p.source)));
+        c.записать(Текст(p.target), 1, c.сырое(Текст(p.source)));
 }
 
 void ТекстыЗаказчика(КонтекстРасчета& c) {

@@ -13,17 +13,6 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 const QString Запятая = QStringLiteral(", ");
 
-QString s(std::u16string_view v) {
-    return QString::fromUtf16(v.data(), qsizetype(v.size()));
-}
-
-// Appends a part with the separator only between non-empty parts.
-void присоединить(QString& text, const QString& part, const QString& separator) {
-    if (part.isEmpty()) return;
-    if (!text.isEmpty()) text += separator;
-    text += part;
-}
-
 struct ЕдиницаВида {
     std::u16string_view code, unit;
 };
@@ -90,7 +79,7 @@ QString столбецСписком(const FlexGrid* grid) {
         for (int r = 1; r < grid->Rows(); ++r) {
             if (СтрокаТаблицыПустая(grid, r)) continue;
             const QString cell = grid->TextMatrix(r, 1);
-            if (!Очищенное(cell).isEmpty()) присоединить(out, cell, Запятая);
+            if (!Очищенное(cell).isEmpty()) Присоединить(out, cell, Запятая);
         }
     return out.isEmpty() ? QStringLiteral("-") : out;
 }
@@ -119,7 +108,7 @@ QString ЗаключениеСРО(const QString& conclusion, const QString& ass
 
 QString ЕдиницаХарактеристики(const QString& code) {
     for (const ЕдиницаВида& e : ЕдиницыВидов)
-        if (code == s(e.code)) return s(e.unit);
+        if (code == Текст(e.code)) return Текст(e.unit);
     return QString();
 }
 
@@ -129,13 +118,13 @@ QString ЯчейкаХарактеристикиДекларации(const QStri
     const QString code = НайтиВКлассификаторе(kind, QStringLiteral("dType_Parameter03"), false);
     if (!code.isEmpty()) {
         for (const ЦельВида& t : ЦелиВидов)
-            if (code == s(t.code)) return s(t.cell);
-        return s(ЯчейкаПоУмолчанию);
+            if (code == Текст(t.code)) return Текст(t.cell);
+        return Текст(ЯчейкаПоУмолчанию);
     }
     const QString lower = kind.toLower();
     for (const ТекстВида& t : ТекстыВидов)
-        if (lower == s(t.text)) return s(t.cell);
-    return s(ЯчейкаПоУмолчанию);
+        if (lower == Текст(t.text)) return Текст(t.cell);
+    return Текст(ЯчейкаПоУмолчанию);
 }
 
 void СтрокиЗаключенияИТитула(КонтекстРасчета& c) {
@@ -176,17 +165,17 @@ void СтрокиАктаШаг2(КонтекстРасчета& c) {
             НайтиВКлассификаторе(c.сырое(QStringLiteral("АктВидЗак"), k), QStringLiteral("sZavv"), false);
         QString customer;
         if (kind.isEmpty() || kind == QStringLiteral("1")) {
-            присоединить(customer, ИмяПоПравилу(v(u"АктФЛФам"), v(u"АктФЛИмя"), v(u"АктФЛОтч")), Запятая);
-            присоединить(customer, v(u"АктФЛСнилс"), Запятая);
+            Присоединить(customer, ИмяПоПравилу(v(u"АктФЛФам"), v(u"АктФЛИмя"), v(u"АктФЛОтч")), Запятая);
+            Присоединить(customer, v(u"АктФЛСнилс"), Запятая);
         }
         if (kind != QStringLiteral("1")) {
-            присоединить(customer, v(u"АктЗакОргНаим"), Запятая);
+            Присоединить(customer, v(u"АктЗакОргНаим"), Запятая);
             if (kind.isEmpty() || kind == QStringLiteral("4"))
-                присоединить(customer, v(u"АктИЮЛСтрана"), Запятая);
+                Присоединить(customer, v(u"АктИЮЛСтрана"), Запятая);
         }
         const QString register_ = v(u"АктЗакКР");
         if (!register_.isEmpty()) {
-            присоединить(customer, register_, Запятая);
+            Присоединить(customer, register_, Запятая);
             customer = Очищенное(customer);
         }
         c.записать(QStringLiteral("АктЗакПолный"), k, customer);
@@ -221,7 +210,7 @@ void ТекстыХарактеристик(КонтекстРасчета& c) {
                 QString value = Очищенное(g->TextMatrix(r, 2));
                 if (!value.isEmpty()) value += ЕдиницаХарактеристики(code);
                 const QString kind = code.isEmpty() ? QString() : НайтиВКлассификатореТекст(code, list);
-                присоединить(lines, ОбрезатьПробелы(kind + u' ' + value), CRLF);
+                Присоединить(lines, ОбрезатьПробелы(kind + u' ' + value), CRLF);
             }
         c.записать(QStringLiteral("Ххарактеристика"), k, lines.isEmpty() ? QStringLiteral("-") : lines);
         c.записать(QStringLiteral("ХКадНомерИсхОН"), k,
@@ -253,7 +242,7 @@ void ДекларацияОсновныеХарактеристики(Конте
     const QString list = QStringLiteral("dType_Parameter03");
     for (int k : КонтекстРасчета::копии(QStringLiteral("Декларация"))) {
         for (std::u16string_view key : ОснХарактеристики)
-            c.записать(s(key), k, QStringLiteral("-"));
+            c.записать(Текст(key), k, QStringLiteral("-"));
         const FlexGrid* g = c.таблица(QStringLiteral("ДХарОснТабл"), k);
         if (ТаблицаПустая(g)) continue;
         bool taken = false;
@@ -267,11 +256,11 @@ void ДекларацияОсновныеХарактеристики(Конте
             if (Очищенное(value).isEmpty()) continue;
             taken = true;
             const QString code = НайтиВКлассификаторе(kind, list, false);
-            QString target = s(ОснХарПоУмолчанию);
+            QString target = Текст(ОснХарПоУмолчанию);
             for (const ЦельВида& t : ЦелиВидов)
-                if (code == s(t.code)) target = s(t.hidden);
+                if (code == Текст(t.code)) target = Текст(t.hidden);
             QString text = c.значение(target, k);
-            присоединить(text, value, Запятая);
+            Присоединить(text, value, Запятая);
             c.записать(target, k, text);
         }
     }
@@ -298,17 +287,17 @@ void ДекларацияПечать(КонтекстРасчета& c) {
         c.записать(QStringLiteral("ДПриложениеЕсть"), k, note);
 
         for (std::u16string_view key : ЯчейкиХарактеристик)
-            c.записать(s(key), k, QStringLiteral("-"));
+            c.записать(Текст(key), k, QStringLiteral("-"));
         c.записать(ЯчейкаХарактеристикиДекларации(c.сырое(QStringLiteral("ДХарОсн"), k)), k,
                    c.сырое(QStringLiteral("ДПлощадь"), k));
 
         for (std::u16string_view key : ПоляОбразования)
-            c.записать(s(key), k, QStringLiteral("-"));
+            c.записать(Текст(key), k, QStringLiteral("-"));
         const QString body = c.сырое(QStringLiteral("ДРФ"), k);
         for (const ОтметкаОбразования& m : ОтметкиОбразований) {
-            if (body != s(m.kind)) continue;
-            c.записать(s(m.mark), k, QStringLiteral("V"));
-            if (!m.name.empty()) c.записать(s(m.name), k, c.сырое(QStringLiteral("ДРФИмя"), k));
+            if (body != Текст(m.kind)) continue;
+            c.записать(Текст(m.mark), k, QStringLiteral("V"));
+            if (!m.name.empty()) c.записать(Текст(m.name), k, c.сырое(QStringLiteral("ДРФИмя"), k));
         }
     }
 }

@@ -11,10 +11,6 @@
 
 namespace {
 
-QString s(std::u16string_view v) {
-    return QString::fromUtf16(v.data(), qsizetype(v.size()));
-}
-
 // Columns 1 … 20 of the version-2 source documents: prefix, suffix and XML element.
 struct ГрафаДокумента {
     std::u16string_view prefix, suffix, element;
@@ -71,8 +67,8 @@ QString описание(const QStringList& cells, int first, int last, bool doc
             continue;
         }
         if (!ЕстьЗначение(t)) continue;
-        QString prefix = documents ? s(ГрафыДокумента[j].prefix) : QString();
-        const QString suffix = documents ? s(ГрафыДокумента[j].suffix) : QString();
+        QString prefix = documents ? Текст(ГрафыДокумента[j].prefix) : QString();
+        const QString suffix = documents ? Текст(ГрафыДокумента[j].suffix) : QString();
         QString text = t;
         if (documents && j == ГрафаАдреса) text.replace(u'|', QStringLiteral(", "));
         if (prefix == QStringLiteral("№") && t.contains(u'№')) prefix.clear();
@@ -104,7 +100,7 @@ QString ФрагментДокумента(const QStringList& cells) {
     QString f;
     bool map = false;
     for (int j = 1; j <= 20; ++j) {
-        const QString name = s(ГрафыДокумента[j].element);
+        const QString name = Текст(ГрафыДокумента[j].element);
         const QString t = ячейка(cells, j);
         if (name.isEmpty() || !ЕстьЗначение(t)) continue;
         if (j == 1) {

@@ -3,6 +3,7 @@
 // and the new document with its remembered values and default table rows.
 #include "mainwindow/Form1.h"
 #include "mainwindow/ToolbarIcons.h"
+#include "calc/Calculate.h"
 #include "core/Files.h"
 #include "core/Placement.h"
 
@@ -400,7 +401,6 @@ const КомандаПозже КнопкиПозже[] = {
     {u"keyView", u"Просмотр графики"},
     {u"RowAdd", u"Вставка строк таблицы"},
     {u"RowDel", u"Удаление строк таблицы"},
-    {u"Calculate", u"Расчет и заполнение поля"},
     {u"keyCopyFrom", u"Копирование из другой вкладки"},
     {u"keyCopyXML", u"Копирование сведений из документа"},
     {u"keySim", u"Вставка символа"},
@@ -759,6 +759,8 @@ void Form1::Toolbar1_ButtonClick(const QString& key) {
         } else if (key == QLatin1String("keyPortal")) {
             Form_Resize();
             if (frmPortal && !frmPortal->isHidden()) обновитьСтатусОбмена(*this);
+        } else if (key == QLatin1String("Calculate")) {
+            Расчет(*this);
         } else if (const char16_t* what = найтиКоманду(КнопкиПозже, key)) {
             КомандаНеГотова(s(what));
         }
@@ -771,6 +773,7 @@ void Form1::Toolbar1_ButtonMenuClick(const QString& buttonKey, const QString& it
         else if (buttonKey == QLatin1String("Open") && itemKey == QLatin1String("Open")) ОткрытьФайлДиалог();
         else if (itemKey == QLatin1String("Save")) saveDocument();
         else if (itemKey == QLatin1String("SaveAs")) saveDocumentAs();
+        else if (itemKey == QLatin1String("Calculate")) Расчет(*this);
         else if (const char16_t* what = найтиКоманду(ПунктыПозже, itemKey)) КомандаНеГотова(s(what));
 
         // Recent files follow the menu's own items and a separator.
@@ -787,7 +790,7 @@ bool Form1::Form_KeyDown(int keyCode, int shift) {
             switch (keyCode) {
             case 120: // F9
                 swallowed = true;
-                КомандаНеГотова(QStringLiteral("Расчет и заполнение поля"));
+                Расчет(*this);
                 break;
             case 112: // F1
                 swallowed = true;

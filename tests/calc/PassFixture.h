@@ -69,8 +69,8 @@ class PassTest : public ::testing::Test {
         ASSERT_TRUE(g) << key.toStdString();
         g->setRows(int(rows.size()) + 1);
         for (int r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < rows[r].size(); ++c)
-                g->setTextMatrix(r + 1, c + 1, rows[r][c]);
+            for (int c = 1; c < g->Cols(); ++c)
+                g->setTextMatrix(r + 1, c, rows[r].value(c - 1));
     }
     void print() { РасчетВиртуальных(*form, false, false, 0); }
     void forXml() { РасчетВиртуальных(*form, false, true, ВерсияДокумента); }
