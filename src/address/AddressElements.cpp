@@ -85,21 +85,23 @@ QString НормализоватьАдресныйЭлемент(const QString& 
     return normalise(ТипыАдресныхЭлементов, text, level, ТипАдресаКраткий).text;
 }
 
-QString ПроверитьТипАдресногоЭлемента(const QString& text, int level) {
-    const Outcome o = normalise(ТипыАдресныхЭлементов2, text, level, ТипАдресаПолный);
-    if (!o.typeAdded) return o.text;
+bool askDefaultType(int level, bool orWrong) {
     const QString caption =
         level >= 0 && level <= 10 ? QString::fromUtf16(ИменаУровнейАдреса[size_t(level)]) : QString();
     const QString defaultType = ТипПоУмолчанию(levelPairs(ТипыАдресныхЭлементов2, level)).toLower();
-    const QString start =
-        o.oneWord ? QStringLiteral("Не заполнен тип адресного элемента ")
-                  : QStringLiteral("Не заполнен или некорректно заполнен тип адресного элемента ");
+    const QString start = orWrong
+                              ? QStringLiteral("Не заполнен или некорректно заполнен тип адресного элемента ")
+                              : QStringLiteral("Не заполнен тип адресного элемента ");
     const QString question = start + u'"' + caption +
                              QStringLiteral("\". \"Да\" - сохранить значение по умолчанию \"") + defaultType +
                              QStringLiteral("\", \"Нет\" - отменить сохранение.");
-    if (dlg::message(question, dlg::Buttons::YesNo, dlg::Icon::Question) == dlg::Answer::No)
-        return QStringLiteral("Error!");
-    return o.text;
+    return dlg::message(question, dlg::Buttons::YesNo, dlg::Icon::Question) != dlg::Answer::No;
+}
+
+QString ПроверитьТипАдресногоЭлемента(const QString& text, int level) {
+    const Outcome o = normalise(ТипыАдресныхЭлементов2, text, level, ТипАдресаПолный);
+    if (!o.typeAdded) return o.text;
+    return askDefaultType(level, !o.oneWord) ? o.text : QStringLiteral("Error!");
 }
 
 QString ПеренестиТипАдреса(const QString& text, bool cut) {

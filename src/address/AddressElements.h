@@ -27,6 +27,11 @@ QString НормализоватьАдресныйЭлемент(const QString& 
 // the user is asked; "Error!" when they refuse.
 QString ПроверитьТипАдресногоЭлемента(const QString& text, int level);
 
+// Asks whether the level's default type (of ТипыАдресныхЭлементов2) may be
+// saved for an element without one (orWrong: without one or with a wrong
+// one); false only when the user answers No.
+bool askDefaultType(int level, bool orWrong);
+
 // The text without its last word (cut), or with the last word moved to the
 // front; the result keeps the blank it was split at and the callers trim it.
 QString ПеренестиТипАдреса(const QString& text, bool cut);

@@ -489,8 +489,9 @@ void Form1::КнопкаПоля(int id) {
             QString caption = windowTitle();
             call.isOwner = УбратьЗвездочки(caption);
             ПараметрДиалога = 0;
-            // The confirmed address is written here, whatever the caption shows.
-            if (показатьОкноАдреса(*this, call)) {
+            // The window writes both fields itself when it sees this window's
+            // caption; otherwise (an opener of its own in tests) they are written here.
+            if (показатьОкноАдреса(*this, call) && !call.записаноОкном) {
                 УстановитьЗначениеПоля(call.полеЗначения, call.новоеЗначение);
                 if (call.полеТекста >= 0) УстановитьЗначениеПоля(call.полеТекста, call.новыйТекст);
             }
