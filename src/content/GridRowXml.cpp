@@ -414,6 +414,9 @@ class RowWriter {
             if (target_ && c_.АдресВXML) {
                 // The emptied address's parent is pruned with the rest of the row, so
                 // that no element a later column needs goes before it is written.
+                // The address writer removes children of the address it leaves
+                // empty: nothing below it may stay remembered.
+                forgetBelow(target_);
                 c_.АдресВXML(target_, parts, false);
                 if (target_.first_child())
                     written(target_);
@@ -644,6 +647,17 @@ class RowWriter {
 
     void written(pugi::xml_node node) {
         if (node) written_.push_back(node);
+    }
+
+    // Drops what is remembered strictly below a node that another writer is about to change.
+    void forgetBelow(pugi::xml_node node) {
+        const auto below = [node](pugi::xml_node n) { return n != node && isAncestorOrSelf(node, n); };
+        std::erase_if(written_, below);
+        std::erase_if(scheduled_, [&](const Scheduled& s) {
+            if (!below(s.node)) return false;
+            scheduledSet_.remove(s.node.internal_object());
+            return true;
+        });
     }
 
     // Child nodes not yet marked for pruning.

@@ -46,8 +46,8 @@ struct КонтекстВыгрузкиXML {
     void ЗабытьСтроки() const { курсор = {}; }
 };
 
-// A context with the paths and flags of the active ОписаниеГраф and the
-// formats of the window's value formatter; the caller adds the rest.
+// A context with the paths and flags of the active ОписаниеГраф, the formats
+// of the window's value formatter and the address writer; the caller adds the rest.
 КонтекстВыгрузкиXML КонтекстВыгрузкиИзОписания(const Form1& form);
 
 // Writes row j of a table into the XML. stroka: the slash path of the table's

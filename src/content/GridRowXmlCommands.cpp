@@ -1,5 +1,6 @@
 // The row writer fed from the main window: its definitions, its value
 // formatter and the cells of its grids.
+#include "address/AddressConvert.h"
 #include "calc/ValueFormat.h"
 #include "content/GridRowXml.h"
 #include "definitions/Definitions.h"
@@ -12,6 +13,9 @@
     context.ВыгрузкаГраф.ОбязательностьXML = ОписаниеГраф.ОбязательностьXML;
     context.ЗначениеПоФормату = [&form](int row, const QString& text) {
         return ЗначениеПоФормату(form, row, text, true);
+    };
+    context.АдресВXML = [](pugi::xml_node address, const QStringList& parts, bool removeEmpty) {
+        АдресВXML(address, parts, removeEmpty);
     };
     return context;
 }

@@ -3,9 +3,11 @@
 // and any cells must leave a sound tree. Input: the template, then the cells
 // of two rows, all separated by the byte 0x01; the first byte picks the row
 // positions and the kind of table.
+#include "address/AddressConvert.h"
 #include "content/GridRowXml.h"
 #include "core/DocumentState.h"
 #include "core/Protocol.h"
+#include "definitions/AddressTypes.h"
 #include "definitions/Definitions.h"
 #include "platform/Dialogs.h"
 
@@ -26,10 +28,15 @@ void defineTable() {
         const char* required;
         const char* list;
     } cols[] = {
-        {"T/R/Row/@a", "1", ""},        {"T/R/Row/A", "", ""},
-        {"T/R/Row/A/B", "1", "dKinds"}, {"T/R/Row/P", "", "ЧастиЭтажи"},
-        {"T/R/Row/@d", "", ""},         {"T/R/Row/Location/Address", "", ""},
-        {"X/Y T/R/Row/@n", "0 1", ""},  {"T/R/Row/F", "", "dVibratPDF"},
+        {"T/R/Row/@a", "1", ""},
+        {"T/R/Row/A", "", ""},
+        {"T/R/Row/A/B", "1", "dKinds"},
+        {"T/R/Row/P", "", "ЧастиЭтажи"},
+        {"T/R/Row/@d", "", ""},
+        {"T/R/Row/Location/Address", "", ""},
+        {"X/Y T/R/Row/@n", "0 1", ""},
+        {"T/R/Row/F", "", "dVibratPDF"},
+        {"T/R/Row/Location/Address/Note", "", ""},
     };
     for (const auto& c : cols) {
         ОписаниеГраф.Таблица << QStringLiteral("Стр");
@@ -52,6 +59,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     QDir().mkpath(QDir::tempPath() + QStringLiteral("/zvt-fuzz-grid-row"));
     dlg::script::enable(true);
     defineTable();
+    ЗаполнитьТипыАдресныхЭлементов();
     return 0;
 }
 
@@ -79,16 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     context.ВыгрузкаГраф.ФрагментОбязателен = QStringList({"", "", "", (choice & 0x80) ? "1" : ""});
     context.ИмяОбъектаXML = QStringLiteral("Building");
     context.ПутиОтКорняZIP = choice & 0x20;
-    context.АдресВXML = [](pugi::xml_node address, const QStringList& parts, bool) {
-        address.append_child("Region").text().set(parts[0].toUtf8().constData());
+    context.АдресВXML = [](pugi::xml_node address, const QStringList& parts, bool removeEmpty) {
+        АдресВXML(address, parts, removeEmpty);
     };
     const QString nods[] = {QStringLiteral("Row"), QStringLiteral("SubConstructions"),
                             QStringLiteral("Sub_Building"), QStringLiteral("SubBuildings")};
     const QString nod = nods[choice & 3];
-    const QStringList header = {"", "", "", "", "", "Дата", "", "", ""};
+    const QStringList header = {"", "", "", "", "", "Дата", "", "", "", ""};
     for (int row = 0; row < 2; ++row) {
         QStringList cells = {QString()};
-        for (qsizetype i = 1 + row * 8; i < parts.size() && cells.size() < 9; ++i)
+        for (qsizetype i = 1 + row * 9; i < parts.size() && cells.size() < 10; ++i)
             cells << QString::fromUtf8(parts[i]);
         const int vsego = 1 + ((choice >> (2 + row * 2)) & 3);
         AddStroka(QStringLiteral("T/R"), header, cells, row + 1, nod, main, vsego, 0, context);
