@@ -412,10 +412,9 @@ class RowWriter {
                 return;
             }
             if (target_ && c_.АдресВXML) {
-                // The emptied address's parent is pruned with the rest of the row, so
-                // that no element a later column needs goes before it is written.
-                // The address writer removes children of the address it leaves
-                // empty: nothing below it may stay remembered.
+                // The writer removes the children of empty parts, so nothing below
+                // the address may stay remembered; an emptied address's parent is
+                // pruned with the rest of the row rather than by the writer.
                 forgetBelow(target_);
                 c_.АдресВXML(target_, parts, false);
                 if (target_.first_child())

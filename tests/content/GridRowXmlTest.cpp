@@ -434,18 +434,40 @@ TEST_F(CompoundTest, AFragmentThatYieldsNothingIsReportedOrPruned) {
     EXPECT_EQ(xml(), "<T><Rows><Row><Name>x</Name></Row></Rows></T>");
 }
 
-TEST_F(RowXmlTest, DistrictNumbersAreTwoDigits) {
-    for (const char* value : {"77", "7", "7A"}) {
-        SCOPED_TRACE(value);
+TEST_F(RowXmlTest, SpecialColumnsByKeyAndVersion) {
+    const QString district =
+        error(1, kTable + "В строке 1 значение \"%1\" не соответствует формату кадастрового "
+                          "округа \"ХХ\"");
+    const struct {
+        const char* key;
+        int version;
+        const char* value;
+        const char* written;
+        QString entry; // "?" for a finding of the cadastral check, whatever its words
+    } cases[] = {
+        {"ХНомерОкруга", 6, "77", "77", {}},
+        {"ХНомерОкруга", 6, "7", "7", district.arg("7")},
+        {"ХНомерОкруга", 6, "7A", "7A", district.arg("7A")},
+        {"ХНомерОкруга", 3, "7", "7", {}},
+        {"ХКадОкрНом", 33, "7", "7", district.arg("7")},
+        {"ХКадОкрНом", 3, "7", "7", {}},
+        {"ПлЧертежПДФМасштаб", 6, "500", "1:500", {}},
+        {"ХНомерКварт", 6, "71", "71", QStringLiteral("?")},
+        {"ХНомерКварт", 2, "71", "71", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value);
         restart();
-        const int num = table("Стр", "Строки", {{"ХНомерОкруга", "Округ", "T/Rows/Row/@D", "1"}});
+        ВерсияДокумента = c.version;
+        const int num = table("Стр", "Строки", {{c.key, "Графа", "T/Rows/Row/@D", "1"}});
         load("<T><Rows><Row/></Rows></T>");
-        run("T/Rows", num, {"1", QString::fromUtf8(value)}, "/T/Rows");
-        EXPECT_EQ(xml(), "<T><Rows><Row D=\"" + std::string(value) + "\"/></Rows></T>");
-        EXPECT_EQ(entries().size(), std::string(value) == "77" ? 0 : 1);
+        run("T/Rows", num, {"1", QString::fromUtf8(c.value)}, "/T/Rows");
+        EXPECT_EQ(xml(), "<T><Rows><Row D=\"" + std::string(c.written) + "\"/></Rows></T>");
+        if (c.entry == QStringLiteral("?"))
+            EXPECT_FALSE(entries().isEmpty());
+        else
+            EXPECT_EQ(entries(), c.entry.isEmpty() ? QStringList() : QStringList({c.entry}));
     }
-    EXPECT_EQ(entries(), QStringList({error(1, kTable + "В строке 1 значение \"7A\" не соответствует формату "
-                                                        "кадастрового округа \"ХХ\"")}));
 }
 
 TEST_F(RowXmlTest, AddressesGoThroughTheAddressWriter) {
