@@ -252,6 +252,35 @@ TEST_F(FileTableTest, NamesAndAddressesGoIntoElementsOfTheirOwn) {
     EXPECT_EQ(xml(), withImages("<Images><Image Name=\"kept\"/></Images>"));
 }
 
+TEST_F(FileTableTest, DocumentTablesOfPersonsKeepTheirFilesUnderImages) {
+    context.ИмяОбъектаXML = QStringLiteral("Building");
+    std::initializer_list<Col> cols = {
+        {"C1", "1"},
+        {"C2", "2"},
+        {"C3", "3"},
+        {"C4", "4"},
+        {"C5", "5"},
+        {"C6", "6"},
+        {"C7", "7"},
+        {"C8", "8"},
+        {"C9", "9"},
+        {"C10", "10"},
+        {"C11", "11"},
+        {"Файл", "Файл", "STD_TP/Building/Input_Data/Documents/Document/Images/Image/@Name"},
+        {"Ссылка", "Ссылка", "STD_TP/Building/Input_Data/Documents/Document/Images/Image/@URL"}};
+    const int num = table("Док", "Строки", cols);
+    load("<STD_TP><Building><Input_Data><Documents><Document><Images><Image/></Images></Document>"
+         "<Document><Images><Image/></Images></Document></Documents></Input_Data></Building></STD_TP>");
+    QStringList cells(14);
+    cells[12] = QStringLiteral("a.pdf|b.pdf");
+    run(QStringLiteral("STD_TP/Building/Input_Data/Documents"), num, cells,
+        "/STD_TP/Building/Input_Data/Documents", 2, QStringLiteral("Person"));
+    EXPECT_EQ(xml(), "<STD_TP><Building><Input_Data><Documents><Document><Images><Image/></Images></Document>"
+                     "<Document><Images><Image Name=\"a.pdf\"/><Image Name=\"b.pdf\"/></Images></Document>"
+                     "</Documents></Input_Data></Building></STD_TP>");
+    EXPECT_TRUE(entries().isEmpty());
+}
+
 TEST_F(RowXmlTest, FileListColumnsCheckTheKindOfTheirList) {
     const struct {
         const char* list;
