@@ -44,6 +44,8 @@ class ИсточникСправочников {
     virtual ~ИсточникСправочников() = default;
     virtual const ТаблицаСправочников& справочникиОкна() const = 0;
 };
+// The same under a name the Qt meta-object compiler reads in a base-class list.
+using OwnListsSource = ИсточникСправочников;
 
 struct НаборПодсказок {
     QStringList Раздел, Закладка, Текст, Таблица;

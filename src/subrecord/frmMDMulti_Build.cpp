@@ -1,0 +1,575 @@
+// The sub-record editor's field controls: built per section copy from the
+// definition arrays, reached by field id, and shown one under another.
+#include "subrecord/frmMDMulti.h"
+
+#include "core/Combos.h"
+#include "core/GridHelpers.h"
+#include "core/Text.h"
+#include "mainwindow/Form1.h"
+#include "platform/DatePicker.h"
+#include "platform/FlexGrid.h"
+#include "platform/ImageCombo.h"
+#include "platform/TabStrip.h"
+#include "platform/ToolBarEx.h"
+#include "platform/Twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <cmath>
+
+namespace {
+
+constexpr OleColor kHighlight = 0xC0FFFF;      // light yellow
+constexpr OleColor kWindowBack = 0x80000005;   // system window background
+constexpr OleColor kButtonText = 0x80000012;   // fixed cells of an added copy
+constexpr OleColor kButtonShadow = 0x80000010; // fixed cells of a placeholder copy
+constexpr int kNoTextLimit = 32767;
+
+// Halves to even, as the widths have always been rounded.
+int кЦелому(double v) {
+    return int(std::nearbyint(v));
+}
+
+void setBackground(QWidget* w, OleColor color) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, colorFromOle(color));
+    w->setPalette(p);
+}
+
+bool текстовыйВид(const QString& t) {
+    static const QStringList kinds = {
+        QStringLiteral("Текст"),  QStringLiteral("ТекстДата"), QStringLiteral("Обзор"),
+        QStringLiteral("Шрифт"),  QStringLiteral("Цвет"),      QStringLiteral("Исправить"),
+        QStringLiteral("ТекстН"), QStringLiteral("Пароль"),    QStringLiteral("Выбор")};
+    return kinds.contains(t);
+}
+
+} // namespace
+
+// ---- field access ----
+
+ЭлементПоля frmMDMulti::Элемент(int id, int n) const {
+    ЭлементПоля e;
+    if (id < 0) return e;
+    const int r = id % 1000;
+    switch (n) {
+    case 1:
+        e.control = Label.at(id);
+        return e;
+    case 2:
+        e.control = LabelH.at(id);
+        return e;
+    case 3:
+        e.control = Cmd.at(id);
+        return e;
+    case 0:
+        break;
+    default:
+        return e;
+    }
+    const QString t = ОпределенияПодзаписи::ячейка(опр.sEM, r);
+    if (текстовыйВид(t)) {
+        if (t == QStringLiteral("ТекстН") || ОпределенияПодзаписи::ячейка(опр.iHM, r) == QStringLiteral("1"))
+            e.control = Text.at(id);
+        else
+            e.control = TextM.at(id);
+    } else if (t == QStringLiteral("Надпись")) {
+        e.control = Label.at(id);
+    } else if (t == QStringLiteral("Разделитель")) {
+        e.control = Line.at(id);
+    } else if (t == QStringLiteral("Таблица")) {
+        e.control = FG.at(id);
+    } else if (t == QStringLiteral("Комбо")) {
+        e.control = Cm.at(id);
+    } else if (t == QStringLiteral("Дата")) {
+        e.control = DT.at(id);
+    } else if (t == QStringLiteral("ГалочкаДа") || t == QStringLiteral("ГалочкаНет")) {
+        e.control = Ch.at(id);
+    } else if (t == QStringLiteral("Расчет")) {
+        e.computed = true;
+        e.text = ВычисляемыеЗначения.value(id);
+    }
+    return e;
+}
+
+QWidget* frmMDMulti::ЭлементУправления(int id, int n) const {
+    return Элемент(id, n).control;
+}
+
+int frmMDMulti::ЭлементНомер(const QObject* control) const {
+    if (!control) return -1;
+    const QVariant index = control->property("Index");
+    if (!index.isValid()) return -1;
+    QString name = control->objectName();
+    int digits = 0;
+    while (digits < name.size() && name[name.size() - 1 - digits].isDigit())
+        ++digits;
+    if (digits == 0) return -1;
+    const int set = name.right(digits).toInt();
+    if (set < 1 || set > 10) return -1;
+    const int id = (set - 1) * ЭлементовВНаборе + index.toInt();
+    const QString family = name.left(name.size() - digits);
+    auto same = [&](auto& f) { return f.name() == family && f.at(id) == control; };
+    if (same(Text) || same(TextM) || same(Cm) || same(DT) || same(Ch) || same(FG) || same(Cmd) ||
+        same(Label) || same(LabelH) || same(Line))
+        return id;
+    return -1;
+}
+
+// ---- dictionaries ----
+
+void frmMDMulti::ЗаполнитьСправочник(QComboBox* list, const QString& id) {
+    if (!list) return;
+    list->clear();
+    const ЭлементыСписка items = ЭлементыСправочникаM(опр.справочники, id, filtrDoc);
+    if (items.withSearch) list->addItem(ПунктНайти);
+    list->addItems(items.items);
+    list->setCurrentIndex(-1);
+}
+
+QString frmMDMulti::НайтиВКлассификатореТекст(const QString& code, const QString& id) const {
+    return НайтиВКлассификатореТекстM(опр.справочники, code, id);
+}
+
+QString frmMDMulti::КодИзСправочника(const QString& text, const QString& id) const {
+    return ::КодИзСправочника(опр.справочники, text, id);
+}
+
+QString frmMDMulti::ТекстИзСправочника(const QString& value, const QString& id) const {
+    return ::ТекстИзСправочника(опр.справочники, value, id);
+}
+
+// ---- building ----
+
+double frmMDMulti::рабочаяШирина() const {
+    return float(ПикселиВТвипыЧисло(width()) - 975);
+}
+
+bool frmMDMulti::копияПоказывается(int s, int j, bool& stopAfter) const {
+    const int count = std::max(ЧислоЭкземпляровM[size_t(std::clamp(s, 0, ЧислоРазделовМакс - 1))], 1);
+    stopAfter = false;
+    if (ЭкземплярДобавленM.at(j, s)) return true;
+    for (int k = 1; k <= count; ++k)
+        if (k != j && ЭкземплярДобавленM.at(k, s)) return false;
+    stopAfter = true; // the placeholder copy
+    return true;
+}
+
+bool frmMDMulti::copyShown(int s, int j) const {
+    bool stop = false;
+    return копияПоказывается(s, j, stop);
+}
+
+void frmMDMulti::СоздатьЭлементыРаздела(bool bAdd, int iRz) {
+    const double W = рабочаяШирина();
+    int tabIndex = 0;
+    auto copies = [&](int s, auto&& each) {
+        if (s < 0 || s >= ЧислоРазделовМакс) return;
+        const int count = std::max(ЧислоЭкземпляровM[size_t(s)], 1);
+        for (int j = 1; j <= count; ++j) {
+            bool stop = false;
+            if (!копияПоказывается(s, j, stop)) continue;
+            each(j);
+            if (stop) break;
+        }
+    };
+
+    // Field controls: rows outside, copies inside.
+    if (!bAdd) {
+        for (int r = 0; r < опр.ЧислоСтрок(); ++r)
+            copies(опр.НомерРаздела(опр.sRM[r]), [&](int j) { buildField((j - 1) * 1000 + r, r, tabIndex); });
+    } else if (iRz >= 0 && iRz < ЧислоРазделовМакс) {
+        const int copy = ЧислоЭкземпляровM[size_t(iRz)];
+        for (int r = опр.ПерваяСтрокаРазделаM[size_t(iRz)]; r < опр.ПерваяСтрокаРазделаM[size_t(iRz) + 1];
+             ++r)
+            buildField((copy - 1) * 1000 + r, r, tabIndex);
+    }
+
+    // Grid columns.
+    if (!bAdd) {
+        for (int c = 0; c < опр.ЧислоГраф(); ++c) {
+            const int r = опр.НомерЗакладки(опр.sRtM[c]);
+            if (опр.iWtM[c] == QStringLiteral("-1") || r < 0) continue;
+            copies(опр.НомерРаздела(опр.sRM[r]), [&](int j) {
+                if (FlexGrid* g = FG.at((j - 1) * 1000 + r)) appendColumn(*g, c, j, W, false);
+            });
+            if (опр.ICmm[c] == QStringLiteral("10") && !CmT.contains(c)) {
+                auto* list = new QComboBox(Frame1);
+                list->setObjectName(QStringLiteral("CmT"));
+                list->setProperty("Index", c);
+                list->setEditable(true);
+                list->hide();
+                list->clearEditText();
+                CmT.insert(c, list);
+            }
+        }
+    } else if (iRz >= 0 && iRz < ЧислоРазделовМакс) {
+        const int copy = ЧислоЭкземпляровM[size_t(iRz)];
+        for (int r = опр.ПерваяСтрокаРазделаM[size_t(iRz)]; r < опр.ПерваяСтрокаРазделаM[size_t(iRz) + 1];
+             ++r) {
+            if (опр.sEM[r] != QStringLiteral("Таблица")) continue;
+            FlexGrid* g = FG.at((copy - 1) * 1000 + r);
+            const int c0 = std::max(опр.НомерНачальныйТаблицы(опр.sIM[r]), 0);
+            for (int c = c0; c < опр.ЧислоГраф() && опр.sRtM[c] == опр.sIM[r]; ++c)
+                if (g && опр.iWtM[c] != QStringLiteral("-1")) appendColumn(*g, c, copy, W, true);
+        }
+    }
+
+    // Tabs, rebuilt from nothing.
+    TS1->Clear();
+    for (int s = 0; s < опр.ЧислоРазделов(); ++s)
+        copies(s, [&](int j) {
+            QString caption = опр.ИменаВкладокM[s];
+            if (j >= 2) caption += QStringLiteral(" (") + QString::number(j) + u')';
+            TS1->Add(caption, опр.КлючиРазделовM[s]);
+        });
+
+    ОткрытьСписки(bAdd, iRz);
+    if (!bAdd) ОткрытьСпискиТаблиц();
+    ПодсказкиЗакладок();
+}
+
+void frmMDMulti::buildField(int id, int r, int& tabIndex) {
+    const QString t = опр.sEM[r];
+    const bool disabled = ЧислоЯчейки(опр.redM[r]) == 1;
+    const OleColor back = ЧислоЯчейки(опр.iCcM[r]) == 1 ? kHighlight : kWindowBack;
+    const QString maxLen = опр.kolSimvM[r];
+    auto own = [this](QWidget* w) {
+        w->hide();
+        поляОкна_.append(w);
+        подключитьИзменения(w);
+    };
+    auto order = [&](QWidget* w) { w->setProperty("TabIndex", tabIndex++); };
+
+    if (текстовыйВид(t)) {
+        QWidget* box = nullptr;
+        const bool single = t == QStringLiteral("ТекстН") || опр.iHM[r] == QStringLiteral("1");
+        int limit = -1; // -1: the template's own
+        if (t == QStringLiteral("Текст") || t == QStringLiteral("ТекстДата"))
+            limit = maxLen.isEmpty() ? kNoTextLimit
+                                     : (ЧислоЯчейки(maxLen) > 0 ? ЧислоЯчейки(maxLen) : kNoTextLimit);
+        else if (t == QStringLiteral("ТекстН") || t == QStringLiteral("Исправить"))
+            limit = kNoTextLimit;
+        if (single) {
+            auto* le = Text.at(id);
+            if (!le) {
+                le = new QLineEdit(Frame1);
+                Text.put(id, le);
+                own(le);
+            }
+            order(le);
+            le->setText(QString());
+            if (limit > 0) le->setMaxLength(limit);
+            if (t == QStringLiteral("Пароль")) le->setEchoMode(QLineEdit::Password);
+            box = le;
+        } else {
+            auto* te = TextM.at(id);
+            if (!te) {
+                te = new QPlainTextEdit(Frame1);
+                TextM.put(id, te);
+                own(te);
+            }
+            order(te);
+            te->setPlainText(QString());
+            if (limit > 0) te->setProperty("MaxLength", limit);
+            box = te;
+        }
+        setBackground(box, back);
+        if (t == QStringLiteral("ТекстН") || t == QStringLiteral("Исправить"))
+            box->setProperty("hiddenBox", true);
+        QString buttonText;
+        if (t == QStringLiteral("Исправить"))
+            buttonText = QStringLiteral("Заполнить");
+        else if (t == QStringLiteral("Обзор") || t == QStringLiteral("Шрифт") || t == QStringLiteral("Цвет"))
+            buttonText = t + QStringLiteral("...");
+        else if (t == QStringLiteral("Выбор"))
+            buttonText = QStringLiteral("Выбрать...");
+        if (!buttonText.isEmpty()) {
+            auto* b = Cmd.at(id);
+            if (!b) {
+                b = new QPushButton(Frame1);
+                b->setAutoDefault(false);
+                Cmd.put(id, b);
+                own(b);
+                connect(b, &QPushButton::clicked, this, [this, b] { КнопкаПоля(ЭлементНомер(b)); });
+            }
+            order(b);
+            b->setText(buttonText);
+            b->setEnabled(!disabled || t == QStringLiteral("Выбор"));
+        }
+    } else if (t == QStringLiteral("ГалочкаДа") || t == QStringLiteral("ГалочкаНет")) {
+        auto* c = Ch.at(id);
+        if (!c) {
+            c = new QCheckBox(Frame1);
+            Ch.put(id, c);
+            own(c);
+        }
+        order(c);
+        c->setChecked(t.toUpper() == QStringLiteral("ГАЛОЧКАДА"));
+        if (disabled) c->setEnabled(false);
+    } else if (t == QStringLiteral("Комбо")) {
+        auto* c = Cm.at(id);
+        if (!c) {
+            c = new QComboBox(Frame1);
+            c->setEditable(true);
+            c->setInsertPolicy(QComboBox::NoInsert);
+            Cm.put(id, c);
+            own(c);
+        }
+        order(c);
+        c->setProperty("Tag", maxLen.isEmpty() ? -1 : int(ЗначениеЧисла(maxLen)));
+        c->setCurrentText(QString());
+        setBackground(c, back);
+        if (!опр.idCSM[r].isEmpty()) ЗаполнитьСправочник(c, опр.idCSM[r]);
+        if (disabled) c->setEnabled(false);
+    } else if (t == QStringLiteral("Дата")) {
+        auto* d = DT.at(id);
+        if (!d) {
+            d = new DatePicker(Frame1);
+            DT.put(id, d);
+            own(d);
+        }
+        order(d);
+        d->setValue(QDate::currentDate());
+        if (disabled) d->setEnabled(false);
+    } else if (t == QStringLiteral("Таблица")) {
+        auto* g = FG.at(id);
+        if (!g) {
+            g = new FlexGrid(Frame1);
+            g->setRows(2);
+            g->setCols(1);
+            FG.put(id, g);
+            own(g);
+        }
+        order(g);
+        int gridId = id;
+        ПронумероватьСтроки(*g, gridId);
+        g->setBackColor(back);
+        if (disabled) g->setEnabled(false);
+    } else if (t == QStringLiteral("Разделитель")) {
+        auto* line = Line.at(id);
+        if (!line) {
+            line = new QFrame(Frame1);
+            line->setFrameShape(QFrame::HLine);
+            line->setFrameShadow(QFrame::Sunken);
+            Line.put(id, line);
+            own(line);
+        }
+    }
+
+    // Caption label of every kind; hint label when there is a hint.
+    auto* caption = Label.at(id);
+    if (!caption) {
+        caption = new QLabel(Frame1);
+        caption->setWordWrap(true);
+        Label.put(id, caption);
+        own(caption);
+    }
+    caption->setText(t == QStringLiteral("Исправить") || t == QStringLiteral("ТекстН") ? QString()
+                                                                                       : опр.sCM[r]);
+    caption->setAlignment(t == QStringLiteral("Надпись") ? Qt::AlignHCenter | Qt::AlignVCenter
+                                                         : Qt::AlignLeft | Qt::AlignVCenter);
+    if (!опр.shm[r].isEmpty()) {
+        auto* hint = LabelH.at(id);
+        if (!hint) {
+            hint = new QLabel(Frame1);
+            hint->setWordWrap(true);
+            QPalette p = hint->palette();
+            p.setColor(QPalette::WindowText, Qt::gray);
+            hint->setPalette(p);
+            LabelH.put(id, hint);
+            own(hint);
+        }
+        hint->setText(опр.shm[r]);
+        if (disabled) hint->setEnabled(false);
+    }
+}
+
+void frmMDMulti::appendColumn(FlexGrid& g, int c, int copy, double W, bool newest) {
+    g.setCols(g.Cols() + 1);
+    const int col = g.Cols() - 1;
+    g.setTextMatrix(0, col, опр.sCtM[c]);
+    if (newest && copy >= 2 && главное) {
+        // Earlier proportions taken over when the main window keeps the users' widths.
+        const int row = ::НомерЗакладки(QStringLiteral("МПШиринаГраф"));
+        auto* keep = row >= 0 ? qobject_cast<QCheckBox*>(главное->ЭлементУправления(row, 0)) : nullptr;
+        const int s = опр.РазделСтроки(ЭлементНомер(&g) % 1000);
+        if (keep && keep->isChecked() && s >= 0)
+            for (int k = copy - 1; k >= 1; --k) {
+                if (!ЭкземплярДобавленM(k, s)) continue;
+                FlexGrid* e = FG.at((k - 1) * 1000 + ЭлементНомер(&g) % 1000);
+                const int total = e ? ПикселиВТвипыЧисло(e->width()) : 0;
+                if (e && total > 0) опр.iWtM[c] = QString::number(кЦелому(e->ColWidth(col) * 100.0 / total));
+                break;
+            }
+    }
+    g.setColWidth(col, кЦелому(ЗначениеЧисла(опр.iWtM[c]) * W / 100));
+    g.setColWidth(0, кЦелому(W / 10));
+    const int s = опр.РазделСтроки(ЭлементНомер(&g) % 1000);
+    g.setForeColorFixed(ЭкземплярДобавленM(copy, s) ? kButtonText : kButtonShadow);
+}
+
+void frmMDMulti::ОчиститьФорму() {
+    for (QWidget* w : поляОкна_)
+        w->deleteLater();
+    поляОкна_.clear();
+    for (QComboBox* list : CmT)
+        list->deleteLater();
+    CmT.clear();
+    Text.clear();
+    TextM.clear();
+    Cm.clear();
+    DT.clear();
+    Ch.clear();
+    FG.clear();
+    Cmd.clear();
+    Label.clear();
+    LabelH.clear();
+    Line.clear();
+    ВычисляемыеЗначения.clear();
+}
+
+void frmMDMulti::ПодсказкиЗакладок() {
+    for (int i = 1; i <= TS1->Count(); ++i) {
+        const int s = опр.НомерРаздела(TS1->Tag(i));
+        TS1->setToolTipText(i, s >= 0 ? опр.ЗаголовкиРазделовM[s] : QString());
+    }
+}
+
+void frmMDMulti::ОткрытьСписки(bool, int) {
+    // The user's own list items (listMzvt.txt) come with the editor's user lists.
+}
+
+void frmMDMulti::ОткрытьСпискиТаблиц() {
+    for (auto it = CmT.begin(); it != CmT.end(); ++it)
+        ЗаполнитьСправочник(it.value(), ОпределенияПодзаписи::ячейка(опр.idCSTM, it.key()));
+}
+
+void frmMDMulti::ЗагрузитьНастройкиТаблиц() {
+    // The user's column widths (iniMzvt.txt) come with the editor's layout.
+}
+
+void frmMDMulti::ПронумероватьСтроки(FlexGrid& grid, int& id) {
+    ::ПронумероватьСтроки(grid, id, GridServices{});
+    id = ЭлементНомер(&grid);
+    const int r = id < 0 ? -1 : id % 1000;
+    if (ОпределенияПодзаписи::ячейка(опр.iorM, r) != QStringLiteral("1")) return;
+    QList<int> compound;
+    int k = 0;
+    for (int c = std::max(опр.НомерНачальныйТаблицы(опр.sIM[r]), 0);
+         c < опр.ЧислоГраф() && опр.sRtM[c] == опр.sIM[r]; ++c) {
+        if (опр.iWtM[c] == QStringLiteral("-1")) continue;
+        ++k;
+        if (опр.ICmm[c] == QStringLiteral("20") && k < grid.Cols()) compound << k;
+    }
+    if (compound.isEmpty()) return;
+    СостояниеMDMulti& state = состояниеMDMulti();
+    const bool loading = state.ЗагрузкаТаблицыMDMulti;
+    state.ЗагрузкаТаблицыMDMulti = true;
+    const int row = grid.Row(), col = grid.Col(), rowSel = grid.RowSel(), colSel = grid.ColSel();
+    for (int i = 1; i < grid.Rows(); ++i)
+        for (int n : compound) {
+            grid.setRow(i);
+            grid.setCol(n);
+            grid.setCellBackColor(ЦветСоставнойЯчейки);
+        }
+    ВыделитьЯчейки(grid, row, col, rowSel, colSel);
+    state.ЗагрузкаТаблицыMDMulti = loading;
+}
+
+void frmMDMulti::ПронумероватьВсеТаблицы() {
+    FG.forEach([&](int, FlexGrid* g) {
+        int id = -1;
+        ПронумероватьСтроки(*g, id);
+    });
+}
+
+// ---- showing a tab ----
+
+int frmMDMulti::ПоказанныйРаздел() const {
+    return TS1->SelectedItem() > 0 ? опр.НомерРаздела(TS1->Tag(TS1->SelectedItem())) : -1;
+}
+
+int frmMDMulti::ПоказанныйЭкземпляр() const {
+    return TS1->SelectedItem() > 0 ? Form1::НомерЭкземпляраВкладки(TS1->Caption(TS1->SelectedItem())) : 1;
+}
+
+void frmMDMulti::TS1_Click() {
+    УбратьКомбо();
+    РазместитьЭлементыРаздела();
+}
+
+void frmMDMulti::УбратьКомбо() {
+    for (QWidget* w : std::initializer_list<QWidget*>{txtEdit, CmU2})
+        w->hide();
+    for (ImageCombo* c : ICm1)
+        if (c) c->hide();
+    for (QComboBox* c : CmT)
+        c->hide();
+    txtEdit->setEnabled(true);
+    txtEdit->setReadOnly(false);
+    txtEdit->setMaxLength(kNoTextLimit);
+}
+
+// Until the page layout of the editor is in place the controls of the shown
+// copy stand one under another, each with its caption above and its hint below.
+void frmMDMulti::РазместитьЭлементыРаздела() {
+    for (QWidget* w : поляОкна_)
+        w->hide();
+    Frm2->setVisible(Toolbar1->Buttons(QStringLiteral("keyPod"))->Value() == 1 && rejim == 0);
+    const int s = ПоказанныйРаздел();
+    if (s < 0) return;
+    const int copy = ПоказанныйЭкземпляр();
+    const int width = std::max(Страница->viewport()->width() - 8, 200);
+    const int margin = 8, gap = 4;
+    int y = 24;
+    for (int r = опр.ПерваяСтрокаРазделаM[size_t(s)]; r < опр.ПерваяСтрокаРазделаM[size_t(s) + 1]; ++r) {
+        const int id = (copy - 1) * 1000 + r;
+        auto place = [&](QWidget* w, int h, int right = 0) {
+            if (!w) return;
+            w->setGeometry(margin, y, width - 2 * margin - right, h);
+            w->show();
+            y += h + gap;
+        };
+        QLabel* caption = Label.at(id);
+        if (caption && !caption->text().isEmpty()) place(caption, caption->sizeHint().height());
+        QWidget* input = ЭлементУправления(id, 0);
+        // A locked field shows its value and cannot be typed into.
+        const bool locked = ЧислоЯчейки(опр.redM[r]) == 1;
+        if (auto* le = qobject_cast<QLineEdit*>(input))
+            le->setReadOnly(locked);
+        else if (auto* te = qobject_cast<QPlainTextEdit*>(input))
+            te->setReadOnly(locked);
+        QPushButton* button = Cmd.at(id);
+        if (input && input != caption && !input->property("hiddenBox").toBool()) {
+            const int lines = std::max(ЧислоЯчейки(опр.iHM[r]), 1);
+            int h = input->sizeHint().height();
+            if (qobject_cast<QPlainTextEdit*>(input)) h = lines * 18 + 8;
+            if (qobject_cast<FlexGrid*>(input)) h = (lines + 1) * 22 + 4;
+            if (qobject_cast<QFrame*>(input) && !qobject_cast<QLabel*>(input) &&
+                input->metaObject() == &QFrame::staticMetaObject)
+                h = 4;
+            const int top = y;
+            place(input, h, button ? 110 : 0);
+            if (button) {
+                button->setGeometry(width - margin - 104, top, 104, std::max(h, button->sizeHint().height()));
+                button->show();
+            }
+        } else if (button) {
+            button->setGeometry(margin, y, 104, button->sizeHint().height());
+            button->show();
+            y += button->height() + gap;
+        }
+        if (QLabel* hint = LabelH.at(id)) place(hint, hint->sizeHint().height());
+        опр.iHtM[r] = опр.iHM[r];
+    }
+    Frame1->resize(width, y + margin);
+}
