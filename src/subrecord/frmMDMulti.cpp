@@ -697,6 +697,8 @@ void frmMDMulti::Открыть() {
         ЭкземплярДобавленM(1, s) = true;
     }
     СоздатьЭлементыРаздела(false, 0);
+    // The tables get their numbers and compound-cell tint now that they have columns.
+    ПронумероватьВсеТаблицы();
     if (rejim == 0) return;
 
     // Settings: every field from the settings store under its name.
