@@ -6,6 +6,7 @@
 // (frmMDMulti) holds one ОпределенияПодзаписи and reads it.
 #include "definitions/Definitions.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -66,6 +67,9 @@ struct ОпределенияПодзаписи {
     // Toolbar buttons whose visibility the kind decides.
     bool кнопкаРедактировать = false; // keyRed
     bool кнопкиЗаявителя = false;     // keySepDecl, keyDeclarant
+    // The items of each dictionary's list without a filter, made once per window:
+    // the table does not change while the window is open.
+    mutable QHash<QString, ЭлементыСписка> спискиБезФильтра;
 
     int ЧислоСтрок() const { return int(sIM.size()); }
     int ЧислоГраф() const { return int(sItM.size()); }

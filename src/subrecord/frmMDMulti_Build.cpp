@@ -129,9 +129,19 @@ int frmMDMulti::ЭлементНомер(const QObject* control) const {
 void frmMDMulti::ЗаполнитьСправочник(QComboBox* list, const QString& id) {
     if (!list) return;
     list->clear();
-    const ЭлементыСписка items = ЭлементыСправочникаM(опр.справочники, id, filtrDoc);
-    if (items.withSearch) list->addItem(ПунктНайти);
-    list->addItems(items.items);
+    const bool filtered = !filtrDoc.isEmpty() && id.contains(QStringLiteral("dAllDocuments"));
+    ЭлементыСписка own;
+    const ЭлементыСписка* items = &own;
+    if (filtered) {
+        own = ЭлементыСправочникаM(опр.справочники, id, filtrDoc);
+    } else {
+        auto it = опр.спискиБезФильтра.constFind(id);
+        if (it == опр.спискиБезФильтра.constEnd())
+            it = опр.спискиБезФильтра.insert(id, ЭлементыСправочникаM(опр.справочники, id, QString()));
+        items = &it.value();
+    }
+    if (items->withSearch) list->addItem(ПунктНайти);
+    list->addItems(items->items);
     list->setCurrentIndex(-1);
 }
 
