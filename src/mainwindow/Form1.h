@@ -35,18 +35,9 @@ class ToolBarEx;
 class ToolBarButton;
 class ToolBarButtonMenu;
 
-// What Form1.Элемент gives for a field id and part: a control, the text of a
-// computed field, or nothing.
-struct ЭлементПоля {
-    QWidget* control = nullptr;
-    bool computed = false; // a "Расчет" field: its text is in `text`
-    QString text;
-    explicit operator bool() const { return control || computed; }
-};
-
 class Form1 : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
     // The one main window of the program (nullptr before it exists).
@@ -56,11 +47,11 @@ public:
     ToolBarEx* Toolbar1 = nullptr;
     StatusBarEx* SB1 = nullptr;
     TabStrip* TS1 = nullptr;
-    QWidget* Client = nullptr;     // the area between toolbar and status bar (twips origin)
-    QGroupBox* Frame1 = nullptr;   // the section page
-    QScrollBar* VS1 = nullptr;     // page scroll bar
-    QSpinBox* VSFg = nullptr;      // size spinner under the scroll bar
-    QGroupBox* Frm2 = nullptr;     // hint panel "Панель информации:"
+    QWidget* Client = nullptr;   // the area between toolbar and status bar (twips origin)
+    QGroupBox* Frame1 = nullptr; // the section page
+    QScrollBar* VS1 = nullptr;   // page scroll bar
+    QSpinBox* VSFg = nullptr;    // size spinner under the scroll bar
+    QGroupBox* Frm2 = nullptr;   // hint panel "Панель информации:"
     QPlainTextEdit* Text11 = nullptr;
     QGroupBox* frmPortal = nullptr; // exchange panel
     QLabel* stLbl = nullptr;
@@ -75,13 +66,13 @@ public:
     QFrame* FrameFile = nullptr;
     QLabel* LabelFile = nullptr;
     QLineEdit* TextFile = nullptr;
-    QMenu* Версия = nullptr;              // schema-version popup menu
-    std::vector<QAction*> Версия1;         // its items "Версия 06", "Версия 03", "Версия 02"
-    QMenu* Техплан = nullptr;             // purposes-of-works popup menu
+    QMenu* Версия = nullptr;       // schema-version popup menu
+    std::vector<QAction*> Версия1; // its items "Версия 06", "Версия 03", "Версия 02"
+    QMenu* Техплан = nullptr;      // purposes-of-works popup menu
     std::vector<QAction*> Техплан1;
     // In-cell editors of the grids.
-    std::vector<ImageCombo*> ICm1;         // 1 point signs, 2 line types, 3 colours (0 unused)
-    std::vector<QComboBox*> CmT;           // list editor of ОписаниеГраф row j
+    std::vector<ImageCombo*> ICm1; // 1 point signs, 2 line types, 3 colours (0 unused)
+    std::vector<QComboBox*> CmT;   // list editor of ОписаниеГраф row j
     QComboBox* CmU2 = nullptr;
     QLineEdit* txtEdit = nullptr;
 
@@ -105,9 +96,9 @@ public:
     bool СкрытьЭлементы = false;
     bool ВкладкаПоказывается = false;
     int ПоследнийВидимыйЭлемент = -1;
-    int FGIndex = -1;            // grid served by the in-cell editor
-    int АктивнаяТаблица = -1;    // grid whose cell was entered last
-    bool ОкноЗагружено = false;  // the load handler has finished
+    int FGIndex = -1;           // grid served by the in-cell editor
+    int АктивнаяТаблица = -1;   // grid whose cell was entered last
+    bool ОкноЗагружено = false; // the load handler has finished
     bool ЗагрузкаЗавершена = false;
     bool ПоказатьСоветы = false;
     bool ПланВерсииОткрыт = false;
@@ -292,7 +283,7 @@ public:
     void ЗаполнитьЗаключение();
 
     // Commands of field editing.
-    int НомерПоляXML = -1;   // the compound value's field for the editing command
+    int НомерПоляXML = -1;    // the compound value's field for the editing command
     int НомерПоляТекста = -1; // its readable text field
     void Редактирование(bool itsCopy, bool rj, bool setFocusOnLogin);
     void КопироватьВБуфер();
@@ -364,7 +355,8 @@ public:
     // The next row below rw with the X and Y (and with ut the X + 2, Y + 2) texts of
     // row rw, -1 when there is none; with graph only inside rw's contour.
     // lastSearched receives the last row looked at (rw when none).
-    int ОдинаковыеТочки(FlexGrid* grid, int x, int y, int rw, bool graph, bool ut, int* lastSearched = nullptr);
+    int ОдинаковыеТочки(FlexGrid* grid, int x, int y, int rw, bool graph, bool ut,
+                        int* lastSearched = nullptr);
     // The table to sort when the whole first column of a contour table is selected.
     void SortContours(FlexGrid* grid, const QString& tableKey);
 
@@ -405,14 +397,14 @@ public:
     // Layout geometry in twips of the client area (furniture) and of the page.
     void РазместитьВТвипах(QWidget* w, double left, double top, double width, double height);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
-private:
+  private:
     void createFurniture();
     void createToolbar();
     void buildField(int id, int row, int& tabIndex, double pageWidth);

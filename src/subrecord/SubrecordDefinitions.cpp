@@ -144,6 +144,44 @@ const std::array<ВидПодзаписи, 2> ВидыНастроек = {{
     {u"Отправка", u"Отправка", u"Настройки отправки на портал Росреестра"},
 }};
 
+namespace {
+struct ВидВвода {
+    const char16_t* вид;
+    СемействоВвода семейство;
+    bool поВысоте; // Text for a height of one line, TextM otherwise
+};
+constexpr ВидВвода kВиды[] = {
+    {u"Текст", СемействоВвода::Text, true},        {u"ТекстДата", СемействоВвода::Text, true},
+    {u"Обзор", СемействоВвода::Text, true},        {u"Шрифт", СемействоВвода::Text, true},
+    {u"Цвет", СемействоВвода::Text, true},         {u"Исправить", СемействоВвода::Text, true},
+    {u"Пароль", СемействоВвода::Text, true},       {u"Выбор", СемействоВвода::Text, true},
+    {u"ТекстН", СемействоВвода::Text, false},      {u"Надпись", СемействоВвода::Label, false},
+    {u"Разделитель", СемействоВвода::Line, false}, {u"Таблица", СемействоВвода::FG, false},
+    {u"Комбо", СемействоВвода::Cm, false},         {u"Дата", СемействоВвода::DT, false},
+    {u"ГалочкаДа", СемействоВвода::Ch, false},     {u"ГалочкаНет", СемействоВвода::Ch, false},
+    {u"Расчет", СемействоВвода::Расчет, false},
+};
+} // namespace
+
+СемействоВвода СемействоВида(const QString& kind, const QString& height) {
+    for (const ВидВвода& v : kВиды)
+        if (kind == QStringView(v.вид)) {
+            if (v.поВысоте && ЗначениеЧисла(height) != 1) return СемействоВвода::TextM;
+            return v.семейство;
+        }
+    return СемействоВвода::Нет;
+}
+
+МестоПоля РазобратьНомерПоля(int id) {
+    МестоПоля m;
+    if (id < 0) return m;
+    m.набор = id / 30000;
+    m.член = id % 30000;
+    m.копия = id / 1000 + 1;
+    m.строка = id % 1000;
+    return m;
+}
+
 int ЧислоЯчейки(const QString& cell) {
     return int(ЗначениеЧисла(QStringLiteral("0") + cell));
 }
@@ -166,6 +204,12 @@ int ОпределенияПодзаписи::НомерГрафы(const QString
     for (int c = first, n = 1; c < sRtM.size() && одинаково(sRtM[c], table); ++c, ++n)
         if (sItM[c] == column) return n;
     return 0;
+}
+
+int ОпределенияПодзаписи::НомерГрафыСоСправочником(const QString& column) const {
+    for (int c = 0; c < sItM.size(); ++c)
+        if (одинаково(sItM[c], column) && !ячейка(idCSTM, c).isEmpty()) return c;
+    return -1;
 }
 
 int ОпределенияПодзаписи::НомерРаздела(const QString& key) const {
@@ -372,9 +416,9 @@ QString ОтображениеЗаписи(const ТаблицаСправочн�
     int plain = 0;
     for (int i = 0; i < t.ЧислоСтрок(); ++i) {
         if (t.Справочник[i] != id) continue;
-        if (t.Признак[i] != QStringLiteral("1")) ++plain;
         if (filtered && !t.Код[i].startsWith(filter)) continue;
         r.items << ОтображениеЗаписи(t, i);
+        if (t.Признак[i] != QStringLiteral("1")) ++plain;
     }
     r.withSearch = plain > 7;
     return r;
@@ -388,14 +432,13 @@ QString НайтиВКлассификатореТекстM(const Таблица
 }
 
 QString КодИзСправочника(const ТаблицаСправочников& t, const QString& text, const QString& id) {
-    const QString v = text.trimmed().toLower(), name = id.trimmed();
+    const QString v = text.toLower().trimmed(), name = id.trimmed();
     for (int i = 0; i < t.ЧислоСтрок(); ++i) {
         if (t.Справочник[i].trimmed() != name) continue;
-        const QString& code = t.Код[i];
-        const QString& txt = t.Текст[i];
-        for (const QString& form : {QString(txt + QStringLiteral(" (") + code + u')'),
-                                    QString(code + QStringLiteral(" - ") + txt), code, txt})
-            if (form.trimmed().toLower() == v) return code;
+        const QString code = t.Код[i].trimmed().toLower(), txt = t.Текст[i].trimmed().toLower();
+        if (v == txt + QStringLiteral(" (") + code + u')' || v == code + QStringLiteral(" - ") + txt ||
+            v == code || v == txt)
+            return t.Код[i];
     }
     return QString();
 }
@@ -404,8 +447,10 @@ QString ТекстИзСправочника(const ТаблицаСправоч�
     const QString v = value.trimmed(), name = id.trimmed();
     for (int i = 0; i < t.ЧислоСтрок(); ++i) {
         if (t.Справочник[i].trimmed() != name) continue;
-        if (t.Код[i] == v || t.Текст[i] == v || t.Текст[i] + QStringLiteral(" (") + t.Код[i] + u')' == v ||
-            ОтображениеЗаписи(t, i) == v)
+        const QString shown =
+            t.Признак[i] == QStringLiteral("1") ? t.Код[i] + QStringLiteral(" - ") + t.Текст[i] : t.Текст[i];
+        if (v == t.Код[i].trimmed() || v == t.Текст[i].trimmed() ||
+            v == (t.Текст[i] + QStringLiteral(" (") + t.Код[i] + u')').trimmed() || v == shown.trimmed())
             return t.Текст[i];
     }
     return QString();

@@ -83,6 +83,8 @@ struct ОпределенияПодзаписи {
     int НомерНачальныйТаблицы(const QString& table) const;
     // 1-based position of the column among the table's column rows; 0 when absent.
     int НомерГрафы(const QString& table, const QString& column) const;
+    // First column row of that name (case ignored) that has a reference list, in any table; -1 when none.
+    int НомерГрафыСоСправочником(const QString& column) const;
     // Section by key, case ignored, from the previous hit round once; -1 when none.
     int НомерРаздела(const QString& key) const;
     // The section of a definition row; -1 when none.
@@ -91,6 +93,22 @@ struct ОпределенияПодзаписи {
   private:
     mutable int последнийРаздел_ = 0;
 };
+
+// The family of the input control of a field kind (a "Расчет" field has a
+// text instead of a control); the text kinds take a single-line box when the
+// height reads as 1, "ТекстН" always.
+enum class СемействоВвода { Нет, Text, TextM, Label, Line, FG, Cm, DT, Ch, Расчет };
+СемействоВвода СемействоВида(const QString& kind, const QString& height);
+
+// Where a field id lives: control set 0 … 9 (family digit set + 1), member
+// index in the set's arrays, section copy from 1, definition row.
+struct МестоПоля {
+    int набор = 0, член = 0, копия = 1, строка = 0;
+};
+МестоПоля РазобратьНомерПоля(int id);
+constexpr int НомерПоля(int copy, int row) {
+    return (copy - 1) * 1000 + row;
+}
 
 // The numeric reading of a definition cell: "0" and the cell, its leading
 // number ("" 0, "9=" 9, "pdf" 0, "12" 12).
@@ -113,10 +131,10 @@ QString ФайлРазмеровПодзаписи();
 // The form an entry takes in a list: text " (" code ")" for the document
 // classifiers, code " - " text for entries of display kind "1", else the text.
 QString ОтображениеЗаписи(const ТаблицаСправочников& t, int i);
-// The items of a list control: every entry of the dictionary (of a document
-// classifier only the codes that begin with a non-empty filter); withSearch
-// when the dictionary has more than 7 entries not of display kind "1",
-// counting those the filter left out. An empty table gives no items at all.
+// The items of a list control: every entry of the dictionary (id compared
+// exactly; of a document classifier only the codes that begin with a
+// non-empty filter), and withSearch when more than 7 of the items are not of
+// display kind "1". An empty table gives no items at all.
 ЭлементыСписка ЭлементыСправочникаM(const ТаблицаСправочников& t, const QString& id, const QString& filter);
 // Display form of the first entry with that code (both trimmed); "" when none.
 QString НайтиВКлассификатореТекстM(const ТаблицаСправочников& t, const QString& code, const QString& id);

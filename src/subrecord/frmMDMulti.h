@@ -35,7 +35,6 @@ class QScrollArea;
 class StatusBarEx;
 class TabStrip;
 class ToolBarEx;
-struct ЭлементПоля;
 
 class frmMDMulti : public QDialog, public OwnListsSource {
     Q_OBJECT
@@ -118,6 +117,11 @@ class frmMDMulti : public QDialog, public OwnListsSource {
         return опр.НомерГрафы(table, column);
     }
     int НомерРаздела(const QString& key) const { return опр.НомерРаздела(key); }
+    int НомерГрафыСоСправочником(const QString& column) const { return опр.НомерГрафыСоСправочником(column); }
+    QPushButton* КнопкаПоИндексу(int index) const { return Cmd.at(index); }
+    void УбратьКнопки();
+    // Set by Элемент whenever the field asked about is a table; never cleared by it.
+    mutable bool tblM = false;
     void ЗаполнитьСправочник(QComboBox* list, const QString& id);
     QString НайтиВКлассификатореТекст(const QString& code, const QString& id) const;
     QString КодИзСправочника(const QString& text, const QString& id) const;

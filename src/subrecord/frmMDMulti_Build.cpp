@@ -58,8 +58,10 @@ bool текстовыйВид(const QString& t) {
 
 ЭлементПоля frmMDMulti::Элемент(int id, int n) const {
     ЭлементПоля e;
-    if (id < 0) return e;
-    const int r = id % 1000;
+    if (id < 0 || id >= 10 * ЭлементовВНаборе) return e;
+    const int r = РазобратьНомерПоля(id).строка;
+    const QString t = ОпределенияПодзаписи::ячейка(опр.sEM, r);
+    if (t == QStringLiteral("Таблица")) tblM = true;
     switch (n) {
     case 1:
         e.control = Label.at(id);
@@ -75,27 +77,37 @@ bool текстовыйВид(const QString& t) {
     default:
         return e;
     }
-    const QString t = ОпределенияПодзаписи::ячейка(опр.sEM, r);
-    if (текстовыйВид(t)) {
-        if (t == QStringLiteral("ТекстН") || ОпределенияПодзаписи::ячейка(опр.iHM, r) == QStringLiteral("1"))
-            e.control = Text.at(id);
-        else
-            e.control = TextM.at(id);
-    } else if (t == QStringLiteral("Надпись")) {
+    switch (СемействоВида(t, ОпределенияПодзаписи::ячейка(опр.iHM, r))) {
+    case СемействоВвода::Text:
+        e.control = Text.at(id);
+        break;
+    case СемействоВвода::TextM:
+        e.control = TextM.at(id);
+        break;
+    case СемействоВвода::Label:
         e.control = Label.at(id);
-    } else if (t == QStringLiteral("Разделитель")) {
+        break;
+    case СемействоВвода::Line:
         e.control = Line.at(id);
-    } else if (t == QStringLiteral("Таблица")) {
+        break;
+    case СемействоВвода::FG:
         e.control = FG.at(id);
-    } else if (t == QStringLiteral("Комбо")) {
+        break;
+    case СемействоВвода::Cm:
         e.control = Cm.at(id);
-    } else if (t == QStringLiteral("Дата")) {
+        break;
+    case СемействоВвода::DT:
         e.control = DT.at(id);
-    } else if (t == QStringLiteral("ГалочкаДа") || t == QStringLiteral("ГалочкаНет")) {
+        break;
+    case СемействоВвода::Ch:
         e.control = Ch.at(id);
-    } else if (t == QStringLiteral("Расчет")) {
+        break;
+    case СемействоВвода::Расчет:
+        // The editor keeps no computed values: an empty text.
         e.computed = true;
-        e.text = ВычисляемыеЗначения.value(id);
+        break;
+    case СемействоВвода::Нет:
+        break;
     }
     return e;
 }
@@ -107,21 +119,18 @@ QWidget* frmMDMulti::ЭлементУправления(int id, int n) const {
 int frmMDMulti::ЭлементНомер(const QObject* control) const {
     if (!control) return -1;
     const QVariant index = control->property("Index");
-    if (!index.isValid()) return -1;
-    QString name = control->objectName();
-    int digits = 0;
-    while (digits < name.size() && name[name.size() - 1 - digits].isDigit())
-        ++digits;
-    if (digits == 0) return -1;
-    const int set = name.right(digits).toInt();
-    if (set < 1 || set > 10) return -1;
-    const int id = (set - 1) * ЭлементовВНаборе + index.toInt();
-    const QString family = name.left(name.size() - digits);
-    auto same = [&](auto& f) { return f.name() == family && f.at(id) == control; };
-    if (same(Text) || same(TextM) || same(Cm) || same(DT) || same(Ch) || same(FG) || same(Cmd) ||
-        same(Label) || same(LabelH) || same(Line))
-        return id;
-    return -1;
+    bool ok = false;
+    const int k = index.toInt(&ok);
+    if (!index.isValid() || !ok) return -1;
+    return НомерЧленаСемейства(control->objectName(), k);
+}
+
+void frmMDMulti::УбратьКнопки() {
+    Cmd.forEach([](int id, QPushButton* b) {
+        if (id < ЭлементовВНаборе) b->hide();
+    });
+    txtEdit->hide();
+    txtEdit->setMaxLength(kNoTextLimit);
 }
 
 // ---- dictionaries ----
@@ -140,9 +149,7 @@ void frmMDMulti::ЗаполнитьСправочник(QComboBox* list, const Q
             it = опр.спискиБезФильтра.insert(id, ЭлементыСправочникаM(опр.справочники, id, QString()));
         items = &it.value();
     }
-    if (items->withSearch) list->addItem(ПунктНайти);
-    list->addItems(items->items);
-    list->setCurrentIndex(-1);
+    ЗаполнитьКомбоЭлементами(*list, *items);
 }
 
 QString frmMDMulti::НайтиВКлассификатореТекст(const QString& code, const QString& id) const {
