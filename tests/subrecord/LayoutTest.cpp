@@ -1,0 +1,230 @@
+// The page layout of the sub-record editor: the plain rules, then the window.
+#include "EditorFixture.h"
+
+#include "subrecord/EditorLayout.h"
+
+#include "platform/Twips.h"
+
+#include <QGroupBox>
+#include <QScrollBar>
+#include <QSpinBox>
+
+TEST(SubrecordLayout, FrameOfTheWindow) {
+    ВходРамки in;
+    in.SW = 12000;
+    in.SH = 9000;
+    const РамкаРедактора sub = РассчитатьРамку(in);
+    EXPECT_EQ(sub.TS1.top, 520);
+    EXPECT_EQ(sub.TS1.height, 9000 - 945);
+    EXPECT_EQ(sub.Frame1.left, 200);
+    EXPECT_EQ(sub.Frame1.width, 12000 - 200 - 575);
+    EXPECT_EQ(sub.Frame1.height, sub.TS1.height - 100 - 375);
+    EXPECT_EQ(sub.VS1.left, sub.Frame1.left + sub.Frame1.width + 60);
+    EXPECT_EQ(sub.VSFg.top, sub.VS1.top + sub.VS1.height);
+    EXPECT_FALSE(sub.Frm2Виден);
+
+    in.настройки = true;
+    const РамкаРедактора set = РассчитатьРамку(in);
+    EXPECT_EQ(set.TS1.top, 120);
+    EXPECT_EQ(set.TS1.height, 9000 - 645);
+    EXPECT_EQ(set.Frame1.height, set.TS1.height + 300 - 375 - 400);
+    // The three buttons 150 below the strip, right-aligned, 150 apart.
+    EXPECT_EQ(set.Комманда2.top, set.TS1.top + set.TS1.height + 150);
+    EXPECT_EQ(set.Комманда2.left + set.Комманда2.width, set.TS1.left + set.TS1.width);
+    EXPECT_EQ(set.CancelButton.left + set.CancelButton.width + 150, set.Комманда2.left);
+    EXPECT_EQ(set.OKButton.left + set.OKButton.width + 150, set.CancelButton.left);
+
+    in.настройки = false;
+    in.панель = true;
+    const РамкаРедактора pod = РассчитатьРамку(in);
+    EXPECT_EQ(pod.TS1.height, sub.TS1.height - in.высотаFrm2);
+    EXPECT_TRUE(pod.Frm2Виден);
+    EXPECT_EQ(pod.Frm2.top, pod.TS1.top + pod.TS1.height + 80);
+
+    // Too small a window: no negative size.
+    in.SW = 100;
+    in.SH = 100;
+    const РамкаРедактора tiny = РассчитатьРамку(in);
+    for (const Прямоугольник& r : {tiny.TS1, tiny.Frame1, tiny.VS1, tiny.Frm2}) {
+        EXPECT_GE(r.width, 0);
+        EXPECT_GE(r.height, 0);
+    }
+}
+
+TEST(SubrecordLayout, BlockHeights) {
+    const КолонкиПолей k = РассчитатьКолонки(10200); // CW = KW = 4900
+    EXPECT_EQ(k.CL, 5200);
+    EXPECT_EQ(k.FW, 10000);
+    Измеритель m{[](const QString& t) { return double(t.size()) * 100; },
+                 [](const QString&) { return 240.0; }};
+    // One control row, no hint: 315.
+    EXPECT_EQ(ВысотаБлока(QStringLiteral("Номер"), QString(), QStringLiteral("1"), k, m), 315);
+    // A hint of one line under a three-line box.
+    EXPECT_EQ(ВысотаБлока(QStringLiteral("Номер"), QStringLiteral("(подсказка)"), QStringLiteral("3"), k, m),
+              945 + 240 + 50);
+    // A caption of 120 characters (12000 twips) takes three lines of 4900: higher than the box.
+    EXPECT_EQ(ВысотаБлока(QString(120, u'а'), QString(), QStringLiteral("1"), k, m), 3 * 240);
+}
+
+TEST(SubrecordLayout, ScrollRangeAndPlacement) {
+    // All rows fit: no scrolling, a page step of rows − 1.
+    EXPECT_EQ(РассчитатьПрокрутку({315, 315, 315}, 5000).max, 0);
+    EXPECT_EQ(РассчитатьПрокрутку({315, 315, 315}, 5000).largeChange, 2);
+    EXPECT_EQ(РассчитатьПрокрутку({315}, 5000).largeChange, 1);
+    // Frame of 1500: 300 + 3 × 415 > 1500, so two rows fit from the bottom.
+    const ДиапазонПрокрутки r = РассчитатьПрокрутку({315, 315, 315, 315, 315, 315}, 1500);
+    EXPECT_EQ(r.max, 4);
+    EXPECT_EQ(r.largeChange, 1);
+
+    QList<СтрокаПлана> rows;
+    for (int i = 0; i < 6; ++i)
+        rows << СтрокаПлана{10 + i, 315, false};
+    const План plan = ПланРазмещения(rows, 11, 1500, false);
+    ASSERT_EQ(plan.строки.size(), 6);
+    EXPECT_FALSE(plan.строки[0].placed); // above the scroll position
+    EXPECT_TRUE(plan.строки[1].placed);
+    EXPECT_EQ(plan.строки[1].top, 300);
+    EXPECT_EQ(plan.строки[2].top, 715);
+    EXPECT_FALSE(plan.строки[3].placed); // 1130 + 415 crosses the bottom
+    EXPECT_FALSE(plan.строки[5].placed);
+    EXPECT_EQ(plan.последняяВидимая, 12);
+
+    // A row taller than the frame at the scroll position is still placed.
+    const План tall =
+        ПланРазмещения({СтрокаПлана{0, 5000, false}, СтрокаПлана{1, 315, false}}, 0, 1500, false);
+    EXPECT_TRUE(tall.строки[0].placed);
+    EXPECT_FALSE(tall.строки[1].placed);
+    EXPECT_EQ(tall.последняяВидимая, -1);
+    // Hide mode places nothing; rows of another declarant kind are never placed.
+    EXPECT_FALSE(ПланРазмещения(rows, 10, 1500, true).строки[0].placed);
+    const План branches =
+        ПланРазмещения({СтрокаПлана{0, 315, true}, СтрокаПлана{1, 315, false}}, 0, 1500, false);
+    EXPECT_FALSE(branches.строки[0].placed);
+    EXPECT_TRUE(branches.строки[1].placed);
+    EXPECT_EQ(branches.строки[1].top, 300);
+}
+
+TEST(SubrecordLayout, DeclarantBranches) {
+    EXPECT_EQ(ВеткаСтрокиЗаявителя(QStringLiteral("Declarant/GKN1:Governance/GKN1:Name"), 2), 1);
+    EXPECT_EQ(ВеткаСтрокиЗаявителя(QStringLiteral("Declarant/GKN1:Person/GKN1:FIO"), 2), -1);
+    EXPECT_EQ(ВеткаСтрокиЗаявителя(QStringLiteral("Declarant/@DateSign"), 2), 0);
+
+    ЗапросОпределений q;
+    q.sRVers = QStringLiteral("Declarant");
+    const ОпределенияПодзаписи d = *ЗагрузитьОпределения(q);
+    const ГраницыЗаявителя person = ГраницыДвухВидов(d.sIM, d.sRM, d.КлючиРазделовM, true);
+    EXPECT_EQ(person.starts[0], 0);
+    EXPECT_EQ(person.starts[1], 17); // the first organisation row ends the person branch
+    EXPECT_TRUE(person.скрытые.contains(17));
+    EXPECT_TRUE(person.скрытые.contains(50));
+    const ГраницыЗаявителя org = ГраницыДвухВидов(d.sIM, d.sRM, d.КлючиРазделовM, false);
+    EXPECT_EQ(org.starts[0], 17);
+    EXPECT_EQ(org.starts[1], 51);
+    EXPECT_TRUE(org.скрытые.contains(0));
+    EXPECT_FALSE(org.скрытые.contains(17));
+}
+
+TEST(SubrecordLayout, ColumnFitting) {
+    QStringList shares = {QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("-1"),
+                          QStringLiteral("50")};
+    // Setting off (force): the defined shares of the new width.
+    ПодгонкаГраф off = ПодогнатьГрафы(10000, {1000, 0, 700, 3000}, shares, 0, 0, true);
+    EXPECT_EQ(off.ширины, (QList<double>{2000, 0, 700, 5000}));
+    EXPECT_EQ(off.нулевая, 1000);
+    // Setting on, after a resize from 5000: each column keeps its share; a 0-wide column stays 0.
+    ПодгонкаГраф on = ПодогнатьГрафы(10000, {1500, 0, 700, 2000}, shares, 0, 5000, false);
+    EXPECT_EQ(on.ширины, (QList<double>{3000, 0, 700, 4000}));
+    EXPECT_EQ(shares, (QStringList{QStringLiteral("30"), QStringLiteral("0"), QStringLiteral("-1"),
+                                   QStringLiteral("40")}));
+}
+
+TEST_F(EditorFixture, ATallKindScrollsARowPerStep) {
+    frmMDMulti* w = open(QStringLiteral("StatementGKN"));
+    ASSERT_TRUE(w);
+    w->resize(800, 500);
+    QApplication::processEvents();
+    ASSERT_GT(w->VS1->maximum(), 0);
+    const int first = w->опр.ПерваяСтрокаРазделаM[0];
+    EXPECT_FALSE(w->Label.at(first)->isHidden());
+    const int lastVisible = w->ПоследнееВидимоеПолеM;
+    EXPECT_GT(lastVisible, first);
+    EXPECT_TRUE(w->Label.at(lastVisible + 1)->isHidden());
+    w->VS1->setValue(1);
+    EXPECT_TRUE(w->Label.at(first)->isHidden());
+    EXPECT_FALSE(w->Label.at(first + 1)->isHidden());
+    EXPECT_EQ(w->Label.at(first + 1)->y(), ТвипыВПиксели(300));
+    EXPECT_GT(w->ПоследнееВидимоеПолеM, lastVisible);
+}
+
+TEST_F(EditorFixture, ResizeAndInformationPanel) {
+    frmMDMulti* w = open(QStringLiteral("Document"));
+    ASSERT_TRUE(w);
+    w->resize(900, 700);
+    QApplication::processEvents();
+    const int frame = w->Frame1->height();
+    EXPECT_EQ(w->TS1->y(), ТвипыВПиксели(520));
+    w->Toolbar1->Buttons("keyPod")->setValue(1);
+    w->Toolbar1_ButtonClick(QStringLiteral("keyPod"));
+    EXPECT_FALSE(w->Frm2->isHidden());
+    EXPECT_LT(w->Frame1->height(), frame);
+    w->resize(900, 900);
+    EXPECT_FALSE(w->Frm2->isHidden());
+
+    frmMDMulti* s = open(QStringLiteral("Настройки"));
+    s->resize(900, 700);
+    EXPECT_EQ(s->TS1->y(), ТвипыВПиксели(120));
+    EXPECT_FALSE(s->OKButton->isHidden());
+    EXPECT_LT(s->OKButton->x(), s->CancelButton->x());
+}
+
+TEST_F(EditorFixture, TabsKeepEachCopysPosition) {
+    frmMDMulti* w = open(QStringLiteral("Настройки"));
+    ASSERT_TRUE(w);
+    w->resize(700, 300);
+    QApplication::processEvents();
+    ASSERT_GE(w->VS1->maximum(), 2);
+    w->VS1->setValue(2);
+    w->TS1->setSelectedItem(2);
+    EXPECT_EQ(w->VS1->value(), 0);
+    EXPECT_EQ(w->Frame1->title(), QStringLiteral("Настройки отправки на портал Росреестра"));
+    w->TS1->setSelectedItem(1);
+    EXPECT_EQ(w->VS1->value(), 2);
+    EXPECT_EQ(w->Frame1->title(), QStringLiteral("Настройки"));
+    // The fields of the tab left are hidden.
+    EXPECT_TRUE(w->Label.at(w->НомерЗакладки(QStringLiteral("МПРегионПакет")))->isHidden());
+}
+
+TEST_F(EditorFixture, ResetLeavesOneTabPerSection) {
+    frmMDMulti* w = open(QStringLiteral("Настройки"));
+    ASSERT_TRUE(w);
+    w->ОчиститьФорму();
+    EXPECT_EQ(w->Label.count() + w->Text.count() + w->Ch.count(), 0);
+    EXPECT_TRUE(w->CmT.isEmpty());
+    ASSERT_EQ(w->TS1->Count(), 2);
+    EXPECT_EQ(w->TS1->Tag(2), QStringLiteral("Отправка"));
+    EXPECT_TRUE(w->ЭкземплярДобавленM(1, 1));
+    EXPECT_EQ(w->ЧислоЭкземпляровM[1], 1);
+    w->ПодсказкиЗакладок();
+    EXPECT_EQ(w->TS1->ToolTipText(2), QStringLiteral("Настройки отправки на портал Росреестра"));
+}
+
+TEST_F(EditorFixture, GridHeightSpin) {
+    frmMDMulti* w = open(QStringLiteral("Documents"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->VSFg->value(), 16384);
+    EXPECT_EQ(w->VSFg->maximum(), 32767);
+    const int table = id(w, "Documents");
+    // No grid entered: only the position is remembered.
+    w->VSFg->setValue(16385);
+    EXPECT_EQ(w->опр.iHM[table], QStringLiteral("5"));
+    ASSERT_GT(table, 0); // behind the print rows
+    w->FGIndexM = table;
+    w->VSFg->setValue(16386);
+    EXPECT_EQ(w->опр.iHM[table], QStringLiteral("6"));
+    w->опр.iHM[table] = QStringLiteral("25");
+    w->VSFg->setValue(16387);
+    EXPECT_EQ(w->опр.iHM[table], QStringLiteral("25"));
+    w->опр.iHM[table] = QStringLiteral("3");
+    w->VSFg->setValue(16386);
+    EXPECT_EQ(w->опр.iHM[table], QStringLiteral("3"));
+}
