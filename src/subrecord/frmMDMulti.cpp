@@ -517,7 +517,8 @@ void frmMDMulti::Статус(const QString& text) {
 }
 
 void frmMDMulti::командаНеГотова(const QString& what) {
-    Статус(what + QStringLiteral(": команда будет доступна в следующей версии программы."));
+    const QString text = what + QStringLiteral(": команда будет доступна в следующей версии программы.");
+    if (SB1->PanelText(1) != text) Статус(text);
 }
 
 void frmMDMulti::отметитьИзменение() {

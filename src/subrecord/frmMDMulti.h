@@ -236,7 +236,8 @@ class frmMDMulti : public QDialog, public OwnListsSource {
     void разместитьМебель();
     bool свернуто() const;
 
-    QList<QWidget*> поляОкна_; // every field control built at run time
+    QList<QWidget*> поляОкна_;            // every field control built at run time
+    QHash<QString, double> ширинаТекста_; // measured caption and hint widths, twips
     bool выгружено_ = false;
     bool закрывается_ = false;
 };

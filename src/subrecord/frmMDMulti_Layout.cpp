@@ -271,8 +271,14 @@ void frmMDMulti::РазместитьЭлементыРаздела(QString& key
     // Block heights of the shown section.
     const QFontMetrics fm(font());
     Измеритель m;
-    m.ширина = [&](const QString& t) { return твипы(fm.horizontalAdvance(t)); };
-    m.высота = [&](const QString&) { return твипы(fm.height()); };
+    m.ширина = [&](const QString& t) {
+        // The captions and hints are the same on every step of the page.
+        auto it = ширинаТекста_.constFind(t);
+        if (it == ширинаТекста_.constEnd()) it = ширинаТекста_.insert(t, твипы(fm.horizontalAdvance(t)));
+        return it.value();
+    };
+    const double lineHeight = твипы(fm.height());
+    m.высота = [&](const QString&) { return lineHeight; };
     const int first = опр.ПерваяСтрокаРазделаM[size_t(s)], next = опр.ПерваяСтрокаРазделаM[size_t(s) + 1];
     QList<double> heights;
     QList<int> filtered;
@@ -460,8 +466,13 @@ void frmMDMulti::ПодогнатьШиринуГраф(double width, bool force
             widths << g->ColWidth(i);
         const ПодгонкаГраф fit =
             ПодогнатьГрафы(твипы(g->width()), widths, опр.iWtM, first, ШиринаТаблицыДоM, force);
+        // Only what changes on the screen is set: a grid resizes its columns one by one.
+        auto set = [&](int col, double twips) {
+            if (ТвипыВПиксели(twips) != ТвипыВПиксели(g->ColWidth(col)))
+                g->setColWidth(col, int(Округлить(twips)));
+        };
         for (int i = 1; i < g->Cols(); ++i)
-            if (fit.ширины[i - 1] != widths[i - 1]) g->setColWidth(i, int(Округлить(fit.ширины[i - 1])));
-        g->setColWidth(0, int(Округлить(fit.нулевая)));
+            set(i, fit.ширины[i - 1]);
+        set(0, fit.нулевая);
     });
 }
