@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QWheelEvent>
 
 TEST(SubrecordLayout, FrameOfTheWindow) {
     ВходРамки in;
@@ -227,4 +228,130 @@ TEST_F(EditorFixture, GridHeightSpin) {
     w->опр.iHM[table] = QStringLiteral("3");
     w->VSFg->setValue(16386);
     EXPECT_EQ(w->опр.iHM[table], QStringLiteral("3"));
+}
+
+TEST_F(EditorFixture, DeclarantRowsOfTheChosenKind) {
+    frmMDMulti* w = open(QStringLiteral("Declarant03"));
+    ASSERT_TRUE(w);
+    w->resize(900, 2400);
+    ASSERT_EQ(w->ОПФ1.size(), 4u);
+    auto shown = [&](const char* name) {
+        const int r = id(w, name);
+        return r >= 0 && !w->Label.at(r)->isHidden();
+    };
+    // Governance chosen: its rows and the common ones, none of the person.
+    w->ОПФ1[0]->setChecked(false);
+    w->ОПФ1[2]->setChecked(true);
+    w->VS1->setValue(0);
+    w->РазместитьЭлементыРаздела();
+    int governance = -1, person = -1;
+    for (int r = 0; r < w->опр.ЧислоСтрок(); ++r) {
+        if (governance < 0 && w->опр.sIM[r].contains(QStringLiteral("GKN1:Governance"))) governance = r;
+        if (person < 0 && w->опр.sIM[r].contains(QStringLiteral("GKN1:Person"))) person = r;
+    }
+    ASSERT_GE(governance, 0);
+    ASSERT_GE(person, 0);
+    EXPECT_FALSE(w->Label.at(governance)->isHidden());
+    EXPECT_TRUE(w->Label.at(person)->isHidden());
+    // The first step of the page shows the first row of the kind at the top.
+    w->resize(900, 400);
+    w->VS1->setValue(0);
+    const int common = w->опр.ПерваяСтрокаРазделаM[0];
+    EXPECT_FALSE(w->Label.at(common)->isHidden());
+    if (w->VS1->maximum() >= 1) {
+        w->VS1->setValue(w->VS1->maximum());
+        // At the end of the page the rows shown are still the chosen kind's, never blank.
+        int visible = 0;
+        for (int r = 0; r < w->опр.ЧислоСтрок(); ++r)
+            if (!w->Label.at(r)->isHidden()) {
+                ++visible;
+                EXPECT_FALSE(w->опр.sIM[r].contains(QStringLiteral("GKN1:Person"))) << r;
+            }
+        EXPECT_GT(visible, 0);
+    }
+    Q_UNUSED(shown);
+
+    // Two kinds: the organisation hides the person's rows.
+    frmMDMulti* d = open(QStringLiteral("Declarant"));
+    d->resize(900, 2400);
+    d->ОПФ1[0]->setChecked(false);
+    d->ОПФ1[1]->setChecked(true);
+    d->РазместитьЭлементыРаздела();
+    EXPECT_TRUE(d->Label.at(id(d, "Declarant/Person/FIO/Surname"))->isHidden());
+    EXPECT_FALSE(d->Label.at(id(d, "Declarant/Organization/Name"))->isHidden());
+}
+
+namespace {
+class FakeDocument : public ДокументРедактора {
+  public:
+    explicit FakeDocument(bool keep) : keep_(keep) {}
+    QString ЗначениеПоля(const QString& key) const override {
+        return key == QStringLiteral("МПШиринаГраф") && keep_ ? QStringLiteral("1") : QStringLiteral("0");
+    }
+
+  private:
+    bool keep_;
+};
+} // namespace
+
+TEST_F(EditorFixture, ColumnsFollowTheWidthSetting) {
+    for (const bool keep : {false, true}) {
+        frmMDMulti* w = open(QStringLiteral("Clients"));
+        ASSERT_TRUE(w);
+        w->документ = std::make_shared<FakeDocument>(keep);
+        FlexGrid* g = w->FG.at(id(w, "Clients/Person"));
+        ASSERT_TRUE(g);
+        w->РазместитьЭлементыРаздела();
+        const double share = double(g->ColWidth(1)) / (g->width() * 15.0);
+        g->setColWidth(1, int(g->ColWidth(1) * 1.5));
+        const double changed = double(g->ColWidth(1)) / (g->width() * 15.0);
+        w->resize(1100, 700);
+        const double after = double(g->ColWidth(1)) / (g->width() * 15.0);
+        // Off: back to the defined share; on: the user's share is kept.
+        EXPECT_NEAR(after, keep ? changed : share, 0.02) << keep;
+        EXPECT_NEAR(g->ColWidth(0), g->width() * 15.0 / 10, 15);
+        EXPECT_EQ(g->ColWidth(5), 0);
+    }
+}
+
+TEST_F(EditorFixture, ATabOfNoSectionKeepsNoPosition) {
+    frmMDMulti* w = open(QStringLiteral("Document"));
+    ASSERT_TRUE(w);
+    w->TS1->Add(QStringLiteral("Чужая (400)"), QStringLiteral("НетТакого"));
+    w->TS1->setSelectedItem(2);
+    w->VS1->setValue(0);
+    w->TS1->setSelectedItem(1);
+    EXPECT_EQ(w->ПрокруткаЭкземпляраM(400, 0), 0);
+    // The buttons of the side kinds are hidden together.
+    w->УбратьКнопки();
+    w->Cmd.forEach([](int, QPushButton* b) { EXPECT_TRUE(b->isHidden()); });
+}
+
+TEST_F(EditorFixture, TheWheelScrollsThePageOfTheEditorItServes) {
+    frmMDMulti* w = open(QStringLiteral("StatementGKN"));
+    ASSERT_TRUE(w);
+    w->resize(800, 400);
+    ASSERT_GT(w->VS1->maximum(), 0);
+    QWidget* field = w->ЭлементУправления(w->опр.ПерваяСтрокаРазделаM[0], 0);
+    ASSERT_TRUE(field);
+    field->setFocus();
+    ulong time = 1000;
+    auto wheel = [&](int delta) {
+        QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        e.setTimestamp(++time); // a real wheel event carries its own time
+        QApplication::sendEvent(field, &e);
+    };
+    wheel(-120); // towards the user: down the page
+    EXPECT_EQ(w->VS1->value(), 1);
+    wheel(120);
+    EXPECT_EQ(w->VS1->value(), 0);
+    // A nested editor takes the wheel while it is open; the outer one's page stays.
+    frmMDMulti* inner = open(QStringLiteral("Notary"));
+    ASSERT_TRUE(inner);
+    wheel(-120);
+    EXPECT_EQ(w->VS1->value(), 0);
+    inner->Закрыть();
+    wheel(-120);
+    EXPECT_EQ(w->VS1->value(), 1);
 }
