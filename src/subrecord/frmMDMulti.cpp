@@ -802,8 +802,10 @@ void frmMDMulti::CopyFrom(bool) {
 void frmMDMulti::ВыбратьВидЗаявителя(int) {
     командаНеГотова(QStringLiteral("Выбор вида заявителя"));
 }
-void frmMDMulti::ДобавитьНеобязательныйРаздел(int, int) {
-    // Every section of the editor's kinds is always present: nothing to offer yet.
+void frmMDMulti::ДобавитьНеобязательныйРаздел(int section, int copy) {
+    // Every section of the editor's kinds is always present, so an added copy is the rule.
+    if (section < 0 || ЭкземплярДобавленM(copy, section)) return;
+    командаНеГотова(QStringLiteral("Добавление необязательного раздела"));
 }
 void frmMDMulti::ЗаблокироватьПоляЗапроса() {
     if (НомерЗакладки(QStringLiteral("Requests_GZK_Realty/KindPersonal")) < 0) return;
