@@ -355,3 +355,28 @@ TEST_F(EditorFixture, TheWheelScrollsThePageOfTheEditorItServes) {
     wheel(-120);
     EXPECT_EQ(w->VS1->value(), 1);
 }
+
+TEST_F(EditorFixture, EveryKindOpensLaysOutAndRenews) {
+    QStringList kinds;
+    for (const ВидПодзаписи& v : ВидыПодзаписей)
+        kinds << QString::fromUtf16(v.ключ);
+    kinds << QStringLiteral("Настройки");
+    for (const QString& kind : kinds) {
+        frmMDMulti* w = open(kind);
+        ASSERT_TRUE(w) << kind.toStdString();
+        EXPECT_GE(w->TS1->Count(), 1);
+        for (const QSize size : {QSize(40, 30), QSize(1400, 1000), QSize(600, 300)}) {
+            w->resize(size);
+            w->VS1->setValue(w->VS1->maximum());
+            EXPECT_GE(w->Frame1->width(), 0);
+            EXPECT_GE(w->Frame1->height(), 0);
+        }
+        w->Toolbar1_ButtonClick(QStringLiteral("New"));
+        EXPECT_FALSE(состояниеMDMulti().ИдетЗагрузкаMDMulti);
+        EXPECT_FALSE(w->NoSaveM) << kind.toStdString();
+        EXPECT_GE(w->TS1->Count(), 1);
+        w->Закрыть();
+        EXPECT_TRUE(w->Выгружено());
+    }
+    EXPECT_TRUE(dlg::script::asked().empty());
+}
