@@ -6,6 +6,7 @@
 #include "platform/Twips.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QWheelEvent>
@@ -235,10 +236,6 @@ TEST_F(EditorFixture, DeclarantRowsOfTheChosenKind) {
     ASSERT_TRUE(w);
     w->resize(900, 2400);
     ASSERT_EQ(w->ОПФ1.size(), 4u);
-    auto shown = [&](const char* name) {
-        const int r = id(w, name);
-        return r >= 0 && !w->Label.at(r)->isHidden();
-    };
     // Governance chosen: its rows and the common ones, none of the person.
     w->ОПФ1[0]->setChecked(false);
     w->ОПФ1[2]->setChecked(true);
@@ -269,7 +266,6 @@ TEST_F(EditorFixture, DeclarantRowsOfTheChosenKind) {
             }
         EXPECT_GT(visible, 0);
     }
-    Q_UNUSED(shown);
 
     // Two kinds: the organisation hides the person's rows.
     frmMDMulti* d = open(QStringLiteral("Declarant"));
@@ -379,4 +375,45 @@ TEST_F(EditorFixture, EveryKindOpensLaysOutAndRenews) {
         EXPECT_TRUE(w->Выгружено());
     }
     EXPECT_TRUE(dlg::script::asked().empty());
+}
+
+TEST_F(EditorFixture, RowsPlacedByTheirKind) {
+    frmMDMulti* w = open(QStringLiteral("Document"));
+    ASSERT_TRUE(w);
+    ОпределенияПодзаписи& d = w->опр;
+    const int date = id(w, "Document/Date"), browse = id(w, "Document/Desc");
+    const int choose = id(w, "Document/NumberReg"), list = id(w, "Document/IssueOrgan");
+    const int number = id(w, "Document/Number"), table = id(w, "Document/AppliedFiles");
+    d.sEM[date] = QStringLiteral("Дата");
+    d.sEM[browse] = QStringLiteral("Обзор");
+    d.sEM[choose] = QStringLiteral("Выбор");
+    w->ОчиститьФорму();
+    w->СоздатьЭлементыРаздела(false, 0);
+    w->resize(1600, 2600);
+    w->TS1_Click();
+    const КолонкиПолей k = РассчитатьКолонки(w->Frame1->width() * 15.0);
+    auto px = [](double twips) { return ТвипыВПиксели(twips); };
+    auto at = [&](int r, int part) { return w->ЭлементУправления(r, part); };
+
+    EXPECT_EQ(at(date, 0)->x(), px(k.CL));
+    EXPECT_EQ(at(date, 0)->width(), px(1335));
+    EXPECT_EQ(at(list, 0)->width(), px(k.KW));
+    EXPECT_EQ(at(number, 1)->x(), px(100));
+    EXPECT_EQ(at(number, 1)->width(), px(k.CW));
+    // The hint stands 50 under the one-line control.
+    EXPECT_EQ(at(number, 2)->y(), px(at(number, 0)->y() * 15.0 + 315 + 50));
+    // Side-button kinds: the box leaves room for the button at its right.
+    EXPECT_EQ(at(browse, 0)->width(), px(k.KW - 975));
+    EXPECT_EQ(at(browse, 3)->x(), px(k.CL + k.KW - 975));
+    EXPECT_FALSE(at(browse, 3)->isHidden());
+    EXPECT_FALSE(at(choose, 3)->isEnabled());
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(at(choose, 0))->isReadOnly());
+    // A table takes the full width.
+    EXPECT_EQ(at(table, 0)->x(), px(100));
+    EXPECT_EQ(at(table, 0)->width(), px(k.FW));
+    // Separators: a captioned one from the control column, each below its row's top.
+    const int sep = d.sEM.indexOf(QStringLiteral("Разделитель"), d.ПерваяСтрокаРазделаM[0] + 2);
+    ASSERT_GE(sep, 0);
+    EXPECT_EQ(at(sep, 0)->x(), d.sCM[sep].trimmed().isEmpty() ? px(100) : px(k.CL));
+    EXPECT_GT(at(sep, 0)->y(), at(sep, 1)->y());
 }
