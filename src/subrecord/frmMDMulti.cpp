@@ -382,8 +382,11 @@ bool frmMDMulti::Form_Load() {
             if (size_t(i) >= ОПФ1.size()) {
                 QAction* a = ОПФ->addAction(kinds[i]);
                 a->setCheckable(true);
-                connect(a, &QAction::triggered, this,
-                        [this, i] { команда([&] { ВыбратьВидЗаявителя(i); }); });
+                connect(a, &QAction::triggered, this, [this, a, i] {
+                    // The choice marks the items itself.
+                    a->setChecked(!a->isChecked());
+                    команда([&] { ВыбратьВидЗаявителя(i); });
+                });
                 ОПФ1.push_back(a);
             }
             ОПФ1[size_t(i)]->setText(kinds[i]);
