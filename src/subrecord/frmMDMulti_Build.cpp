@@ -9,12 +9,15 @@
 #include "platform/DatePicker.h"
 #include "platform/FlexGrid.h"
 #include "platform/ImageCombo.h"
+#include "platform/ProgramFolder.h"
 #include "platform/TabStrip.h"
 #include "platform/ToolBarEx.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -433,13 +436,18 @@ void frmMDMulti::appendColumn(FlexGrid& g, int c, int copy, double W, bool newes
     g.setForeColorFixed(ЭкземплярДобавленM(copy, s) ? kButtonText : kButtonShadow);
 }
 
+// The user's own list items are read with the editor's user lists; until then
+// a list file that is there is said to be left unread.
 void frmMDMulti::ОткрытьСписки(bool, int) {
-    // The user's own list items (listMzvt.txt) come with the editor's user lists.
+    if (QFileInfo::exists(QDir(ПапкаПрограммы()).filePath(QStringLiteral("listMzvt.txt"))))
+        командаНеГотова(QStringLiteral("Списки пользователя"));
 }
 
 void frmMDMulti::ОткрытьСпискиТаблиц() {
     for (auto it = CmT.begin(); it != CmT.end(); ++it)
         ЗаполнитьСправочник(it.value(), ОпределенияПодзаписи::ячейка(опр.idCSTM, it.key()));
+    if (QFileInfo::exists(QDir(ПапкаПрограммы()).filePath(QStringLiteral("listtMzvt.txt"))))
+        командаНеГотова(QStringLiteral("Списки пользователя"));
 }
 
 void frmMDMulti::ЗагрузитьНастройкиТаблиц() {
