@@ -59,6 +59,11 @@ void ЗаполнитьКомбоСправочником(QComboBox& combo, cons
             ++k;
         }
     }
+    ЗаполнитьКомбоЭлементами(combo, items);
+}
+
+void ЗаполнитьКомбоЭлементами(QComboBox& combo, const ЭлементыСписка& items) {
+    combo.clear();
     if (items.withSearch) combo.addItem(ПунктНайти);
     combo.addItems(items.items);
     // Adding to an empty box selects its first item; a freshly filled box shows no value.

@@ -17,6 +17,11 @@ inline const QString ПунктНайти = QStringLiteral("Найти...");
 // other than "Найти...", which a cancelled search gives back.
 void ЗаполнитьКомбоСправочником(QComboBox& combo, const QString& list, const QString& codePrefix = QString());
 
+// Clears the combo and fills it with prepared items, "Найти..." first when
+// they ask for it; remembers the box's value from then on as above.
+struct ЭлементыСписка;
+void ЗаполнитьКомбоЭлементами(QComboBox& combo, const ЭлементыСписка& items);
+
 // The "Найти..." choice: shows the search window over the list (modal, caption
 // "Найти: " and the title) and selects the item of the chosen entry. Cancelled,
 // or with no item that matches the choice, the box shows again the value it

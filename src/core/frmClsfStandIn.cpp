@@ -37,11 +37,15 @@ frmClsf::frmClsf(QWidget* parent) : QDialog(parent) {
     resize(560, 420);
 
     // The list "dConstructions" is chosen by its text alone; every other by code and text.
+    // The sub-record editor that opened the search has lists of its own.
+    const ТаблицаСправочников* lists = &Справочники;
+    if (const auto* own = dynamic_cast<const ИсточникСправочников*>(ФормаСправочникаMDMulti))
+        lists = &own->справочникиОкна();
     const bool textOnly = list == QStringLiteral("dConstructions");
-    for (int i = 0; i < Справочники.ЧислоСтрок(); ++i) {
-        if (Справочники.Справочник[i] != list) continue;
-        if (!prefix.isEmpty() && !Справочники.Код[i].startsWith(prefix)) continue;
-        Строки->addItem(textOnly ? Справочники.Текст[i] : Справочники.Код[i] + u' ' + Справочники.Текст[i]);
+    for (int i = 0; i < lists->ЧислоСтрок(); ++i) {
+        if (lists->Справочник[i] != list) continue;
+        if (!prefix.isEmpty() && !lists->Код[i].startsWith(prefix)) continue;
+        Строки->addItem(textOnly ? lists->Текст[i] : lists->Код[i] + u' ' + lists->Текст[i]);
     }
 
     connect(Фильтр, &QLineEdit::textChanged, this, [this] { применитьФильтр(); });

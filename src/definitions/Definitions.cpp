@@ -13,13 +13,9 @@
 #include <QHash>
 #include <cmath>
 
-namespace {
-
 // ---- reading the data files compiled into the program ----
 
-// Rows of a tab-separated data file without its header; every row padded or
-// cut to `columns` cells so that no column array is ever shorter than another.
-QList<QStringList> readTable(const QString& resource, int columns) {
+QList<QStringList> ПрочитатьТаблицуДанных(const QString& resource, int columns) {
     QList<QStringList> rows;
     QFile f(resource);
     if (!f.open(QIODevice::ReadOnly)) return rows;
@@ -30,14 +26,23 @@ QList<QStringList> readTable(const QString& resource, int columns) {
         if (line.endsWith(u'\r')) line.chop(1);
         if (line.isEmpty()) continue;
         QStringList cells = line.split(u'\t');
-        while (cells.size() < columns) cells.append(QString());
+        while (cells.size() < columns)
+            cells.append(QString());
         if (cells.size() > columns) cells = cells.mid(0, columns);
         rows.append(cells);
     }
     return rows;
 }
 
-QString versionFolder(int set) { return set == 2 ? QStringLiteral("v02") : set == 3 ? QStringLiteral("v03") : QStringLiteral("v06"); }
+namespace {
+
+QList<QStringList> readTable(const QString& resource, int columns) {
+    return ПрочитатьТаблицуДанных(resource, columns);
+}
+
+QString versionFolder(int set) {
+    return set == 2 ? QStringLiteral("v02") : set == 3 ? QStringLiteral("v03") : QStringLiteral("v06");
+}
 
 НаборОписанияПолей loadFields(int set) {
     НаборОписанияПолей d;
@@ -115,6 +120,15 @@ QString versionFolder(int set) { return set == 2 ? QStringLiteral("v02") : set =
     return d;
 }
 
+} // namespace
+
+const ТаблицаСправочников& СправочникиИзДанных() {
+    static const ТаблицаСправочников lists = loadLists();
+    return lists;
+}
+
+namespace {
+
 // ---- section lists ----
 
 struct SectionRow {
@@ -130,17 +144,19 @@ const SectionRow kSections02[] = {
     {u"Исходные", u"Исходные", u"Исходные данные", true, false, true, false},
     {u"Измерения", u"Измерения", u"Сведения о выполненных измерениях и расчетах", true, false, false, false},
     {u"Местоположение", u"Местоположение",
-     u"Описание местоположения объекта незавершенного строительства на земельном участке", false, false, true, false},
-    {u"Характеристики", u"Характеристики", u"Характеристики объекта незавершенного строительства", false, false,
-     false, false},
+     u"Описание местоположения объекта незавершенного строительства на земельном участке", false, false, true,
+     false},
+    {u"Характеристики", u"Характеристики", u"Характеристики объекта незавершенного строительства", false,
+     false, false, false},
     {u"Заключение", u"Заключение", u"Заключение кадастрового инженера", false, false, false, false},
     {u"Построения", u"Построения", u"Схема геодезических построений", false, true, true, true},
     {u"Расположение", u"Расположение",
-     u"Схема расположения объекта незавершенного строительства на земельном участке", false, true, true, true},
+     u"Схема расположения объекта незавершенного строительства на земельном участке", false, true, true,
+     true},
     {u"Чертеж", u"Чертеж", u"Чертеж контура объекта незавершенного строительства", true, true, true, true},
     {u"План", u"План",
-     u"План этажа (части этажа), План здания (части здания), План сооружения (части сооружения)", false, true, true,
-     true},
+     u"План этажа (части этажа), План здания (части здания), План сооружения (части сооружения)", false, true,
+     true, true},
     {u"Декларация", u"Декларация", u"Декларация об объекте недвижимости", false, true, false, false},
     {u"Акт", u"Акт", u"Акт обследования", false, true, false, false},
 };
@@ -156,12 +172,12 @@ const SectionRow kSections03[] = {
     {u"Заключение", u"Заключение", u"Заключение кадастрового инженера", false, false, false, false},
     {u"Построения", u"Построения", u"Схема геодезических построений", false, true, true, true},
     {u"Расположение", u"Расположение",
-     u"Схема расположения объекта недвижимости (части объекта недвижимости) на земельном участке", false, true,
-     true, true},
-    {u"Чертеж", u"Чертеж", u"Чертеж контура объекта недвижимости (части объекта недвижимости)", true, true, true,
-     true},
-    {u"План", u"План", u"План этажа (части этажа), план объекта недвижимости (части объекта недвижимости)", false,
+     u"Схема расположения объекта недвижимости (части объекта недвижимости) на земельном участке", false,
      true, true, true},
+    {u"Чертеж", u"Чертеж", u"Чертеж контура объекта недвижимости (части объекта недвижимости)", true, true,
+     true, true},
+    {u"План", u"План", u"План этажа (части этажа), план объекта недвижимости (части объекта недвижимости)",
+     false, true, true, true},
     {u"Приложение", u"Приложение", u"Приложение", true, false, false, false},
     {u"Декларация", u"Декларация", u"Декларация об объекте недвижимости", false, true, false, false},
     {u"Акт", u"Акт", u"Акт обследования", false, true, false, false},
@@ -203,7 +219,8 @@ const QHash<QString, int>& fieldIndex() {
     const QStringList& keys = ОписаниеПолей.Закладка;
     if (g_fieldIndex.data != keys.constData() || g_fieldIndex.size != keys.size()) {
         g_fieldIndex.rows.clear();
-        for (int i = int(keys.size()) - 1; i >= 0; --i) g_fieldIndex.rows.insert(keys[i].toUpper(), i);
+        for (int i = int(keys.size()) - 1; i >= 0; --i)
+            g_fieldIndex.rows.insert(keys[i].toUpper(), i);
         g_fieldIndex.data = keys.constData();
         g_fieldIndex.size = keys.size();
     }
@@ -211,7 +228,9 @@ const QHash<QString, int>& fieldIndex() {
 }
 
 // Round half to even, as the layout file's heights have always been read.
-double roundHalfEven(double v) { return std::nearbyint(v); }
+double roundHalfEven(double v) {
+    return std::nearbyint(v);
+}
 
 } // namespace
 
@@ -225,7 +244,8 @@ void ЗаполнитьРазделы() {
 void ВычислитьПервыеСтрокиРазделов() {
     const int n = int(КлючиРазделов.size());
     ПерваяСтрокаРаздела.fill(0);
-    for (int s = 0; s < n && s < 100; ++s) ПерваяСтрокаРаздела[s] = -1;
+    for (int s = 0; s < n && s < 100; ++s)
+        ПерваяСтрокаРаздела[s] = -1;
     QString last;
     bool first = true;
     const int rows = ОписаниеПолей.ЧислоСтрок();
@@ -252,7 +272,8 @@ void ВычислитьПервыеГрафы() {
 }
 
 QString ФайлРазмещения() {
-    return вПапкеПрограммы(QStringLiteral("inizvt") + (ВерсияДокумента >= 3 ? QStringLiteral("_03") : QString()) +
+    return вПапкеПрограммы(QStringLiteral("inizvt") +
+                           (ВерсияДокумента >= 3 ? QStringLiteral("_03") : QString()) +
                            QStringLiteral(".txt"));
 }
 
@@ -287,7 +308,7 @@ void ЗагрузитьОписаниеПолей() {
     ОписаниеГраф06 = loadGrids(6);
     ТаблицаПодсказок02 = loadHints(QStringLiteral("hints_v02.tsv"));
     ТаблицаПодсказок03 = loadHints(QStringLiteral("hints_v03.tsv"));
-    Справочники = loadLists();
+    Справочники = СправочникиИзДанных();
 
     ОписаниеПолей = ОписаниеПолей02;
     ОписаниеГраф = ОписаниеГраф02;
@@ -421,7 +442,8 @@ QString НайтиВКлассификаторе(const QString& value, const QSt
 QString НайтиВКлассификатореТекст(const QString& code, const QString& list) {
     const QString c = ОбрезатьПробелы(code), name = ОбрезатьПробелы(list);
     for (int i = 0; i < Справочники.ЧислоСтрок(); ++i) {
-        if (ОбрезатьПробелы(Справочники.Справочник[i]) != name || ОбрезатьПробелы(Справочники.Код[i]) != c) continue;
+        if (ОбрезатьПробелы(Справочники.Справочник[i]) != name || ОбрезатьПробелы(Справочники.Код[i]) != c)
+            continue;
         if (list.contains(QStringLiteral("dAllDocuments")))
             return Справочники.Текст[i] + QStringLiteral(" (") + Справочники.Код[i] + u')';
         return Справочники.Текст[i];
@@ -448,11 +470,12 @@ void СообщениеВерсия2017() {
         QStringLiteral("0"))
         return;
     const auto answer = dlg::message(
-        QStringLiteral("С 1 января 2017 года необходимо формировать технический план, декларацию об объекте "
-                       "недвижимости и акт обследования объекта недвижимости по новым требованиям. Для изменения "
-                       "версии электронной и печатной формы необходимо нажать на панели инструментов кнопку "
-                       "\"Изменить версию XML-схемы\"->\"Версия 06\". \"Отмена\" - больше не показывать данное "
-                       "сообщение."),
+        QStringLiteral(
+            "С 1 января 2017 года необходимо формировать технический план, декларацию об объекте "
+            "недвижимости и акт обследования объекта недвижимости по новым требованиям. Для изменения "
+            "версии электронной и печатной формы необходимо нажать на панели инструментов кнопку "
+            "\"Изменить версию XML-схемы\"->\"Версия 06\". \"Отмена\" - больше не показывать данное "
+            "сообщение."),
         dlg::Buttons::OkCancel, dlg::Icon::Information);
     if (answer == dlg::Answer::Cancel)
         settings::save(QStringLiteral("Settings"), QStringLiteral("NewVersionMsgBox"), QStringLiteral("0"));

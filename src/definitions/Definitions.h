@@ -15,7 +15,8 @@ struct НаборОписанияПолей {
     QStringList Раздел, Закладка, Наименование, Пояснение, ТипПоля;
     QStringList Высота, ВысотаПоУмолчанию, ВысотаНаФорме;
     QStringList Выделение, РежимПоля, ПутьXML, ОбязательностьXML, МаксДлина, Справочник, ФорматЧисла;
-    QStringList ПутьИмпорта1, ПутьИмпорта2, ПутьXMLАкта, ОбязательностьXMLАкта, СоставнаяТаблица, ПутьИмпорта3;
+    QStringList ПутьИмпорта1, ПутьИмпорта2, ПутьXMLАкта, ОбязательностьXMLАкта, СоставнаяТаблица,
+        ПутьИмпорта3;
     // For a table row the first ОписаниеГраф row of its columns; -1 for every
     // other row and for a table without columns.
     QList<int> ПерваяГрафа;
@@ -35,6 +36,16 @@ struct ТаблицаСправочников {
     QStringList Справочник, Код, Текст, Признак;
     int ЧислоСтрок() const { return int(Справочник.size()); }
 };
+
+// A window that keeps reference lists of its own (the sub-record editor): the
+// search window reads that window's lists instead of Справочники.
+class ИсточникСправочников {
+  public:
+    virtual ~ИсточникСправочников() = default;
+    virtual const ТаблицаСправочников& справочникиОкна() const = 0;
+};
+// The same under a name the Qt meta-object compiler reads in a base-class list.
+using OwnListsSource = ИсточникСправочников;
 
 struct НаборПодсказок {
     QStringList Раздел, Закладка, Текст, Таблица;
@@ -57,7 +68,7 @@ inline std::array<int, 101> ПерваяСтрокаРаздела{};
 inline int СтрокаАвтоФайла = -1;
 
 constexpr int МаксЭкземпляров = 300; // copies of one section
-constexpr int МаксРазделов = 21;      // room for section indexes 0..20
+constexpr int МаксРазделов = 21;     // room for section indexes 0..20
 
 // Installs the section lists of ВерсияДокумента: 13 sections for version 2, 14 from version 3 on.
 void ЗаполнитьРазделы();
@@ -86,6 +97,14 @@ int НомерГрафы(const QString& table, const QString& column); // 1-base
 int НомерРаздела(const QString& key);                        // -1 when absent
 // The section index of a definition row: the section whose block holds it, -1 when none.
 int РазделСтроки(int row);
+
+// Rows of a tab-separated data file compiled into the program, without its
+// header line; every row padded or cut to `columns` cells so that no column
+// array is ever shorter than another. No rows when the resource is missing.
+QList<QStringList> ПрочитатьТаблицуДанных(const QString& resource, int columns);
+// The reference lists as the data compiled into the program holds them, read
+// once per process (Справочники starts as a copy of them).
+const ТаблицаСправочников& СправочникиИзДанных();
 
 // Reference lists.
 QString ОтображениеЭлементаСправочника(int entry); // the form shown in a list control

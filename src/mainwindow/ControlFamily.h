@@ -9,8 +9,28 @@
 
 constexpr int ЭлементовВНаборе = 30000;
 
+// What Элемент gives for a field id and part (the main window's and the
+// sub-record editor's): a control, the text of a computed field, or nothing.
+struct ЭлементПоля {
+    QWidget* control = nullptr;
+    bool computed = false; // a "Расчет" field: its text is in `text`
+    QString text;
+    explicit operator bool() const { return control || computed; }
+};
+
+// The field id of a member of a control array, from the array's name and the
+// member index: the last character of the name is the family digit (a
+// non-digit and 0 read as 10), whatever the family word; an empty name gives 0.
+inline int НомерЧленаСемейства(const QString& name, int index) {
+    if (name.isEmpty()) return 0;
+    const QChar last = name.back();
+    int d = last.isDigit() ? last.digitValue() : 0;
+    if (d == 0) d = 10;
+    return (d - 1) * ЭлементовВНаборе + index;
+}
+
 template <class W> class СемействоЭлементов {
-public:
+  public:
     explicit СемействоЭлементов(const char* name) : name_(QString::fromUtf8(name)) {}
 
     const QString& name() const { return name_; }
@@ -44,7 +64,8 @@ public:
     }
     // Forgets every control (the caller deletes the widgets).
     void clear() {
-        for (auto& v : sets_) v.clear();
+        for (auto& v : sets_)
+            v.clear();
     }
     int count() const {
         int n = 0;
@@ -52,7 +73,7 @@ public:
         return n;
     }
 
-private:
+  private:
     QString name_;
     std::array<std::vector<W*>, 10> sets_;
 };

@@ -10,7 +10,7 @@ constexpr int ЧислоКопийМакс = 300;
 constexpr int ЧислоРазделовМакс = 21;
 
 template <class T> class ТаблицаЭкземпляров {
-public:
+  public:
     T& operator()(int copy, int section) {
         static T dummy{};
         if (copy < 0 || copy > ЧислоКопийМакс || section < 0 || section >= ЧислоРазделовМакс) {
@@ -19,18 +19,23 @@ public:
         }
         return data_[size_t(copy) * ЧислоРазделовМакс + size_t(section)];
     }
+    // Reading without the right to write; outside the table the default value.
+    T at(int copy, int section) const {
+        if (copy < 0 || copy > ЧислоКопийМакс || section < 0 || section >= ЧислоРазделовМакс) return T{};
+        return data_[size_t(copy) * ЧислоРазделовМакс + size_t(section)];
+    }
     void reset() { data_.fill(T{}); }
 
-private:
+  private:
     std::array<T, (ЧислоКопийМакс + 1) * ЧислоРазделовМакс> data_{};
 };
 
 // A raster picture attached to a section copy and its registration by two points.
 struct РастрРаздела {
     QString Файл;
-    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;       // registration points, metres
-    double Px1 = 0, Py1 = 0, Px2 = 0, Py2 = 0;   // the same points, picture pixels
-    double Ширина = 0, Высота = 0;               // picture size, pixels
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;     // registration points, metres
+    double Px1 = 0, Py1 = 0, Px2 = 0, Py2 = 0; // the same points, picture pixels
+    double Ширина = 0, Высота = 0;             // picture size, pixels
     bool Зарегистрирован = false;
     double Xmin = 0, Ymin = 0, Xmax = 0, Ymax = 0; // bounds in coordinates
 };

@@ -5,6 +5,7 @@
 #include "mainwindow/FieldsInternal.h"
 #include "mainwindow/Form1.h"
 #include "platform/Dialogs.h"
+#include "subrecord/SubrecordCommands.h"
 
 #include <exception>
 
@@ -34,11 +35,7 @@ bool показатьОкноАдреса(Form1& form, ВызовОкнаАдр�
 
 bool показатьПодзапись(Form1& form, ВызовПодзаписи& call) {
     if (окнаПолей().подзапись) return окнаПолей().подзапись(form, call);
-    if (call.rejim == -1)
-        form.КомандаНеГотова(QStringLiteral("Настройки программы"));
-    else
-        form.КомандаНеГотова(QStringLiteral("Редактирование сведений \"") + call.formname + u'"');
-    return false;
+    return ОткрытьПодзапись(&form, call);
 }
 
 void выполнитьОбмен(Form1& form, int mode) {

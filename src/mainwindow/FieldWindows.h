@@ -1,8 +1,8 @@
 #pragma once
-// The windows that field editing opens and that come with later parts of the
-// program: the address window, the sub-record editor (also the program
-// settings, which is that editor in settings mode), the registry exchange and
-// the picture chooser of the drawing sections. Until each arrives its opener
+// The windows that field editing opens: the address window, the sub-record
+// editor (also the program settings, which is that editor in settings mode),
+// the registry exchange and the picture chooser of the drawing sections. Until
+// each of those that come with later parts of the program arrives, its opener
 // is a stand-in that says in the status bar what it is and changes nothing.
 // The openers are replaceable, so that a test can act as the window would.
 #include <QString>
@@ -56,6 +56,7 @@ struct ОкнаПолей {
     // Modal; true when the user confirmed (the window leaves РезультатДиалога -1).
     std::function<bool(Form1&, ВызовОкнаАдреса&)> адрес;
     // Modal; true when the editor saved (it has written the value back itself).
+    // Empty: the sub-record editor (subrecord/SubrecordCommands.h).
     std::function<bool(Form1&, ВызовПодзаписи&)> подзапись;
     // The exchange window by mode: 1 refresh, 2 details, 3 send.
     std::function<void(Form1&, int mode)> обмен;

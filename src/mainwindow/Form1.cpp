@@ -1,7 +1,7 @@
 #include "mainwindow/Form1.h"
 
-#include "core/GridHelpers.h"
 #include "core/Globals.h"
+#include "core/GridHelpers.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
 #include "platform/DatePicker.h"
@@ -51,7 +51,9 @@ QString toWidget(QString s) {
 
 } // namespace
 
-Form1* Form1::instance() { return g_instance; }
+Form1* Form1::instance() {
+    return g_instance;
+}
 
 Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     g_instance = this;
@@ -221,9 +223,12 @@ void Form1::РазместитьВТвипах(QWidget* w, double left, double t
         }
         return r;
     }
-    if (n == 1) r.control = Label.at(i);
-    else if (n == 2) r.control = LabelH.at(i);
-    else if (n == 3) r.control = Cmd.at(i);
+    if (n == 1)
+        r.control = Label.at(i);
+    else if (n == 2)
+        r.control = LabelH.at(i);
+    else if (n == 3)
+        r.control = Cmd.at(i);
     return r;
 }
 
@@ -234,12 +239,7 @@ int Form1::ЭлементНомер(const QObject* control) const {
     bool ok = false;
     const int k = index.toInt(&ok);
     if (!ok) return -1;
-    const QString name = control->objectName();
-    if (name.isEmpty()) return 0;
-    const QChar last = name.back();
-    int d = last.isDigit() ? last.digitValue() : 0;
-    if (d == 0) d = 10;
-    return (d - 1) * ЭлементовВНаборе + k;
+    return НомерЧленаСемейства(control->objectName(), k);
 }
 
 QString Form1::ЗначениеПоля(int id) const {
@@ -250,7 +250,8 @@ QString Form1::ЗначениеПоля(int id) const {
     if (auto* le = qobject_cast<QLineEdit*>(w)) return le->text();
     if (auto* te = qobject_cast<QPlainTextEdit*>(w)) return toStored(te->toPlainText());
     if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentText();
-    if (auto* ch = qobject_cast<QCheckBox*>(w)) return ch->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (auto* ch = qobject_cast<QCheckBox*>(w))
+        return ch->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     if (auto* dt = qobject_cast<DatePicker*>(w)) {
         if (dt->IsEmpty()) return QString();
         const QString t = ОписаниеПолей.ТипПоля[id % 1000];
@@ -336,7 +337,8 @@ void Form1::showEvent(QShowEvent* e) {
     // first show; the first activation's work must still run once.
     if (!activatedOnce_) {
         activatedOnce_ = true;
-        QMetaObject::invokeMethod(this, [this] { Form_Activate(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Form_Activate(); }, Qt::QueuedConnection);
     }
 }
 

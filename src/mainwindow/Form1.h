@@ -36,15 +36,6 @@ class ToolBarEx;
 class ToolBarButton;
 class ToolBarButtonMenu;
 
-// What Form1.Элемент gives for a field id and part: a control, the text of a
-// computed field, or nothing.
-struct ЭлементПоля {
-    QWidget* control = nullptr;
-    bool computed = false; // a "Расчет" field: its text is in `text`
-    QString text;
-    explicit operator bool() const { return control || computed; }
-};
-
 class Form1 : public QMainWindow, public MainWindowGrids {
     Q_OBJECT
   public:

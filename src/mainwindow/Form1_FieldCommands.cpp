@@ -249,9 +249,8 @@ void Form1::Редактирование(bool itsCopy, bool rj, bool setFocusOnL
         УбратьКомбо();
         return;
     }
-    // The stand-in of the editor has said what it is; a real editor that
-    // returns without saving is followed by the warning.
-    if (окнаПолей().подзапись) warning();
+    // An editor that returns without saving is followed by the warning.
+    warning();
 }
 
 // ---- clipboard ----
@@ -547,7 +546,8 @@ void Form1::ВыбратьФайлКЛАДР(int id) {
     const QStringList files = dlg::openFiles(request, this);
     if (files.isEmpty()) return Статус(kNoFile);
     const QString file = files.first().trimmed();
-    if (!ПринятьВыбранныйФайл(ОкноВыбораГлавного(), file, kNoFile, kNoFile, QStringLiteral("Файл не существует.")))
+    if (!ПринятьВыбранныйФайл(ОкноВыбораГлавного(), file, kNoFile, kNoFile,
+                              QStringLiteral("Файл не существует.")))
         return;
     УстановитьЗначениеПоля(id, file);
     Статус(QStringLiteral("Файл КЛАДР успешно выбран."));
@@ -584,7 +584,8 @@ void Form1::ВыбратьФайлXML(int id) {
     if (files.isEmpty()) return Статус(kNoFile);
     const QString file = files.first().trimmed();
     if (!file.isEmpty()) sOpenXMLPath = fs.GetParentFolderName(file);
-    if (!ПринятьВыбранныйФайл(ОкноВыбораГлавного(), file, kNoFile, kNoFile, QStringLiteral("Файл не существует.")))
+    if (!ПринятьВыбранныйФайл(ОкноВыбораГлавного(), file, kNoFile, kNoFile,
+                              QStringLiteral("Файл не существует.")))
         return;
     УстановитьЗначениеПоля(id, file);
     Статус(QStringLiteral("XML-файл успешно выбран."));

@@ -1,11 +1,13 @@
 // Editing the main window's tables in place, driven offscreen on a version-6
 // document: the editor each cell gets, what leaving a cell writes, the text
 // and list editors, the row questions and the table rounding.
+#include "GridFixture.h"
 #include "core/DocumentState.h"
 #include "core/GridHelpers.h"
 #include "core/StyleLists.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
+#include "mainwindow/FieldWindows.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/UserPaths.h"
 #include "platform/Dialogs.h"
@@ -16,7 +18,6 @@
 #include "platform/TabStrip.h"
 #include "platform/Twips.h"
 #include "testsupport.h"
-#include "GridFixture.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -454,6 +455,14 @@ TEST_F(GridEditing, KeysOfTheTextBoxMoveTheCellCursor) {
 
 TEST_F(GridEditing, KeysInACompoundCell) {
     activate();
+    // The editor that opens says so in the status bar.
+    окнаПолей().подзапись = [](Form1& f, ВызовПодзаписи&) {
+        f.Статус(QStringLiteral("Редактирование сведений"));
+        return true;
+    };
+    struct Restore {
+        ~Restore() { окнаПолей() = {}; }
+    } restore;
     FlexGrid* docs = grid("ИДДокументы");
     const int xml = column("ИДДокументы", "ИДДРеквДокументаXML");
     docs->setTextMatrix(1, 1, "Договор");
