@@ -2,6 +2,7 @@
 // user types afterwards goes to the table or nowhere, never into another
 // control of the window.
 #include "DocumentTestSupport.h"
+#include "mainwindow/FieldWindows.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -10,6 +11,15 @@
 #include <QTest>
 
 TEST_F(DocumentWindow, KeysAfterADoubleClickIntoACompoundCellStayWithTheTable) {
+    // The compound value's editor is played by a fake that is cancelled at once.
+    int opened = 0;
+    окнаПолей().подзапись = [&opened](Form1&, ВызовПодзаписи&) {
+        ++opened;
+        return false;
+    };
+    struct Restore {
+        ~Restore() { окнаПолей() = {}; }
+    } restore;
     for (bool fieldFocusedBefore : {false, true}) {
         SCOPED_TRACE(fieldFocusedBefore ? "a field focused before" : "nothing focused before");
         load(1600, 1000); // tall enough for a text box below the tables
@@ -42,9 +52,9 @@ TEST_F(DocumentWindow, KeysAfterADoubleClickIntoACompoundCellStayWithTheTable) {
         QTest::mouseClick(docs->viewport(), Qt::LeftButton, {},
                           docs->visualRect(docs->model()->index(0, 0)).center());
         ASSERT_EQ(QApplication::focusWidget(), form->txtEdit);
-        form->Статус(QString());
+        const int openedBefore = opened;
         QTest::mouseDClick(form->txtEdit, Qt::LeftButton); // txtEdit_DblClick → keyRed → Редактирование
-        EXPECT_TRUE(status().startsWith("Редактирование сведений \"Исходные - ")) << status().toStdString();
+        EXPECT_EQ(opened, openedBefore + 1) << "the double click opens the compound value's editor";
 
         QWidget* focus = QApplication::focusWidget();
         EXPECT_TRUE(focus == docs || focus == form->txtEdit)
