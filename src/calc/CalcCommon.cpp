@@ -73,3 +73,13 @@ FlexGrid* ТаблицаПоля(const Form1& form, int id) {
     if (id < 0) return nullptr;
     return qobject_cast<FlexGrid*>(form.Элемент(id, 0).control);
 }
+
+QStringList ЯчейкиТаблицы(const FlexGrid* grid) {
+    QStringList cells;
+    if (!grid) return cells;
+    cells.reserve(grid->Rows() * grid->Cols());
+    for (int r = 0; r < grid->Rows(); ++r)
+        for (int c = 1; c < grid->Cols(); ++c)
+            cells << grid->TextMatrix(r, c);
+    return cells;
+}

@@ -3,6 +3,7 @@
 // refusal, the two overwrite questions, the append-row rule and the marking
 // of the document as modified.
 #include <QString>
+#include <QStringList>
 
 class Form1;
 class FlexGrid;
@@ -32,5 +33,8 @@ int СтрокаДляДобавления(FlexGrid& grid);
 void ОтметитьИзменение(Form1& form);
 // The grid of a field id; nullptr when there is none.
 FlexGrid* ТаблицаПоля(const Form1& form, int id);
+// Every cell of a grid, row by row (empty for none): a before-and-after compare
+// tells whether a branch changed the table.
+QStringList ЯчейкиТаблицы(const FlexGrid* grid);
 // A value cleaned with "-" kept.
 QString БезЛишнихПробелов(QString text);
