@@ -9,6 +9,8 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 
+#include <algorithm>
+
 int ПолеКоманды::вКопии(const QString& otherKey) const {
     const int row = НомерЗакладки(otherKey);
     return row < 0 ? -1 : base() + row;
@@ -82,4 +84,19 @@ QStringList ЯчейкиТаблицы(const FlexGrid* grid) {
         for (int c = 1; c < grid->Cols(); ++c)
             cells << grid->TextMatrix(r, c);
     return cells;
+}
+
+ДобавлениеСтрок::ДобавлениеСтрок(FlexGrid& grid) : grid_(grid), used_(grid.Rows()) {}
+
+ДобавлениеСтрок::~ДобавлениеСтрок() {
+    завершить();
+}
+
+int ДобавлениеСтрок::добавить() {
+    if (used_ >= grid_.Rows()) grid_.setRows(used_ + std::max(64, used_ / 2));
+    return used_++;
+}
+
+void ДобавлениеСтрок::завершить() {
+    if (grid_.Rows() != used_) grid_.setRows(used_);
 }

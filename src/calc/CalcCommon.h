@@ -38,3 +38,22 @@ FlexGrid* ТаблицаПоля(const Form1& form, int id);
 QStringList ЯчейкиТаблицы(const FlexGrid* grid);
 // A value cleaned with "-" kept.
 QString БезЛишнихПробелов(QString text);
+
+// Rows appended to a grid one by one: the grid grows by blocks rather than by
+// each row, and is cut back to the rows taken when done (or destroyed).
+class ДобавлениеСтрок {
+  public:
+    explicit ДобавлениеСтрок(FlexGrid& grid);
+    ~ДобавлениеСтрок();
+    ДобавлениеСтрок(const ДобавлениеСтрок&) = delete;
+    ДобавлениеСтрок& operator=(const ДобавлениеСтрок&) = delete;
+    // The row count as the grid will have it, header row included.
+    int строк() const { return used_; }
+    // Appends one empty row and gives its index.
+    int добавить();
+    void завершить();
+
+  private:
+    FlexGrid& grid_;
+    int used_;
+};

@@ -14,6 +14,7 @@
 
 #include <QSet>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 ФормулаТочности ФормулаСКП(const QString& mtCell, bool shortForm) {
@@ -72,6 +73,7 @@ bool ТочкиИзмерений(ПолеКоманды& f) {
     };
     int tables = 0;
     bool rowsAdded = false, changed = false;
+    std::optional<ДобавлениеСтрок> rows; // after the question, which may clear the table
     for (int t = 1; t <= form.TS1->Count(); ++t) {
         if (form.TS1->Tag(t) != tag) continue;
         const int copy = Form1::НомерЭкземпляраВкладки(form.TS1->Caption(t));
@@ -83,9 +85,10 @@ bool ТочкиИзмерений(ПолеКоманды& f) {
             if (!СпроситьПроТаблицу(form, f.id, QStringLiteral("Выбранная таблица не пуста."))) return false;
             changed = hadData && ТаблицаПустая(target);
             target->setRedraw(false);
+            rows.emplace(*target);
             запомнитьЦель();
-        } else if (!ТаблицаПустая(target) && !СтрокаТаблицыПустая(target, target->Rows() - 1)) {
-            target->setRows(target->Rows() + 1);
+        } else if (!ТаблицаПустая(target) && !СтрокаТаблицыПустая(target, rows->строк() - 1)) {
+            rows->добавить();
             rowsAdded = false;
             changed = true;
         }
@@ -95,7 +98,7 @@ bool ТочкиИзмерений(ПолеКоманды& f) {
             if (!задано(contour) && !задано(points)) {
                 if (!gaps) continue;
                 if (rowsAdded) {
-                    target->setRows(target->Rows() + 1);
+                    rows->добавить();
                     changed = true;
                 }
                 rowsAdded = false;
@@ -105,10 +108,9 @@ bool ТочкиИзмерений(ПолеКоманды& f) {
             if (listed.contains(point)) continue;
             listed.insert(point);
             // A lone data row without a point is filled rather than followed.
-            const bool loneEmpty = target->Rows() == 2 && target->TextMatrix(1, 1).isEmpty() &&
+            const bool loneEmpty = rows->строк() == 2 && target->TextMatrix(1, 1).isEmpty() &&
                                    target->TextMatrix(1, 2).isEmpty();
-            if (!loneEmpty) target->setRows(target->Rows() + 1);
-            const int row = target->Rows() - 1;
+            const int row = loneEmpty ? 1 : rows->добавить();
             target->setTextMatrix(row, 1, contour);
             target->setTextMatrix(row, 2, points);
             if (accuracy) {
@@ -132,6 +134,7 @@ bool ТочкиИзмерений(ПолеКоманды& f) {
             target->setRedraw(false);
         }
     }
+    if (rows) rows->завершить();
     target->setRedraw(true);
     if (tables == 0) {
         dlg::message(QStringLiteral("Сначала заполните таблицу \"") + подпись(QStringLiteral("МЗТочкиС")) +

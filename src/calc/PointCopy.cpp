@@ -16,7 +16,9 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 
+#include <QSignalBlocker>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -96,27 +98,34 @@ bool КопироватьТочкиТаблицы(ПолеКоманды& f) {
         return true;
 
     target->setRedraw(false);
+    // Dressing a style cell makes it current; the window's cell events have
+    // nothing to do while rows are copied.
+    std::optional<QSignalBlocker> quiet(std::in_place, target);
+    ДобавлениеСтрок rows(*target);
+    bool targetEmpty = ТаблицаПустая(target);
+    const auto записать = [&](int row, int column, const QString& text) {
+        target->setTextMatrix(row, column, text);
+        if (!text.isEmpty()) targetEmpty = false;
+    };
     const auto радиус = [&](int sourceRowIndex, int row) {
         if (from->radius == 0 || to->radius == 0) return;
         double size = 0;
         РазобратьЗнакТочки(source->TextMatrix(sourceRowIndex, from->radius), size);
         if (size <= 0) return;
         const QString text = ЧислоВТекст(size).replace(u',', u'.');
-        target->setTextMatrix(row, to->radius, to->styles ? u' ' + text : text);
+        записать(row, to->radius, to->styles ? u' ' + text : text);
     };
     const auto оформить = [&](int row, int column, const QString& text) {
-        target->setTextMatrix(row, column, text);
+        записать(row, column, text);
         ОформитьЯчейкуСтиля(*target, row, column);
     };
-    const auto взятьСтроку = [&] {
-        if (!ТаблицаПустая(target)) target->setRows(target->Rows() + 1);
-        return target->Rows() - 1;
-    };
+    // An empty table has its one empty row filled first.
+    const auto взятьСтроку = [&] { return targetEmpty ? rows.строк() - 1 : rows.добавить(); };
 
     QString label;
-    int row = target->Rows() - 1;
-    const int rows = source->Rows(); // the rows a same-table copy appends are not read again
-    for (int r = 1; r < rows; ++r) {
+    int row = rows.строк() - 1;
+    const int sourceRows = source->Rows(); // the rows a same-table copy appends are not read again
+    for (int r = 1; r < sourceRows; ++r) {
         if (from->contour == 0 && Пустая(source, r, false)) {
             // A row with only a name heads a contour: a table with contour
             // numbers takes it as the number of the points that follow.
@@ -124,20 +133,18 @@ bool КопироватьТочкиТаблицы(ПолеКоманды& f) {
             const bool labelRow = !label.isEmpty() && to->contour == 0;
             if (labelRow || СтрокаПустаяИлиПрочерк(source, r, false, false, 90)) {
                 row = взятьСтроку();
-                if (labelRow) target->setTextMatrix(row, 1, label);
+                if (labelRow) записать(row, 1, label);
             }
             continue;
         }
         row = взятьСтроку();
         if (СтрокаПустаяКратко(source, r, from->extra == 11 ? 1 : 0)) continue;
-        target->setTextMatrix(row, to->name, source->TextMatrix(r, from->name));
-        target->setTextMatrix(row, to->x, source->TextMatrix(r, from->x));
-        target->setTextMatrix(row, to->y, source->TextMatrix(r, from->y));
-        if (from->extra && to->extra)
-            target->setTextMatrix(row, to->extra, source->TextMatrix(r, from->extra));
+        записать(row, to->name, source->TextMatrix(r, from->name));
+        записать(row, to->x, source->TextMatrix(r, from->x));
+        записать(row, to->y, source->TextMatrix(r, from->y));
+        if (from->extra && to->extra) записать(row, to->extra, source->TextMatrix(r, from->extra));
         if (to->contour)
-            target->setTextMatrix(row, to->contour,
-                                  from->contour ? source->TextMatrix(r, from->contour) : label);
+            записать(row, to->contour, from->contour ? source->TextMatrix(r, from->contour) : label);
         if (!to->styles) {
             радиус(r, row);
             continue;
@@ -147,13 +154,15 @@ bool КопироватьТочкиТаблицы(ПолеКоманды& f) {
                 оформить(row, to->y + k, source->TextMatrix(r, from->y + k).trimmed());
             continue;
         }
-        target->setTextMatrix(row, to->y + 1, СтилиИмпорта.ЗнакТочки);
+        записать(row, to->y + 1, СтилиИмпорта.ЗнакТочки);
         радиус(r, row);
         ОформитьЯчейкуСтиля(*target, row, to->y + 1);
         оформить(row, to->y + 3, СтилиИмпорта.ТипЛинии);
         оформить(row, to->y + 2, СтилиИмпорта.ЦветТочки);
         оформить(row, to->y + 4, СтилиИмпорта.ЦветЛинии);
     }
+    rows.завершить();
+    quiet.reset();
     target->setRedraw(true);
     form.Cells(target, row, 1);
     int id = -1;
