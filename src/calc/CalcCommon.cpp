@@ -97,6 +97,10 @@ int ДобавлениеСтрок::добавить() {
     return used_++;
 }
 
+void ДобавлениеСтрок::резерв(int n) {
+    if (used_ + n > grid_.Rows()) grid_.setRows(used_ + n);
+}
+
 void ДобавлениеСтрок::завершить() {
     if (grid_.Rows() != used_) grid_.setRows(used_);
 }

@@ -51,6 +51,8 @@ class ДобавлениеСтрок {
     int строк() const { return used_; }
     // Appends one empty row and gives its index.
     int добавить();
+    // Makes room for n more rows at once.
+    void резерв(int n);
     void завершить();
 
   private:

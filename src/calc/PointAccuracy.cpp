@@ -93,6 +93,7 @@ bool ТочкиИзмерений(ПолеКоманды& f) {
             changed = true;
         }
         bool usedDefault = false;
+        rows->резерв(2 * source->Rows()); // a point row, at most one gap after it
         for (int r = 1; r < source->Rows(); ++r) {
             const QString contour = source->TextMatrix(r, 1), points = source->TextMatrix(r, 2);
             if (!задано(contour) && !задано(points)) {

@@ -4,7 +4,7 @@
 #include <QString>
 
 // The accuracy formula of one point from the text of its Mt cell (metres).
-// An Mt cell without a number, or 0, takes 0.1 and says so in usedDefault.
+// An Mt cell without a number, or 0, takes 0.1 and says so in поУмолчанию.
 // shortForm: only the values substituted, else the formula in letters first.
 struct ФормулаТочности {
     QString текст;

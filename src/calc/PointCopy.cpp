@@ -125,6 +125,7 @@ bool КопироватьТочкиТаблицы(ПолеКоманды& f) {
     QString label;
     int row = rows.строк() - 1;
     const int sourceRows = source->Rows(); // the rows a same-table copy appends are not read again
+    rows.резерв(sourceRows);
     for (int r = 1; r < sourceRows; ++r) {
         if (from->contour == 0 && Пустая(source, r, false)) {
             // A row with only a name heads a contour: a table with contour
