@@ -124,6 +124,7 @@ bool ТочкиИзмерений(ПолеКоманды& f) {
             rowsAdded = changed = true;
         }
         if (usedDefault) {
+            rows->завершить(); // the message shows the table as it now stands
             target->setRedraw(true);
             dlg::message(
                 QStringLiteral("В таблице координат характерных точек в разделе \"") + form.TS1->Caption(t) +
