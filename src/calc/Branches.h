@@ -25,3 +25,15 @@ bool ФайлыПакета(ПолеКоманды& f);
 bool ДекларацияИзХарактеристик(ПолеКоманды& f);
 // The drawing scale.
 bool МасштабЧертежа(ПолеКоманды& f);
+// The parts' location text and plan-file rows.
+bool ТекстЧастей(ПолеКоманды& f);
+bool ФайлыЧастей(ПолеКоманды& f);
+// The method and accuracy tables of the measurements.
+bool ТочкиИзмерений(ПолеКоманды& f);
+bool ТочностьТочекЧастей(ПолеКоманды& f);
+// The documents used and the appendices from each other.
+bool ПеренестиДокументы(ПолеКоманды& f);
+// The parts' general data from their contours.
+bool ОбщиеСведенияЧастей(ПолеКоманды& f);
+// Numbering the selected points, or copying another coordinate table.
+bool КопироватьТочкиТаблицы(ПолеКоманды& f);

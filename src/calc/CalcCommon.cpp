@@ -9,6 +9,8 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 
+#include <algorithm>
+
 int ПолеКоманды::вКопии(const QString& otherKey) const {
     const int row = НомерЗакладки(otherKey);
     return row < 0 ? -1 : base() + row;
@@ -72,4 +74,33 @@ void ОтметитьИзменение(Form1& form) {
 FlexGrid* ТаблицаПоля(const Form1& form, int id) {
     if (id < 0) return nullptr;
     return qobject_cast<FlexGrid*>(form.Элемент(id, 0).control);
+}
+
+QStringList ЯчейкиТаблицы(const FlexGrid* grid) {
+    QStringList cells;
+    if (!grid) return cells;
+    cells.reserve(grid->Rows() * grid->Cols());
+    for (int r = 0; r < grid->Rows(); ++r)
+        for (int c = 1; c < grid->Cols(); ++c)
+            cells << grid->TextMatrix(r, c);
+    return cells;
+}
+
+ДобавлениеСтрок::ДобавлениеСтрок(FlexGrid& grid) : grid_(grid), used_(grid.Rows()) {}
+
+ДобавлениеСтрок::~ДобавлениеСтрок() {
+    завершить();
+}
+
+int ДобавлениеСтрок::добавить() {
+    if (used_ >= grid_.Rows()) grid_.setRows(used_ + std::max(64, used_ / 2));
+    return used_++;
+}
+
+void ДобавлениеСтрок::резерв(int n) {
+    if (used_ + n > grid_.Rows()) grid_.setRows(used_ + n);
+}
+
+void ДобавлениеСтрок::завершить() {
+    if (grid_.Rows() != used_) grid_.setRows(used_);
 }

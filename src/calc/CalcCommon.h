@@ -3,6 +3,7 @@
 // refusal, the two overwrite questions, the append-row rule and the marking
 // of the document as modified.
 #include <QString>
+#include <QStringList>
 
 class Form1;
 class FlexGrid;
@@ -32,5 +33,29 @@ int СтрокаДляДобавления(FlexGrid& grid);
 void ОтметитьИзменение(Form1& form);
 // The grid of a field id; nullptr when there is none.
 FlexGrid* ТаблицаПоля(const Form1& form, int id);
+// Every cell of a grid, row by row (empty for none): a before-and-after compare
+// tells whether a branch changed the table.
+QStringList ЯчейкиТаблицы(const FlexGrid* grid);
 // A value cleaned with "-" kept.
 QString БезЛишнихПробелов(QString text);
+
+// Rows appended to a grid one by one: the grid grows by blocks rather than by
+// each row, and is cut back to the rows taken when done (or destroyed).
+class ДобавлениеСтрок {
+  public:
+    explicit ДобавлениеСтрок(FlexGrid& grid);
+    ~ДобавлениеСтрок();
+    ДобавлениеСтрок(const ДобавлениеСтрок&) = delete;
+    ДобавлениеСтрок& operator=(const ДобавлениеСтрок&) = delete;
+    // The row count as the grid will have it, header row included.
+    int строк() const { return used_; }
+    // Appends one empty row and gives its index.
+    int добавить();
+    // Makes room for n more rows at once.
+    void резерв(int n);
+    void завершить();
+
+  private:
+    FlexGrid& grid_;
+    int used_;
+};

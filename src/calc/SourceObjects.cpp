@@ -10,7 +10,7 @@
 #include "core/GridHelpers.h"
 #include "core/Text.h"
 #include "definitions/Definitions.h"
-#include "geometry/AddLineOpener.h"
+#include "geometry/frmAddLine.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/Form1.h"
 #include "platform/Dialogs.h"
@@ -55,9 +55,7 @@ bool ИсходныеОбъекты(ПолеКоманды& f) {
 }
 
 bool ДополнительныеЛинии(ПолеКоманды& f) {
-    ПараметрДиалога = f.id;
-    f.form.УбратьКомбо();
-    ОткрытьДобавлениеЛиний(f.form);
+    frmAddLine::openFor(f.form, f.id, &f.form);
     return true;
 }
 

@@ -18,10 +18,21 @@ struct ПараметрыВставки {
     bool Уточняемые = false;
 };
 
-// Line type and colour of imported and copied lines; the import styles dialog
-// and the coordinate copy dialog replace them.
+// The look of imported and copied points and lines: point sign and colour,
+// line type and colour; the import styles dialog and the coordinate copy
+// dialog replace them.
 struct НастройкиСтилейИмпорта {
     QString ТипЛинии = QStringLiteral("сплошная");
     QString ЦветЛинии = QStringLiteral("черный");
+    QString ЗнакТочки = QStringLiteral("окружн.");
+    QString ЦветТочки = QStringLiteral("черный");
 };
 inline НастройкиСтилейИмпорта СтилиИмпорта;
+
+// The source last chosen in the coordinate copy dialog, kept for the next
+// time: the key of its point table ("-4" for every section, "" before the
+// first choice), the copy of its section (from 1), and whether copied points
+// keep the styles of the source rows.
+inline QString ИсточникРаздел;
+inline int ИсточникЭкземпляр = 1;
+inline bool ТипыИзИсходнойТаблицы = false;
