@@ -1,10 +1,10 @@
 // The commands and the life of the main window: the toolbar and its menus,
 // the hot keys, the version menu, loading, activation, resizing and closing,
 // and the new document with its remembered values and default table rows.
-#include "mainwindow/Form1.h"
-#include "mainwindow/ToolbarIcons.h"
 #include "core/Files.h"
 #include "core/Placement.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/ToolbarIcons.h"
 
 #include "core/DialogState.h"
 #include "core/DocumentState.h"
@@ -14,6 +14,7 @@
 #include "core/Text.h"
 #include "definitions/AddressTypes.h"
 #include "definitions/Definitions.h"
+#include "drawing/frmView.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/UserPaths.h"
 #include "platform/Cp1251.h"
@@ -397,7 +398,6 @@ const КомандаПозже КнопкиПозже[] = {
     {u"keyZip", u"Создание ZIP-архива"},
     {u"keyMail", u"Обмен информацией с Росреестром"},
     {u"Print", u"Печать текущего раздела"},
-    {u"keyView", u"Просмотр графики"},
     {u"RowAdd", u"Вставка строк таблицы"},
     {u"RowDel", u"Удаление строк таблицы"},
     {u"Calculate", u"Расчет и заполнение поля"},
@@ -471,7 +471,6 @@ template <class F> void command(F&& f) {
 
 // ---- stand-ins for operations of later parts ----
 
-
 // The sending status of the exchange panel comes from the exchange log that the
 // exchange subsystem keeps; until it exists the label keeps its text.
 void обновитьСтатусОбмена(Form1&) {}
@@ -535,11 +534,6 @@ bool isGridOrCellEditor(const QWidget* w) {
 QString at(const QStringList& column, int row) {
     return row >= 0 && row < column.size() ? column[row] : QString();
 }
-
-
-
-
-
 
 ToolBarButtonMenu* пункт(ToolBarEx* bar, const QString& button, const QString& item) {
     ToolBarButton* b = bar ? bar->Buttons(button) : nullptr;
@@ -756,6 +750,8 @@ void Form1::Toolbar1_ButtonClick(const QString& key) {
         } else if (key == QLatin1String("keyPod")) {
             Form_Resize();
             if (ToolBarButton* b = Toolbar1->Buttons(key); b && b->Value() == 1) Подсказка(-2);
+        } else if (key == QLatin1String("keyView")) {
+            ПросмотрЧертежа(*this);
         } else if (key == QLatin1String("keyPortal")) {
             Form_Resize();
             if (frmPortal && !frmPortal->isHidden()) обновитьСтатусОбмена(*this);
@@ -767,11 +763,16 @@ void Form1::Toolbar1_ButtonClick(const QString& key) {
 
 void Form1::Toolbar1_ButtonMenuClick(const QString& buttonKey, const QString& itemKey, int position) {
     command([&] {
-        if (itemKey == QLatin1String("OpenEdit")) ОткрытьРедакторXML();
-        else if (buttonKey == QLatin1String("Open") && itemKey == QLatin1String("Open")) ОткрытьФайлДиалог();
-        else if (itemKey == QLatin1String("Save")) saveDocument();
-        else if (itemKey == QLatin1String("SaveAs")) saveDocumentAs();
-        else if (const char16_t* what = найтиКоманду(ПунктыПозже, itemKey)) КомандаНеГотова(s(what));
+        if (itemKey == QLatin1String("OpenEdit"))
+            ОткрытьРедакторXML();
+        else if (buttonKey == QLatin1String("Open") && itemKey == QLatin1String("Open"))
+            ОткрытьФайлДиалог();
+        else if (itemKey == QLatin1String("Save"))
+            saveDocument();
+        else if (itemKey == QLatin1String("SaveAs"))
+            saveDocumentAs();
+        else if (const char16_t* what = найтиКоманду(ПунктыПозже, itemKey))
+            КомандаНеГотова(s(what));
 
         // Recent files follow the menu's own items and a separator.
         if (buttonKey == QLatin1String("Open")) openRecentFile(position);
@@ -795,7 +796,7 @@ bool Form1::Form_KeyDown(int keyCode, int shift) {
                 break;
             case 116: // F5
                 swallowed = true;
-                КомандаНеГотова(QStringLiteral("Просмотр графики"));
+                ПросмотрЧертежа(*this);
                 break;
             case 46: // Delete: the grid keeps the key unless rows were deleted
                 if (isGridOrCellEditor(focus)) swallowed = УдалитьСтроку(true);
@@ -1149,11 +1150,13 @@ void Form1::ЗаполнитьРазделПоУмолчанию(const QString& 
     }
 }
 
-QIcon ЗначокСТекстом(const QString& text, const QColor& plate, int pointSize) { return glyphIcon(text, plate, pointSize); }
+QIcon ЗначокСТекстом(const QString& text, const QColor& plate, int pointSize) {
+    return glyphIcon(text, plate, pointSize);
+}
 
 QIcon ЗначокВерсии(int version) {
-    const QString text = version == 2                           ? QStringLiteral("02")
-                         : (version >= 6 && version != 33)     ? QStringLiteral("06")
-                                                                : QStringLiteral("03");
+    const QString text = version == 2                      ? QStringLiteral("02")
+                         : (version >= 6 && version != 33) ? QStringLiteral("06")
+                                                           : QStringLiteral("03");
     return glyphIcon(text, QColor(255, 236, 170));
 }
