@@ -641,6 +641,63 @@ void frmView::Toolbar1_ButtonClick(const QString& key) {
     }
 }
 
+namespace {
+
+// One point sign centred on c (its dot included), sz its radius or half-size
+// and U the sign unit, in pixels.
+void нарисоватьЗнак(QPainter& p, QPointF c, ФигураЗнака figure, double sz, double U, const QColor& colour) {
+    QPen pen(colour, 1);
+    pen.setCosmetic(true);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPoint(c);
+    const QRectF box(c - QPointF(sz, sz), c + QPointF(sz, sz));
+    switch (figure) {
+    case ФигураЗнака::Нет:
+        break;
+    case ФигураЗнака::Окружность:
+        p.drawEllipse(c, sz, sz);
+        break;
+    case ФигураЗнака::Диск:
+        p.setBrush(colour);
+        p.drawEllipse(c, sz, sz);
+        p.setBrush(Qt::NoBrush);
+        break;
+    case ФигураЗнака::Квадрат:
+        p.drawRect(box);
+        break;
+    case ФигураЗнака::КвадратЗал:
+        p.fillRect(box, colour);
+        break;
+    case ФигураЗнака::КвадратПол: {
+        p.fillRect(box, colour);
+        const double t = 1.2 * U;
+        p.setPen(Qt::white);
+        p.drawLine(c + QPointF(t, -t), c + QPointF(t, t));
+        p.drawLine(c + QPointF(-t, t), c + QPointF(t, t));
+        p.drawLine(c + QPointF(-t, t), c + QPointF(t, -t));
+        break;
+    }
+    case ФигураЗнака::Станция:
+        p.drawLine(c + QPointF(0, -2 * U), c + QPointF(0, 2 * U));
+        p.drawLine(c + QPointF(-2 * U, 0), c + QPointF(2 * U, 0));
+        p.drawEllipse(c, U, U);
+        break;
+    case ФигураЗнака::ТреугольникВверх:
+        p.drawLine(c + QPointF(-sz, sz), c + QPointF(sz, sz));
+        p.drawLine(c + QPointF(-sz, sz), c + QPointF(0, -sz));
+        p.drawLine(c + QPointF(0, -sz), c + QPointF(sz, sz));
+        break;
+    case ФигураЗнака::ТреугольникВниз:
+        p.drawLine(c + QPointF(-sz, -sz), c + QPointF(sz, -sz));
+        p.drawLine(c + QPointF(-sz, -sz), c + QPointF(0, sz));
+        p.drawLine(c + QPointF(0, sz), c + QPointF(sz, -sz));
+        break;
+    }
+}
+
+} // namespace
+
 void frmView::разобратьСтили() {
     стилиТочек_.clear();
     стилиСегментов_.clear();
@@ -706,6 +763,18 @@ void frmView::НарисоватьЧертеж() {
         p.setPen(pen);
         p.drawLine(l);
     };
+    // Solid segments are gathered by colour and width and drawn together at
+    // the end of their pass.
+    QHash<QPair<QRgb, int>, QVector<QLineF>> solid;
+    const auto flush = [&] {
+        for (auto it = solid.cbegin(); it != solid.cend(); ++it) {
+            QPen pen(QColor::fromRgb(it.key().first), it.key().second);
+            pen.setCosmetic(true);
+            p.setPen(pen);
+            p.drawLines(it.value());
+        }
+        solid.clear();
+    };
     const auto draw = [&](const ЛинияЧертежа& l, const СтильЛинии& s, bool lengthLabel) {
         const QPointF a = at(l.X1, l.Y1), b = at(l.X2, l.Y2);
         const auto pen = [&](Qt::PenStyle style, int width = 1) {
@@ -753,9 +822,11 @@ void frmView::НарисоватьЧертеж() {
             }
             break;
         }
-        case ВидЛинии::Сплошная:
-            segment(a, b, pen(Qt::SolidLine, s.толщина));
+        case ВидЛинии::Сплошная: {
+            QLineF line(a, b);
+            if (обрезать(line, view)) solid[{s.цвет.rgb(), s.толщина}].append(line);
             break;
+        }
         }
         if (lengthLabel && labels) {
             const QPointF mid = (a + b) / 2;
@@ -769,6 +840,7 @@ void frmView::НарисоватьЧертеж() {
     // Pass 11: the extra lines.
     for (size_t k = 0; k < ЛинииЧертежа.size(); ++k)
         draw(ЛинииЧертежа[k], стилиЛиний_[k], ЛинииЧертежа[k].ДлинуПодписать);
+    flush();
 
     // Pass 12: contour outlines and their labels.
     if (ВесьЧертеж) {
@@ -783,6 +855,7 @@ void frmView::НарисоватьЧертеж() {
             l.Y2 = ТочкиЧертежа[size_t(k)].Y;
             draw(l, стилиСегментов_[size_t(i)], false);
         }
+        flush();
         p.setPen(Qt::black);
         for (const МеткаКонтура& m : pass.метки) {
             const QPointF at0 = at(m.X, m.Y);
@@ -790,76 +863,63 @@ void frmView::НарисоватьЧертеж() {
         }
     }
 
-    // Pass 13: dots, names, signs and radius circles.
+    // Pass 13: dots, names, signs and radius circles. Every sign is stamped
+    // from a small picture drawn once per redraw and kind.
     const double pxPerMetre = w / (f.Правый - f.Левый);
+    QHash<quint64, QImage> stamps; // by figure, size and colour
+    const auto stamp = [&](const ЗнакФигуры& figure, const QColor& colour) -> const QImage& {
+        const double sz = figure.размер * Upx;
+        const quint64 key =
+            (quint64(figure.фигура) << 56) | (quint64(int(sz * 100) & 0xFFFFFF) << 32) | colour.rgb();
+        if (auto it = stamps.constFind(key); it != stamps.cend()) return *it;
+        const int half = int(std::ceil(std::max(2 * Upx, sz))) + 2;
+        QImage image(2 * half + 1, 2 * half + 1, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter q(&image);
+        нарисоватьЗнак(q, QPointF(half + 0.5, half + 0.5), figure.фигура, sz, Upx, colour);
+        q.end();
+        return *stamps.insert(key, image);
+    };
+    QHash<QRgb, QVector<QPointF>> dots; // points without a sign figure
     QFont font = p.font();
+    const QFontMetricsF metrics(font);
+    const QPointF labelOffset(metrics.horizontalAdvance(u' '), metrics.ascent());
     for (size_t i = 0; i < ТочкиЧертежа.size(); ++i) {
         const ТочкаЧертежа& pt = ТочкиЧертежа[i];
         const СтильТочки& s = стилиТочек_[i];
         const QPointF c = at(pt.X, pt.Y);
         const double radius = s.радиус > 0 ? s.радиус * pxPerMetre : 0;
         if (!view.adjusted(-radius, -radius, radius, radius).contains(c)) continue;
-        QPen pen(s.цвет, 1);
-        pen.setCosmetic(true);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawPoint(c);
+        if (s.фигура.фигура == ФигураЗнака::Нет) {
+            dots[s.цвет.rgb()].append(c);
+        } else {
+            const QImage& image = stamp(s.фигура, s.цвет);
+            const int half = image.width() / 2;
+            p.drawImage(QPoint(int(std::floor(c.x())) - half, int(std::floor(c.y())) - half), image);
+        }
         if (labels) {
-            font.setItalic(pt.Курсив);
-            font.setUnderline(pt.Подчеркнутый);
-            p.setFont(font);
-            p.drawText(c + QPointF(p.fontMetrics().horizontalAdvance(u' '), p.fontMetrics().ascent()),
-                       pt.Имя);
-            font.setItalic(false);
-            font.setUnderline(false);
-            p.setFont(font);
+            if (font.italic() != pt.Курсив || font.underline() != pt.Подчеркнутый) {
+                font.setItalic(pt.Курсив);
+                font.setUnderline(pt.Подчеркнутый);
+                p.setFont(font);
+            }
+            p.setPen(s.цвет);
+            p.drawText(c + labelOffset, pt.Имя);
         }
-        const double sz = s.фигура.размер * Upx;
-        const QRectF box(c - QPointF(sz, sz), c + QPointF(sz, sz));
-        switch (s.фигура.фигура) {
-        case ФигураЗнака::Нет:
-            break;
-        case ФигураЗнака::Окружность:
-            p.drawEllipse(c, sz, sz);
-            break;
-        case ФигураЗнака::Диск:
-            p.setBrush(s.цвет);
-            p.drawEllipse(c, sz, sz);
-            p.setBrush(Qt::NoBrush);
-            break;
-        case ФигураЗнака::Квадрат:
-            p.drawRect(box);
-            break;
-        case ФигураЗнака::КвадратЗал:
-            p.fillRect(box, s.цвет);
-            break;
-        case ФигураЗнака::КвадратПол: {
-            p.fillRect(box, s.цвет);
-            const double t = 1.2 * Upx;
-            p.setPen(Qt::white);
-            p.drawLine(c + QPointF(t, -t), c + QPointF(t, t));
-            p.drawLine(c + QPointF(-t, t), c + QPointF(t, t));
-            p.drawLine(c + QPointF(-t, t), c + QPointF(t, -t));
+        if (radius > 0) {
+            QPen pen(s.цвет, 1);
+            pen.setCosmetic(true);
             p.setPen(pen);
-            break;
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(c, radius, radius);
         }
-        case ФигураЗнака::Станция:
-            p.drawLine(c + QPointF(0, -2 * Upx), c + QPointF(0, 2 * Upx));
-            p.drawLine(c + QPointF(-2 * Upx, 0), c + QPointF(2 * Upx, 0));
-            p.drawEllipse(c, Upx, Upx);
-            break;
-        case ФигураЗнака::ТреугольникВверх:
-            p.drawLine(c + QPointF(-sz, sz), c + QPointF(sz, sz));
-            p.drawLine(c + QPointF(-sz, sz), c + QPointF(0, -sz));
-            p.drawLine(c + QPointF(0, -sz), c + QPointF(sz, sz));
-            break;
-        case ФигураЗнака::ТреугольникВниз:
-            p.drawLine(c + QPointF(-sz, -sz), c + QPointF(sz, -sz));
-            p.drawLine(c + QPointF(-sz, -sz), c + QPointF(0, sz));
-            p.drawLine(c + QPointF(0, sz), c + QPointF(sz, -sz));
-            break;
-        }
-        if (radius > 0) p.drawEllipse(c, radius, radius);
+    }
+    font.setItalic(false);
+    font.setUnderline(false);
+    p.setFont(font);
+    for (auto it = dots.cbegin(); it != dots.cend(); ++it) {
+        p.setPen(QColor::fromRgb(it.key()));
+        p.drawPoints(it.value());
     }
 
     // Passes 14 and 15: the selection, its marks sized by U.

@@ -63,7 +63,15 @@ class Viewer : public GridFixture {
     static QPointF pixelOf(const frmView& v, double X, double Y) {
         return v.Рамка->вКартинку(X, Y, v.Pic1->width(), v.Pic1->height());
     }
-    static QColor colourAt(const frmView& v, QPointF p) { return v.Картинка.pixelColor(p.toPoint()); }
+    // Pixels of a colour within four pixels of a picture position.
+    static int inkAround(const frmView& v, QPointF p, const QColor& colour) {
+        int n = 0;
+        for (int dx = -4; dx <= 4; ++dx)
+            for (int dy = -4; dy <= 4; ++dy)
+                n +=
+                    v.Картинка.pixelColor(int(std::floor(p.x())) + dx, int(std::floor(p.y())) + dy) == colour;
+        return n;
+    }
 };
 
 TEST_F(Viewer, CommandRefusesWhatCannotBeShown) {
@@ -158,13 +166,14 @@ TEST_F(Viewer, PickAndRestyleThenWriteBack) {
         EXPECT_TRUE(v.ICm1[1]->isEnabled());
         EXPECT_FALSE(metr->Enabled());
         EXPECT_FALSE(ЧертежИзменен);
+        EXPECT_EQ(inkAround(v, pixelOf(v, 100, 100), QColor(255, 0, 0)), 0);
         v.ICm1[1]->setCurrentIndex(v.ICm1[1]->findText("красный"));
         Q_EMIT v.ICm1[1]->Click();
         EXPECT_TRUE(ЧертежИзменен);
         EXPECT_TRUE(ТочкиЧертежа[2].Изменена);
         EXPECT_EQ(v.windowTitle(), "Чертеж* - Просмотр чертежа");
         // The point is painted red now.
-        EXPECT_EQ(colourAt(v, pixelOf(v, 100, 100)), QColor(255, 0, 0));
+        EXPECT_GT(inkAround(v, pixelOf(v, 100, 100), QColor(255, 0, 0)), 4);
 
         // The extra line from (0, 0) to (100, 100): picked before the outline under it.
         v.Pic1_MouseDown(pixelOf(v, 50, 50));
