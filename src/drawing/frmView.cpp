@@ -22,6 +22,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGlyphRun>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRawFont>
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -737,7 +739,8 @@ void frmView::НарисоватьЧертеж() {
         разобратьСтили();
     const double w = size.width(), h = size.height();
     const РамкаЧертежа& f = *frame;
-    const auto at = [&](double X, double Y) { return f.вКартинку(X, Y, w, h); };
+    const double sx = w / (f.Правый - f.Левый), sy = h / (f.Верхний - f.Нижний);
+    const auto at = [&](double X, double Y) { return QPointF((Y - f.Левый) * sx, (f.Верхний - X) * sy); };
     const double U = f.ЕдиницаЗнака, Upx = U / (f.Правый - f.Левый) * w;
     const QRectF view = QRectF(0, 0, w, h).adjusted(-20, -20, 20, 20);
     const bool labels = кнопкаНажата(QStringLiteral("keyABC"));
@@ -757,9 +760,10 @@ void frmView::НарисоватьЧертеж() {
         }
     }
 
+    const auto inside = [&view](const QLineF& l) { return view.contains(l.p1()) && view.contains(l.p2()); };
     const auto segment = [&](QPointF a, QPointF b, const QPen& pen) {
         QLineF l(a, b);
-        if (!обрезать(l, view)) return;
+        if (!inside(l) && !обрезать(l, view)) return;
         p.setPen(pen);
         p.drawLine(l);
     };
@@ -824,7 +828,7 @@ void frmView::НарисоватьЧертеж() {
         }
         case ВидЛинии::Сплошная: {
             QLineF line(a, b);
-            if (обрезать(line, view)) solid[{s.цвет.rgb(), s.толщина}].append(line);
+            if (inside(line) || обрезать(line, view)) solid[{s.цвет.rgb(), s.толщина}].append(line);
             break;
         }
         }
@@ -856,10 +860,34 @@ void frmView::НарисоватьЧертеж() {
             draw(l, стилиСегментов_[size_t(i)], false);
         }
         flush();
+        // Labels as glyph runs, as the point names below.
+        const QRawFont raw = QRawFont::fromFont(p.font());
+        const double ascent = p.fontMetrics().ascent();
+        QVector<quint32> glyphs;
+        QVector<QPointF> positions;
         p.setPen(Qt::black);
         for (const МеткаКонтура& m : pass.метки) {
-            const QPointF at0 = at(m.X, m.Y);
-            if (view.contains(at0)) p.drawText(at0 + QPointF(0, p.fontMetrics().ascent()), m.текст);
+            QPointF at0 = at(m.X, m.Y);
+            if (!view.contains(at0) || m.текст.isEmpty()) continue;
+            at0 += QPointF(0, ascent);
+            if (!raw.isValid()) {
+                p.drawText(at0, m.текст);
+                continue;
+            }
+            const QList<quint32> g = raw.glyphIndexesForString(m.текст);
+            const QList<QPointF> advances = raw.advancesForGlyphIndexes(g);
+            for (qsizetype k = 0; k < g.size(); ++k) {
+                glyphs.append(g[k]);
+                positions.append(at0);
+                at0 += advances[k];
+            }
+        }
+        if (!glyphs.isEmpty()) {
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            p.drawGlyphRun(QPointF(0, 0), run);
         }
     }
 
@@ -884,6 +912,14 @@ void frmView::НарисоватьЧертеж() {
     QFont font = p.font();
     const QFontMetricsF metrics(font);
     const QPointF labelOffset(metrics.horizontalAdvance(u' '), metrics.ascent());
+    // Upright names are laid out glyph by glyph and drawn as one run per
+    // colour; shaping each of many short names costs more than drawing them.
+    const QRawFont raw = QRawFont::fromFont(font);
+    struct Надписи {
+        QVector<quint32> glyphs;
+        QVector<QPointF> positions;
+    };
+    QHash<QRgb, Надписи> names;
     for (size_t i = 0; i < ТочкиЧертежа.size(); ++i) {
         const ТочкаЧертежа& pt = ТочкиЧертежа[i];
         const СтильТочки& s = стилиТочек_[i];
@@ -897,14 +933,27 @@ void frmView::НарисоватьЧертеж() {
             const int half = image.width() / 2;
             p.drawImage(QPoint(int(std::floor(c.x())) - half, int(std::floor(c.y())) - half), image);
         }
-        if (labels) {
-            if (font.italic() != pt.Курсив || font.underline() != pt.Подчеркнутый) {
+        if (labels && !pt.Имя.isEmpty()) {
+            if (raw.isValid() && !pt.Курсив && !pt.Подчеркнутый) {
+                Надписи& run = names[s.цвет.rgb()];
+                const QList<quint32> glyphs = raw.glyphIndexesForString(pt.Имя);
+                const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+                QPointF at0 = c + labelOffset;
+                for (qsizetype g = 0; g < glyphs.size(); ++g) {
+                    run.glyphs.append(glyphs[g]);
+                    run.positions.append(at0);
+                    at0 += advances[g];
+                }
+            } else {
                 font.setItalic(pt.Курсив);
                 font.setUnderline(pt.Подчеркнутый);
                 p.setFont(font);
+                p.setPen(s.цвет);
+                p.drawText(c + labelOffset, pt.Имя);
+                font.setItalic(false);
+                font.setUnderline(false);
+                p.setFont(font);
             }
-            p.setPen(s.цвет);
-            p.drawText(c + labelOffset, pt.Имя);
         }
         if (radius > 0) {
             QPen pen(s.цвет, 1);
@@ -920,6 +969,14 @@ void frmView::НарисоватьЧертеж() {
     for (auto it = dots.cbegin(); it != dots.cend(); ++it) {
         p.setPen(QColor::fromRgb(it.key()));
         p.drawPoints(it.value());
+    }
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(it.value().glyphs);
+        run.setPositions(it.value().positions);
+        p.setPen(QColor::fromRgb(it.key()));
+        p.drawGlyphRun(QPointF(0, 0), run);
     }
 
     // Passes 14 and 15: the selection, its marks sized by U.
