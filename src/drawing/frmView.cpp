@@ -652,7 +652,7 @@ void нарисоватьЗнак(QPainter& p, QPointF c, ФигураЗнака
     pen.setCosmetic(true);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    p.drawPoint(c);
+    p.fillRect(QRectF(std::floor(c.x()), std::floor(c.y()), 1, 1), colour); // the point's own pixel
     const QRectF box(c - QPointF(sz, sz), c + QPointF(sz, sz));
     switch (figure) {
     case ФигураЗнака::Нет:
