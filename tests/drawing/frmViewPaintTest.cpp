@@ -1,11 +1,14 @@
 // The viewer's picture probed: pens of line types, double lines, signs, and
 // the raster that cannot be read.
+#include "definitions/Definitions.h"
 #include "drawing/frmView.h"
 #include "geometry/DrawingRecords.h"
 #include "geometry/FakeWindow.h"
 #include "mainwindow/Copies.h"
 #include "platform/Dialogs.h"
+#include "platform/ImageCombo.h"
 #include "platform/StatusBarEx.h"
+#include "platform/ToolBarEx.h"
 
 #include <QCoreApplication>
 #include <cmath>
@@ -137,6 +140,78 @@ TEST_F(ViewerPicture, ARegisteredRasterThatCannotBeRead) {
     EXPECT_EQ(window.captions, 1);
     EXPECT_EQ(v.SB2->PanelText(3), "Готово.");
     ДокументИзменен = false;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ViewerPicture, EditsTypedOrCancelledAndTheRasterButton) {
+    const QList<bool> savedGraphic = ГрафическиеРазделы;
+    ТочкиЧертежа = {pt(0, 0, "окружн.", "1"), pt(0, 100, "окружн.", "1")};
+    ЛинииЧертежа = {line(50, 10, 50, 90, "сплошная")};
+    for (const bool graphic : {false, true}) {
+        ГрафическиеРазделы = {graphic};
+        frmView v(window);
+        ASSERT_TRUE(v.Загрузить());
+        v.resize(600, 400);
+        v.show();
+        QCoreApplication::processEvents();
+        v.Выбор = {0, -1};
+        v.ПоказатьСвойстваВыбранного();
+        // Outside the drawing sections the pickers stay disabled; the label toggles follow the sheet alone.
+        EXPECT_EQ(v.ICm1[0]->isEnabled(), graphic);
+        EXPECT_TRUE(v.Toolbar1->Buttons("keyItalic")->Enabled());
+        EXPECT_FALSE(v.Toolbar1->Buttons("keyMetr")->Enabled());
+        if (!graphic) continue;
+
+        // "радиус..." answered with nothing: the point keeps its sign, nothing is marked.
+        dlg::script::input(QString());
+        v.ICm1[0]->setCurrentIndex(v.ICm1[0]->count() - 1);
+        Q_EMIT v.ICm1[0]->Click();
+        EXPECT_EQ(ТочкиЧертежа[0].Знак, "окружн.");
+        EXPECT_FALSE(ЧертежИзменен);
+        // Typing the stored colour changes nothing; another colour is written.
+        v.ICm1[1]->setEditText("черный");
+        Q_EMIT v.ICm1[1]->Change();
+        EXPECT_FALSE(ЧертежИзменен);
+        v.ICm1[1]->setEditText("255");
+        Q_EMIT v.ICm1[1]->Change();
+        EXPECT_EQ(ТочкиЧертежа[0].Цвет, "255");
+        EXPECT_TRUE(ЧертежИзменен);
+        // Underline from the toolbar.
+        v.Toolbar1->Buttons("keyUnder")->setValue(1);
+        Q_EMIT v.Toolbar1->ButtonClick("keyUnder");
+        EXPECT_TRUE(ТочкиЧертежа[0].Подчеркнутый);
+        // A width typed for the extra line; a word typed there is no width.
+        v.Выбор = {-1, 2};
+        v.ICm1[2]->setEditText("слово");
+        Q_EMIT v.ICm1[2]->Change();
+        EXPECT_EQ(ЛинииЧертежа[0].ТипЛинии, "сплошная");
+        v.ICm1[2]->setEditText("1,5");
+        Q_EMIT v.ICm1[2]->Change();
+        EXPECT_EQ(ЛинииЧертежа[0].ТипЛинии, "1,5");
+        EXPECT_TRUE(ЛинииЧертежа[0].Изменена);
+
+        // Deleting a raster the section does not have.
+        dlg::script::clear();
+        Q_EMIT v.Toolbar1->ButtonClick("keyClose");
+        ASSERT_EQ(dlg::script::asked().size(), 1u);
+        EXPECT_EQ(dlg::script::asked()[0].text,
+                  "В этот раздел растр не был вставлен, поэтому функция удаления растра не выполнима.");
+        // A registered one: asked, then cleared without touching the drawing's changed flag.
+        РастрыРазделов(1, 0).Зарегистрирован = true;
+        ЧертежИзменен = false;
+        dlg::script::clear();
+        dlg::script::answer(dlg::Answer::Yes);
+        Q_EMIT v.Toolbar1->ButtonClick("keyClose");
+        EXPECT_EQ(dlg::script::asked()[0].text, "Удалить растр из данного раздела?");
+        EXPECT_FALSE(РастрыРазделов(1, 0).Зарегистрирован);
+        EXPECT_FALSE(ЧертежИзменен);
+        ДокументИзменен = false;
+        v.ЗакрытьОкно();
+    }
+    ГрафическиеРазделы = savedGraphic;
 }
 
 } // namespace
