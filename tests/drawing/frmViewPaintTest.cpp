@@ -11,6 +11,7 @@
 #include "platform/ToolBarEx.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -212,6 +213,36 @@ TEST_F(ViewerPicture, EditsTypedOrCancelledAndTheRasterButton) {
         v.ЗакрытьОкно();
     }
     ГрафическиеРазделы = savedGraphic;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ViewerPicture, RasterModeLoadsThePictureToRegister) {
+    РежимВставкиРастра = true;
+    РастрРаздела& r = РастрыРазделов(1, 0);
+    r.Файл = "нет такого файла.png";
+    {
+        frmView v(window);
+        EXPECT_FALSE(v.Загрузить());
+        ASSERT_EQ(dlg::script::asked().size(), 1u);
+        EXPECT_TRUE(dlg::script::asked()[0].text.startsWith(
+            "Произошла ошибка при вставке растра. Возможно файл растра не соответствует формату. Ошибка: "));
+    }
+    QTemporaryDir dir;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    ASSERT_TRUE(picture.save(dir.filePath("растр.png")));
+    r.Файл = dir.filePath("растр.png");
+    frmView v(window);
+    EXPECT_TRUE(v.Загрузить()); // no points needed
+    EXPECT_EQ(v.windowTitle(), "Чертеж - Вставка растра");
+    EXPECT_EQ(std::pair(r.Ширина, r.Высота), std::pair(40.0, 30.0));
+    EXPECT_FALSE(v.Toolbar1->Buttons("keyABC")->Enabled());
+    EXPECT_TRUE(v.Toolbar1->Buttons("keyClose")->Enabled());
+    EXPECT_EQ(v.SB2->PanelText(3), "Выделите 2 точки на растре и укажите их координаты.");
+    РежимВставкиРастра = false;
 }
 
 } // namespace
