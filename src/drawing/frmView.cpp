@@ -210,6 +210,7 @@ frmView::frmView(MainWindowGrids& window, QWidget* parent) : QDialog(parent), wi
     layout->addWidget(SB2);
 
     // The window sees every key before the control that has the focus.
+    installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 }

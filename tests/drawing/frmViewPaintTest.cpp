@@ -11,7 +11,10 @@
 #include "platform/ToolBarEx.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -243,6 +246,32 @@ TEST_F(ViewerPicture, RasterModeLoadsThePictureToRegister) {
     EXPECT_TRUE(v.Toolbar1->Buttons("keyClose")->Enabled());
     EXPECT_EQ(v.SB2->PanelText(3), "Выделите 2 точки на растре и укажите их координаты.");
     РежимВставкиРастра = false;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ViewerPicture, KeysReachTheWindowFirstButStayInAPicker) {
+    ТочкиЧертежа = {pt(0, 0, "", ""), pt(10, 10, "", "")};
+    frmView v(window);
+    ASSERT_TRUE(v.Загрузить());
+    v.show();
+    QCoreApplication::processEvents();
+    QTest::keyClick(v.HS1, Qt::Key_Right);
+    EXPECT_EQ(v.HS1->value(), 100); // one step of the window, not the bar's own
+    QTest::keyClick(&v, '+');
+    EXPECT_FLOAT_EQ(v.КоэффициентУвеличения, 1 / 1.5f);
+    // Typed into a picker, "-" is text there.
+    const QList<bool> savedGraphic = ГрафическиеРазделы;
+    ГрафическиеРазделы = {true};
+    v.Выбор = {0, -1};
+    v.ПоказатьСвойстваВыбранного();
+    QTest::keyClick(v.ICm1[1]->lineEdit(), '-');
+    EXPECT_FLOAT_EQ(v.КоэффициентУвеличения, 1 / 1.5f);
+    EXPECT_TRUE(v.ICm1[1]->currentText().endsWith('-'));
+    ГрафическиеРазделы = savedGraphic;
+    v.ЗакрытьОкно();
 }
 
 } // namespace
