@@ -637,6 +637,7 @@ void frmView::Toolbar1_ButtonClick(const QString& key) {
             return;
         raster = РастрРаздела{};
         растр_ = QImage();
+        уменьшенныйРастр_ = QImage();
         растрЗагружен_ = false;
         ДокументИзменен = true;
         window_.ЗаголовокОкна();
@@ -754,10 +755,17 @@ void frmView::НарисоватьЧертеж() {
         const QRectF target = QRectF(at(raster.Xmax, raster.Ymin), at(raster.Xmin, raster.Ymax)).normalized();
         const QRectF visible = target.intersected(QRectF(0, 0, w, h));
         if (!visible.isEmpty() && target.width() > 0 && target.height() > 0) {
-            const double sx = растр_.width() / target.width(), sy = растр_.height() / target.height();
+            // Shown smaller than it is, the raster is scaled once per zoom and
+            // then only copied while the view moves.
+            const QSize shown = target.size().toSize();
+            const bool reduced =
+                shown.width() < растр_.width() && shown.width() <= 4 * w && shown.height() <= 4 * h;
+            if (reduced && уменьшенныйРастр_.size() != shown) уменьшенныйРастр_ = растр_.scaled(shown);
+            const QImage& from = reduced ? уменьшенныйРастр_ : растр_;
+            const double sx = from.width() / target.width(), sy = from.height() / target.height();
             const QRectF source((visible.left() - target.left()) * sx, (visible.top() - target.top()) * sy,
                                 visible.width() * sx, visible.height() * sy);
-            p.drawImage(visible, растр_, source);
+            p.drawImage(visible, from, source);
         }
     }
 

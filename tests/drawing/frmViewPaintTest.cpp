@@ -275,3 +275,35 @@ TEST_F(ViewerPicture, KeysReachTheWindowFirstButStayInAPicker) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ViewerPicture, TheRegisteredRasterLiesUnderTheDrawing) {
+    QTemporaryDir dir;
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(QColor(0, 200, 0));
+    ASSERT_TRUE(picture.save(dir.filePath("план.png")));
+    РастрРаздела& r = РастрыРазделов(1, 0);
+    r.Файл = dir.filePath("план.png");
+    r.Зарегистрирован = true;
+    r.Xmin = 0;
+    r.Xmax = 50;
+    r.Ymin = 0;
+    r.Ymax = 100;
+    // No point at all: the raster alone is shown.
+    frmView v(window);
+    ASSERT_TRUE(v.Загрузить());
+    v.resize(700, 500);
+    v.show();
+    QCoreApplication::processEvents();
+    const auto px = [&](double X, double Y) {
+        const QPointF p = v.Рамка->вКартинку(X, Y, v.Pic1->width(), v.Pic1->height());
+        return QPoint(int(std::floor(p.x())), int(std::floor(p.y())));
+    };
+    EXPECT_EQ(v.Картинка.pixelColor(px(25, 50)), QColor(0, 200, 0));
+    ASSERT_GT(v.Рамка->Верхний, 52);
+    EXPECT_EQ(v.Картинка.pixelColor(px(52, 50)), Qt::white); // north of the raster
+    v.ЗакрытьОкно();
+}
+
+} // namespace
