@@ -129,7 +129,7 @@ class DocumentApplier {
                 raster(r);
                 break;
             case DocumentRecordKind::Field:
-                field(r.fields);
+                field(r.fields.toList());
                 break;
             }
         }
@@ -169,9 +169,9 @@ class DocumentApplier {
         if (s >= 0 && s < ЧислоРазделовМакс) {
             ЧислоЭкземпляров[size_t(s)] = r.count;
             for (int i = 1; i <= r.count; ++i) {
-                if (const qint8 a = r.added[size_t(i - 1)]; a >= 0)
+                if (const qint8 a = r.added()[size_t(i - 1)]; a >= 0)
                     ЭкземплярДобавлен(i, s) = copyFlag(s, i, a);
-                if (const qint8 p = r.print[size_t(i - 1)]; p >= 0)
+                if (const qint8 p = r.print()[size_t(i - 1)]; p >= 0)
                     ПечататьЭкземпляр(i, s) = copyFlag(s, i, p);
             }
         }
@@ -184,7 +184,7 @@ class DocumentApplier {
     void raster(const DocumentRecord& r) {
         const int s = НомерРаздела(r.fields.value(1));
         if (s < 0) return;
-        РастрРаздела x = r.raster;
+        РастрРаздела x = r.raster();
         const FileSystemService& fs = ФайловаяСистема();
         const QString name = локальныйПуть(x.Файл);
         if (fs.GetFileName(name).compare(name, Qt::CaseInsensitive) == 0) {

@@ -1,10 +1,13 @@
 #include "platform/Cp1251.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <iconv.h>
-#include <unordered_map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cp1251 {
 namespace {
@@ -13,7 +16,8 @@ namespace {
 // decoding and encoding are table lookups.
 struct Table {
     std::array<char16_t, 256> toUnicode{};
-    std::unordered_map<char16_t, unsigned char> fromUnicode;
+    // The byte of each UTF-16 unit; 0 where the code page has none (U+0000 aside).
+    std::array<unsigned char, 65536> fromUnicode{};
     Table() {
         iconv_t cd = iconv_open("UTF-16LE", "CP1251");
         for (int b = 0; b < 256; ++b) {
@@ -28,7 +32,7 @@ struct Table {
             else if (b < 128)
                 u = char16_t(b);
             toUnicode[b] = u;
-            if (u != 0xFFFD) fromUnicode.emplace(u, (unsigned char)b);
+            if (u != 0xFFFD) fromUnicode[u] = (unsigned char)b;
         }
         if (cd != iconv_t(-1)) iconv_close(cd);
     }
@@ -41,32 +45,39 @@ const Table& table() {
 
 } // namespace
 
-QString decode(const QByteArray& bytes) {
+QString decode(QByteArrayView bytes) {
     const auto& t = table();
     QString s(bytes.size(), Qt::Uninitialized);
     QChar* d = s.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) d[i] = QChar(t.toUnicode[(unsigned char)bytes[i]]);
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        d[i] = QChar(t.toUnicode[in[i]]);
     return s;
 }
 
-QByteArray encode(const QString& text, bool* lossy) {
+bool encodeAppend(QStringView text, QByteArray& out) {
     const auto& t = table();
-    QByteArray out(text.size(), Qt::Uninitialized);
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    char* d = out.data() + at;
     bool lost = false;
+    const char16_t* in = text.utf16();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t u = text[i].unicode();
-        if (u < 128) {
-            out[i] = char(u);
-            continue;
-        }
-        auto it = t.fromUnicode.find(u);
-        if (it == t.fromUnicode.end()) {
-            out[i] = '?';
+        const char16_t u = in[i];
+        const unsigned char b = t.fromUnicode[u];
+        if (b == 0 && u != 0) {
+            d[i] = '?';
             lost = true;
         } else {
-            out[i] = char(it->second);
+            d[i] = char(b);
         }
     }
+    return lost;
+}
+
+QByteArray encode(const QString& text, bool* lossy) {
+    QByteArray out;
+    const bool lost = encodeAppend(text, out);
     if (lossy) *lossy = lost;
     return out;
 }
@@ -129,27 +140,51 @@ QString toCrlf(const QString& text) {
     return out;
 }
 
-bool writeText(const QString& path, const QString& text, QString* error) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error) *error = f.errorString();
+QString temporaryPathOf(const QString& path) {
+    return path + QStringLiteral(".tmp");
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temporary = QFile::encodeName(temporaryPathOf(path));
+    auto fail = [&](int fd) {
+        if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0) ::close(fd);
+        ::unlink(temporary.constData());
         return false;
+    };
+    // The old file's permissions are kept; a new file gets the usual ones.
+    mode_t mode = 0666;
+    if (struct stat st; ::stat(target.constData(), &st) == 0) mode = st.st_mode & 07777;
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) return fail(-1);
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(fd);
+        }
+        p += n;
+        left -= n;
     }
-    const QByteArray bytes = encode(toCrlf(text));
-    if (f.write(bytes) != bytes.size()) {
-        if (error) *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error) *error = f.errorString();
-        return false;
-    }
+    if (::fsync(fd) != 0) return fail(fd);
+    if (::close(fd) != 0) return fail(-1);
+    if (::rename(temporary.constData(), target.constData()) != 0) return fail(-1);
     return true;
 }
 
+bool writeText(const QString& path, const QString& text, QString* error) {
+    return writeFileAtomically(path, encode(toCrlf(text)), error);
+}
+
 bool writeLines(const QString& path, const QStringList& lines, QString* error) {
+    qsizetype size = 0;
+    for (const QString& l : lines)
+        size += l.size() + 2;
     QString text;
+    text.reserve(size);
     for (const QString& l : lines) {
         text += l;
         text += QStringLiteral("\r\n");

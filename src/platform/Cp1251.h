@@ -9,9 +9,11 @@
 
 namespace cp1251 {
 
-QString decode(const QByteArray& bytes);
+QString decode(QByteArrayView bytes);
 // Characters with no place in the code page become "?"; *lossy tells whether any did.
 QByteArray encode(const QString& text, bool* lossy = nullptr);
+// The same, appended to `out`; true when some character had no place.
+bool encodeAppend(QStringView text, QByteArray& out);
 
 // Splits a decoded file into lines at CRLF or LF; a final line break gives no empty last line.
 QStringList splitLines(const QString& text);
@@ -33,5 +35,11 @@ bool writeText(const QString& path, const QString& text, QString* error = nullpt
 bool appendText(const QString& path, const QString& text, bool create, QString* error = nullptr);
 
 QString toCrlf(const QString& text);
+
+// Writes the bytes to "<path>.tmp" beside the file, flushes them to the disk
+// and renames that over `path`. A temporary file left by a save that was cut
+// short has the same name, so the next save replaces and removes it.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+QString temporaryPathOf(const QString& path);
 
 } // namespace cp1251
