@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -374,6 +375,50 @@ DocumentRecord cellRecord(const QString& section, int copy, const QString& table
     return r;
 }
 
+CellRecords::CellRecords(const QString& section, int copy, const QString& table, int expected)
+    : text_(std::make_shared<DocumentText>()), copy_(QByteArray::number(copy)) {
+    text_->lossy = cp1251::encodeAppend(section, section_) | cp1251::encodeAppend(table, table_);
+    expected = std::clamp(expected, 0, 1 << 22);
+    text_->starts.reserve(size_t(expected) * 6 + 1);
+    text_->bytes.reserve(qsizetype(expected) * (section_.size() + copy_.size() + table_.size() + 32));
+}
+
+void CellRecords::field(QByteArrayView bytes) {
+    text_->starts.push_back(quint32(text_->bytes.size()));
+    text_->bytes.append(bytes);
+}
+
+void CellRecords::add(int row, const QString& column, const QString& text) {
+    field(section_);
+    field(copy_);
+    field(table_);
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, "%d", row);
+    field(QByteArrayView(digits, n));
+    text_->starts.push_back(quint32(text_->bytes.size()));
+    text_->lossy |= cp1251::encodeAppend(column, text_->bytes);
+    text_->starts.push_back(quint32(text_->bytes.size()));
+    const bool plain = std::none_of(text.begin(), text.end(),
+                                    [](QChar c) { return c == u'\r' || c == u'\n' || c == QChar(0); });
+    text_->lossy |=
+        cp1251::encodeAppend(plain ? QStringView(text) : QStringView(encodeCellText(text)), text_->bytes);
+    ++records_;
+}
+
+void CellRecords::appendTo(std::vector<DocumentRecord>& records) {
+    text_->starts.push_back(quint32(text_->bytes.size()));
+    const std::shared_ptr<const DocumentText> text = text_;
+    // Room for the records of a few more fields and tables after these.
+    if (records.capacity() < records.size() + records_) records.reserve(records.size() + records_ + 4096);
+    for (quint32 i = 0; i < records_; ++i) {
+        DocumentRecord r;
+        r.fields = DocumentFields(text, i * 6, 6);
+        records.push_back(std::move(r));
+    }
+    text_ = std::make_shared<DocumentText>();
+    records_ = 0;
+}
+
 // ---- reading ----
 
 DocumentReadResult readDocumentFile(const QString& path) {
@@ -620,20 +665,22 @@ bool appendField(QByteArrayView b, bool utf8, QByteArray& out) {
 } // namespace
 
 QByteArray documentBytes(const DocumentModel& model, bool* lossy) {
-    QByteArray out;
     qsizetype size = 0;
     for (const DocumentRecord& r : model.records)
         for (qsizetype k = 0; k < r.fields.size(); ++k)
             size += r.fields.raw(k).size() + 3;
-    out.reserve(size + 2 * qsizetype(model.records.size()));
+    QByteArray out;
+    out.reserve(size + 2 * qsizetype(model.records.size()) + 16);
     bool lost = false;
     for (const DocumentRecord& r : model.records) {
-        out += '"';
+        out.append('"');
+        const bool utf8 = r.fields.utf8();
         for (qsizetype k = 0; k < r.fields.size(); ++k) {
-            if (k) out += "\",\"";
-            lost |= appendField(r.fields.raw(k), r.fields.utf8(), out);
+            if (k) out.append(QByteArrayView("\",\"", 3));
+            lost |= appendField(r.fields.raw(k), utf8, out);
         }
-        out += "\"\r\n";
+        out.append(QByteArrayView("\"\r\n", 3));
+        lost |= r.fields.lossy();
     }
     if (lossy) *lossy = lost;
     return out;

@@ -32,6 +32,7 @@ struct DocumentText {
     QByteArray bytes;
     std::vector<quint32> starts; // where each field starts; one more at the end
     bool utf8 = false;           // else Windows-1251
+    bool lossy = false;          // built from characters Windows-1251 has no place for
     QString field(quint32 index) const;
     QByteArrayView raw(quint32 index) const {
         return QByteArrayView(bytes.constData() + starts[index],
@@ -57,6 +58,7 @@ class DocumentFields {
     // The bytes of a field as the text holds them.
     QByteArrayView raw(qsizetype i) const { return text_->raw(first_ + quint32(i)); }
     bool utf8() const { return text_ && text_->utf8; }
+    bool lossy() const { return text_ && text_->lossy; }
     bool operator==(const DocumentFields& o) const;
     bool operator==(const QStringList& o) const { return toList() == o; }
 
@@ -161,6 +163,24 @@ DocumentRecord fieldRecord(const QString& section, int copy, const QString& key,
 // A cell record; the text is written as the cell holds it.
 DocumentRecord cellRecord(const QString& section, int copy, const QString& table, int row,
                           const QString& column, const QString& text);
+
+// The cell records of one table copy, built together into one text, so that
+// saving a large table costs little more than its bytes.
+class CellRecords {
+  public:
+    // `expected` cells are room made beforehand.
+    CellRecords(const QString& section, int copy, const QString& table, int expected = 0);
+    // A record as cellRecord makes it.
+    void add(int row, const QString& column, const QString& text);
+    // Moves the records made into `records`.
+    void appendTo(std::vector<DocumentRecord>& records);
+
+  private:
+    void field(QByteArrayView bytes);
+    std::shared_ptr<DocumentText> text_;
+    QByteArray section_, copy_, table_;
+    quint32 records_ = 0;
+};
 
 // Values of field records: a line break is written as "<ENTER>". A text that
 // itself holds "<ENTER>" (or that mark with slashes before its ">") gets one

@@ -117,7 +117,8 @@ class DocumentApplier {
         : f(form), model(model), convert(convert), fileCode(fileCode), step(progressStep(model.lineBreaks)) {}
 
     void run() {
-        for (const DocumentRecord& r : model.records) {
+        for (current = 0; current < model.records.size(); ++current) {
+            const DocumentRecord& r = model.records[current];
             progress(r.line);
             switch (r.kind) {
             case DocumentRecordKind::Signature:
@@ -303,8 +304,12 @@ class DocumentApplier {
                 ++dropped;
                 return;
             }
-            addedRows += more;
-            grid->setRows(row + 1);
+            // The table grows at once to the last row the records of this
+            // table that follow name, not row by row.
+            const int last = lastRowOfRun(row);
+            const int rows = addedRows + (last + 1 - grid->Rows()) <= kMaxAddedRows ? last + 1 : row + 1;
+            addedRows += rows - grid->Rows();
+            grid->setRows(rows);
             grown.insert(grid);
         }
         if (fields.size() < 5) return;
@@ -342,8 +347,26 @@ class DocumentApplier {
         }
     }
 
+    // The largest row (up to the rows a table may have) named by the cell
+    // records from the current one on that belong to the same table copy.
+    int lastRowOfRun(int row) const {
+        const DocumentFields& here = model.records[current].fields;
+        int last = row;
+        for (size_t i = current + 1; i < model.records.size(); ++i) {
+            const DocumentFields& f = model.records[i].fields;
+            if (model.records[i].kind != DocumentRecordKind::Field || f.size() < 4 ||
+                f.utf8() != here.utf8() || f.raw(0) != here.raw(0) || f.raw(1) != here.raw(1) ||
+                f.raw(2) != here.raw(2))
+                break;
+            const int r = leadingWholeNumber(f[3]);
+            if (r <= kMaxTableRow) last = std::max(last, r);
+        }
+        return last;
+    }
+
     Form1& f;
     const DocumentModel& model;
+    size_t current = 0;
     const bool convert;
     const int fileCode;
     const int step;
@@ -384,18 +407,21 @@ void collectGrid(const FlexGrid& grid, int r, int copy, DocumentModel& m) {
                                                                                       : QString());
     }
     const int last = grid.Rows() - 1;
+    CellRecords cells(section, copy, table, last * (grid.Cols() - 1));
     for (int row = 1; row <= last; ++row) {
         bool any = false;
         for (int n = 1; n < grid.Cols(); ++n) {
+            if (columns[n].isEmpty()) continue;
             const QString text = grid.TextMatrix(row, n);
-            if (text.isEmpty() || columns[n].isEmpty()) continue;
-            m.records.push_back(cellRecord(section, copy, table, row, columns[n], text));
+            if (text.isEmpty()) continue;
+            cells.add(row, columns[n], text);
             any = true;
         }
         // A table keeps its empty rows at the end: the last one is written empty.
         if (!any && row == last && row > 1 && grid.Cols() > 1 && !columns[1].isEmpty())
-            m.records.push_back(cellRecord(section, copy, table, row, columns[1], QString()));
+            cells.add(row, columns[1], QString());
     }
+    cells.appendTo(m.records);
 }
 
 // The text the version field must hold so that reading the file gives the open

@@ -224,8 +224,12 @@ int FlexGrid::Rows() const {
 
 bool FlexGrid::setRows(int rows) {
     if (rows < 1) return false;
+    const int before = rowCount();
+    if (rows - 1 == before) return true;
     setRowCount(rows - 1);
-    fillHeaderItems();
+    // Rows that were there keep their items: only the new ones get theirs.
+    for (int r = before; r < rowCount(); ++r)
+        setVerticalHeaderItem(r, new QTableWidgetItem);
     clampCursor();
     return true;
 }
@@ -236,8 +240,10 @@ int FlexGrid::Cols() const {
 
 bool FlexGrid::setCols(int cols) {
     if (cols < 1) return false;
+    const int before = columnCount();
     setColumnCount(cols - 1);
-    fillHeaderItems();
+    for (int c = before; c < columnCount(); ++c)
+        setHorizontalHeaderItem(c, new QTableWidgetItem);
     clampCursor();
     return true;
 }
