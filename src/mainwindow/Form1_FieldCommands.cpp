@@ -294,6 +294,10 @@ bool Form1::Вставить(bool ins) {
         {
             ПодъемЗагрузкиТаблицы guard;
             pasted = ВставитьИзБуфера(*grid, text);
+            // Leaving a cell rounds its own row; the rows pasted are rounded here.
+            if (pasted)
+                округлениеТаблиц(ЭлементНомер(grid), std::min(grid->Row(), grid->RowSel()),
+                                 std::max(grid->Row(), grid->RowSel()));
         }
         grid->setRedraw(true);
         grid->setFocus();
@@ -324,6 +328,7 @@ bool Form1::Вставить(bool ins) {
                         grid->setTextMatrix(r, c, text);
                         ОформитьЯчейкуСтиля(*grid, r, c);
                     }
+                округлениеТаблиц(ЭлементНомер(grid), r1, r2);
                 ВыделитьЯчейки(*grid, r1, c1, r2, c2);
             }
             grid->setRedraw(redraw);
@@ -540,7 +545,8 @@ void Form1::ВыбратьФайлКЛАДР(int id) {
     const QStringList files = dlg::openFiles(request, this);
     if (files.isEmpty()) return Статус(kNoFile);
     const QString file = files.first().trimmed();
-    if (!ПринятьВыбранныйФайл(ОкноВыбораГлавного(), file, kNoFile, kNoFile, QStringLiteral("Файл не существует.")))
+    if (!ПринятьВыбранныйФайл(ОкноВыбораГлавного(), file, kNoFile, kNoFile,
+                              QStringLiteral("Файл не существует.")))
         return;
     УстановитьЗначениеПоля(id, file);
     Статус(QStringLiteral("Файл КЛАДР успешно выбран."));
@@ -577,7 +583,8 @@ void Form1::ВыбратьФайлXML(int id) {
     if (files.isEmpty()) return Статус(kNoFile);
     const QString file = files.first().trimmed();
     if (!file.isEmpty()) sOpenXMLPath = fs.GetParentFolderName(file);
-    if (!ПринятьВыбранныйФайл(ОкноВыбораГлавного(), file, kNoFile, kNoFile, QStringLiteral("Файл не существует.")))
+    if (!ПринятьВыбранныйФайл(ОкноВыбораГлавного(), file, kNoFile, kNoFile,
+                              QStringLiteral("Файл не существует.")))
         return;
     УстановитьЗначениеПоля(id, file);
     Статус(QStringLiteral("XML-файл успешно выбран."));

@@ -1,6 +1,7 @@
 // Editing the main window's tables in place, driven offscreen on a version-6
 // document: the editor each cell gets, what leaving a cell writes, the text
 // and list editors, the row questions and the table rounding.
+#include "GridFixture.h"
 #include "core/DocumentState.h"
 #include "core/GridHelpers.h"
 #include "core/StyleLists.h"
@@ -16,7 +17,6 @@
 #include "platform/TabStrip.h"
 #include "platform/Twips.h"
 #include "testsupport.h"
-#include "GridFixture.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -281,7 +281,8 @@ TEST_F(GridEditing, TheEditedTableIsCommittedAndRoundedWhenAnotherTableMoves) {
     EXPECT_EQ(base->TextMatrix(1, x), "123,4"); // every change reaches the cell at once
     docs->setRow(2);                            // the other table's cursor moves
     EXPECT_EQ(base->TextMatrix(1, x), "123.40");
-    EXPECT_EQ(base->TextMatrix(2, x), "7.50");
+    // Leaving a cell rounds the row that was edited, not the whole table.
+    EXPECT_EQ(base->TextMatrix(2, x), "7,5");
 
     // Blanks are tidied away on leaving, except in file columns.
     FlexGrid* files = grid("XMLДопФайлы");
