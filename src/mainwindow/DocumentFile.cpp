@@ -8,9 +8,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -375,50 +380,6 @@ DocumentRecord cellRecord(const QString& section, int copy, const QString& table
     return r;
 }
 
-CellRecords::CellRecords(const QString& section, int copy, const QString& table, int expected)
-    : text_(std::make_shared<DocumentText>()), copy_(QByteArray::number(copy)) {
-    text_->lossy = cp1251::encodeAppend(section, section_) | cp1251::encodeAppend(table, table_);
-    expected = std::clamp(expected, 0, 1 << 22);
-    text_->starts.reserve(size_t(expected) * 6 + 1);
-    text_->bytes.reserve(qsizetype(expected) * (section_.size() + copy_.size() + table_.size() + 32));
-}
-
-void CellRecords::field(QByteArrayView bytes) {
-    text_->starts.push_back(quint32(text_->bytes.size()));
-    text_->bytes.append(bytes);
-}
-
-void CellRecords::add(int row, const QString& column, const QString& text) {
-    field(section_);
-    field(copy_);
-    field(table_);
-    char digits[16];
-    const int n = std::snprintf(digits, sizeof digits, "%d", row);
-    field(QByteArrayView(digits, n));
-    text_->starts.push_back(quint32(text_->bytes.size()));
-    text_->lossy |= cp1251::encodeAppend(column, text_->bytes);
-    text_->starts.push_back(quint32(text_->bytes.size()));
-    const bool plain = std::none_of(text.begin(), text.end(),
-                                    [](QChar c) { return c == u'\r' || c == u'\n' || c == QChar(0); });
-    text_->lossy |=
-        cp1251::encodeAppend(plain ? QStringView(text) : QStringView(encodeCellText(text)), text_->bytes);
-    ++records_;
-}
-
-void CellRecords::appendTo(std::vector<DocumentRecord>& records) {
-    text_->starts.push_back(quint32(text_->bytes.size()));
-    const std::shared_ptr<const DocumentText> text = text_;
-    // Room for the records of a few more fields and tables after these.
-    if (records.capacity() < records.size() + records_) records.reserve(records.size() + records_ + 4096);
-    for (quint32 i = 0; i < records_; ++i) {
-        DocumentRecord r;
-        r.fields = DocumentFields(text, i * 6, 6);
-        records.push_back(std::move(r));
-    }
-    text_ = std::make_shared<DocumentText>();
-    records_ = 0;
-}
-
 // ---- reading ----
 
 DocumentReadResult readDocumentFile(const QString& path) {
@@ -648,46 +609,181 @@ QStringList documentLines(const DocumentModel& model) {
 
 namespace {
 
+// Bytes written into a byte array made large beforehand: it grows by doubling
+// and is cut to what was written at the end.
+struct Sink {
+    QByteArray& out;
+    qsizetype used = 0;
+    char* room(qsizetype n) {
+        if (used + n > out.size()) out.resize(std::max(out.size() * 2, used + n));
+        return out.data() + used;
+    }
+    void put(QByteArrayView v) {
+        std::memcpy(room(v.size()), v.data(), size_t(v.size()));
+        used += v.size();
+    }
+    bool encode(QStringView s) {
+        const bool lost = cp1251::encodeInto(s, room(s.size()));
+        used += s.size();
+        return lost;
+    }
+};
+
 // A field as a record line holds it: line breaks as "<ENTER>", quotes doubled.
-// Appended to `out` in Windows-1251; true when some character had no place.
-bool appendField(QByteArrayView b, bool utf8, QByteArray& out) {
-    const bool plain =
-        std::none_of(b.begin(), b.end(), [](char c) { return c == '"' || c == '\r' || c == '\n'; });
+// Written in Windows-1251; true when some character had no place.
+template <class Out> bool putField(QByteArrayView b, bool utf8, Out& out) {
+    bool plain = true;
+    for (char c : b)
+        if (c == '"' || c == '\r' || c == '\n') {
+            plain = false;
+            break;
+        }
     if (!utf8 && plain) {
-        out.append(b);
+        out.put(b);
         return false;
     }
-    if (plain) return cp1251::encodeAppend(QString::fromUtf8(b), out);
+    if (plain) return out.encode(QString::fromUtf8(b));
     QString v = utf8 ? QString::fromUtf8(b) : cp1251::decode(b);
-    return cp1251::encodeAppend(ЭкранироватьПереводы(v), out);
+    return out.encode(ЭкранироватьПереводы(v));
 }
 
 } // namespace
 
 QByteArray documentBytes(const DocumentModel& model, bool* lossy) {
-    qsizetype size = 0;
+    qsizetype size = 16;
     for (const DocumentRecord& r : model.records)
-        for (qsizetype k = 0; k < r.fields.size(); ++k)
-            size += r.fields.raw(k).size() + 3;
-    QByteArray out;
-    out.reserve(size + 2 * qsizetype(model.records.size()) + 16);
+        size += (r.fields.size() ? r.fields.raw(r.fields.size() - 1).end() - r.fields.raw(0).begin() : 0) +
+                3 * r.fields.size() + 2;
+    QByteArray out(size, Qt::Uninitialized);
+    Sink sink{out};
     bool lost = false;
     for (const DocumentRecord& r : model.records) {
-        out.append('"');
+        sink.put(QByteArrayView("\"", 1));
         const bool utf8 = r.fields.utf8();
         for (qsizetype k = 0; k < r.fields.size(); ++k) {
-            if (k) out.append(QByteArrayView("\",\"", 3));
-            lost |= appendField(r.fields.raw(k), utf8, out);
+            if (k) sink.put(QByteArrayView("\",\"", 3));
+            lost |= putField(r.fields.raw(k), utf8, sink);
         }
-        out.append(QByteArrayView("\"\r\n", 3));
+        sink.put(QByteArrayView("\"\r\n", 3));
         lost |= r.fields.lossy();
     }
+    out.truncate(sink.used);
     if (lossy) *lossy = lost;
     return out;
 }
 
+DocumentFileWriter::DocumentFileWriter(const QString& path)
+    : path_(QFile::encodeName(path)), temporary_(QFile::encodeName(cp1251::temporaryPathOf(path))),
+      buffer_(1 << 20, Qt::Uninitialized) {
+    // The old file's permissions are kept; a new file gets the usual ones.
+    mode_t mode = 0666;
+    if (struct stat st; ::stat(path_.constData(), &st) == 0) mode = st.st_mode & 07777;
+    fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd_ < 0) errno_ = errno;
+}
+
+DocumentFileWriter::~DocumentFileWriter() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temporary_.constData());
+    }
+}
+
+char* DocumentFileWriter::room(qsizetype n) {
+    if (used_ + n > buffer_.size()) {
+        flush();
+        if (n > buffer_.size()) buffer_.resize(n);
+    }
+    return buffer_.data() + used_;
+}
+
+void DocumentFileWriter::flush() {
+    const char* p = buffer_.constData();
+    qsizetype left = used_;
+    used_ = 0;
+    while (fd_ >= 0 && errno_ == 0 && left > 0) {
+        const ssize_t n = ::write(fd_, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            errno_ = errno;
+            break;
+        }
+        p += n;
+        left -= n;
+    }
+}
+
+void DocumentFileWriter::put(QByteArrayView bytes) {
+    std::memcpy(room(bytes.size()), bytes.data(), size_t(bytes.size()));
+    used_ += bytes.size();
+}
+
+bool DocumentFileWriter::encode(QStringView text) {
+    const bool lost = cp1251::encodeInto(text, room(text.size()));
+    used_ += text.size();
+    return lost;
+}
+
+void DocumentFileWriter::add(const DocumentRecord& r) {
+    put(QByteArrayView("\"", 1));
+    const bool utf8 = r.fields.utf8();
+    for (qsizetype k = 0; k < r.fields.size(); ++k) {
+        if (k) put(QByteArrayView("\",\"", 3));
+        lost_ |= putField(r.fields.raw(k), utf8, *this);
+    }
+    put(QByteArrayView("\"\r\n", 3));
+    lost_ |= r.fields.lossy();
+}
+
+void DocumentFileWriter::addCell(QByteArrayView section, QByteArrayView copy, QByteArrayView table, int row,
+                                 QStringView column, const QString& text) {
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, "%d", row);
+    const QByteArrayView separator("\",\"", 3);
+    put(QByteArrayView("\"", 1));
+    put(section);
+    put(separator);
+    put(copy);
+    put(separator);
+    put(table);
+    put(separator);
+    put(QByteArrayView(digits, n));
+    put(separator);
+    lost_ |= encode(column);
+    put(separator);
+    bool plain = true;
+    for (QChar c : text)
+        if (c == u'"' || c == u'\r' || c == u'\n' || c == QChar(0)) {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        lost_ |= encode(text);
+    } else {
+        QString v = encodeCellText(text);
+        lost_ |= encode(ЭкранироватьПереводы(v));
+    }
+    put(QByteArrayView("\"\r\n", 3));
+}
+
+bool DocumentFileWriter::finish(QString* error, bool* lossy) {
+    flush();
+    if (lossy) *lossy = lost_;
+    if (errno_ == 0 && fd_ >= 0 && ::fsync(fd_) != 0) errno_ = errno;
+    if (fd_ >= 0 && ::close(fd_) != 0 && errno_ == 0) errno_ = errno;
+    fd_ = -1;
+    if (errno_ == 0 && ::rename(temporary_.constData(), path_.constData()) != 0) errno_ = errno;
+    if (errno_ == 0) return true;
+    ::unlink(temporary_.constData());
+    if (error) *error = QString::fromLocal8Bit(std::strerror(errno_));
+    return false;
+}
+
 bool writeDocumentFile(const QString& path, const DocumentModel& model, QString* error, bool* lossy) {
-    return cp1251::writeFileAtomically(path, documentBytes(model, lossy), error);
+    DocumentFileWriter w(path);
+    for (const DocumentRecord& r : model.records)
+        w.add(r);
+    return w.finish(error, lossy);
 }
 
 // ---- version ----

@@ -164,22 +164,38 @@ DocumentRecord fieldRecord(const QString& section, int copy, const QString& key,
 DocumentRecord cellRecord(const QString& section, int copy, const QString& table, int row,
                           const QString& column, const QString& text);
 
-// The cell records of one table copy, built together into one text, so that
-// saving a large table costs little more than its bytes.
-class CellRecords {
+// Writes a document file record by record, as they come, through
+// "<path>.tmp" flushed to the disk and renamed over the file (a temporary file
+// left by a save cut short has that name, so the next save removes it). A
+// large table is written without a copy of itself in memory.
+class DocumentFileWriter {
   public:
-    // `expected` cells are room made beforehand.
-    CellRecords(const QString& section, int copy, const QString& table, int expected = 0);
-    // A record as cellRecord makes it.
-    void add(int row, const QString& column, const QString& text);
-    // Moves the records made into `records`.
-    void appendTo(std::vector<DocumentRecord>& records);
+    explicit DocumentFileWriter(const QString& path);
+    ~DocumentFileWriter(); // a writer not finished leaves no temporary file
+    DocumentFileWriter(const DocumentFileWriter&) = delete;
+    DocumentFileWriter& operator=(const DocumentFileWriter&) = delete;
+
+    void add(const DocumentRecord& record);
+    // A cell record as cellRecord makes it; section, copy and table are given
+    // in Windows-1251.
+    void addCell(QByteArrayView section, QByteArrayView copy, QByteArrayView table, int row,
+                 QStringView column, const QString& text);
+    // Writes what is left, flushes and renames. lossy tells whether some
+    // character had no place in Windows-1251 and was written as "?".
+    bool finish(QString* error = nullptr, bool* lossy = nullptr);
+
+    void put(QByteArrayView bytes);
+    bool encode(QStringView text);
 
   private:
-    void field(QByteArrayView bytes);
-    std::shared_ptr<DocumentText> text_;
-    QByteArray section_, copy_, table_;
-    quint32 records_ = 0;
+    char* room(qsizetype n);
+    void flush();
+    QByteArray path_, temporary_;
+    int fd_ = -1;
+    int errno_ = 0;
+    QByteArray buffer_;
+    qsizetype used_ = 0;
+    bool lost_ = false;
 };
 
 // Values of field records: a line break is written as "<ENTER>". A text that

@@ -17,6 +17,7 @@
 #include "mainwindow/DocumentXmlParameters.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/UserPaths.h"
+#include "platform/Cp1251.h"
 #include "platform/DatePicker.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
@@ -395,7 +396,7 @@ QList<int> addedCopiesOf(int s) {
     return copies;
 }
 
-void collectGrid(const FlexGrid& grid, int r, int copy, DocumentModel& m) {
+void collectGrid(const FlexGrid& grid, int r, int copy, DocumentFileWriter& out) {
     const QString table = ОписаниеПолей.Закладка[r];
     const QString section = ОписаниеПолей.Раздел[r];
     const int first = НомерНачальныйТаблицы(table, false);
@@ -407,21 +408,21 @@ void collectGrid(const FlexGrid& grid, int r, int copy, DocumentModel& m) {
                                                                                       : QString());
     }
     const int last = grid.Rows() - 1;
-    CellRecords cells(section, copy, table, last * (grid.Cols() - 1));
+    const QByteArray sectionBytes = cp1251::encode(section), copyBytes = QByteArray::number(copy),
+                     tableBytes = cp1251::encode(table);
     for (int row = 1; row <= last; ++row) {
         bool any = false;
         for (int n = 1; n < grid.Cols(); ++n) {
             if (columns[n].isEmpty()) continue;
             const QString text = grid.TextMatrix(row, n);
             if (text.isEmpty()) continue;
-            cells.add(row, columns[n], text);
+            out.addCell(sectionBytes, copyBytes, tableBytes, row, columns[n], text);
             any = true;
         }
         // A table keeps its empty rows at the end: the last one is written empty.
         if (!any && row == last && row > 1 && grid.Cols() > 1 && !columns[1].isEmpty())
-            cells.add(row, columns[1], QString());
+            out.addCell(sectionBytes, copyBytes, tableBytes, row, columns[1], QString());
     }
-    cells.appendTo(m.records);
 }
 
 // The text the version field must hold so that reading the file gives the open
@@ -436,10 +437,9 @@ QString versionText(const QString& shown) {
     return listed.isEmpty() ? QStringLiteral("Версия ") + QString::number(ВерсияДокумента) : listed;
 }
 
-DocumentModel collectDocument(const Form1& f) {
-    DocumentModel m;
-    m.records.push_back(signatureRecord());
-    m.hasSignature = true;
+// The records of the document in the form, written as they are collected.
+void writeDocument(const Form1& f, DocumentFileWriter& out) {
+    out.add(signatureRecord());
     const int sections = std::min<int>(int(КлючиРазделов.size()), ЧислоРазделовМакс);
     bool versionWritten = false;
     for (int s = 0; s < sections; ++s) {
@@ -449,12 +449,12 @@ DocumentModel collectDocument(const Form1& f) {
             added[size_t(c - 1)] = ЭкземплярДобавлен(c, s);
             print[size_t(c - 1)] = ПечататьЭкземпляр(c, s);
         }
-        m.records.push_back(sectionRecord(КлючиРазделов[s], n, added, print));
+        out.add(sectionRecord(КлючиРазделов[s], n, added, print));
     }
     for (int s = 0; s < sections; ++s)
         for (int c : addedCopiesOf(s))
             if (РастрыРазделов(c, s).Зарегистрирован)
-                m.records.push_back(rasterRecord(КлючиРазделов[s], c, РастрыРазделов(c, s)));
+                out.add(rasterRecord(КлючиРазделов[s], c, РастрыРазделов(c, s)));
     for (int s = 0; s < sections; ++s) {
         for (int c : addedCopiesOf(s)) {
             for (int r = ПерваяСтрокаРаздела[size_t(s)]; r < ПерваяСтрокаРаздела[size_t(s) + 1]; ++r) {
@@ -466,11 +466,11 @@ DocumentModel collectDocument(const Form1& f) {
                 QWidget* w = f.Элемент(id, 0).control;
                 if (!w) continue;
                 if (key == kVersionKey && c == 1) {
-                    m.records.push_back(fieldRecord(section, c, key, versionText(f.ЗначениеПоля(id))));
+                    out.add(fieldRecord(section, c, key, versionText(f.ЗначениеПоля(id))));
                     versionWritten = true;
                 } else if (textType(type) || type == QStringLiteral("Комбо")) {
                     const QString value = f.ЗначениеПоля(id);
-                    if (!value.isEmpty()) m.records.push_back(fieldRecord(section, c, key, value));
+                    if (!value.isEmpty()) out.add(fieldRecord(section, c, key, value));
                 } else if (type == QStringLiteral("Дата") || type == QStringLiteral("Время")) {
                     auto* d = qobject_cast<DatePicker*>(w);
                     if (!d) continue;
@@ -478,12 +478,12 @@ DocumentModel collectDocument(const Form1& f) {
                     if (!d->IsEmpty())
                         value = type == QStringLiteral("Дата") ? dateText(d->Value().date())
                                                                : timeText(d->Value().time());
-                    m.records.push_back(fieldRecord(section, c, key, value));
+                    out.add(fieldRecord(section, c, key, value));
                 } else if (type == QStringLiteral("ГалочкаДа") || type == QStringLiteral("ГалочкаНет")) {
                     if (auto* ch = qobject_cast<QCheckBox*>(w))
-                        m.records.push_back(fieldRecord(section, c, key, checkText(ch->isChecked())));
+                        out.add(fieldRecord(section, c, key, checkText(ch->isChecked())));
                 } else if (type == QStringLiteral("Таблица")) {
-                    if (auto* g = qobject_cast<FlexGrid*>(w)) collectGrid(*g, r, c, m);
+                    if (auto* g = qobject_cast<FlexGrid*>(w)) collectGrid(*g, r, c, out);
                 }
             }
         }
@@ -491,10 +491,9 @@ DocumentModel collectDocument(const Form1& f) {
     // Every file names its version, even when the field is not on a page.
     if (!versionWritten) {
         const int row = НомерЗакладки(kVersionKey);
-        m.records.push_back(fieldRecord(row >= 0 ? ОписаниеПолей.Раздел[row] : QStringLiteral("Титульный"), 1,
-                                        kVersionKey, versionText(QString())));
+        out.add(fieldRecord(row >= 0 ? ОписаниеПолей.Раздел[row] : QStringLiteral("Титульный"), 1,
+                            kVersionKey, versionText(QString())));
     }
-    return m;
 }
 
 } // namespace
@@ -674,7 +673,9 @@ QString Form1::documentFilePath() const {
 }
 
 bool Form1::writeDocumentFile(const QString& path, QString* error) {
-    return ::writeDocumentFile(локальныйПуть(path), collectDocument(*this), error);
+    DocumentFileWriter w(локальныйПуть(path));
+    writeDocument(*this, w);
+    return w.finish(error);
 }
 
 namespace {
@@ -689,7 +690,9 @@ bool saveTo(Form1& f, const QString& path) {
         fs.CreateFolder(folder);
     QString error;
     bool lossy = false;
-    if (!writeDocumentFile(local, collectDocument(f), &error, &lossy)) {
+    DocumentFileWriter w(local);
+    writeDocument(f, w);
+    if (!w.finish(&error, &lossy)) {
         f.Статус(QStringLiteral("Файл не сохранен."));
         dlg::error(QStringLiteral("Не удалось сохранить файл ") + local + QStringLiteral(": ") + error +
                    QStringLiteral(". Документ не сохранен, прежний файл остался без изменений."));

@@ -56,10 +56,13 @@ QString decode(QByteArrayView bytes) {
 }
 
 bool encodeAppend(QStringView text, QByteArray& out) {
-    const auto& t = table();
     const qsizetype at = out.size();
     out.resize(at + text.size());
-    char* d = out.data() + at;
+    return encodeInto(text, out.data() + at);
+}
+
+bool encodeInto(QStringView text, char* d) {
+    const auto& t = table();
     bool lost = false;
     const char16_t* in = text.utf16();
     for (qsizetype i = 0; i < text.size(); ++i) {

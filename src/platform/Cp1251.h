@@ -14,6 +14,8 @@ QString decode(QByteArrayView bytes);
 QByteArray encode(const QString& text, bool* lossy = nullptr);
 // The same, appended to `out`; true when some character had no place.
 bool encodeAppend(QStringView text, QByteArray& out);
+// The same, into text.size() bytes at `out`.
+bool encodeInto(QStringView text, char* out);
 
 // Splits a decoded file into lines at CRLF or LF; a final line break gives no empty last line.
 QStringList splitLines(const QString& text);
