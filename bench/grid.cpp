@@ -1,6 +1,7 @@
 // What a user does in a table of 40,000 rows, each measured through the main
-// window's own commands: moving the cursor, appending, inserting and deleting
-// a row, pasting 1,000 rows. Run: scripts/bench grid
+// window's own commands until the window has caught up with it (its events,
+// repainting included): moving the cursor, appending, inserting and deleting a
+// row, pasting 1,000 rows. Run: scripts/bench grid
 #include "BenchSupport.h"
 
 #include "core/DocumentState.h"
@@ -53,6 +54,7 @@ void BM_CursorMove(benchmark::State& state) {
     bool down = true;
     for (auto _ : state) {
         QTest::keyClick(&g, down ? Qt::Key_Down : Qt::Key_Up);
+        QApplication::processEvents();
         down = !down;
     }
 }
@@ -60,8 +62,10 @@ void BM_CursorMove(benchmark::State& state) {
 void BM_AppendRow(benchmark::State& state) {
     FlexGrid& g = table();
     enter(g, kRows / 2);
-    for (auto _ : state)
+    for (auto _ : state) {
         form->ДобавитьСтрокуВКонец();
+        QApplication::processEvents();
+    }
     g.setRows(kRows + 1);
 }
 
@@ -73,6 +77,7 @@ void BM_InsertRow(benchmark::State& state) {
         dlg::script::answer(dlg::Answer::Yes);
         state.ResumeTiming();
         form->ВставитьСтроку(false);
+        QApplication::processEvents();
     }
     g.setRows(kRows + 1);
 }
@@ -85,6 +90,7 @@ void BM_DeleteRow(benchmark::State& state) {
         dlg::script::answer(dlg::Answer::Yes);
         state.ResumeTiming();
         form->УдалитьСтроку(false);
+        QApplication::processEvents();
     }
 }
 
@@ -103,6 +109,7 @@ void BM_Paste1000Rows(benchmark::State& state) {
         dlg::script::answer(dlg::Answer::Yes); // the block is larger than the selection: widen it
         state.ResumeTiming();
         form->Вставить(false);
+        QApplication::processEvents();
     }
 }
 

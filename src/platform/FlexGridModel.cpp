@@ -72,9 +72,30 @@ void FlexGridModel::cellChanged(int row, int col) {
         const QModelIndex i = index(row - 1, col - 1);
         Q_EMIT dataChanged(i, i);
     } else if (row == 0 && col >= 1) {
-        Q_EMIT headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+        headerChanged(Qt::Horizontal, col - 1);
     } else if (col == 0 && row >= 1) {
-        Q_EMIT headerDataChanged(Qt::Vertical, row - 1, row - 1);
+        headerChanged(Qt::Vertical, row - 1);
+    }
+}
+
+void FlexGridModel::headerChanged(Qt::Orientation orientation, int section) {
+    Pending& p = pending_[orientation == Qt::Horizontal ? 0 : 1];
+    p.first = p.first < 0 ? section : std::min(p.first, section);
+    p.last = std::max(p.last, section);
+    if (announcing_) return;
+    announcing_ = true;
+    QMetaObject::invokeMethod(this, &FlexGridModel::announceHeaders, Qt::QueuedConnection);
+}
+
+void FlexGridModel::announceHeaders() {
+    announcing_ = false;
+    for (int i = 0; i < 2; ++i) {
+        Pending p = pending_[i];
+        pending_[i] = {};
+        const int count = i == 0 ? columnCount() : rowCount();
+        if (p.first < 0 || p.first >= count) continue;
+        Q_EMIT headerDataChanged(i == 0 ? Qt::Horizontal : Qt::Vertical, p.first,
+                                 std::min(p.last, count - 1));
     }
 }
 

@@ -50,6 +50,15 @@ class FlexGridModel : public QAbstractTableModel {
     static QVariant cellData(const FlexCell& c, int role);
 
   private:
+    // Header cells changed together (all the numbers of a table) are
+    // announced once, when the event loop runs next.
+    void headerChanged(Qt::Orientation orientation, int section);
+    void announceHeaders();
+    struct Pending {
+        int first = -1, last = -1;
+    } pending_[2]; // horizontal, vertical
+    bool announcing_ = false;
+
     std::vector<std::vector<FlexCell>> cells_; // [row][col]
     int cols_ = 1;
 };
