@@ -8,14 +8,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -665,7 +661,6 @@ QByteArray documentBytes(const DocumentModel& model, bool* lossy) {
             lost |= putField(r.fields.raw(k), utf8, sink);
         }
         sink.put(QByteArrayView("\"\r\n", 3));
-        lost |= r.fields.lossy();
     }
     out.truncate(sink.used);
     if (lossy) *lossy = lost;
@@ -673,21 +668,7 @@ QByteArray documentBytes(const DocumentModel& model, bool* lossy) {
 }
 
 DocumentFileWriter::DocumentFileWriter(const QString& path)
-    : path_(QFile::encodeName(path)), temporary_(QFile::encodeName(cp1251::temporaryPathOf(path))),
-      buffer_(1 << 20, Qt::Uninitialized) {
-    // The old file's permissions are kept; a new file gets the usual ones.
-    mode_t mode = 0666;
-    if (struct stat st; ::stat(path_.constData(), &st) == 0) mode = st.st_mode & 07777;
-    fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd_ < 0) errno_ = errno;
-}
-
-DocumentFileWriter::~DocumentFileWriter() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        ::unlink(temporary_.constData());
-    }
-}
+    : file_(path), buffer_(1 << 20, Qt::Uninitialized) {}
 
 char* DocumentFileWriter::room(qsizetype n) {
     if (used_ + n > buffer_.size()) {
@@ -698,19 +679,8 @@ char* DocumentFileWriter::room(qsizetype n) {
 }
 
 void DocumentFileWriter::flush() {
-    const char* p = buffer_.constData();
-    qsizetype left = used_;
+    file_.write(buffer_.constData(), used_);
     used_ = 0;
-    while (fd_ >= 0 && errno_ == 0 && left > 0) {
-        const ssize_t n = ::write(fd_, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            errno_ = errno;
-            break;
-        }
-        p += n;
-        left -= n;
-    }
 }
 
 void DocumentFileWriter::put(QByteArrayView bytes) {
@@ -732,7 +702,6 @@ void DocumentFileWriter::add(const DocumentRecord& r) {
         lost_ |= putField(r.fields.raw(k), utf8, *this);
     }
     put(QByteArrayView("\"\r\n", 3));
-    lost_ |= r.fields.lossy();
 }
 
 void DocumentFileWriter::addCell(QByteArrayView section, QByteArrayView copy, QByteArrayView table, int row,
@@ -769,14 +738,7 @@ void DocumentFileWriter::addCell(QByteArrayView section, QByteArrayView copy, QB
 bool DocumentFileWriter::finish(QString* error, bool* lossy) {
     flush();
     if (lossy) *lossy = lost_;
-    if (errno_ == 0 && fd_ >= 0 && ::fsync(fd_) != 0) errno_ = errno;
-    if (fd_ >= 0 && ::close(fd_) != 0 && errno_ == 0) errno_ = errno;
-    fd_ = -1;
-    if (errno_ == 0 && ::rename(temporary_.constData(), path_.constData()) != 0) errno_ = errno;
-    if (errno_ == 0) return true;
-    ::unlink(temporary_.constData());
-    if (error) *error = QString::fromLocal8Bit(std::strerror(errno_));
-    return false;
+    return file_.commit(error);
 }
 
 bool writeDocumentFile(const QString& path, const DocumentModel& model, QString* error, bool* lossy) {

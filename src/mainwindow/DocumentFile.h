@@ -6,6 +6,7 @@
 // file. Nothing here knows the window: the main window fills its controls from
 // the model and builds the model from its controls.
 #include "mainwindow/Copies.h"
+#include "platform/Cp1251.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -32,7 +33,6 @@ struct DocumentText {
     QByteArray bytes;
     std::vector<quint32> starts; // where each field starts; one more at the end
     bool utf8 = false;           // else Windows-1251
-    bool lossy = false;          // built from characters Windows-1251 has no place for
     QString field(quint32 index) const;
     QByteArrayView raw(quint32 index) const {
         return QByteArrayView(bytes.constData() + starts[index],
@@ -58,7 +58,6 @@ class DocumentFields {
     // The bytes of a field as the text holds them.
     QByteArrayView raw(qsizetype i) const { return text_->raw(first_ + quint32(i)); }
     bool utf8() const { return text_ && text_->utf8; }
-    bool lossy() const { return text_ && text_->lossy; }
     bool operator==(const DocumentFields& o) const;
     bool operator==(const QStringList& o) const { return toList() == o; }
 
@@ -170,10 +169,7 @@ DocumentRecord cellRecord(const QString& section, int copy, const QString& table
 // large table is written without a copy of itself in memory.
 class DocumentFileWriter {
   public:
-    explicit DocumentFileWriter(const QString& path);
-    ~DocumentFileWriter(); // a writer not finished leaves no temporary file
-    DocumentFileWriter(const DocumentFileWriter&) = delete;
-    DocumentFileWriter& operator=(const DocumentFileWriter&) = delete;
+    explicit DocumentFileWriter(const QString& path); // a writer not finished leaves no temporary file
 
     void add(const DocumentRecord& record);
     // A cell record as cellRecord makes it; section, copy and table are given
@@ -190,9 +186,7 @@ class DocumentFileWriter {
   private:
     char* room(qsizetype n);
     void flush();
-    QByteArray path_, temporary_;
-    int fd_ = -1;
-    int errno_ = 0;
+    cp1251::AtomicFile file_;
     QByteArray buffer_;
     qsizetype used_ = 0;
     bool lost_ = false;

@@ -147,35 +147,50 @@ QString temporaryPathOf(const QString& path) {
     return path + QStringLiteral(".tmp");
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray temporary = QFile::encodeName(temporaryPathOf(path));
-    auto fail = [&](int fd) {
-        if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
-        if (fd >= 0) ::close(fd);
-        ::unlink(temporary.constData());
-        return false;
-    };
+AtomicFile::AtomicFile(const QString& path)
+    : path_(QFile::encodeName(path)), temporary_(QFile::encodeName(temporaryPathOf(path))) {
     // The old file's permissions are kept; a new file gets the usual ones.
     mode_t mode = 0666;
-    if (struct stat st; ::stat(target.constData(), &st) == 0) mode = st.st_mode & 07777;
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) return fail(-1);
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
+    if (struct stat st; ::stat(path_.constData(), &st) == 0) mode = st.st_mode & 07777;
+    fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd_ < 0) errno_ = errno;
+}
+
+AtomicFile::~AtomicFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temporary_.constData());
+    }
+}
+
+void AtomicFile::write(const char* p, qsizetype left) {
+    while (fd_ >= 0 && errno_ == 0 && left > 0) {
+        const ssize_t n = ::write(fd_, p, size_t(left));
         if (n < 0) {
             if (errno == EINTR) continue;
-            return fail(fd);
+            errno_ = errno;
+            break;
         }
         p += n;
         left -= n;
     }
-    if (::fsync(fd) != 0) return fail(fd);
-    if (::close(fd) != 0) return fail(-1);
-    if (::rename(temporary.constData(), target.constData()) != 0) return fail(-1);
-    return true;
+}
+
+bool AtomicFile::commit(QString* error) {
+    if (errno_ == 0 && fd_ >= 0 && ::fsync(fd_) != 0) errno_ = errno;
+    if (fd_ >= 0 && ::close(fd_) != 0 && errno_ == 0) errno_ = errno;
+    fd_ = -1;
+    if (errno_ == 0 && ::rename(temporary_.constData(), path_.constData()) != 0) errno_ = errno;
+    if (errno_ == 0) return true;
+    ::unlink(temporary_.constData());
+    if (error) *error = QString::fromLocal8Bit(std::strerror(errno_));
+    return false;
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+    AtomicFile f(path);
+    f.write(bytes.constData(), bytes.size());
+    return f.commit(error);
 }
 
 bool writeText(const QString& path, const QString& text, QString* error) {

@@ -38,9 +38,24 @@ bool appendText(const QString& path, const QString& text, bool create, QString* 
 
 QString toCrlf(const QString& text);
 
-// Writes the bytes to "<path>.tmp" beside the file, flushes them to the disk
-// and renames that over `path`. A temporary file left by a save that was cut
-// short has the same name, so the next save replaces and removes it.
+// Replaces a file safely: the bytes go to "<path>.tmp" beside it, are flushed
+// to the disk and renamed over `path` by commit(). A temporary file left by a
+// save that was cut short has the same name, so the next save replaces and
+// removes it; a writer destroyed without commit() leaves none.
+class AtomicFile {
+  public:
+    explicit AtomicFile(const QString& path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    void write(const char* data, qsizetype size);
+    bool commit(QString* error = nullptr);
+
+  private:
+    QByteArray path_, temporary_;
+    int fd_ = -1;
+    int errno_ = 0;
+};
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 QString temporaryPathOf(const QString& path);
 
