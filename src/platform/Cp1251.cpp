@@ -1,6 +1,7 @@
 #include "platform/Cp1251.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -147,8 +148,17 @@ QString temporaryPathOf(const QString& path) {
     return path + QStringLiteral(".tmp");
 }
 
+namespace {
+// A link is followed, so that the file it names is the one replaced.
+QString replacedPath(const QString& path) {
+    const QFileInfo info(path);
+    return info.isSymLink() ? info.symLinkTarget() : path;
+}
+} // namespace
+
 AtomicFile::AtomicFile(const QString& path)
-    : path_(QFile::encodeName(path)), temporary_(QFile::encodeName(temporaryPathOf(path))) {
+    : path_(QFile::encodeName(replacedPath(path))),
+      temporary_(QFile::encodeName(temporaryPathOf(replacedPath(path)))) {
     // The old file's permissions are kept; a new file gets the usual ones.
     mode_t mode = 0666;
     if (struct stat st; ::stat(path_.constData(), &st) == 0) mode = st.st_mode & 07777;
