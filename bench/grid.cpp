@@ -119,7 +119,7 @@ BENCHMARK(BM_CursorMove)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppendRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteRow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Paste1000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paste1000Rows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     bench::Environment env(argc, argv);
@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
     reporter.limit("append a row", "BM_AppendRow", 30);
     reporter.limit("insert a row", "BM_InsertRow", 30);
     reporter.limit("delete a row", "BM_DeleteRow", 30);
-    reporter.limit("paste 1,000 rows", "BM_Paste1000Rows", 30);
+    reporter.limit("paste 1,000 rows", "BM_Paste1000Rows/0", 30);
+    reporter.limit("paste 1,000 rows onto the last row", "BM_Paste1000Rows/1", 30);
     std::fflush(stdout);
     form.reset();
     return 0;
