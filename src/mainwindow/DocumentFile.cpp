@@ -518,8 +518,8 @@ DocumentReadResult parseDocument(QByteArray bytes) {
         DocumentRecord r;
         r.line = line;
         r.fields = DocumentFields(text, quint32(firstStart), quint32(starts.size() - firstStart));
-        // The text is shared by every record but only complete once read;
-        // the counts and starts it holds are fixed at the end.
+        // The record's fields as they stand in the bytes gathered so far (the
+        // text it shares with the other records is complete at the end).
         const QByteArrayView head(d + starts[firstStart],
                                   (starts.size() > firstStart + 1 ? qsizetype(starts[firstStart + 1]) : w) -
                                       qsizetype(starts[firstStart]));
