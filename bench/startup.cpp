@@ -1,40 +1,71 @@
-// Start-up of the main window with a new version-06 document, against a bare
-// Qt main window shown the same way. Run: scripts/bench startup
+// Start-up to a painted main window, against a bare Qt main window shown and
+// painted the same way: the program's start routine (splash, main window with
+// a new version-06 document, file-type registration beside it). Run it on a
+// display (scripts/bench runs it under Xvfb): scripts/bench startup
+#include "BenchSupport.h"
+
+#include "core/Main.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Form1.h"
-#include "platform/Dialogs.h"
-#include "platform/Settings.h"
 
-#include <QApplication>
 #include <QMainWindow>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+#include <QPointer>
+#include <QThreadPool>
+#include <cstdio>
 
-static void BM_BareMainWindow(benchmark::State& state) {
+namespace {
+
+// Processes events until the window has been painted once.
+class PaintWatch : public QObject {
+  public:
+    explicit PaintWatch(QWidget* w) { w->installEventFilter(this); }
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted = true;
+        return false;
+    }
+    void wait() {
+        for (int i = 0; i < 100000 && !painted; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+};
+
+void BM_BareMainWindow(benchmark::State& state) {
     for (auto _ : state) {
         QMainWindow w;
+        PaintWatch watch(&w);
         w.resize(1200, 800);
         w.show();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(w.isVisible());
+        watch.wait();
     }
 }
 BENCHMARK(BM_BareMainWindow)->Unit(benchmark::kMillisecond);
 
-static void BM_MainWindowNewDocument(benchmark::State& state) {
+// The program's own start routine, as main() runs it, to the painted window.
+void BM_ProgramStart(benchmark::State& state) {
+    QPointer<Form1> form;
+    задатьГлавноеОкно([&form] {
+        form = new Form1;
+        form->resize(1200, 800);
+        form->Form_Load();
+        return form.data();
+    });
     for (auto _ : state) {
-        Form1 w;
-        w.resize(1200, 800);
-        w.Form_Load();
-        w.show();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(w.isVisible());
+        Main(QString(), true);
+        PaintWatch watch(form);
+        watch.wait();
+        state.PauseTiming();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != form && w->isVisible()) w->close(); // the splash
+        delete form;
+        QThreadPool::globalInstance()->waitForDone();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_MainWindowNewDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramStart)->Unit(benchmark::kMillisecond);
 
 // The part of the start-up that reads the definition tables compiled into the program.
-static void BM_LoadDefinitions(benchmark::State& state) {
+void BM_LoadDefinitions(benchmark::State& state) {
     for (auto _ : state) {
         ЗагрузитьОписаниеПолей();
         benchmark::DoNotOptimize(ОписаниеПолей.ЧислоСтрок());
@@ -42,15 +73,17 @@ static void BM_LoadDefinitions(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDefinitions)->Unit(benchmark::kMillisecond);
 
+} // namespace
+
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir tmp;
-    qputenv("ZVT_HOME", tmp.path().toUtf8());
-    QApplication app(argc, argv);
-    settings::useFile(tmp.path() + QStringLiteral("/zvt.ini"));
-    dlg::script::enable(true); // no box may wait for a person
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    // The registration writes into the benchmark's own data folder.
+    qputenv("XDG_DATA_HOME", (bench::folder().path() + QStringLiteral("/xdg")).toUtf8());
+    bench::Environment env(argc, argv);
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nplatform: %s\n", qPrintable(QGuiApplication::platformName()));
+    reporter.ratio("start to a painted main window / bare Qt main window", "BM_ProgramStart",
+                   "BM_BareMainWindow", 2);
+    std::fflush(stdout);
     return 0;
 }

@@ -1,21 +1,33 @@
 #include "core/FileType.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
 
-bool writeUtf8(const QString& path, const QString& text) {
+// Writes the file only when it is missing or holds something else; *written
+// tells whether it was written.
+bool writeUtf8(const QString& path, const QString& text, bool* written = nullptr) {
+    const QByteArray bytes = text.toUtf8();
+    if (written) *written = false;
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.size() == bytes.size() && existing.readAll() == bytes)
+        return true;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(text.toUtf8());
-    return f.commit();
+    f.write(bytes);
+    if (!f.commit()) return false;
+    if (written) *written = true;
+    return true;
 }
 
 QString xmlEscape(QString s) {
-    return s.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;"));
+    return s.replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'>', QStringLiteral("&gt;"));
 }
 
 } // namespace
@@ -39,18 +51,23 @@ bool RegisterFileType(const FileTypeRegistration& r, const QString& dataHome) {
                        "  </mime-type>\n"
                        "</mime-info>\n")
             .arg(mime, xmlEscape(r.description), ext);
-    ok &= writeUtf8(mimeDir + u'/' + r.className + QStringLiteral(".xml"), mimeXml);
+    bool mimeWritten = false;
+    ok &= writeUtf8(mimeDir + u'/' + r.className + QStringLiteral(".xml"), mimeXml, &mimeWritten);
 
     const QString appDir = home + QStringLiteral("/applications");
     if (!QDir().mkpath(appDir)) return false;
-    QString desktop = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nMimeType=%2;\nTerminal=false\n")
-                          .arg(r.description, mime);
-    if (!r.command.isEmpty()) desktop += QStringLiteral("Exec=%1 %f\n").arg(r.command);
-    else desktop += QStringLiteral("NoDisplay=true\n");
+    QString desktop =
+        QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nMimeType=%2;\nTerminal=false\n")
+            .arg(r.description, mime);
+    if (!r.command.isEmpty())
+        desktop += QStringLiteral("Exec=%1 %f\n").arg(r.command);
+    else
+        desktop += QStringLiteral("NoDisplay=true\n");
     ok &= writeUtf8(appDir + u'/' + r.className + QStringLiteral(".desktop"), desktop);
 
-    // Refreshing the shell's databases is best effort, like the registration itself.
-    if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
+    // Refreshing the shell's databases is best effort, like the registration
+    // itself, and needed only when the type changed.
+    if (mimeWritten && !QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
         QProcess::startDetached(QStringLiteral("update-mime-database"), {home + QStringLiteral("/mime")});
     return ok;
 }

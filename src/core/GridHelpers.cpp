@@ -193,13 +193,14 @@ bool ВставитьИзБуфера(FlexGrid& grid, const QString& clipboardTe
     const int lastRow = r1 + n * rowRepeats - 1, lastCol = c1 + m * colRepeats - 1;
     grid.setRowSel(lastRow);
     grid.setColSel(lastCol);
+    // The rows the block reaches beyond the table are added at once.
+    if (grid.Rows() < lastRow + 1) grid.setRows(lastRow + 1);
 
     for (int i = 1; i <= rowRepeats; ++i) {
         for (int j = 1; j <= colRepeats; ++j) {
             for (int k = 0; k < n; ++k) {
                 const QStringList fields = k < lines.size() ? lines[k].split(u'\t') : QStringList{QString()};
                 const int t = r1 + (i - 1) * n + k;
-                if (t == grid.Rows()) grid.setRows(grid.Rows() + 1);
                 for (int f = 0; f < m; ++f) {
                     const int u = c1 + (j - 1) * m + f;
                     if (f < fields.size()) {

@@ -9,28 +9,39 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QThreadPool>
 #include <exception>
 
 namespace {
 MainWindowFactory g_factory;
 }
 
-void задатьГлавноеОкно(MainWindowFactory factory) { g_factory = std::move(factory); }
+void задатьГлавноеОкно(MainWindowFactory factory) {
+    g_factory = std::move(factory);
+}
 
 void Main(const QString& documentToOpen, bool showSplash) {
     try {
         (void)ФайловаяСистема();
         if (showSplash) {
-            frmSplash splash;
-            splash.exec();
+            // The splash stands while the main window is built; it closes
+            // itself after its second, on a key or a click.
+            auto* splash = new frmSplash;
+            splash->setAttribute(Qt::WA_DeleteOnClose);
+            QObject::connect(splash, &QDialog::finished, splash, &QObject::deleteLater);
+            splash->show();
+            splash->repaint();
         }
     } catch (const std::exception& e) {
         dlg::warning(QStringLiteral("Ошибка при запуске программы: ") + QString::fromUtf8(e.what()));
     }
 
+    // The file type is registered beside the start, not before it.
     const QString exe = QCoreApplication::applicationFilePath();
-    RegisterFileType({QStringLiteral(".zvt"), QStringLiteral("zvt"), ЗаголовокПрограммы, 0,
-                      exe.isEmpty() ? QString() : u'"' + exe + u'"'});
+    QThreadPool::globalInstance()->start([exe] {
+        RegisterFileType({QStringLiteral(".zvt"), QStringLiteral("zvt"), ЗаголовокПрограммы, 0,
+                          exe.isEmpty() ? QString() : u'"' + exe + u'"'});
+    });
 
     try {
         QWidget* w = g_factory ? g_factory() : nullptr;

@@ -29,7 +29,9 @@ QString ВосстановитьПереводы(QString& value) {
     return value;
 }
 
-QStringList ПоляВКавычках(const QString& line) {
+namespace {
+// Lines with NUL characters in them: character by character.
+QStringList поляСНулями(const QString& line) {
     // The fields are collected into one text with NUL between them and split at
     // the end; this is also why a NUL inside a quoted text splits the field, and
     // why a line whose only field is empty reads as two empty fields.
@@ -53,6 +55,52 @@ QStringList ПоляВКавычках(const QString& line) {
     return collected.split(QChar(0));
 }
 
+} // namespace
+
+QStringList ПоляВКавычках(const QString& line) {
+    if (line.contains(QChar(0))) return поляСНулями(line);
+    // The text between quotes is taken a piece at a time; the result is what
+    // the character-by-character reading gives (see поляСНулями).
+    QStringList fields;
+    QString current;
+    bool inside = false, endsWithSeparator = false;
+    qsizetype collected = 0;
+    const qsizetype n = line.size();
+    const QStringView view(line);
+    for (qsizetype i = 0; i < n;) {
+        const qsizetype quote = line.indexOf(u'"', i);
+        if (!inside) {
+            if (quote < 0) break;
+            inside = true;
+            i = quote + 1;
+            continue;
+        }
+        const qsizetype end = quote < 0 ? n : quote;
+        if (end > i) {
+            current += view.mid(i, end - i);
+            collected += end - i;
+            endsWithSeparator = false;
+        }
+        if (quote < 0) break;
+        if (quote + 1 < n && line[quote + 1] == u'"') {
+            current += u'"';
+            ++collected;
+            endsWithSeparator = false;
+            i = quote + 2;
+            continue;
+        }
+        fields << current;
+        current.clear();
+        ++collected;
+        endsWithSeparator = true;
+        inside = false;
+        i = quote + 1;
+    }
+    if (collected == 0) return {};
+    if (!(collected > 1 && endsWithSeparator)) fields << current;
+    return fields;
+}
+
 QString ЗаписьВКавычках(const QStringList& fields) {
     QString line = QStringLiteral("\"");
     for (qsizetype i = 0; i < fields.size(); ++i) {
@@ -66,7 +114,8 @@ QString ЗаписьВКавычках(const QStringList& fields) {
 
 QStringList ПрочитатьЗапись(const QString& line) {
     QStringList f = ПоляВКавычках(line);
-    for (QString& v : f) ВосстановитьПереводы(v);
+    for (QString& v : f)
+        ВосстановитьПереводы(v);
     return f;
 }
 

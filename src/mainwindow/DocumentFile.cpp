@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -76,11 +78,15 @@ QString breaksAsMarks(const QString& text, bool escapeMarks) {
     return out;
 }
 
-// The UTF-8 reading of bytes: none when they are not well-formed UTF-8.
-std::optional<QString> utf8Text(const QByteArray& bytes) {
+// True when the bytes are well-formed UTF-8 that holds Cyrillic letters: Russian
+// text written by another program in UTF-8. Russian text in Windows-1251 is
+// practically never well-formed UTF-8.
+bool utf8WithCyrillic(QByteArrayView bytes) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
+    bool cyrillic = false;
     for (qsizetype i = 0; i < n;) {
-        const unsigned char b = (unsigned char)bytes[i];
+        const unsigned char b = p[i];
         if (b < 0x80) {
             ++i;
             continue;
@@ -93,47 +99,15 @@ std::optional<QString> utf8Text(const QByteArray& bytes) {
         else if (b >= 0xF0 && b <= 0xF4)
             extra = 3;
         else
-            return std::nullopt;
-        if (i + extra >= n) return std::nullopt;
+            return false;
+        if (i + extra >= n) return false;
         for (int k = 1; k <= extra; ++k)
-            if (((unsigned char)bytes[i + k] & 0xC0) != 0x80) return std::nullopt;
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+        // U+0400 … U+04FF are the two-byte sequences led by D0 … D3.
+        if (b >= 0xD0 && b <= 0xD3) cyrillic = true;
         i += extra + 1;
     }
-    return QString::fromUtf8(bytes);
-}
-
-// True when the values of the records are Russian text written in UTF-8 by
-// another program: every value is well-formed UTF-8 and some hold Cyrillic
-// letters that way. Russian text in Windows-1251 is practically never
-// well-formed UTF-8. Only the values count, so that what is written back from
-// the records is judged the same way.
-bool valuesInUtf8(const std::vector<DocumentRecord>& records) {
-    bool cyrillic = false;
-    for (const DocumentRecord& r : records)
-        for (const QString& f : r.fields) {
-            const QByteArray bytes = cp1251::encode(f);
-            bool high = false;
-            for (char ch : bytes)
-                high = high || (unsigned char)ch >= 0x80;
-            if (!high) continue;
-            const std::optional<QString> text = utf8Text(bytes);
-            if (!text) return false;
-            for (QChar c : *text)
-                cyrillic = cyrillic || (c.unicode() >= 0x0400 && c.unicode() <= 0x04FF);
-        }
     return cyrillic;
-}
-
-// True when the values hold more control characters than any text does.
-bool valuesBinary(const std::vector<DocumentRecord>& records) {
-    qsizetype control = 0, total = 0;
-    for (const DocumentRecord& r : records)
-        for (const QString& f : r.fields) {
-            total += f.size();
-            for (QChar c : f)
-                if (c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') ++control;
-        }
-    return control > 16 && control * 100 > total;
 }
 
 DocumentReadResult failure(int number, const QString& description) {
@@ -153,7 +127,7 @@ double numberOrZero(const QStringList& f, int index) {
 
 // A section record as read; false when its count cannot be read.
 bool readSection(DocumentRecord& r) {
-    const QStringList& f = r.fields;
+    const QStringList f = r.fields.toList();
     if (f.size() < 3) return false;
     const std::optional<double> n = decimalNumber(f[2]);
     if (!n) return false;
@@ -161,25 +135,28 @@ bool readSection(DocumentRecord& r) {
     // The flag lists are placed by the count as written; only copies 1 … 300 are kept.
     const qint64 N = declared < 0 ? 0 : declared > 1e9 ? qint64(1e9) : qint64(declared);
     r.count = int(std::min<qint64>(N, МаксЭкземпляров));
-    r.added.assign(size_t(r.count), -1);
-    r.print.assign(size_t(r.count), -1);
+    auto d = std::make_shared<DocumentRecordDetails>();
+    d->added.assign(size_t(r.count), -1);
+    d->print.assign(size_t(r.count), -1);
     for (int i = 1; i <= r.count; ++i)
-        r.added[size_t(i - 1)] = flag(f, i + 2);
+        d->added[size_t(i - 1)] = flag(f, i + 2);
     if (f.size() > N + 3)
         for (int i = 1; i <= r.count; ++i)
-            r.print[size_t(i - 1)] = flag(f, N + 2 + i);
+            d->print[size_t(i - 1)] = flag(f, N + 2 + i);
+    r.details = std::move(d);
     return true;
 }
 
 // A raster record as read; false when its copy lies beyond the copies a document has.
 bool readRaster(DocumentRecord& r) {
-    const QStringList& f = r.fields;
+    const QStringList f = r.fields.toList();
     if (f.size() < 3) return false;
     int copy = leadingWholeNumber(f[2]);
     if (copy == 0) copy = 1;
     if (copy > МаксЭкземпляров) return false;
     r.copy = copy;
-    РастрРаздела& x = r.raster;
+    auto d = std::make_shared<DocumentRecordDetails>();
+    РастрРаздела& x = d->raster;
     x.Высота = numberOrZero(f, 3);
     x.Ширина = numberOrZero(f, 4);
     x.Xmin = numberOrZero(f, 5);
@@ -196,6 +173,7 @@ bool readRaster(DocumentRecord& r) {
     x.Py2 = numberOrZero(f, 16);
     x.Файл = decodeFieldValue(f.value(17));
     x.Зарегистрирован = true;
+    r.details = std::move(d);
     return true;
 }
 
@@ -295,6 +273,56 @@ bool checkValue(const QString& text) {
 
 // ---- records ----
 
+QString DocumentText::field(quint32 index) const {
+    const QByteArrayView b = raw(index);
+    return utf8 ? QString::fromUtf8(b) : cp1251::decode(b);
+}
+
+DocumentFields::DocumentFields(const QStringList& list) : count_(quint32(list.size())) {
+    auto t = std::make_shared<DocumentText>();
+    t->utf8 = true;
+    t->starts.reserve(size_t(list.size()) + 1);
+    for (const QString& f : list) {
+        t->starts.push_back(quint32(t->bytes.size()));
+        t->bytes += f.toUtf8();
+    }
+    t->starts.push_back(quint32(t->bytes.size()));
+    text_ = std::move(t);
+}
+
+QStringList DocumentFields::toList() const {
+    QStringList l;
+    l.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        l << (*this)[i];
+    return l;
+}
+
+bool DocumentFields::operator==(const DocumentFields& o) const {
+    if (size() != o.size()) return false;
+    const bool sameCode = utf8() == o.utf8();
+    for (qsizetype i = 0; i < size(); ++i)
+        if (sameCode ? raw(i) != o.raw(i) : (*this)[i] != o[i]) return false;
+    return true;
+}
+
+namespace {
+const DocumentRecordDetails& noDetails() {
+    static const DocumentRecordDetails none;
+    return none;
+}
+} // namespace
+
+const std::vector<qint8>& DocumentRecord::added() const {
+    return (details ? *details : noDetails()).added;
+}
+const std::vector<qint8>& DocumentRecord::print() const {
+    return (details ? *details : noDetails()).print;
+}
+const РастрРаздела& DocumentRecord::raster() const {
+    return (details ? *details : noDetails()).raster;
+}
+
 DocumentRecord signatureRecord() {
     DocumentRecord r;
     r.kind = DocumentRecordKind::Signature;
@@ -307,14 +335,15 @@ DocumentRecord sectionRecord(const QString& key, int count, const std::vector<bo
     DocumentRecord r;
     r.kind = DocumentRecordKind::Section;
     count = std::clamp(count, 0, МаксЭкземпляров);
-    r.fields = {kSection, key, QString::number(count)};
+    QStringList f{kSection, key, QString::number(count)};
     auto flagText = [](const std::vector<bool>& v, int i) {
         return size_t(i) < v.size() && v[size_t(i)] ? QStringLiteral("1") : QStringLiteral("0");
     };
     for (int i = 0; i < count; ++i)
-        r.fields << flagText(added, i);
+        f << flagText(added, i);
     for (int i = 0; i < count; ++i)
-        r.fields << flagText(print, i);
+        f << flagText(print, i);
+    r.fields = f;
     readSection(r);
     return r;
 }
@@ -322,11 +351,12 @@ DocumentRecord sectionRecord(const QString& key, int count, const std::vector<bo
 DocumentRecord rasterRecord(const QString& key, int copy, const РастрРаздела& x) {
     DocumentRecord r;
     r.kind = DocumentRecordKind::Raster;
-    r.fields = {kRaster, key, QString::number(copy)};
+    QStringList f{kRaster, key, QString::number(copy)};
     for (double v : {x.Высота, x.Ширина, x.Xmin, x.Xmax, x.Ymin, x.Ymax, x.X1, x.Y1, x.Px1, x.Py1, x.X2, x.Y2,
                      x.Px2, x.Py2})
-        r.fields << decimalText(v);
-    r.fields << encodeFieldValue(x.Файл);
+        f << decimalText(v);
+    f << encodeFieldValue(x.Файл);
+    r.fields = f;
     readRaster(r);
     return r;
 }
@@ -358,16 +388,48 @@ DocumentReadResult readDocumentFile(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         return failure(kErrorAccess,
                        QStringLiteral("Нет доступа к файлу (") + f.errorString() + QStringLiteral(")."));
-    const QByteArray bytes = f.read(kMaxDocumentBytes + 1);
+    QByteArray bytes = f.read(kMaxDocumentBytes + 1);
     if (f.error() != QFileDevice::NoError)
         return failure(kErrorAccess, QStringLiteral("Файл не удалось прочитать (") + f.errorString() +
                                          QStringLiteral(")."));
     if (bytes.size() > kMaxDocumentBytes)
         return failure(kErrorTooLarge, QStringLiteral("Файл слишком велик для документа техплана."));
-    return parseDocument(bytes);
+    f.close();
+    return parseDocument(std::move(bytes));
 }
 
-DocumentReadResult parseDocument(const QByteArray& bytes) {
+namespace {
+
+// The heads of records as the bytes of either encoding spell them.
+struct Heads {
+    QByteArray section, raster, signature;
+    explicit Heads(bool utf8) {
+        auto bytes = [utf8](const QString& s) { return utf8 ? s.toUtf8() : cp1251::encode(s); };
+        section = bytes(kSection);
+        raster = bytes(kRaster);
+        signature = bytes(QStringLiteral("Тирлант:"));
+    }
+};
+
+// The whole number at the start of a field's bytes, as leadingWholeNumber reads it.
+int leadingWholeNumber(QByteArrayView b) {
+    qint64 v = 0;
+    qsizetype i = 0;
+    while (i < b.size() && b[i] == ' ')
+        ++i;
+    for (; i < b.size() && b[i] >= '0' && b[i] <= '9'; ++i) {
+        v = v * 10 + (b[i] - '0');
+        if (v > INT_MAX) return INT_MAX;
+    }
+    return int(v);
+}
+
+const QString kNotDocument = QStringLiteral("Файл не является документом техплана: в нем нет записей его "
+                                            "разделов.");
+
+} // namespace
+
+DocumentReadResult parseDocument(QByteArray bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
         return failure(kErrorNotText, QStringLiteral("Файл сохранен в кодировке Юникод, а документ техплана "
                                                      "хранится в кодировке Windows-1251."));
@@ -375,59 +437,157 @@ DocumentReadResult parseDocument(const QByteArray& bytes) {
         return failure(kErrorNotText, QStringLiteral("Файл не является текстовым документом техплана "
                                                      "(в нем есть двоичные данные)."));
 
-    QString text = cp1251::decode(bytes);
-    // A carriage return on its own ends a line as well: no record is written
-    // with one inside, and a value cut there could not be written back as read.
-    if (text.contains(u'\r'))
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    const QStringList lines = cp1251::splitLines(text);
-    if (!text.endsWith(u'\n') && !lines.isEmpty() && lines.last().count(u'"') % 2 == 1)
-        return failure(kErrorTruncated, QStringLiteral("Файл оборван: его последняя запись не закончена. "
-                                                       "Возможно, файл был записан не полностью."));
+    // A file is judged by its own bytes: Russian text in well-formed UTF-8 was
+    // written by another program in that encoding, anything else is Windows-1251.
+    auto text = std::make_shared<DocumentText>();
+    text->utf8 = utf8WithCyrillic(bytes);
+    const Heads heads(text->utf8);
+    const qsizetype n = bytes.size();
+    const bool anyText = std::any_of(bytes.cbegin(), bytes.cend(),
+                                     [](char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; });
 
     DocumentModel m;
-    m.lineBreaks = int(std::min<qsizetype>(text.count(u'\n'), INT_MAX));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        DocumentRecord r;
-        r.line = int(i + 1);
-        r.fields = ПоляВКавычках(lines[i]);
-        if (r.fields.isEmpty()) continue;
-        const QString& head = r.fields[0];
-        if (head.startsWith(QStringLiteral("Тирлант:"))) {
-            r.kind = DocumentRecordKind::Signature;
-            if (m.records.empty() && head == ТекстПодписиФайла) m.hasSignature = true;
-        } else if (head == kSection) {
-            r.kind = DocumentRecordKind::Section;
-            if (!readSection(r)) {
-                ++m.droppedRecords;
-                continue;
-            }
-        } else if (head == kRaster) {
-            r.kind = DocumentRecordKind::Raster;
-            if (!readRaster(r)) {
-                ++m.droppedRecords;
-                continue;
-            }
-        } else {
-            r.kind = DocumentRecordKind::Field;
-            if (r.fields.size() > 1 && leadingWholeNumber(r.fields[1]) > МаксЭкземпляров) {
-                ++m.droppedRecords;
-                continue;
+    qsizetype lineCount = 0, quoteCount = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c == '"')
+            ++quoteCount;
+        else if (c == '\n' || (c == '\r' && (i + 1 >= n || bytes[i + 1] != '\n')))
+            ++lineCount;
+    }
+    m.records.reserve(size_t(lineCount) + 1);
+    std::vector<quint32>& starts = text->starts;
+    starts.reserve(size_t(quoteCount / 2 + lineCount) + 2);
+
+    // The fields are gathered in place: undoing quote pairs and dropping what
+    // stands outside the quotes only ever shortens a line, so the bytes of the
+    // file become the text the records point into.
+    char* d = bytes.data();
+    qsizetype w = 0;
+    qsizetype control = 0, total = 0;
+    bool recognised = false, lastLineOpen = false;
+    QByteArray lastHead; // the head of the last field record judged by its section
+    int line = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        ++line;
+        const qsizetype lineStartW = w;
+        const size_t firstStart = starts.size();
+        starts.push_back(quint32(w));
+        bool inside = false, endsWithSeparator = false;
+        qsizetype collected = 0, quotes = 0, lineControl = 0;
+        for (; i < n && d[i] != '\n' && d[i] != '\r'; ++i) {
+            const char c = d[i];
+            if (c == '"') {
+                ++quotes;
+                if (inside && i + 1 < n && d[i + 1] == '"') {
+                    d[w++] = '"';
+                    ++collected;
+                    endsWithSeparator = false;
+                    ++i;
+                    ++quotes;
+                    continue;
+                }
+                if (inside) {
+                    starts.push_back(quint32(w));
+                    ++collected;
+                    endsWithSeparator = true;
+                }
+                inside = !inside;
+            } else if (inside) {
+                d[w++] = c;
+                ++collected;
+                endsWithSeparator = false;
+                if ((unsigned char)c < 0x20 && c != '\t') ++lineControl;
             }
         }
+        const bool terminated = i < n;
+        if (terminated) i += d[i] == '\r' && i + 1 < n && d[i + 1] == '\n' ? 2 : 1;
+        lastLineOpen = !terminated && quotes % 2 == 1;
+        // A closing quote at the end ends the last field; a line whose only
+        // field is empty reads as two empty fields, as the program always read it.
+        if (collected > 1 && endsWithSeparator) starts.pop_back();
+        auto drop = [&] {
+            starts.resize(firstStart);
+            w = lineStartW;
+        };
+        if (collected == 0) {
+            drop();
+            continue;
+        }
+        DocumentRecord r;
+        r.line = line;
+        r.fields = DocumentFields(text, quint32(firstStart), quint32(starts.size() - firstStart));
+        // The record's fields as they stand in the bytes gathered so far (the
+        // text it shares with the other records is complete at the end).
+        const QByteArrayView head(d + starts[firstStart],
+                                  (starts.size() > firstStart + 1 ? qsizetype(starts[firstStart + 1]) : w) -
+                                      qsizetype(starts[firstStart]));
+        const auto field = [&](size_t k) {
+            const size_t at = firstStart + k;
+            const qsizetype end = at + 1 < starts.size() ? qsizetype(starts[at + 1]) : w;
+            return QByteArrayView(d + starts[at], end - qsizetype(starts[at]));
+        };
+        if (head.startsWith(heads.signature)) {
+            r.kind = DocumentRecordKind::Signature;
+            recognised = true;
+            if (m.records.empty() &&
+                (text->utf8 ? QString::fromUtf8(head) : cp1251::decode(head)) == ТекстПодписиФайла)
+                m.hasSignature = true;
+        } else if (head == heads.section || head == heads.raster) {
+            r.kind = head == heads.section ? DocumentRecordKind::Section : DocumentRecordKind::Raster;
+            // Their numbers are read from a text of their own.
+            const quint32 count = quint32(starts.size() - firstStart);
+            QStringList fields;
+            for (quint32 k = 0; k < count; ++k) {
+                const QByteArrayView b = field(k);
+                fields << (text->utf8 ? QString::fromUtf8(b) : cp1251::decode(b));
+            }
+            r.fields = fields;
+            const bool ok = r.kind == DocumentRecordKind::Section ? readSection(r) : readRaster(r);
+            drop();
+            if (!ok) {
+                ++m.droppedRecords;
+                continue;
+            }
+            recognised = true;
+            control += lineControl;
+            total += collected;
+            m.records.push_back(std::move(r));
+            continue;
+        } else {
+            r.kind = DocumentRecordKind::Field;
+            if (starts.size() - firstStart > 1 && leadingWholeNumber(field(1)) > МаксЭкземпляров) {
+                drop();
+                ++m.droppedRecords;
+                continue;
+            }
+            if (!recognised && head != QByteArrayView(lastHead)) {
+                lastHead = head.toByteArray();
+                recognised = НомерРаздела(text->utf8 ? QString::fromUtf8(head) : cp1251::decode(head)) >= 0;
+            }
+        }
+        control += lineControl;
+        total += collected;
         m.records.push_back(std::move(r));
     }
-    if (valuesBinary(m.records))
+    starts.push_back(quint32(w));
+    bytes.truncate(w);
+    bytes.squeeze();
+    text->bytes = std::move(bytes);
+    m.lineBreaks = int(std::min<qsizetype>(lineCount, INT_MAX));
+
+    if (control > 16 && control * 100 > total)
         return failure(kErrorNotText, QStringLiteral("Файл не является текстовым документом техплана "
                                                      "(в нем есть двоичные данные)."));
-    if (valuesInUtf8(m.records))
-        return failure(kErrorNotText, QStringLiteral("Файл сохранен в кодировке UTF-8, а документ техплана "
-                                                     "хранится в кодировке Windows-1251."));
-    if (m.records.empty())
-        return failure(kErrorTruncated, lines.isEmpty()
-                                            ? QStringLiteral("Файл пуст.")
-                                            : QStringLiteral("В файле нет ни одной записи документа "
-                                                             "техплана."));
+    if (m.records.empty() && !anyText)
+        return failure(kErrorTruncated, n == 0 ? QStringLiteral("Файл пуст.")
+                                               : QStringLiteral("В файле нет ни одной записи документа "
+                                                                "техплана."));
+    if (!recognised) return failure(kErrorNotText, kNotDocument);
+    if (lastLineOpen)
+        return failure(kErrorTruncated, QStringLiteral("Файл оборван: его последняя запись не закончена. "
+                                                       "Возможно, файл был записан не полностью."));
     DocumentReadResult result;
     result.model = std::move(m);
     return result;
@@ -439,24 +599,153 @@ QStringList documentLines(const DocumentModel& model) {
     QStringList lines;
     lines.reserve(qsizetype(model.records.size()));
     for (const DocumentRecord& r : model.records)
-        lines << ЗаписьВКавычках(r.fields);
+        lines << ЗаписьВКавычках(r.fields.toList());
     return lines;
 }
 
-bool writeDocumentFile(const QString& path, const DocumentModel& model, QString* error, bool* lossy) {
-    const QStringList lines = documentLines(model);
-    if (lossy) {
-        *lossy = false;
-        for (const QString& l : lines) {
-            bool lost = false;
-            cp1251::encode(l, &lost);
-            if (lost) {
-                *lossy = true;
-                break;
-            }
-        }
+namespace {
+
+// Bytes written into a byte array made large beforehand: it grows by doubling
+// and is cut to what was written at the end.
+struct Sink {
+    QByteArray& out;
+    qsizetype used = 0;
+    char* room(qsizetype n) {
+        if (used + n > out.size()) out.resize(std::max(out.size() * 2, used + n));
+        return out.data() + used;
     }
-    return cp1251::writeLines(path, lines, error);
+    void put(QByteArrayView v) {
+        std::memcpy(room(v.size()), v.data(), size_t(v.size()));
+        used += v.size();
+    }
+    bool encode(QStringView s) {
+        const bool lost = cp1251::encodeInto(s, room(s.size()));
+        used += s.size();
+        return lost;
+    }
+};
+
+// A field as a record line holds it: line breaks as "<ENTER>", quotes doubled.
+// Written in Windows-1251; true when some character had no place.
+template <class Out> bool putField(QByteArrayView b, bool utf8, Out& out) {
+    bool plain = true;
+    for (char c : b)
+        if (c == '"' || c == '\r' || c == '\n') {
+            plain = false;
+            break;
+        }
+    if (!utf8 && plain) {
+        out.put(b);
+        return false;
+    }
+    if (plain) return out.encode(QString::fromUtf8(b));
+    QString v = utf8 ? QString::fromUtf8(b) : cp1251::decode(b);
+    return out.encode(ЭкранироватьПереводы(v));
+}
+
+} // namespace
+
+QByteArray documentBytes(const DocumentModel& model, bool* lossy) {
+    qsizetype size = 16;
+    for (const DocumentRecord& r : model.records)
+        size += (r.fields.size() ? r.fields.raw(r.fields.size() - 1).end() - r.fields.raw(0).begin() : 0) +
+                3 * r.fields.size() + 2;
+    QByteArray out(size, Qt::Uninitialized);
+    Sink sink{out};
+    bool lost = false;
+    for (const DocumentRecord& r : model.records) {
+        sink.put(QByteArrayView("\"", 1));
+        const bool utf8 = r.fields.utf8();
+        for (qsizetype k = 0; k < r.fields.size(); ++k) {
+            if (k) sink.put(QByteArrayView("\",\"", 3));
+            lost |= putField(r.fields.raw(k), utf8, sink);
+        }
+        sink.put(QByteArrayView("\"\r\n", 3));
+    }
+    out.truncate(sink.used);
+    if (lossy) *lossy = lost;
+    return out;
+}
+
+DocumentFileWriter::DocumentFileWriter(const QString& path)
+    : file_(path), buffer_(1 << 20, Qt::Uninitialized) {}
+
+char* DocumentFileWriter::room(qsizetype n) {
+    if (used_ + n > buffer_.size()) {
+        flush();
+        if (n > buffer_.size()) buffer_.resize(n);
+    }
+    return buffer_.data() + used_;
+}
+
+void DocumentFileWriter::flush() {
+    file_.write(buffer_.constData(), used_);
+    used_ = 0;
+}
+
+void DocumentFileWriter::put(QByteArrayView bytes) {
+    std::memcpy(room(bytes.size()), bytes.data(), size_t(bytes.size()));
+    used_ += bytes.size();
+}
+
+bool DocumentFileWriter::encode(QStringView text) {
+    const bool lost = cp1251::encodeInto(text, room(text.size()));
+    used_ += text.size();
+    return lost;
+}
+
+void DocumentFileWriter::add(const DocumentRecord& r) {
+    put(QByteArrayView("\"", 1));
+    const bool utf8 = r.fields.utf8();
+    for (qsizetype k = 0; k < r.fields.size(); ++k) {
+        if (k) put(QByteArrayView("\",\"", 3));
+        lost_ |= putField(r.fields.raw(k), utf8, *this);
+    }
+    put(QByteArrayView("\"\r\n", 3));
+}
+
+void DocumentFileWriter::addCell(QByteArrayView section, QByteArrayView copy, QByteArrayView table, int row,
+                                 QStringView column, const QString& text) {
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, "%d", row);
+    const QByteArrayView separator("\",\"", 3);
+    put(QByteArrayView("\"", 1));
+    put(section);
+    put(separator);
+    put(copy);
+    put(separator);
+    put(table);
+    put(separator);
+    put(QByteArrayView(digits, n));
+    put(separator);
+    lost_ |= encode(column);
+    put(separator);
+    bool plain = true;
+    for (QChar c : text)
+        if (c == u'"' || c == u'\r' || c == u'\n' || c == QChar(0)) {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        lost_ |= encode(text);
+    } else {
+        QString v = encodeCellText(text);
+        lost_ |= encode(ЭкранироватьПереводы(v));
+    }
+    put(QByteArrayView("\"\r\n", 3));
+}
+
+bool DocumentFileWriter::finish(QString* error, bool* lossy) {
+    flush();
+    if (lossy) *lossy = lost_;
+    return file_.commit(error);
+}
+
+bool writeDocumentFile(const QString& path, const DocumentModel& model, QString* error, bool* lossy) {
+    DocumentFileWriter w(path);
+    for (const DocumentRecord& r : model.records)
+        w.add(r);
+    return w.finish(error, lossy);
 }
 
 // ---- version ----

@@ -6,12 +6,14 @@
 // file. Nothing here knows the window: the main window fills its controls from
 // the model and builds the model from its controls.
 #include "mainwindow/Copies.h"
+#include "platform/Cp1251.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,22 +25,87 @@ enum class DocumentRecordKind {
     Field      // a section key: a field record, or a cell record when field 2 names a table
 };
 
+// The text of a file read: the fields of its records back to back, quote pairs
+// undone, in the file's own encoding. Records point into it, so that a large
+// file costs little more memory than its bytes; a field becomes a QString only
+// when it is asked for.
+struct DocumentText {
+    QByteArray bytes;
+    std::vector<quint32> starts; // where each field starts; one more at the end
+    bool utf8 = false;           // else Windows-1251
+    QString field(quint32 index) const;
+    QByteArrayView raw(quint32 index) const {
+        return QByteArrayView(bytes.constData() + starts[index],
+                              qsizetype(starts[index + 1] - starts[index]));
+    }
+};
+
+// The fields of a record: a range of the text of the file it was read from,
+// or of a text of its own for a record built in memory. Reads like a QStringList.
+class DocumentFields {
+  public:
+    DocumentFields() = default;
+    DocumentFields(const QStringList& list);
+    DocumentFields(std::initializer_list<QString> list) : DocumentFields(QStringList(list)) {}
+    DocumentFields(std::shared_ptr<const DocumentText> text, quint32 first, quint32 count)
+        : text_(std::move(text)), first_(first), count_(count) {}
+
+    qsizetype size() const { return qsizetype(count_); }
+    bool isEmpty() const { return count_ == 0; }
+    QString operator[](qsizetype i) const { return text_->field(first_ + quint32(i)); }
+    QString value(qsizetype i) const { return i < 0 || i >= size() ? QString() : (*this)[i]; }
+    QStringList toList() const;
+    // The bytes of a field as the text holds them.
+    QByteArrayView raw(qsizetype i) const { return text_->raw(first_ + quint32(i)); }
+    bool utf8() const { return text_ && text_->utf8; }
+    bool operator==(const DocumentFields& o) const;
+    bool operator==(const QStringList& o) const { return toList() == o; }
+
+    class const_iterator {
+      public:
+        const_iterator(const DocumentFields* f, qsizetype i) : f_(f), i_(i) {}
+        QString operator*() const { return (*f_)[i_]; }
+        const_iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
+
+      private:
+        const DocumentFields* f_;
+        qsizetype i_;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+  private:
+    std::shared_ptr<const DocumentText> text_;
+    quint32 first_ = 0, count_ = 0;
+};
+
+// What a section or raster record means once its numbers have been checked.
+struct DocumentRecordDetails {
+    // Section records: per copy 1 … count, the flags as written: 1 set, 0 not
+    // set, -1 missing from the record.
+    std::vector<qint8> added, print;
+    // Raster records: the registration.
+    РастрРаздела raster;
+};
+
 // One record. `fields` are the quoted fields of the line with their quote
-// pairs undone and nothing else restored; the parsed members say what a
-// section or raster record means once its numbers have been checked.
+// pairs undone and nothing else restored.
 struct DocumentRecord {
     DocumentRecordKind kind = DocumentRecordKind::Field;
     int line = 0; // line of the file, from 1 (0 for a record built in memory)
-    QStringList fields;
-
-    // Section records: the copy count (0 … 300) and, per copy 1 … count, the
-    // flags as written: 1 set, 0 not set, -1 missing from the record.
+    // Section records: the copy count (0 … 300); raster records: the copy (0 read as 1).
     int count = 0;
-    std::vector<qint8> added, print;
-
-    // Raster records: the copy (0 read as 1) and the registration.
     int copy = 1;
-    РастрРаздела raster;
+    DocumentFields fields;
+    std::shared_ptr<const DocumentRecordDetails> details; // section and raster records only
+
+    const std::vector<qint8>& added() const;
+    const std::vector<qint8>& print() const;
+    const РастрРаздела& raster() const;
 
     bool operator==(const DocumentRecord& o) const { return kind == o.kind && fields == o.fields; }
 };
@@ -73,10 +140,12 @@ constexpr int kMaxAddedRows = 1000000;
 // Reads and checks a document file; the model holds every record in file order.
 DocumentReadResult readDocumentFile(const QString& path);
 // The same for bytes already in memory.
-DocumentReadResult parseDocument(const QByteArray& bytes);
+DocumentReadResult parseDocument(QByteArray bytes);
 
 // The lines a file of the model consists of (written with CR LF after each).
 QStringList documentLines(const DocumentModel& model);
+// The bytes of a file of the model, in Windows-1251.
+QByteArray documentBytes(const DocumentModel& model, bool* lossy = nullptr);
 // Writes the model to the file: a temporary file renamed over the old one, so a
 // failed write leaves the old file intact. lossy tells whether some character
 // had no place in Windows-1251 and was written as "?".
@@ -93,6 +162,35 @@ DocumentRecord fieldRecord(const QString& section, int copy, const QString& key,
 // A cell record; the text is written as the cell holds it.
 DocumentRecord cellRecord(const QString& section, int copy, const QString& table, int row,
                           const QString& column, const QString& text);
+
+// Writes a document file record by record, as they come, through
+// "<path>.tmp" flushed to the disk and renamed over the file (a temporary file
+// left by a save cut short has that name, so the next save removes it). A
+// large table is written without a copy of itself in memory.
+class DocumentFileWriter {
+  public:
+    explicit DocumentFileWriter(const QString& path); // a writer not finished leaves no temporary file
+
+    void add(const DocumentRecord& record);
+    // A cell record as cellRecord makes it; section, copy and table are given
+    // in Windows-1251.
+    void addCell(QByteArrayView section, QByteArrayView copy, QByteArrayView table, int row,
+                 QStringView column, const QString& text);
+    // Writes what is left, flushes and renames. lossy tells whether some
+    // character had no place in Windows-1251 and was written as "?".
+    bool finish(QString* error = nullptr, bool* lossy = nullptr);
+
+    void put(QByteArrayView bytes);
+    bool encode(QStringView text);
+
+  private:
+    char* room(qsizetype n);
+    void flush();
+    cp1251::AtomicFile file_;
+    QByteArray buffer_;
+    qsizetype used_ = 0;
+    bool lost_ = false;
+};
 
 // Values of field records: a line break is written as "<ENTER>". A text that
 // itself holds "<ENTER>" (or that mark with slashes before its ">") gets one

@@ -371,7 +371,8 @@ public:
     // table was changed.
     bool УдалитьСтроку(bool bDelete);
     // Brings the numbers of a table into the form its columns require.
-    void округлениеТаблиц(int index);
+    // Rounds rows first … last of the table (every row by default).
+    void округлениеТаблиц(int index, int first = 1, int last = -1);
 
     QString ТекстТекущейЯчейки;     // text of the cell entered last
     bool ИдетПереходЯчейки = false; // raised while Cells moves a current cell

@@ -18,6 +18,7 @@
 #include "mainwindow/DocumentXmlParameters.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/UserPaths.h"
+#include "platform/Cp1251.h"
 #include "platform/DatePicker.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
@@ -118,7 +119,8 @@ class DocumentApplier {
         : f(form), model(model), convert(convert), fileCode(fileCode), step(progressStep(model.lineBreaks)) {}
 
     void run() {
-        for (const DocumentRecord& r : model.records) {
+        for (current = 0; current < model.records.size(); ++current) {
+            const DocumentRecord& r = model.records[current];
             progress(r.line);
             switch (r.kind) {
             case DocumentRecordKind::Signature:
@@ -130,7 +132,7 @@ class DocumentApplier {
                 raster(r);
                 break;
             case DocumentRecordKind::Field:
-                field(r.fields);
+                field(r.fields.toList());
                 break;
             }
         }
@@ -170,9 +172,9 @@ class DocumentApplier {
         if (s >= 0 && s < ЧислоРазделовМакс) {
             ЧислоЭкземпляров[size_t(s)] = r.count;
             for (int i = 1; i <= r.count; ++i) {
-                if (const qint8 a = r.added[size_t(i - 1)]; a >= 0)
+                if (const qint8 a = r.added()[size_t(i - 1)]; a >= 0)
                     ЭкземплярДобавлен(i, s) = copyFlag(s, i, a);
-                if (const qint8 p = r.print[size_t(i - 1)]; p >= 0)
+                if (const qint8 p = r.print()[size_t(i - 1)]; p >= 0)
                     ПечататьЭкземпляр(i, s) = copyFlag(s, i, p);
             }
         }
@@ -185,7 +187,7 @@ class DocumentApplier {
     void raster(const DocumentRecord& r) {
         const int s = НомерРаздела(r.fields.value(1));
         if (s < 0) return;
-        РастрРаздела x = r.raster;
+        РастрРаздела x = r.raster();
         const FileSystemService& fs = ФайловаяСистема();
         const QString name = локальныйПуть(x.Файл);
         if (fs.GetFileName(name).compare(name, Qt::CaseInsensitive) == 0) {
@@ -304,8 +306,12 @@ class DocumentApplier {
                 ++dropped;
                 return;
             }
-            addedRows += more;
-            grid->setRows(row + 1);
+            // The table grows at once to the last row the records of this
+            // table that follow name, not row by row.
+            const int last = lastRowOfRun(row);
+            const int rows = addedRows + (last + 1 - grid->Rows()) <= kMaxAddedRows ? last + 1 : row + 1;
+            addedRows += rows - grid->Rows();
+            grid->setRows(rows);
             grown.insert(grid);
         }
         if (fields.size() < 5) return;
@@ -343,8 +349,26 @@ class DocumentApplier {
         }
     }
 
+    // The largest row (up to the rows a table may have) named by the cell
+    // records from the current one on that belong to the same table copy.
+    int lastRowOfRun(int row) const {
+        const DocumentFields& here = model.records[current].fields;
+        int last = row;
+        for (size_t i = current + 1; i < model.records.size(); ++i) {
+            const DocumentFields& f = model.records[i].fields;
+            if (model.records[i].kind != DocumentRecordKind::Field || f.size() < 4 ||
+                f.utf8() != here.utf8() || f.raw(0) != here.raw(0) || f.raw(1) != here.raw(1) ||
+                f.raw(2) != here.raw(2))
+                break;
+            const int r = leadingWholeNumber(f[3]);
+            if (r <= kMaxTableRow) last = std::max(last, r);
+        }
+        return last;
+    }
+
     Form1& f;
     const DocumentModel& model;
+    size_t current = 0;
     const bool convert;
     const int fileCode;
     const int step;
@@ -373,7 +397,7 @@ QList<int> addedCopiesOf(int s) {
     return copies;
 }
 
-void collectGrid(const FlexGrid& grid, int r, int copy, DocumentModel& m) {
+void collectGrid(const FlexGrid& grid, int r, int copy, DocumentFileWriter& out) {
     const QString table = ОписаниеПолей.Закладка[r];
     const QString section = ОписаниеПолей.Раздел[r];
     const int first = НомерНачальныйТаблицы(table, false);
@@ -385,17 +409,20 @@ void collectGrid(const FlexGrid& grid, int r, int copy, DocumentModel& m) {
                                                                                       : QString());
     }
     const int last = grid.Rows() - 1;
+    const QByteArray sectionBytes = cp1251::encode(section), copyBytes = QByteArray::number(copy),
+                     tableBytes = cp1251::encode(table);
     for (int row = 1; row <= last; ++row) {
         bool any = false;
         for (int n = 1; n < grid.Cols(); ++n) {
+            if (columns[n].isEmpty()) continue;
             const QString text = grid.TextMatrix(row, n);
-            if (text.isEmpty() || columns[n].isEmpty()) continue;
-            m.records.push_back(cellRecord(section, copy, table, row, columns[n], text));
+            if (text.isEmpty()) continue;
+            out.addCell(sectionBytes, copyBytes, tableBytes, row, columns[n], text);
             any = true;
         }
         // A table keeps its empty rows at the end: the last one is written empty.
         if (!any && row == last && row > 1 && grid.Cols() > 1 && !columns[1].isEmpty())
-            m.records.push_back(cellRecord(section, copy, table, row, columns[1], QString()));
+            out.addCell(sectionBytes, copyBytes, tableBytes, row, columns[1], QString());
     }
 }
 
@@ -411,10 +438,9 @@ QString versionText(const QString& shown) {
     return listed.isEmpty() ? QStringLiteral("Версия ") + QString::number(ВерсияДокумента) : listed;
 }
 
-DocumentModel collectDocument(const Form1& f) {
-    DocumentModel m;
-    m.records.push_back(signatureRecord());
-    m.hasSignature = true;
+// The records of the document in the form, written as they are collected.
+void writeDocument(const Form1& f, DocumentFileWriter& out) {
+    out.add(signatureRecord());
     const int sections = std::min<int>(int(КлючиРазделов.size()), ЧислоРазделовМакс);
     bool versionWritten = false;
     for (int s = 0; s < sections; ++s) {
@@ -424,12 +450,12 @@ DocumentModel collectDocument(const Form1& f) {
             added[size_t(c - 1)] = ЭкземплярДобавлен(c, s);
             print[size_t(c - 1)] = ПечататьЭкземпляр(c, s);
         }
-        m.records.push_back(sectionRecord(КлючиРазделов[s], n, added, print));
+        out.add(sectionRecord(КлючиРазделов[s], n, added, print));
     }
     for (int s = 0; s < sections; ++s)
         for (int c : addedCopiesOf(s))
             if (РастрыРазделов(c, s).Зарегистрирован)
-                m.records.push_back(rasterRecord(КлючиРазделов[s], c, РастрыРазделов(c, s)));
+                out.add(rasterRecord(КлючиРазделов[s], c, РастрыРазделов(c, s)));
     for (int s = 0; s < sections; ++s) {
         for (int c : addedCopiesOf(s)) {
             for (int r = ПерваяСтрокаРаздела[size_t(s)]; r < ПерваяСтрокаРаздела[size_t(s) + 1]; ++r) {
@@ -441,11 +467,11 @@ DocumentModel collectDocument(const Form1& f) {
                 QWidget* w = f.Элемент(id, 0).control;
                 if (!w) continue;
                 if (key == kVersionKey && c == 1) {
-                    m.records.push_back(fieldRecord(section, c, key, versionText(f.ЗначениеПоля(id))));
+                    out.add(fieldRecord(section, c, key, versionText(f.ЗначениеПоля(id))));
                     versionWritten = true;
                 } else if (textType(type) || type == QStringLiteral("Комбо")) {
                     const QString value = f.ЗначениеПоля(id);
-                    if (!value.isEmpty()) m.records.push_back(fieldRecord(section, c, key, value));
+                    if (!value.isEmpty()) out.add(fieldRecord(section, c, key, value));
                 } else if (type == QStringLiteral("Дата") || type == QStringLiteral("Время")) {
                     auto* d = qobject_cast<DatePicker*>(w);
                     if (!d) continue;
@@ -453,12 +479,12 @@ DocumentModel collectDocument(const Form1& f) {
                     if (!d->IsEmpty())
                         value = type == QStringLiteral("Дата") ? dateText(d->Value().date())
                                                                : timeText(d->Value().time());
-                    m.records.push_back(fieldRecord(section, c, key, value));
+                    out.add(fieldRecord(section, c, key, value));
                 } else if (type == QStringLiteral("ГалочкаДа") || type == QStringLiteral("ГалочкаНет")) {
                     if (auto* ch = qobject_cast<QCheckBox*>(w))
-                        m.records.push_back(fieldRecord(section, c, key, checkText(ch->isChecked())));
+                        out.add(fieldRecord(section, c, key, checkText(ch->isChecked())));
                 } else if (type == QStringLiteral("Таблица")) {
-                    if (auto* g = qobject_cast<FlexGrid*>(w)) collectGrid(*g, r, c, m);
+                    if (auto* g = qobject_cast<FlexGrid*>(w)) collectGrid(*g, r, c, out);
                 }
             }
         }
@@ -466,10 +492,9 @@ DocumentModel collectDocument(const Form1& f) {
     // Every file names its version, even when the field is not on a page.
     if (!versionWritten) {
         const int row = НомерЗакладки(kVersionKey);
-        m.records.push_back(fieldRecord(row >= 0 ? ОписаниеПолей.Раздел[row] : QStringLiteral("Титульный"), 1,
-                                        kVersionKey, versionText(QString())));
+        out.add(fieldRecord(row >= 0 ? ОписаниеПолей.Раздел[row] : QStringLiteral("Титульный"), 1,
+                            kVersionKey, versionText(QString())));
     }
-    return m;
 }
 
 } // namespace
@@ -651,7 +676,9 @@ QString Form1::documentFilePath() const {
 }
 
 bool Form1::writeDocumentFile(const QString& path, QString* error) {
-    return ::writeDocumentFile(локальныйПуть(path), collectDocument(*this), error);
+    DocumentFileWriter w(локальныйПуть(path));
+    writeDocument(*this, w);
+    return w.finish(error);
 }
 
 namespace {
@@ -666,7 +693,9 @@ bool saveTo(Form1& f, const QString& path) {
         fs.CreateFolder(folder);
     QString error;
     bool lossy = false;
-    if (!writeDocumentFile(local, collectDocument(f), &error, &lossy)) {
+    DocumentFileWriter w(local);
+    writeDocument(f, w);
+    if (!w.finish(&error, &lossy)) {
         f.Статус(QStringLiteral("Файл не сохранен."));
         dlg::error(QStringLiteral("Не удалось сохранить файл ") + local + QStringLiteral(": ") + error +
                    QStringLiteral(". Документ не сохранен, прежний файл остался без изменений."));

@@ -299,6 +299,10 @@ bool Form1::Вставить(bool ins) {
         {
             ПодъемЗагрузкиТаблицы guard;
             pasted = ВставитьИзБуфера(*grid, text);
+            // Leaving a cell rounds its own row; the rows pasted are rounded here.
+            if (pasted)
+                округлениеТаблиц(ЭлементНомер(grid), std::min(grid->Row(), grid->RowSel()),
+                                 std::max(grid->Row(), grid->RowSel()));
         }
         grid->setRedraw(true);
         grid->setFocus();
@@ -329,6 +333,7 @@ bool Form1::Вставить(bool ins) {
                         grid->setTextMatrix(r, c, text);
                         ОформитьЯчейкуСтиля(*grid, r, c);
                     }
+                округлениеТаблиц(ЭлементНомер(grid), r1, r2);
                 ВыделитьЯчейки(*grid, r1, c1, r2, c2);
             }
             grid->setRedraw(redraw);

@@ -383,9 +383,11 @@ bool Form1::УдалитьСтроку(bool bDelete) {
 
 // ---- rounding ----
 
-void Form1::округлениеТаблиц(int index) {
+void Form1::округлениеТаблиц(int index, int firstRow, int lastRow) {
     FlexGrid* grid = таблицаПоля(index);
     if (!grid) return;
+    firstRow = std::max(firstRow, 1);
+    lastRow = lastRow < 0 ? grid->Rows() - 1 : std::min(lastRow, grid->Rows() - 1);
     const int r = index % 1000;
     const int first = ОписаниеПолей.ПерваяГрафа.value(r, -1);
     if (first < 0) return;
@@ -405,7 +407,7 @@ void Form1::округлениеТаблиц(int index) {
         if (g >= ОписаниеГраф.ЧислоСтрок()) break;
         const QString rule = ОписаниеГраф.ФорматЧисла[g];
         if (rule.isEmpty()) continue;
-        for (int row = 1; row < grid->Rows(); ++row) {
+        for (int row = firstRow; row <= lastRow; ++row) {
             const QString text = grid->TextMatrix(row, c);
             if (text.isEmpty() || text == QStringLiteral("-")) continue;
             const QString ruleHere =
@@ -416,7 +418,7 @@ void Form1::округлениеТаблиц(int index) {
         }
     }
     for (int c = 1; c < grid->Cols(); ++c)
-        for (int row = 1; row < grid->Rows(); ++row)
+        for (int row = firstRow; row <= lastRow; ++row)
             if (const std::optional<QString> dash = ПрочеркВместо(grid->TextMatrix(row, c)))
                 write(row, c, *dash);
     grid->setRedraw(redraw);

@@ -1,10 +1,14 @@
 #include "platform/Cp1251.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <iconv.h>
-#include <unordered_map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cp1251 {
 namespace {
@@ -13,7 +17,8 @@ namespace {
 // decoding and encoding are table lookups.
 struct Table {
     std::array<char16_t, 256> toUnicode{};
-    std::unordered_map<char16_t, unsigned char> fromUnicode;
+    // The byte of each UTF-16 unit; 0 where the code page has none (U+0000 aside).
+    std::array<unsigned char, 65536> fromUnicode{};
     Table() {
         iconv_t cd = iconv_open("UTF-16LE", "CP1251");
         for (int b = 0; b < 256; ++b) {
@@ -28,7 +33,7 @@ struct Table {
             else if (b < 128)
                 u = char16_t(b);
             toUnicode[b] = u;
-            if (u != 0xFFFD) fromUnicode.emplace(u, (unsigned char)b);
+            if (u != 0xFFFD) fromUnicode[u] = (unsigned char)b;
         }
         if (cd != iconv_t(-1)) iconv_close(cd);
     }
@@ -41,32 +46,42 @@ const Table& table() {
 
 } // namespace
 
-QString decode(const QByteArray& bytes) {
+QString decode(QByteArrayView bytes) {
     const auto& t = table();
     QString s(bytes.size(), Qt::Uninitialized);
     QChar* d = s.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) d[i] = QChar(t.toUnicode[(unsigned char)bytes[i]]);
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        d[i] = QChar(t.toUnicode[in[i]]);
     return s;
 }
 
-QByteArray encode(const QString& text, bool* lossy) {
+bool encodeAppend(QStringView text, QByteArray& out) {
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    return encodeInto(text, out.data() + at);
+}
+
+bool encodeInto(QStringView text, char* d) {
     const auto& t = table();
-    QByteArray out(text.size(), Qt::Uninitialized);
     bool lost = false;
+    const char16_t* in = text.utf16();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t u = text[i].unicode();
-        if (u < 128) {
-            out[i] = char(u);
-            continue;
-        }
-        auto it = t.fromUnicode.find(u);
-        if (it == t.fromUnicode.end()) {
-            out[i] = '?';
+        const char16_t u = in[i];
+        const unsigned char b = t.fromUnicode[u];
+        if (b == 0 && u != 0) {
+            d[i] = '?';
             lost = true;
         } else {
-            out[i] = char(it->second);
+            d[i] = char(b);
         }
     }
+    return lost;
+}
+
+QByteArray encode(const QString& text, bool* lossy) {
+    QByteArray out;
+    const bool lost = encodeAppend(text, out);
     if (lossy) *lossy = lost;
     return out;
 }
@@ -129,27 +144,75 @@ QString toCrlf(const QString& text) {
     return out;
 }
 
+QString temporaryPathOf(const QString& path) {
+    return path + QStringLiteral(".tmp");
+}
+
+namespace {
+// A link is followed, so that the file it names is the one replaced.
+QString replacedPath(const QString& path) {
+    const QFileInfo info(path);
+    return info.isSymLink() ? info.symLinkTarget() : path;
+}
+} // namespace
+
+AtomicFile::AtomicFile(const QString& path)
+    : path_(QFile::encodeName(replacedPath(path))),
+      temporary_(QFile::encodeName(temporaryPathOf(replacedPath(path)))) {
+    // The old file's permissions are kept; a new file gets the usual ones.
+    mode_t mode = 0666;
+    if (struct stat st; ::stat(path_.constData(), &st) == 0) mode = st.st_mode & 07777;
+    fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd_ < 0) errno_ = errno;
+}
+
+AtomicFile::~AtomicFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temporary_.constData());
+    }
+}
+
+void AtomicFile::write(const char* p, qsizetype left) {
+    while (fd_ >= 0 && errno_ == 0 && left > 0) {
+        const ssize_t n = ::write(fd_, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            errno_ = errno;
+            break;
+        }
+        p += n;
+        left -= n;
+    }
+}
+
+bool AtomicFile::commit(QString* error) {
+    if (errno_ == 0 && fd_ >= 0 && ::fsync(fd_) != 0) errno_ = errno;
+    if (fd_ >= 0 && ::close(fd_) != 0 && errno_ == 0) errno_ = errno;
+    fd_ = -1;
+    if (errno_ == 0 && ::rename(temporary_.constData(), path_.constData()) != 0) errno_ = errno;
+    if (errno_ == 0) return true;
+    ::unlink(temporary_.constData());
+    if (error) *error = QString::fromLocal8Bit(std::strerror(errno_));
+    return false;
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+    AtomicFile f(path);
+    f.write(bytes.constData(), bytes.size());
+    return f.commit(error);
+}
+
 bool writeText(const QString& path, const QString& text, QString* error) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    const QByteArray bytes = encode(toCrlf(text));
-    if (f.write(bytes) != bytes.size()) {
-        if (error) *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    return true;
+    return writeFileAtomically(path, encode(toCrlf(text)), error);
 }
 
 bool writeLines(const QString& path, const QStringList& lines, QString* error) {
+    qsizetype size = 0;
+    for (const QString& l : lines)
+        size += l.size() + 2;
     QString text;
+    text.reserve(size);
     for (const QString& l : lines) {
         text += l;
         text += QStringLiteral("\r\n");

@@ -9,9 +9,13 @@
 
 namespace cp1251 {
 
-QString decode(const QByteArray& bytes);
+QString decode(QByteArrayView bytes);
 // Characters with no place in the code page become "?"; *lossy tells whether any did.
 QByteArray encode(const QString& text, bool* lossy = nullptr);
+// The same, appended to `out`; true when some character had no place.
+bool encodeAppend(QStringView text, QByteArray& out);
+// The same, into text.size() bytes at `out`.
+bool encodeInto(QStringView text, char* out);
 
 // Splits a decoded file into lines at CRLF or LF; a final line break gives no empty last line.
 QStringList splitLines(const QString& text);
@@ -33,5 +37,26 @@ bool writeText(const QString& path, const QString& text, QString* error = nullpt
 bool appendText(const QString& path, const QString& text, bool create, QString* error = nullptr);
 
 QString toCrlf(const QString& text);
+
+// Replaces a file safely: the bytes go to "<path>.tmp" beside it, are flushed
+// to the disk and renamed over `path` by commit(). A temporary file left by a
+// save that was cut short has the same name, so the next save replaces and
+// removes it; a writer destroyed without commit() leaves none.
+class AtomicFile {
+  public:
+    explicit AtomicFile(const QString& path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    void write(const char* data, qsizetype size);
+    bool commit(QString* error = nullptr);
+
+  private:
+    QByteArray path_, temporary_;
+    int fd_ = -1;
+    int errno_ = 0;
+};
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+QString temporaryPathOf(const QString& path);
 
 } // namespace cp1251

@@ -13,9 +13,6 @@
 
 namespace {
 
-// Cell attributes kept beside the text in each item.
-enum CellRole { OleBackRole = Qt::UserRole + 1, OleForeRole, PictureRole, PictureAlignRole };
-
 // Pictures of style columns sit at the right edge, vertically centred, which is
 // where every caller puts them.
 constexpr int DefaultPictureAlignment = 7;
@@ -173,7 +170,10 @@ class FlexGridDelegate : public QStyledItemDelegate {
     FlexGrid* grid_;
 };
 
-FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(1, 1, parent) {
+FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), cells_(new FlexGridModel(this)) {
+    cells_->setRows(2);
+    cells_->setCols(2);
+    setModel(cells_);
     setSelectionMode(NoSelection);
     setEditTriggers(NoEditTriggers);
     setTabKeyNavigation(false);
@@ -211,7 +211,6 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(1, 1, parent) {
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Q_EMIT Scroll(); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Q_EMIT Scroll(); });
 
-    fillHeaderItems();
     setBackColor(backColor_);
     applyFixedForeColor();
 }
@@ -224,8 +223,7 @@ int FlexGrid::Rows() const {
 
 bool FlexGrid::setRows(int rows) {
     if (rows < 1) return false;
-    setRowCount(rows - 1);
-    fillHeaderItems();
+    cells_->setRows(rows);
     clampCursor();
     return true;
 }
@@ -236,47 +234,21 @@ int FlexGrid::Cols() const {
 
 bool FlexGrid::setCols(int cols) {
     if (cols < 1) return false;
-    setColumnCount(cols - 1);
-    fillHeaderItems();
+    cells_->setCols(cols);
     clampCursor();
     return true;
 }
 
-// Header items always exist, so that an empty caption or number cell shows
-// empty rather than the view's default numbering.
-void FlexGrid::fillHeaderItems() {
-    for (int c = 0; c < columnCount(); ++c)
-        if (!horizontalHeaderItem(c)) setHorizontalHeaderItem(c, new QTableWidgetItem);
-    for (int r = 0; r < rowCount(); ++r)
-        if (!verticalHeaderItem(r)) setVerticalHeaderItem(r, new QTableWidgetItem);
-}
-
-QTableWidgetItem* FlexGrid::cell(int row, int col) const {
-    if (row < 0 || col < 0 || row >= Rows() || col >= Cols()) return nullptr;
-    if (row == 0 && col == 0) return const_cast<QTableWidgetItem*>(&corner_);
-    if (row == 0) return horizontalHeaderItem(col - 1);
-    if (col == 0) return verticalHeaderItem(row - 1);
-    return item(row - 1, col - 1);
-}
-
-QTableWidgetItem* FlexGrid::cellForWrite(int row, int col) {
-    if (QTableWidgetItem* it = cell(row, col)) return it;
-    if (row < 1 || col < 1 || row >= Rows() || col >= Cols()) return nullptr;
-    auto* it = new QTableWidgetItem;
-    setItem(row - 1, col - 1, it);
-    return it;
-}
-
 QString FlexGrid::TextMatrix(int row, int col) const {
-    const QTableWidgetItem* it = cell(row, col);
-    return it ? it->text() : QString();
+    const FlexCell* c = cells_->cell(row, col);
+    return c ? c->text : QString();
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
-    QTableWidgetItem* it = cell(row, col);
-    if (!it && text.isEmpty()) return; // an empty cell stays without an item
-    if (!it) it = cellForWrite(row, col);
-    if (it && it->text() != text) it->setText(text);
+    FlexCell* c = cells_->cell(row, col);
+    if (!c || c->text == text) return;
+    c->text = text;
+    cells_->cellChanged(row, col);
 }
 
 QString FlexGrid::TextArray(int index) const {
@@ -442,47 +414,51 @@ int FlexGrid::CellHeight() {
 }
 
 OleColor FlexGrid::CellBackColor() const {
-    const QTableWidgetItem* it = cell(row_, col_);
-    return it ? it->data(OleBackRole).toUInt() : 0;
+    const FlexCell* c = cells_->cell(row_, col_);
+    return c ? c->back : 0;
 }
 
 void FlexGrid::setCellBackColor(OleColor color) {
-    QTableWidgetItem* it = cellForWrite(row_, col_);
-    if (!it) return;
-    it->setData(OleBackRole, color ? QVariant(color) : QVariant());
-    it->setData(Qt::BackgroundRole, color ? QVariant(QBrush(colorFromOle(color))) : QVariant());
+    if (FlexCell* c = cells_->cell(row_, col_)) {
+        c->back = color;
+        cells_->cellChanged(row_, col_);
+    }
 }
 
 OleColor FlexGrid::CellForeColor() const {
-    const QTableWidgetItem* it = cell(row_, col_);
-    return it ? it->data(OleForeRole).toUInt() : 0;
+    const FlexCell* c = cells_->cell(row_, col_);
+    return c ? c->fore : 0;
 }
 
 void FlexGrid::setCellForeColor(OleColor color) {
-    QTableWidgetItem* it = cellForWrite(row_, col_);
-    if (!it) return;
-    it->setData(OleForeRole, color ? QVariant(color) : QVariant());
-    it->setData(Qt::ForegroundRole, color ? QVariant(QBrush(colorFromOle(color))) : QVariant());
+    if (FlexCell* c = cells_->cell(row_, col_)) {
+        c->fore = color;
+        cells_->cellChanged(row_, col_);
+    }
 }
 
 QPixmap FlexGrid::CellPicture() const {
-    const QTableWidgetItem* it = cell(row_, col_);
-    return it ? it->data(PictureRole).value<QPixmap>() : QPixmap();
+    const FlexCell* c = cells_->cell(row_, col_);
+    return c ? c->picture : QPixmap();
 }
 
 void FlexGrid::setCellPicture(const QPixmap& picture) {
-    QTableWidgetItem* it = picture.isNull() ? cell(row_, col_) : cellForWrite(row_, col_);
-    if (it) it->setData(PictureRole, picture.isNull() ? QVariant() : QVariant(picture));
+    if (FlexCell* c = cells_->cell(row_, col_)) {
+        c->picture = picture;
+        cells_->cellChanged(row_, col_);
+    }
 }
 
 int FlexGrid::CellPictureAlignment() const {
-    const QTableWidgetItem* it = cell(row_, col_);
-    const QVariant v = it ? it->data(PictureAlignRole) : QVariant();
-    return v.isValid() ? v.toInt() : DefaultPictureAlignment;
+    const FlexCell* c = cells_->cell(row_, col_);
+    return c && c->pictureAlignment >= 0 ? c->pictureAlignment : DefaultPictureAlignment;
 }
 
 void FlexGrid::setCellPictureAlignment(int alignment) {
-    if (QTableWidgetItem* it = cellForWrite(row_, col_)) it->setData(PictureAlignRole, alignment);
+    if (FlexCell* c = cells_->cell(row_, col_)) {
+        c->pictureAlignment = qint8(std::clamp(alignment, 0, 9));
+        cells_->cellChanged(row_, col_);
+    }
 }
 
 void FlexGrid::setBackColor(OleColor color) {
@@ -535,8 +511,7 @@ void FlexGrid::setLeftCol(int col) {
 GridError FlexGrid::AddItem(const QString& item, int index) {
     if (index < 0) index = Rows();
     if (index < 1 || index > Rows()) return GridError::InvalidRow;
-    insertRow(index - 1);
-    setVerticalHeaderItem(index - 1, new QTableWidgetItem);
+    cells_->insertGridRow(index);
     const QStringList fields = item.split(QLatin1Char('\t'));
     for (int c = 0; c < qMin(int(fields.size()), Cols()); ++c)
         setTextMatrix(index, c, fields[c]);
@@ -546,25 +521,13 @@ GridError FlexGrid::AddItem(const QString& item, int index) {
 GridError FlexGrid::RemoveItem(int row) {
     if (row < 1 || row >= Rows()) return GridError::InvalidRow;
     if (Rows() <= 2) return GridError::LastNonFixedRow;
-    removeRow(row - 1);
+    cells_->removeGridRow(row);
     clampCursor();
     return GridError::None;
 }
 
 void FlexGrid::Clear() {
-    clearContents();
-    auto reset = [](QTableWidgetItem* it) {
-        if (!it) return;
-        it->setText(QString());
-        for (int role : {int(Qt::BackgroundRole), int(Qt::ForegroundRole), int(OleBackRole), int(OleForeRole),
-                         int(PictureRole), int(PictureAlignRole)})
-            it->setData(role, QVariant());
-    };
-    reset(&corner_);
-    for (int c = 0; c < columnCount(); ++c)
-        reset(horizontalHeaderItem(c));
-    for (int r = 0; r < rowCount(); ++r)
-        reset(verticalHeaderItem(r));
+    cells_->clearCells();
 }
 
 void FlexGrid::onHeaderPressed(Qt::Orientation orientation, int section) {

@@ -3,14 +3,15 @@
 // one fixed number column (column 0), cells addressed by row and column or by
 // linear index, a current cell with a selection corner, and the grid's events
 // raised synchronously, also when code moves the cursor.
+#include "platform/FlexGridModel.h"
+
 #include <QPixmap>
-#include <QTableWidget>
+#include <QTableView>
 
 class QKeyEvent;
 
 // Windows colour values as the program writes them: &H00BBGGRR, or with the top
 // bit set a system colour by its index (&H80000005 window background).
-using OleColor = quint32;
 QColor colorFromOle(OleColor value);
 OleColor oleFromColor(const QColor& color);
 
@@ -22,7 +23,7 @@ int vbShiftState(Qt::KeyboardModifiers modifiers);
 // Errors a grid operation refuses with; the numbers are those the program knows.
 enum class GridError { None = 0, InvalidRow = 30009, InvalidCol = 30010, LastNonFixedRow = 30015 };
 
-class FlexGrid : public QTableWidget {
+class FlexGrid : public QTableView {
     Q_OBJECT
   public:
     explicit FlexGrid(QWidget* parent = nullptr);
@@ -130,9 +131,8 @@ class FlexGrid : public QTableWidget {
 
   private:
     friend class FlexGridDelegate;
-    QTableWidgetItem* cell(int row, int col) const;
-    QTableWidgetItem* cellForWrite(int row, int col);
-    void fillHeaderItems();
+    int rowCount() const { return cells_->rowCount(); }
+    int columnCount() const { return cells_->columnCount(); }
     void moveCursor(int row, int col, int rowSel, int colSel);
     void clampCursor();
     void scrollToCell(int row, int col);
@@ -149,5 +149,5 @@ class FlexGrid : public QTableWidget {
     bool clickPending_ = false;
     OleColor backColor_ = 0x80000005;
     OleColor foreColorFixed_ = 0x80000012;
-    QTableWidgetItem corner_; // cell (0, 0): kept, not shown
+    FlexGridModel* cells_; // every cell, fixed ones included
 };

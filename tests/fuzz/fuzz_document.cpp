@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const DocumentRecord& r : read.model->records) {
         if (r.count < 0 || r.count > 300 || r.copy < 1 || r.copy > 300) __builtin_trap();
-        if (r.added.size() != size_t(r.count) || r.print.size() != size_t(r.count)) __builtin_trap();
+        if (r.added().size() != size_t(r.count) || r.print().size() != size_t(r.count)) __builtin_trap();
         for (const QString& f : r.fields) {
             // Every kind of line break comes back as CR LF.
             const auto breaks = [](QString s) {

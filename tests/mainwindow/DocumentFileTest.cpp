@@ -116,16 +116,16 @@ TEST_F(DocumentFile, RecordsOfAFixture) {
     const DocumentRecord* d = find(DocumentRecordKind::Section, "Декларация");
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->count, 3);
-    EXPECT_EQ(d->added, (std::vector<qint8>{1, 0, 1}));
-    EXPECT_EQ(d->print, (std::vector<qint8>{0, 0, 1}));
+    EXPECT_EQ(d->added(), (std::vector<qint8>{1, 0, 1}));
+    EXPECT_EQ(d->print(), (std::vector<qint8>{0, 0, 1}));
     const DocumentRecord* raster = find(DocumentRecordKind::Raster, "Чертеж");
     ASSERT_NE(raster, nullptr);
     EXPECT_EQ(raster->copy, 2);
-    EXPECT_DOUBLE_EQ(raster->raster.Xmin, 6000100.5);
-    EXPECT_DOUBLE_EQ(raster->raster.Xmax, 6000400.25);
-    EXPECT_DOUBLE_EQ(raster->raster.X2, 6000350.5); // "." is read as well as ","
-    EXPECT_EQ(raster->raster.Файл, "C:\\Планы\\чертеж.jpg");
-    EXPECT_TRUE(raster->raster.Зарегистрирован);
+    EXPECT_DOUBLE_EQ(raster->raster().Xmin, 6000100.5);
+    EXPECT_DOUBLE_EQ(raster->raster().Xmax, 6000400.25);
+    EXPECT_DOUBLE_EQ(raster->raster().X2, 6000350.5); // "." is read as well as ","
+    EXPECT_EQ(raster->raster().Файл, "C:\\Планы\\чертеж.jpg");
+    EXPECT_TRUE(raster->raster().Зарегистрирован);
     EXPECT_EQ(m.lineBreaks, int(fixture("plan06.zvt").count('\n')));
 }
 
@@ -140,18 +140,25 @@ TEST_F(DocumentFile, CopyCountsAndCopiesStayWithinTheirBounds) {
     ASSERT_EQ(m.records.size(), 4u);
     EXPECT_EQ(m.droppedRecords, 3); // the unreadable count, the raster and the field record of copy 301
     EXPECT_EQ(m.records[0].count, 300);
-    EXPECT_EQ(m.records[0].added[0], 1);
-    EXPECT_EQ(m.records[0].added[1], 0);
-    EXPECT_EQ(m.records[0].added[3], -1); // the record has no flag for copy 4
-    EXPECT_EQ(m.records[0].print[0], -1); // print flags start after 100000 flags
+    EXPECT_EQ(m.records[0].added()[0], 1);
+    EXPECT_EQ(m.records[0].added()[1], 0);
+    EXPECT_EQ(m.records[0].added()[3], -1); // the record has no flag for copy 4
+    EXPECT_EQ(m.records[0].print()[0], -1); // print flags start after 100000 flags
     EXPECT_EQ(m.records[1].count, 0);
     // One flag after a count of 2 is a print flag of copy 1 only.
-    EXPECT_EQ(m.records[2].added, (std::vector<qint8>{1, 1}));
-    EXPECT_EQ(m.records[2].print, (std::vector<qint8>{1, -1}));
+    EXPECT_EQ(m.records[2].added(), (std::vector<qint8>{1, 1}));
+    EXPECT_EQ(m.records[2].print(), (std::vector<qint8>{1, -1}));
 }
 
 TEST_F(DocumentFile, FilesThatAreNoDocumentAreRefusedWithAReason) {
     QByteArray utf8 = QString("\"Раздел\",\"Чертеж\",\"1\",\"1\"\r\n").toUtf8();
+    // Text that is no document, large and with an open quote at its end.
+    QByteArray garbage(4 << 20, 'x');
+    std::mt19937 random(7);
+    for (char& c : garbage)
+        c = char(1 + random() % 255);
+    garbage.replace('\n', ' ').replace('\r', ' ');
+    garbage = "\"" + garbage + "\"\r\n\"" + garbage.left(1000);
     QByteArray binary = fixture("plan06.zvt");
     binary[40] = '\0';
     const QByteArray controls = "\"a\",\"" + QByteArray(400, '\x01') + "\"\r\n";
@@ -165,10 +172,11 @@ TEST_F(DocumentFile, FilesThatAreNoDocumentAreRefusedWithAReason) {
     const Case cases[] = {
         {"empty", QByteArray(), 62},
         {"only blank lines", "\r\n\r\n  \r\n", 62},
-        {"text without records", cp1251::encode("просто текст\r\nещё строка"), 62},
+        {"text without records", cp1251::encode("просто текст\r\nещё строка"), 13},
+        {"records of no document", cp1251::encode("\"a\",\"b\"\r\n\"c\"\r\n"), 13},
+        {"garbage ending inside a quote", garbage, 13},
         {"binary", binary, 13},
         {"control characters", controls, 13},
-        {"UTF-8", utf8, 13},
         {"UTF-8 with a mark", QByteArray("\xEF\xBB\xBF") + utf8, 13},
         {"UTF-16", QByteArray("\xFF\xFE\"\0a\0\"\0", 8), 13},
         {"cut inside its last record", truncated, 62},
@@ -180,6 +188,16 @@ TEST_F(DocumentFile, FilesThatAreNoDocumentAreRefusedWithAReason) {
         EXPECT_EQ(r.error.number, c.number);
         EXPECT_FALSE(r.error.description.isEmpty());
     }
+    // Russian text in well-formed UTF-8 is read as UTF-8; the same bytes in
+    // Windows-1251 are not well-formed UTF-8 and read as before.
+    const DocumentReadResult inUtf8 = parseDocument(utf8);
+    ASSERT_TRUE(inUtf8.ok());
+    EXPECT_EQ(inUtf8.model->records[0].fields.toList(), QStringList({"Раздел", "Чертеж", "1", "1"}));
+    EXPECT_EQ(inUtf8.model->records[0].count, 1);
+    const QByteArray plan = fixture("plan06.zvt");
+    const DocumentReadResult a = parseDocument(plan), b = parseDocument(cp1251::decode(plan).toUtf8());
+    ASSERT_TRUE(a.ok() && b.ok());
+    EXPECT_EQ(documentBytes(*a.model), documentBytes(*b.model));
     // A last record without its line break is whole all the same.
     QByteArray noFinalBreak = fixture("plan06.zvt");
     noFinalBreak.chop(2);
@@ -292,7 +310,7 @@ TEST_F(DocumentFile, RandomlyDamagedFixturesAreReadSafely) {
             ASSERT_GE(rec.count, 0);
             ASSERT_LE(rec.count, 300);
             ASSERT_LE(rec.copy, 300);
-            ASSERT_EQ(rec.added.size(), size_t(rec.count));
+            ASSERT_EQ(rec.added().size(), size_t(rec.count));
         }
         documentVersion(*r.model);
         // Once written, a model reads back as it was written.

@@ -20,8 +20,10 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -270,6 +272,24 @@ TEST_F(GridEditing, AChoiceReachesTheCellWhenTheEditorsAreTakenAway) {
     EXPECT_EQ(points->TextMatrix(3, colour), "");
 }
 
+// Rounding follows what changed: a pasted block is rounded, rows it did not
+// reach are left as they are.
+TEST_F(GridEditing, APastedBlockIsRoundedAndNothingElse) {
+    showSection("Исходные");
+    FlexGrid* base = grid("ИДГеоОснова");
+    base->setRows(5);
+    const int x = column("ИДГеоОснова", "ИДГX");
+    base->setTextMatrix(4, x, "7,5");
+    enter(base, 1, x);
+    base->setFocus();
+    QGuiApplication::clipboard()->setText("1,5\r\n2,25\r\n");
+    dlg::script::answer(dlg::Answer::Yes); // widen the selection to the block
+    EXPECT_TRUE(form->Вставить(true));
+    EXPECT_EQ(base->TextMatrix(1, x), "1.50");
+    EXPECT_EQ(base->TextMatrix(2, x), "2.25");
+    EXPECT_EQ(base->TextMatrix(4, x), "7,5");
+}
+
 TEST_F(GridEditing, TheEditedTableIsCommittedAndRoundedWhenAnotherTableMoves) {
     FlexGrid* base = grid("ИДГеоОснова");
     FlexGrid* docs = grid("ИДДокументы");
@@ -282,7 +302,8 @@ TEST_F(GridEditing, TheEditedTableIsCommittedAndRoundedWhenAnotherTableMoves) {
     EXPECT_EQ(base->TextMatrix(1, x), "123,4"); // every change reaches the cell at once
     docs->setRow(2);                            // the other table's cursor moves
     EXPECT_EQ(base->TextMatrix(1, x), "123.40");
-    EXPECT_EQ(base->TextMatrix(2, x), "7.50");
+    // Leaving a cell rounds the row that was edited, not the whole table.
+    EXPECT_EQ(base->TextMatrix(2, x), "7,5");
 
     // Blanks are tidied away on leaving, except in file columns.
     FlexGrid* files = grid("XMLДопФайлы");

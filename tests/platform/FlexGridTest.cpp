@@ -170,7 +170,8 @@ TEST_F(GridFixture, TextArrayIndexesRowTimesColsPlusColIncludingFixedCells) {
     grid.setTextArray(5 * 4 + 3, QStringLiteral("last"));
     EXPECT_EQ(grid.TextMatrix(0, 0), QStringLiteral("corner"));
     EXPECT_EQ(grid.TextMatrix(0, 3), QStringLiteral("caption 3"));
-    EXPECT_EQ(grid.horizontalHeaderItem(2)->text(), QStringLiteral("caption 3"));
+    EXPECT_EQ(grid.model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("caption 3"));
     EXPECT_EQ(grid.TextMatrix(2, 0), QStringLiteral("2"));
     EXPECT_EQ(grid.TextMatrix(5, 3), QStringLiteral("last"));
     EXPECT_EQ(grid.TextArray(5 * 4 + 3), QStringLiteral("last"));

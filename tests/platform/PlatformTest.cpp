@@ -6,6 +6,7 @@
 #include "testsupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -40,6 +41,28 @@ TEST(Cp1251, ReadsCrlfAndLfWritesCrlfAtomically) {
     EXPECT_FALSE(cp1251::readLines(dir + QStringLiteral("/missing.txt")).ok());
 }
 
+// Replacing a file: the old file's permissions stay, a link keeps pointing at
+// the file it named, and a writer given up leaves no temporary file behind.
+TEST(Cp1251, AtomicReplacementKeepsWhatTheFileWas) {
+    const QString dir = freshDir(QStringLiteral("atomic"));
+    const QString path = dir + QStringLiteral("/план.zvt"), link = dir + QStringLiteral("/ссылка.zvt");
+    writeBytes(path, "old");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QFile::Permissions before = QFile::permissions(path);
+    ASSERT_TRUE(QFile::link(path, link));
+    ASSERT_TRUE(cp1251::writeFileAtomically(link, "new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readBytes(path), QByteArray("new"));
+    EXPECT_EQ(QFile::permissions(path), before);
+    {
+        cp1251::AtomicFile f(path);
+        f.write("half", 4);
+        EXPECT_TRUE(QFile::exists(cp1251::temporaryPathOf(path)));
+    }
+    EXPECT_FALSE(QFile::exists(cp1251::temporaryPathOf(path)));
+    EXPECT_EQ(readBytes(path), QByteArray("new"));
+}
+
 TEST(Settings, StoresBySectionAndKeyWithDefault) {
     EXPECT_EQ(settings::get("User", "Нет", "по умолчанию"), "по умолчанию");
     settings::save("User", "sOpenRisPath", QStringLiteral("/tmp/Растры"));
@@ -57,7 +80,9 @@ TEST(ProgramFolder, ComesFromZvtHome) {
 
 TEST(FileSystem, NamesOfPathsWithEitherSeparator) {
     auto& fs = ФайловаяСистема();
-    struct Case { QString path, parent, name, base, ext; };
+    struct Case {
+        QString path, parent, name, base, ext;
+    };
     const Case cases[] = {
         {"C:\\Prog\\Планы ЗВТ\\План 1.zvt", "C:/Prog/Планы ЗВТ", "План 1.zvt", "План 1", "zvt"},
         {"/home/u/dir.v2/plan", "/home/u/dir.v2", "plan", "plan", ""},

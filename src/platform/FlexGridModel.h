@@ -1,0 +1,64 @@
+#pragma once
+// The cells of a flex grid, fixed ones included, as the table model its view
+// shows: data rows and columns from 1 are the model's rows and columns from 0,
+// row 0 and column 0 its header sections. Rows are inserted, removed and
+// numbered in time independent of how many cells a table holds.
+#include <QAbstractTableModel>
+#include <QPixmap>
+#include <QString>
+#include <vector>
+
+using OleColor = quint32;
+
+// Cell attributes beside the text, as roles of the model.
+enum FlexGridRole { OleBackRole = Qt::UserRole + 1, OleForeRole, PictureRole, PictureAlignRole };
+
+struct FlexCell {
+    QString text;
+    OleColor back = 0, fore = 0; // 0: the grid's own colour
+    QPixmap picture;
+    qint8 pictureAlignment = -1; // -1: the grid's default
+};
+
+class FlexGridModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    explicit FlexGridModel(QObject* parent = nullptr);
+
+    // Rows and columns of the grid, fixed ones included (at least 1 each).
+    int rows() const { return int(cells_.size()); }
+    int cols() const { return cols_; }
+    void setRows(int rows);
+    void setCols(int cols);
+    // Inserts an empty row before grid row `row` (1 … rows()); removes grid row `row`.
+    void insertGridRow(int row);
+    void removeGridRow(int row);
+
+    const FlexCell* cell(int row, int col) const;
+    FlexCell* cell(int row, int col);
+    // Tells the view that the cell changed.
+    void cellChanged(int row, int col);
+    // Empties every cell, fixed ones included.
+    void clearCells();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    static QVariant cellData(const FlexCell& c, int role);
+
+  private:
+    // Header cells changed together (all the numbers of a table) are
+    // announced once, when the event loop runs next.
+    void headerChanged(Qt::Orientation orientation, int section);
+    void announceHeaders();
+    struct Pending {
+        int first = -1, last = -1;
+    } pending_[2]; // horizontal, vertical
+    bool announcing_ = false;
+
+    std::vector<std::vector<FlexCell>> cells_; // [row][col]
+    int cols_ = 1;
+};

@@ -1,0 +1,66 @@
+// The start of the program: the main window is built while the splash stands,
+// and the file type is registered beside the start, written only when its
+// files are missing or differ.
+#include "core/FileType.h"
+#include "core/Globals.h"
+#include "core/Main.h"
+#include "core/frmSplash.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QPointer>
+#include <QThreadPool>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+ino_t inode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace
+
+TEST(StartupPath, TheWindowIsBuiltWhileTheSplashStands) {
+    const QString data = testsupport::freshDir("startup-xdg");
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.toUtf8());
+    QPointer<QMainWindow> window;
+    задатьГлавноеОкно([&window] {
+        window = new QMainWindow;
+        return window.data();
+    });
+    Main(QString(), true);
+    // Main returns at once with the window shown and the splash still over it.
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    frmSplash* splash = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<frmSplash*>(w); s && s->isVisible()) splash = s;
+    ASSERT_NE(splash, nullptr);
+    splash->close();
+    delete window;
+
+    // The registration, made beside the start, is not written again when nothing changed.
+    QThreadPool::globalInstance()->waitForDone();
+    const QString desktop = data + "/applications/zvt.desktop", mime = data + "/mime/packages/zvt.xml";
+    ASSERT_TRUE(QFileInfo::exists(desktop));
+    ASSERT_TRUE(QFileInfo::exists(mime));
+    const ino_t desktopNode = inode(desktop), mimeNode = inode(mime);
+    const QString command = u'"' + QCoreApplication::applicationFilePath() + u'"';
+    EXPECT_TRUE(RegisterFileType({".zvt", "zvt", ЗаголовокПрограммы, 0, command}, data));
+    EXPECT_EQ(inode(desktop), desktopNode);
+    EXPECT_EQ(inode(mime), mimeNode);
+    // A changed command is written.
+    EXPECT_TRUE(RegisterFileType({".zvt", "zvt", ЗаголовокПрограммы, 0, "\"/opt/zvt\""}, data));
+    EXPECT_NE(inode(desktop), desktopNode);
+    EXPECT_EQ(inode(mime), mimeNode);
+    задатьГлавноеОкно({});
+    if (savedData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", savedData);
+}
