@@ -13,6 +13,7 @@
 #include "core/StyleLists.h"
 #include "core/Text.h"
 #include "definitions/Definitions.h"
+#include "geometry/TableTools.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/GridRules.h"
 #include "mainwindow/UserPaths.h"
@@ -149,7 +150,6 @@ QPoint местоЯчейки(Form1& f, FlexGrid* grid, QWidget* editor, int& wi
 QString текстОпределения(const QStringList& column, int row) {
     return row >= 0 && row < column.size() ? column[row] : QString();
 }
-
 
 // Keys, focus and double clicks of the floating editors that their widgets
 // have no signals for.
@@ -344,7 +344,7 @@ void Form1::FG_EnterCell(int id) {
     // A click on the caption of the first data column selects the whole column.
     if (grid->Row() == 1 && grid->Col() == 1 && grid->Rows() > 2 && grid->RowSel() == grid->Rows() - 1 &&
         grid->ColSel() == 1)
-        SortContours(grid, table);
+        SortContours(*this, grid, table);
     УбратьКомбо();
     // Bring the cell into view before an editor stands over it: the grid's
     // scroll takes the editors away.
@@ -894,7 +894,8 @@ void Form1::CmT_Click(int index) {
         const bool together =
             m.isEmpty() && L != QStringLiteral("dVibratPDF") && L != QStringLiteral("dVibratJPG");
         const int kind = L == QStringLiteral("dVibratPDF") ? 3 : L == QStringLiteral("dVibratJPG") ? 2 : 0;
-        const QString result = ВыбратьФайлПриложения(ОкноВыбораГлавного(), ТекстТекущейЯчейки, together, kind);
+        const QString result =
+            ВыбратьФайлПриложения(ОкноВыбораГлавного(), ТекстТекущейЯчейки, together, kind);
         if (!ВыбраноНесколькоФайлов) {
             write(row, result);
         } else if (!result.contains(РазделительСтрок)) {
