@@ -94,6 +94,11 @@ DocumentRecord fieldRecord(const QString& section, int copy, const QString& key,
 DocumentRecord cellRecord(const QString& section, int copy, const QString& table, int row,
                           const QString& column, const QString& text);
 
+// The picture file a "Растр" record names, as the program looks for it: the
+// name in local form, and a bare name (no folder) in the program's "Растры"
+// folder, or in the program folder when that folder is missing.
+QString ПутьФайлаРастра(const QString& stored);
+
 // Values of field records: a line break is written as "<ENTER>". A text that
 // itself holds "<ENTER>" (or that mark with slashes before its ">") gets one
 // slash more, which reading takes away again, so every text comes back as it

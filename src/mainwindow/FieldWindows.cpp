@@ -1,6 +1,7 @@
 #include "mainwindow/FieldWindows.h"
 
 #include "core/DialogState.h"
+#include "drawing/SectionPictures.h"
 #include "mainwindow/Form1.h"
 #include "platform/Dialogs.h"
 
@@ -34,7 +35,7 @@ void выполнитьОбмен(Form1& form, int mode) {
 
 void выбратьКартинкуПоля(Form1& form, int id, const QString& kind) {
     if (окнаПолей().картинка) return окнаПолей().картинка(form, id, kind);
-    form.КомандаНеГотова(QStringLiteral("Вставка изображения"));
+    ВыбратьКартинку(form, id, kind);
 }
 
 void выполнитьЗащищенно(const std::function<void()>& work) {

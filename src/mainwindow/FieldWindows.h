@@ -2,9 +2,9 @@
 // The windows that field editing opens and that come with later parts of the
 // program: the address window, the sub-record editor (also the program
 // settings, which is that editor in settings mode), the registry exchange and
-// the picture chooser of the drawing sections. Until each arrives its opener
-// is a stand-in that says in the status bar what it is and changes nothing.
-// The openers are replaceable, so that a test can act as the window would.
+// the picture chooser of the drawing sections. Until a window arrives its
+// opener is a stand-in that says in the status bar what it is and changes
+// nothing. The openers are replaceable, so that a test can act as the window would.
 #include <QString>
 #include <functional>
 
@@ -46,7 +46,8 @@ struct ОкнаПолей {
     std::function<bool(Form1&, ВызовПодзаписи&)> подзапись;
     // The exchange window by mode: 1 refresh, 2 details, 3 send.
     std::function<void(Form1&, int mode)> обмен;
-    // The picture or PDF of a field; kind "pdf", "jpg" or "" for the picture formats.
+    // The picture or PDF of a field; kind "pdf", "jpg" or "" for the picture formats
+    // (empty: the drawing's own chooser).
     std::function<void(Form1&, int id, const QString& kind)> картинка;
 };
 

@@ -1,0 +1,179 @@
+#include "platform/office/TemplateFrames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <pugixml.hpp>
+#include <zip.h>
+
+#include <memory>
+
+namespace office {
+
+namespace {
+
+// A content.xml larger than this is no template the program can use.
+constexpr zip_uint64_t kMaxContentBytes = 64u * 1024 * 1024;
+
+РамкиШаблона failure(int number, const QString& text) {
+    РамкиШаблона r;
+    r.ошибка = number;
+    r.описание = text;
+    return r;
+}
+
+void collectText(const pugi::xml_node& node, QString& out) {
+    for (const pugi::xml_node& child : node.children()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            out += QString::fromUtf8(child.value());
+            continue;
+        }
+        if (child.type() != pugi::node_element) continue;
+        const std::string_view name = child.name();
+        if (name == "text:s") out += QString(std::max(1, child.attribute("text:c").as_int(1)), u' ');
+        else if (name == "text:tab") out += u'\t';
+        else if (name == "draw:frame" || name == "draw:custom-shape") continue; // a frame inside is its own
+        else collectText(child, out);
+    }
+}
+
+void addFrame(const pugi::xml_node& shape, const pugi::xml_node& textNode, std::vector<ТекстоваяРамка>& frames) {
+    ТекстоваяРамка f;
+    collectText(textNode, f.текст);
+    f.ширина = ДлинаODF(QString::fromUtf8(shape.attribute("svg:width").value()));
+    f.высота = ДлинаODF(QString::fromUtf8(shape.attribute("svg:height").value()));
+    frames.push_back(std::move(f));
+}
+
+void collectFrames(const pugi::xml_node& node, std::vector<ТекстоваяРамка>& frames) {
+    for (const pugi::xml_node& child : node.children()) {
+        if (child.type() != pugi::node_element) continue;
+        const std::string_view name = child.name();
+        if (name == "draw:frame") {
+            if (const pugi::xml_node box = child.child("draw:text-box")) addFrame(child, box, frames);
+        } else if (name == "draw:custom-shape" || name == "draw:rect") {
+            if (child.child("text:p") || child.child("text:h")) addFrame(child, child, frames);
+        }
+        collectFrames(child, frames);
+    }
+}
+
+ИтогПреобразования libreOfficeConvert(const QString& source, const QString& format, const QString& outDir) {
+    ИтогПреобразования r;
+    const QString program = ПрограммаLibreOffice();
+    if (program.isEmpty()) {
+        r.ошибка = ОшибкаНетLibreOffice;
+        r.описание = QStringLiteral("Для чтения шаблона в этом формате нужен LibreOffice, а он не установлен. "
+                                    "Сохраните шаблон в формате ODF (.ott) и укажите его в поле шаблона.");
+        return r;
+    }
+    // A profile of its own, so that a LibreOffice the user has open is not disturbed.
+    const QString profile = QUrl::fromLocalFile(QDir(outDir).filePath(QStringLiteral("profile"))).toString();
+    QProcess p;
+    p.start(program, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                      QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--convert-to"), format,
+                      QStringLiteral("--outdir"), outDir, source});
+    const bool finished = p.waitForStarted(30000) && p.waitForFinished(180000);
+    const QString converted = QDir(outDir).filePath(QFileInfo(source).completeBaseName() + u'.' + format);
+    if (!finished || p.exitStatus() != QProcess::NormalExit || !QFileInfo::exists(converted)) {
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+        r.ошибка = ОшибкаПреобразования;
+        r.описание = QStringLiteral("LibreOffice не смог преобразовать шаблон в формат ODF") +
+                     (p.errorString().isEmpty() ? QString() : QStringLiteral(" (") + p.errorString() + u')') +
+                     QStringLiteral(". Сохраните шаблон в формате ODF (.ott) и укажите его в поле шаблона.");
+        return r;
+    }
+    r.файл = converted;
+    return r;
+}
+
+} // namespace
+
+double ДлинаODF(const QString& text) {
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    while (i < t.size() && (t[i].isDigit() || t[i] == u'.' || t[i] == u'-' || t[i] == u'+'))
+        ++i;
+    bool ok = false;
+    const double v = t.left(i).toDouble(&ok);
+    if (!ok) return 0;
+    const QString unit = t.mid(i).trimmed().toLower();
+    if (unit == QLatin1String("cm")) return v * 1000;
+    if (unit == QLatin1String("mm")) return v * 100;
+    if (unit == QLatin1String("in")) return v * 2540;
+    if (unit == QLatin1String("pt")) return v * 2540 / 72;
+    if (unit == QLatin1String("pc")) return v * 2540 / 6;
+    if (unit == QLatin1String("px")) return v * 2540 / 96;
+    return 0;
+}
+
+РамкиШаблона ТекстовыеРамкиODF(const QString& path) {
+    int code = 0;
+    const QByteArray local = QFile::encodeName(path);
+    std::unique_ptr<zip_t, int (*)(zip_t*)> archive(zip_open(local.constData(), ZIP_RDONLY, &code), zip_close);
+    if (!archive) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        РамкиШаблона r = failure(code, QStringLiteral("Файл шаблона не удалось прочитать как документ ODF (") +
+                                           QString::fromUtf8(zip_error_strerror(&e)) + QStringLiteral(")."));
+        zip_error_fini(&e);
+        return r;
+    }
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(archive.get(), "content.xml", 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+        st.size > kMaxContentBytes)
+        return failure(ОшибкаНетСодержимого, QStringLiteral("В файле шаблона нет содержимого документа ODF."));
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(archive.get(), "content.xml", 0), zip_fclose);
+    if (!file) return failure(ОшибкаНетСодержимого, QStringLiteral("В файле шаблона нет содержимого документа ODF."));
+    QByteArray bytes(qsizetype(st.size), '\0');
+    zip_int64_t got = 0;
+    while (got < zip_int64_t(st.size)) {
+        const zip_int64_t n = zip_fread(file.get(), bytes.data() + got, st.size - zip_uint64_t(got));
+        if (n <= 0) break;
+        got += n;
+    }
+    if (got != zip_int64_t(st.size))
+        return failure(ОшибкаНетСодержимого, QStringLiteral("Содержимое документа ODF в файле шаблона повреждено."));
+    pugi::xml_document doc;
+    if (!doc.load_buffer(bytes.constData(), size_t(bytes.size())))
+        return failure(ОшибкаXML, QStringLiteral("Содержимое документа ODF в файле шаблона повреждено."));
+    РамкиШаблона r;
+    collectFrames(doc, r.рамки);
+    return r;
+}
+
+Преобразователь& преобразователь() {
+    static Преобразователь convert = libreOfficeConvert;
+    return convert;
+}
+
+QString ПрограммаLibreOffice() {
+    for (const char* name : {"soffice", "libreoffice"})
+        if (QString p = QStandardPaths::findExecutable(QString::fromLatin1(name)); !p.isEmpty()) return p;
+    return QString();
+}
+
+РамкиШаблона ТекстовыеРамкиШаблона(const QString& path) {
+    const QString ext = QFileInfo(path).suffix().toLower();
+    QString format;
+    if (ext == QLatin1String("dot") || ext == QLatin1String("doc")) format = QStringLiteral("odt");
+    else if (ext == QLatin1String("xlt") || ext == QLatin1String("xls")) format = QStringLiteral("ods");
+    if (format.isEmpty()) return ТекстовыеРамкиODF(path);
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return failure(ОшибкаПреобразования, QStringLiteral("Не удалось создать временную папку для "
+                                                             "преобразования шаблона."));
+    const ИтогПреобразования converted = преобразователь()(path, format, dir.path());
+    if (converted.ошибка != 0) return failure(converted.ошибка, converted.описание);
+    return ТекстовыеРамкиODF(converted.файл);
+}
+
+} // namespace office
