@@ -109,15 +109,18 @@ void РасчетМасштаба(Form1& form, int fieldId) {
     QString kind = QFileInfo(path).suffix().toUpper();
     if (kind.isEmpty()) {
         const QString question =
-            QStringLiteral("Для шаблона какого приложения подсчитать масштаб?\nНажмите: \"Да\" - Microsoft Word, "
-                           "\"Нет\" - OpenOffice.Writer,\n\"Отмена\" - Microsoft Excel") +
+            QStringLiteral(
+                "Для шаблона какого приложения подсчитать масштаб?\nНажмите: \"Да\" - Microsoft Word, "
+                "\"Нет\" - OpenOffice.Writer,\n\"Отмена\" - Microsoft Excel") +
             (path.isEmpty() ? QStringLiteral(" (по умолчанию шаблон ЧертежА2.xlt)") : QString()) + u'.';
         const dlg::Answer a = dlg::message(question, dlg::Buttons::YesNoCancel, dlg::Icon::Question);
-        kind = a == dlg::Answer::Yes ? QStringLiteral("DOT") : a == dlg::Answer::No ? QStringLiteral("OTT")
-                                                                                    : QStringLiteral("XLT");
+        kind = a == dlg::Answer::Yes  ? QStringLiteral("DOT")
+               : a == dlg::Answer::No ? QStringLiteral("OTT")
+                                      : QStringLiteral("XLT");
     }
     if (path.isEmpty()) {
-        const QString name = kind == QLatin1String("XLT") ? QStringLiteral("ЧертежА2") : КлючиРазделов.value(section);
+        const QString name =
+            kind == QLatin1String("XLT") ? QStringLiteral("ЧертежА2") : КлючиРазделов.value(section);
         path = папкаШаблонов() + name + u'.' + kind;
         if (ВерсияДокумента >= 6 && ВерсияДокумента != 33)
             if (const QString newer = найтиФайл(папкаШаблонов() + name + QStringLiteral("2017.") + kind);
@@ -128,9 +131,10 @@ void РасчетМасштаба(Form1& form, int fieldId) {
     if (!естьРазделитель(path)) path = папкаШаблонов() + path;
     const QString found = найтиФайл(path);
     if (found.isEmpty())
-        return refuse(QStringLiteral("Невозможно рассчитать масштаб, так как не найден файл шаблона: ") + path +
-                      QStringLiteral(". Проверьте имя файла шаблона, а также наличие файла в папке \"Шаблоны\" в "
-                                     "папке программы (либо в другой папке)."));
+        return refuse(
+            QStringLiteral("Невозможно рассчитать масштаб, так как не найден файл шаблона: ") + path +
+            QStringLiteral(". Проверьте имя файла шаблона, а также наличие файла в папке \"Шаблоны\" в "
+                           "папке программы (либо в другой папке)."));
     if (kind != QLatin1String("DOT") && kind != QLatin1String("OTT") && kind != QLatin1String("XLT"))
         return refuse(QStringLiteral("Невозможно рассчитать масштаб, так как тип указанного файла шаблона не "
                                      "подходит для печати: ") +
@@ -166,13 +170,15 @@ void РасчетМасштаба(Form1& form, int fieldId) {
     if (frame.ошибка != 0) dlg::info(QString::number(frame.ошибка) + u' ' + frame.описание);
     if (frame.ширина == 0 || frame.высота == 0) {
         form.Статус(kNotComputed);
-        dlg::warning(QStringLiteral("В шаблоне не была найдена текстовая рамка, показывающая расположение и размеры "
-                                    "чертежа, либо она имеет нулевой размер. Проверьте наличие текстовой рамки в "
-                                    "шаблоне, в рамке должно быть указано слово \"Чертеж\"."));
+        dlg::warning(
+            QStringLiteral("В шаблоне не была найдена текстовая рамка, показывающая расположение и размеры "
+                           "чертежа, либо она имеет нулевой размер. Проверьте наличие текстовой рамки в "
+                           "шаблоне, в рамке должно быть указано слово \"Чертеж\"."));
         return;
     }
     const double u = ЕдиницВМетре(kind);
-    const double N = frame.высота / frame.ширина > dx / dy ? dy / (frame.ширина / u) : dx / (frame.высота / u);
+    const double N =
+        frame.высота / frame.ширина > dx / dy ? dy / (frame.ширина / u) : dx / (frame.высота / u);
     const qint64 scale = qint64(ОкруглитьМасштаб(N));
     form.УстановитьЗначениеПоля(fieldId, QString::number(scale));
     form.Статус(QStringLiteral("Масштаб рассчитан: ") + QString::number(scale));

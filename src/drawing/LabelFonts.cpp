@@ -27,7 +27,8 @@ void ПараметрыСимволов(const Form1& form) {
         };
         QString t;
         text("МПШрифт", f.name);
-        if (text("МПРазмер", t)) f.size = float(ЗначениеЧисла(QStringLiteral("0") + QString(t).replace(u',', u'.')));
+        if (text("МПРазмер", t))
+            f.size = float(ЗначениеЧисла(QStringLiteral("0") + QString(t).replace(u',', u'.')));
         if (text("МПЖирный", t)) f.bold = ЛогическоеЗначение(t);
         if (text("МПКурсив", t)) f.italic = ЛогическоеЗначение(t);
         if (text("МППодч", t)) f.underline = ЛогическоеЗначение(t);

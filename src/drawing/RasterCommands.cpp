@@ -23,7 +23,8 @@
 namespace {
 
 const QString kNotInserted = QStringLiteral("Растр не вставлен.");
-const QString kChooseSource = QStringLiteral("Выберите раздел, из которого нужно перенести параметры растра...");
+const QString kChooseSource =
+    QStringLiteral("Выберите раздел, из которого нужно перенести параметры растра...");
 const QString kRegistered = QStringLiteral("Растр зарегистрирован.");
 
 void backToProgramFolder() {
@@ -43,9 +44,10 @@ bool началоКоманды(Form1& form, bool insert) {
         return false;
     }
     if (РастрыРазделов(ЭкземплярЧертежа, РазделЧертежа).Зарегистрирован &&
-        dlg::message(QStringLiteral("В этом разделе уже существует растр. Удалить его и зарегистрировать новый "
-                                    "растр?"),
-                     dlg::Buttons::YesNo, dlg::Icon::Exclamation) != dlg::Answer::Yes) {
+        dlg::message(
+            QStringLiteral("В этом разделе уже существует растр. Удалить его и зарегистрировать новый "
+                           "растр?"),
+            dlg::Buttons::YesNo, dlg::Icon::Exclamation) != dlg::Answer::Yes) {
         if (insert) form.Статус(QStringLiteral("Вставка растра отменена, оставлен прежний растр."));
         return false;
     }
@@ -107,7 +109,8 @@ void ВставитьРастр(Form1& form) {
     dlg::FileRequest request;
     request.title = QStringLiteral("Вставить растр");
     request.folder = sOpenRisPath;
-    request.filter = ФильтрQt(QStringLiteral("Растры (*.bmp, *.jpg, *.gif)|*.bmp;*.jpg;*.gif|Все файлы (*.*)|*.*"));
+    request.filter =
+        ФильтрQt(QStringLiteral("Растры (*.bmp, *.jpg, *.gif)|*.bmp;*.jpg;*.gif|Все файлы (*.*)|*.*"));
     const QStringList chosen = dlg::openFiles(request, &form);
     if (chosen.isEmpty()) {
         form.Статус(kNotInserted);
@@ -198,8 +201,9 @@ void РастрИзФайла(Form1& form) {
     const DocumentReadResult read = readDocumentFile(локальныйПуть(path));
     if (!read.ok()) {
         form.Статус(QStringLiteral("Файл не открыт."));
-        dlg::warning(QStringLiteral("Возникла ошибка при открытии файла: ") + QString::number(read.error.number) +
-                     u' ' + read.error.description + QStringLiteral(" Файл не был открыт."));
+        dlg::warning(QStringLiteral("Возникла ошибка при открытии файла: ") +
+                     QString::number(read.error.number) + u' ' + read.error.description +
+                     QStringLiteral(" Файл не был открыт."));
         return;
     }
     const int step = progressStep(read.model->lineBreaks);

@@ -31,10 +31,11 @@ void backToProgramFolder() {
 QString фильтрКартинок(const QString& kind) {
     if (!kind.isEmpty())
         return QStringLiteral("Все файлы (*.*)|*.*|Изображения ") + kind + QStringLiteral("|*.") + kind;
-    return QStringLiteral("Все файлы (*.*)|*.*|Все изображения|*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif;*.tiff;*.cgm;"
-                          "*.pict;*.wmf;*.pdf;|Формат JPEG|*.jpg;*.jpeg|Формат PNG|*.png|Точечный рисунок "
-                          "Windows (BMP)|*.bmp|Формат GIF|*.gif|Формат TIFF|*.tif;*.tiff|Формат CGM|*.cgm|"
-                          "Macintosh PICT|*.pict|Метафайл Windows|*.wmf");
+    return QStringLiteral(
+        "Все файлы (*.*)|*.*|Все изображения|*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif;*.tiff;*.cgm;"
+        "*.pict;*.wmf;*.pdf;|Формат JPEG|*.jpg;*.jpeg|Формат PNG|*.png|Точечный рисунок "
+        "Windows (BMP)|*.bmp|Формат GIF|*.gif|Формат TIFF|*.tif;*.tiff|Формат CGM|*.cgm|"
+        "Macintosh PICT|*.pict|Метафайл Windows|*.wmf");
 }
 
 } // namespace
@@ -55,7 +56,8 @@ std::function<ПодключениеMapInfo()>& подключениеMapInfo() 
 QString ИмяКартинкиДляПоля(const QString& path) {
     const FileSystemService& fs = ФайловаяСистема();
     const QString parent = QDir::cleanPath(локальныйПуть(fs.GetParentFolderName(path)));
-    if (parent.compare(QDir::cleanPath(папкаРастров()), Qt::CaseInsensitive) == 0) return fs.GetFileName(path);
+    if (parent.compare(QDir::cleanPath(папкаРастров()), Qt::CaseInsensitive) == 0)
+        return fs.GetFileName(path);
     return path;
 }
 
@@ -143,7 +145,8 @@ void КартинкаИзMapInfo(Form1& form) {
         return;
     if (const int typeRow = НомерЗакладки(QStringLiteral("КРТипКартинки")); typeRow >= 0) {
         const QString chosen = form.ЗначениеПоля(typeRow).toUpper();
-        if (QStringList{QStringLiteral("JPEG"), QStringLiteral("PNG"), QStringLiteral("BMP"), QStringLiteral("WMF")}
+        if (QStringList{QStringLiteral("JPEG"), QStringLiteral("PNG"), QStringLiteral("BMP"),
+                        QStringLiteral("WMF")}
                 .contains(chosen))
             type = chosen;
     }
@@ -159,11 +162,12 @@ void КартинкаИзMapInfo(Form1& form) {
         if (!fs.FileExists(path)) break;
     }
 
-    if (dlg::message(QStringLiteral("Импортировать изображение окна карты из MapInfo? (Сначала откройте MapInfo, "
-                                    "активируйте окно карты, установите масштаб, выберите нужный фрагмент карты, "
-                                    "придайте окну необходимые размеры, нажмите кнопку \"Да\" в этом окне. Тип "
-                                    "картинки по умолчанию: JPEG, тип выбирается в разделе \"Содержание\".)"),
-                     dlg::Buttons::YesNo, dlg::Icon::Question) != dlg::Answer::Yes)
+    if (dlg::message(
+            QStringLiteral("Импортировать изображение окна карты из MapInfo? (Сначала откройте MapInfo, "
+                           "активируйте окно карты, установите масштаб, выберите нужный фрагмент карты, "
+                           "придайте окну необходимые размеры, нажмите кнопку \"Да\" в этом окне. Тип "
+                           "картинки по умолчанию: JPEG, тип выбирается в разделе \"Содержание\".)"),
+            dlg::Buttons::YesNo, dlg::Icon::Question) != dlg::Answer::Yes)
         return;
     form.Статус(QStringLiteral("Идет импорт изображения окна карты из MapInfo..."));
 
@@ -174,20 +178,22 @@ void КартинкаИзMapInfo(Form1& form) {
     };
     if (!connection.приложение) {
         if (connection.ошибка == 429)
-            return failed(QStringLiteral("Программа MapInfo не открыта. Откройте программу, активируйте окно "
-                                         "карты, установите масштаб, выберите нужный фрагмент карты, придайте окну "
-                                         "необходимые размеры и повторите попытку."));
+            return failed(
+                QStringLiteral("Программа MapInfo не открыта. Откройте программу, активируйте окно "
+                               "карты, установите масштаб, выберите нужный фрагмент карты, придайте окну "
+                               "необходимые размеры и повторите попытку."));
         return failed(QStringLiteral("Произошла ошибка импорта."));
     }
-    const QString statement = QStringLiteral("Save Window FrontWindow() As \"") + path + QStringLiteral("\" Type \"") +
-                              type.toUpper() + u'"';
+    const QString statement = QStringLiteral("Save Window FrontWindow() As \"") + path +
+                              QStringLiteral("\" Type \"") + type.toUpper() + u'"';
     const mapinfo::Ответ answer = connection.приложение->Вызвать(QStringLiteral("Do"), {statement});
     // Success is only what MapInfo did: the statement ran and the picture is there.
     if (!answer || !fs.FileExists(path)) return failed(QStringLiteral("Произошла ошибка импорта."));
     form.УстановитьЗначениеПоля(id, ИмяКартинкиДляПоля(path));
     form.Статус(QStringLiteral("Импорт изображения окна карты из MapInfo успешно завершен."));
-    dlg::info(QStringLiteral("Изображение окна карты было успешно сохранено в файле: ") + path +
-              QStringLiteral(" . Это имя файла внесено в поле имени файла изображения в этом разделе. При печати "
-                             "изображение будет вставлено в текстовый документ, расположено так, как "
-                             "предусмотрено для графических изображений в шаблоне документа."));
+    dlg::info(
+        QStringLiteral("Изображение окна карты было успешно сохранено в файле: ") + path +
+        QStringLiteral(" . Это имя файла внесено в поле имени файла изображения в этом разделе. При печати "
+                       "изображение будет вставлено в текстовый документ, расположено так, как "
+                       "предусмотрено для графических изображений в шаблоне документа."));
 }

@@ -10,7 +10,7 @@ constexpr int ЧислоКопийМакс = 300;
 constexpr int ЧислоРазделовМакс = 21;
 
 template <class T> class ТаблицаЭкземпляров {
-public:
+  public:
     T& operator()(int copy, int section) {
         static T dummy{};
         if (copy < 0 || copy > ЧислоКопийМакс || section < 0 || section >= ЧислоРазделовМакс) {
@@ -21,7 +21,7 @@ public:
     }
     void reset() { data_.fill(T{}); }
 
-private:
+  private:
     std::array<T, (ЧислоКопийМакс + 1) * ЧислоРазделовМакс> data_{};
 };
 
@@ -30,13 +30,13 @@ private:
 // pixels from the picture's left edge and from its bottom edge upwards.
 struct РастрРаздела {
     QString ИмяФайла;
-    std::array<double, 2> КоординатаX{};             // typed for registration points 1 and 2
+    std::array<double, 2> КоординатаX{}; // typed for registration points 1 and 2
     std::array<double, 2> КоординатаY{};
-    std::array<double, 2> ПоложениеПоВертикали{};    // where the points were clicked
+    std::array<double, 2> ПоложениеПоВертикали{}; // where the points were clicked
     std::array<double, 2> ПоложениеПоГоризонтали{};
-    double ВысотаРастра = 0, ШиринаРастра = 0;       // picture size, pixels
+    double ВысотаРастра = 0, ШиринаРастра = 0; // picture size, pixels
     bool Зарегистрирован = false;
-    double XНижнегоКрая = 0, XВерхнегоКрая = 0;      // derived edges of the picture
+    double XНижнегоКрая = 0, XВерхнегоКрая = 0; // derived edges of the picture
     double YЛевогоКрая = 0, YПравогоКрая = 0;
 };
 

@@ -334,11 +334,12 @@ DocumentRecord rasterRecord(const QString& key, int copy, const РастрРаз
     DocumentRecord r;
     r.kind = DocumentRecordKind::Raster;
     r.fields = {kRaster, key, QString::number(copy)};
-    for (double v : {x.ВысотаРастра, x.ШиринаРастра, x.XНижнегоКрая, x.XВерхнегоКрая, x.YЛевогоКрая,
-                     x.YПравогоКрая})
+    for (double v :
+         {x.ВысотаРастра, x.ШиринаРастра, x.XНижнегоКрая, x.XВерхнегоКрая, x.YЛевогоКрая, x.YПравогоКрая})
         r.fields << decimalText(v);
     for (size_t i = 0; i < 2; ++i)
-        for (double v : {x.КоординатаX[i], x.КоординатаY[i], x.ПоложениеПоВертикали[i], x.ПоложениеПоГоризонтали[i]})
+        for (double v :
+             {x.КоординатаX[i], x.КоординатаY[i], x.ПоложениеПоВертикали[i], x.ПоложениеПоГоризонтали[i]})
             r.fields << decimalText(v);
     r.fields << encodeFieldValue(x.ИмяФайла);
     readRaster(r);

@@ -1,13 +1,13 @@
 // The commands and the life of the main window: the toolbar and its menus,
 // the hot keys, the version menu, loading, activation, resizing and closing,
 // and the new document with its remembered values and default table rows.
-#include "mainwindow/Form1.h"
-#include "mainwindow/ToolbarIcons.h"
 #include "calc/Calculate.h"
-#include "drawing/RasterCommands.h"
-#include "drawing/SectionPictures.h"
 #include "core/Files.h"
 #include "core/Placement.h"
+#include "drawing/RasterCommands.h"
+#include "drawing/SectionPictures.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/ToolbarIcons.h"
 
 #include "core/DialogState.h"
 #include "core/DocumentState.h"
@@ -469,7 +469,6 @@ template <class F> void command(F&& f) {
 
 // ---- stand-ins for operations of later parts ----
 
-
 // The sending status of the exchange panel comes from the exchange log that the
 // exchange subsystem keeps; until it exists the label keeps its text.
 void обновитьСтатусОбмена(Form1&) {}
@@ -533,11 +532,6 @@ bool isGridOrCellEditor(const QWidget* w) {
 QString at(const QStringList& column, int row) {
     return row >= 0 && row < column.size() ? column[row] : QString();
 }
-
-
-
-
-
 
 ToolBarButtonMenu* пункт(ToolBarEx* bar, const QString& button, const QString& item) {
     ToolBarButton* b = bar ? bar->Buttons(button) : nullptr;
@@ -767,16 +761,26 @@ void Form1::Toolbar1_ButtonClick(const QString& key) {
 
 void Form1::Toolbar1_ButtonMenuClick(const QString& buttonKey, const QString& itemKey, int position) {
     command([&] {
-        if (itemKey == QLatin1String("OpenEdit")) ОткрытьРедакторXML();
-        else if (buttonKey == QLatin1String("Open") && itemKey == QLatin1String("Open")) ОткрытьФайлДиалог();
-        else if (itemKey == QLatin1String("Save")) saveDocument();
-        else if (itemKey == QLatin1String("SaveAs")) saveDocumentAs();
-        else if (itemKey == QLatin1String("Calculate")) Расчет(*this);
-        else if (itemKey == QLatin1String("InsPic")) ВставитьРастр(*this);
-        else if (itemKey == QLatin1String("VstPic")) РастрИзРаздела(*this);
-        else if (itemKey == QLatin1String("VstMP")) РастрИзФайла(*this);
-        else if (itemKey == QLatin1String("ImpPicMI")) КартинкаИзMapInfo(*this);
-        else if (const char16_t* what = найтиКоманду(ПунктыПозже, itemKey)) КомандаНеГотова(s(what));
+        if (itemKey == QLatin1String("OpenEdit"))
+            ОткрытьРедакторXML();
+        else if (buttonKey == QLatin1String("Open") && itemKey == QLatin1String("Open"))
+            ОткрытьФайлДиалог();
+        else if (itemKey == QLatin1String("Save"))
+            saveDocument();
+        else if (itemKey == QLatin1String("SaveAs"))
+            saveDocumentAs();
+        else if (itemKey == QLatin1String("Calculate"))
+            Расчет(*this);
+        else if (itemKey == QLatin1String("InsPic"))
+            ВставитьРастр(*this);
+        else if (itemKey == QLatin1String("VstPic"))
+            РастрИзРаздела(*this);
+        else if (itemKey == QLatin1String("VstMP"))
+            РастрИзФайла(*this);
+        else if (itemKey == QLatin1String("ImpPicMI"))
+            КартинкаИзMapInfo(*this);
+        else if (const char16_t* what = найтиКоманду(ПунктыПозже, itemKey))
+            КомандаНеГотова(s(what));
 
         // Recent files follow the menu's own items and a separator.
         if (buttonKey == QLatin1String("Open")) openRecentFile(position);
@@ -1154,11 +1158,13 @@ void Form1::ЗаполнитьРазделПоУмолчанию(const QString& 
     }
 }
 
-QIcon ЗначокСТекстом(const QString& text, const QColor& plate, int pointSize) { return glyphIcon(text, plate, pointSize); }
+QIcon ЗначокСТекстом(const QString& text, const QColor& plate, int pointSize) {
+    return glyphIcon(text, plate, pointSize);
+}
 
 QIcon ЗначокВерсии(int version) {
-    const QString text = version == 2                           ? QStringLiteral("02")
-                         : (version >= 6 && version != 33)     ? QStringLiteral("06")
-                                                                : QStringLiteral("03");
+    const QString text = version == 2                      ? QStringLiteral("02")
+                         : (version >= 6 && version != 33) ? QStringLiteral("06")
+                                                           : QStringLiteral("03");
     return glyphIcon(text, QColor(255, 236, 170));
 }

@@ -34,14 +34,19 @@ void collectText(const pugi::xml_node& node, QString& out) {
         }
         if (child.type() != pugi::node_element) continue;
         const std::string_view name = child.name();
-        if (name == "text:s") out += QString(std::max(1, child.attribute("text:c").as_int(1)), u' ');
-        else if (name == "text:tab") out += u'\t';
-        else if (name == "draw:frame" || name == "draw:custom-shape") continue; // a frame inside is its own
-        else collectText(child, out);
+        if (name == "text:s")
+            out += QString(std::max(1, child.attribute("text:c").as_int(1)), u' ');
+        else if (name == "text:tab")
+            out += u'\t';
+        else if (name == "draw:frame" || name == "draw:custom-shape")
+            continue; // a frame inside is its own
+        else
+            collectText(child, out);
     }
 }
 
-void addFrame(const pugi::xml_node& shape, const pugi::xml_node& textNode, std::vector<ТекстоваяРамка>& frames) {
+void addFrame(const pugi::xml_node& shape, const pugi::xml_node& textNode,
+              std::vector<ТекстоваяРамка>& frames) {
     ТекстоваяРамка f;
     collectText(textNode, f.текст);
     f.ширина = ДлинаODF(QString::fromUtf8(shape.attribute("svg:width").value()));
@@ -67,16 +72,17 @@ void collectFrames(const pugi::xml_node& node, std::vector<ТекстоваяР�
     const QString program = ПрограммаLibreOffice();
     if (program.isEmpty()) {
         r.ошибка = ОшибкаНетLibreOffice;
-        r.описание = QStringLiteral("Для чтения шаблона в этом формате нужен LibreOffice, а он не установлен. "
-                                    "Сохраните шаблон в формате ODF (.ott) и укажите его в поле шаблона.");
+        r.описание =
+            QStringLiteral("Для чтения шаблона в этом формате нужен LibreOffice, а он не установлен. "
+                           "Сохраните шаблон в формате ODF (.ott) и укажите его в поле шаблона.");
         return r;
     }
     // A profile of its own, so that a LibreOffice the user has open is not disturbed.
     const QString profile = QUrl::fromLocalFile(QDir(outDir).filePath(QStringLiteral("profile"))).toString();
     QProcess p;
     p.start(program, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                      QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--convert-to"), format,
-                      QStringLiteral("--outdir"), outDir, source});
+                      QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--convert-to"),
+                      format, QStringLiteral("--outdir"), outDir, source});
     const bool finished = p.waitForStarted(30000) && p.waitForFinished(180000);
     const QString converted = QDir(outDir).filePath(QFileInfo(source).completeBaseName() + u'.' + format);
     if (!finished || p.exitStatus() != QProcess::NormalExit || !QFileInfo::exists(converted)) {
@@ -117,12 +123,14 @@ double ДлинаODF(const QString& text) {
 РамкиШаблона ТекстовыеРамкиODF(const QString& path) {
     int code = 0;
     const QByteArray local = QFile::encodeName(path);
-    std::unique_ptr<zip_t, int (*)(zip_t*)> archive(zip_open(local.constData(), ZIP_RDONLY, &code), zip_close);
+    std::unique_ptr<zip_t, int (*)(zip_t*)> archive(zip_open(local.constData(), ZIP_RDONLY, &code),
+                                                    zip_close);
     if (!archive) {
         zip_error_t e;
         zip_error_init_with_code(&e, code);
-        РамкиШаблона r = failure(code, QStringLiteral("Файл шаблона не удалось прочитать как документ ODF (") +
-                                           QString::fromUtf8(zip_error_strerror(&e)) + QStringLiteral(")."));
+        РамкиШаблона r =
+            failure(code, QStringLiteral("Файл шаблона не удалось прочитать как документ ODF (") +
+                              QString::fromUtf8(zip_error_strerror(&e)) + QStringLiteral(")."));
         zip_error_fini(&e);
         return r;
     }
@@ -130,9 +138,13 @@ double ДлинаODF(const QString& text) {
     zip_stat_init(&st);
     if (zip_stat(archive.get(), "content.xml", 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
         st.size > kMaxContentBytes)
-        return failure(ОшибкаНетСодержимого, QStringLiteral("В файле шаблона нет содержимого документа ODF."));
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(archive.get(), "content.xml", 0), zip_fclose);
-    if (!file) return failure(ОшибкаНетСодержимого, QStringLiteral("В файле шаблона нет содержимого документа ODF."));
+        return failure(ОшибкаНетСодержимого,
+                       QStringLiteral("В файле шаблона нет содержимого документа ODF."));
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(archive.get(), "content.xml", 0),
+                                                           zip_fclose);
+    if (!file)
+        return failure(ОшибкаНетСодержимого,
+                       QStringLiteral("В файле шаблона нет содержимого документа ODF."));
     QByteArray bytes(qsizetype(st.size), '\0');
     zip_int64_t got = 0;
     while (got < zip_int64_t(st.size)) {
@@ -141,7 +153,8 @@ double ДлинаODF(const QString& text) {
         got += n;
     }
     if (got != zip_int64_t(st.size))
-        return failure(ОшибкаНетСодержимого, QStringLiteral("Содержимое документа ODF в файле шаблона повреждено."));
+        return failure(ОшибкаНетСодержимого,
+                       QStringLiteral("Содержимое документа ODF в файле шаблона повреждено."));
     pugi::xml_document doc;
     if (!doc.load_buffer(bytes.constData(), size_t(bytes.size())))
         return failure(ОшибкаXML, QStringLiteral("Содержимое документа ODF в файле шаблона повреждено."));
@@ -164,13 +177,15 @@ QString ПрограммаLibreOffice() {
 РамкиШаблона ТекстовыеРамкиШаблона(const QString& path) {
     const QString ext = QFileInfo(path).suffix().toLower();
     QString format;
-    if (ext == QLatin1String("dot") || ext == QLatin1String("doc")) format = QStringLiteral("odt");
-    else if (ext == QLatin1String("xlt") || ext == QLatin1String("xls")) format = QStringLiteral("ods");
+    if (ext == QLatin1String("dot") || ext == QLatin1String("doc"))
+        format = QStringLiteral("odt");
+    else if (ext == QLatin1String("xlt") || ext == QLatin1String("xls"))
+        format = QStringLiteral("ods");
     if (format.isEmpty()) return ТекстовыеРамкиODF(path);
     QTemporaryDir dir;
     if (!dir.isValid())
         return failure(ОшибкаПреобразования, QStringLiteral("Не удалось создать временную папку для "
-                                                             "преобразования шаблона."));
+                                                            "преобразования шаблона."));
     const ИтогПреобразования converted = преобразователь()(path, format, dir.path());
     if (converted.ошибка != 0) return failure(converted.ошибка, converted.описание);
     return ТекстовыеРамкиODF(converted.файл);
