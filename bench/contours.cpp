@@ -28,6 +28,7 @@ class NoTabs : public MainWindowGrids {
     QString ТегВкладки(int) const override { return {}; }
     QString ЗаголовокВкладки(int) const override { return {}; }
     int ВыбраннаяВкладка() const override { return 0; }
+    QString ЗначениеПоля(int) const override { return {}; }
     void Статус(const QString&) override {}
     void ЗаголовокОкна() override {}
     void УбратьКомбо() override {}

@@ -7,6 +7,7 @@
 #include "definitions/Definitions.h"
 #include "drawing/Rasters.h"
 #include "drawing/SectionDrawing.h"
+#include "drawing/frmView.h"
 #include "geometry/DrawingRecords.h"
 #include "import/coordinates/ImPicOpener.h"
 #include "mainwindow/Copies.h"
@@ -141,13 +142,10 @@ void ВставитьРастр(Form1& form) {
     ЧертежИзТаблиц(form, hasTables);
 
     РежимВставкиРастра = true;
-    if (окноРегистрацииРастра()) {
+    if (окноРегистрацииРастра())
         окноРегистрацииРастра()(form);
-    } else {
-        РастрыРазделов(copy, section) = previous;
-        form.КомандаНеГотова(QStringLiteral("Регистрация растра в окне просмотра графики"));
-        return;
-    }
+    else
+        РегистрацияРастра(form);
     if (РастрыРазделов(copy, section).Зарегистрирован) {
         form.Статус(QStringLiteral("Готово."));
     } else {

@@ -12,9 +12,8 @@ void РастрИзРаздела(Form1& form); // "Вставить растр 
 void РастрИзФайла(Form1& form); // "Вставить растр из плана (проекта, карты)..."
 
 // The drawing viewer shown modally in raster mode (РежимВставкиРастра set,
-// the record of РазделЧертежа / ЭкземплярЧертежа holding the new file). The
-// opener is replaceable so that a test can act as the viewer; until the viewer
-// registers rasters a stand-in says so in the status bar and registers nothing.
+// the record of РазделЧертежа / ЭкземплярЧертежа holding the new file); empty
+// for the viewer itself. Replaceable so that a test can act as the viewer.
 std::function<void(Form1&)>& окноРегистрацииРастра();
 
 // The document-file kinds of the product family whose registrations can be taken over.

@@ -78,6 +78,25 @@ std::optional<std::pair<double, double>> КоординатыВРастр(const 
     return std::pair{(X - r.XНижнегоКрая) / k->first, (Y - r.YЛевогоКрая) / k->second};
 }
 
+РамкаЧертежа РамкаРастра(double h0, double w0, double widthTwips, double heightTwips, float zoom, int h,
+                         int v) {
+    // The picture is fitted alone: the drawing's lists stay out of the measure.
+    struct Отложить {
+        СписокТочек points;
+        СписокЛиний lines;
+        Отложить() {
+            points.swap(ТочкиЧертежа);
+            lines.swap(ЛинииЧертежа);
+        }
+        ~Отложить() {
+            points.swap(ТочкиЧертежа);
+            lines.swap(ЛинииЧертежа);
+        }
+    } aside;
+    const ГраницыРастра picture{0, h0 == 0 ? 1 : h0, 0, w0 == 0 ? 1 : w0};
+    return *РассчитатьРамку(&picture, widthTwips, heightTwips, zoom, h, v);
+}
+
 void ОчиститьРастрыИсточника() {
     РастрыИсточника.reset();
 }

@@ -3,6 +3,7 @@
 // record, checking the two clicked registration points, the registration that
 // derives the picture's edges, the mapping between picture pixels and metres,
 // and the rasters read from another document file.
+#include "drawing/ViewLogic.h"
 #include "mainwindow/Copies.h"
 
 #include <QString>
@@ -33,6 +34,12 @@ std::optional<std::pair<double, double>> МасштабыРастра(const Ра
 std::optional<std::pair<double, double>> РастрВКоординаты(const РастрРаздела& r, double v, double h);
 // (v, h) of the point (X, Y) on the picture.
 std::optional<std::pair<double, double>> КоординатыВРастр(const РастрРаздела& r, double X, double Y);
+
+// The viewer's frame of a raster being registered (h0 × w0 pixels), in picture
+// units: "X" is the vertical position from the bottom edge, "Y" the horizontal
+// one from the left edge. Fitted like a drawing, with its margins and spans.
+РамкаЧертежа РамкаРастра(double h0, double w0, double widthTwips, double heightTwips, float zoom, int h,
+                         int v);
 
 // Takes the "Раздел" and "Растр" records of another document file into
 // ЧислоЭкземпляровИсточника, ЭкземплярДобавленИсточника and РастрыИсточника

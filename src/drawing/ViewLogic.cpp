@@ -136,6 +136,7 @@ void ШагВыбора(ВыборЧертежа& s) {
 
 ПроходКонтуров ОбойтиКонтуры(СписокТочек& points, bool shortLabels) {
     ПроходКонтуров pass;
+    pass.отрезки.reserve(points.size());
     for (ТочкаЧертежа& p : points)
         p.СледующаяТочка = -1;
     QString previous;

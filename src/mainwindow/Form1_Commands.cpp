@@ -17,6 +17,7 @@
 #include "core/Text.h"
 #include "definitions/AddressTypes.h"
 #include "definitions/Definitions.h"
+#include "drawing/frmView.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/UserPaths.h"
 #include "platform/Cp1251.h"
@@ -400,7 +401,6 @@ const КомандаПозже КнопкиПозже[] = {
     {u"keyZip", u"Создание ZIP-архива"},
     {u"keyMail", u"Обмен информацией с Росреестром"},
     {u"Print", u"Печать текущего раздела"},
-    {u"keyView", u"Просмотр графики"},
     {u"RowAdd", u"Вставка строк таблицы"},
     {u"RowDel", u"Удаление строк таблицы"},
     {u"keyCopyFrom", u"Копирование из другой вкладки"},
@@ -748,6 +748,8 @@ void Form1::Toolbar1_ButtonClick(const QString& key) {
         } else if (key == QLatin1String("keyPod")) {
             Form_Resize();
             if (ToolBarButton* b = Toolbar1->Buttons(key); b && b->Value() == 1) Подсказка(-2);
+        } else if (key == QLatin1String("keyView")) {
+            ПросмотрЧертежа(*this);
         } else if (key == QLatin1String("keyPortal")) {
             Form_Resize();
             if (frmPortal && !frmPortal->isHidden()) обновитьСтатусОбмена(*this);
@@ -804,7 +806,7 @@ bool Form1::Form_KeyDown(int keyCode, int shift) {
                 break;
             case 116: // F5
                 swallowed = true;
-                КомандаНеГотова(QStringLiteral("Просмотр графики"));
+                ПросмотрЧертежа(*this);
                 break;
             case 46: // Delete: the grid keeps the key unless rows were deleted
                 if (isGridOrCellEditor(focus)) swallowed = УдалитьСтроку(true);

@@ -18,6 +18,8 @@ class MainWindowGrids {
     virtual QString ТегВкладки(int index) const = 0;
     virtual QString ЗаголовокВкладки(int index) const = 0;
     virtual int ВыбраннаяВкладка() const = 0;
+    // The value of a field as its control holds it (a check box "1" or "0").
+    virtual QString ЗначениеПоля(int id) const = 0;
     // The first panel of the status bar.
     virtual void Статус(const QString& text) = 0;
     // Renews the caption (document name, modified mark, program title).

@@ -29,6 +29,8 @@ class FakeWindow : public MainWindowGrids {
         return i >= 1 && i <= int(tabs.size()) ? tabs[size_t(i - 1)].caption : QString();
     }
     int ВыбраннаяВкладка() const override { return selected; }
+    QMap<int, QString> values;
+    QString ЗначениеПоля(int id) const override { return values.value(id); }
     void Статус(const QString& text) override { statuses << text; }
     void ЗаголовокОкна() override { ++captions; }
     void УбратьКомбо() override {}

@@ -16,15 +16,15 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -66,7 +66,8 @@ class Commands : public ::testing::Test {
     void TearDown() override {
         form.reset();
         QDir(plans()).removeRecursively();
-        for (int n = 0; n <= 9; ++n) settings::remove("User", "LastFiles" + QString::number(n));
+        for (int n = 0; n <= 9; ++n)
+            settings::remove("User", "LastFiles" + QString::number(n));
     }
     Form1& load() {
         form = std::make_unique<Form1>();
@@ -302,17 +303,15 @@ TEST_F(Commands, HotKeysNeedTheirExactShiftState) {
     };
     for (const Case& c :
          {Case{120, 0, true, "Расчет не выполнен."}, Case{120, 1, false, ""}, Case{120, 4, false, ""},
-          Case{112, 0, true, "*"}, Case{116, 0, true, "Просмотр графики: "},
-          Case{80, 2, true, "Печать текущего раздела: "}, Case{79, 2, true, "*"},
-          Case{83, 2, true, "*"}, Case{123, 1, true, "*"},
-          Case{123, 0, false, ""}, Case{86, 3, false, ""}, Case{86, 2, true, "Буфер обмена пуст."}, Case{78, 3, false, ""},
+          Case{112, 0, true, "*"}, Case{116, 0, true, "*"}, Case{80, 2, true, "Печать текущего раздела: "},
+          Case{79, 2, true, "*"}, Case{83, 2, true, "*"}, Case{123, 1, true, "*"}, Case{123, 0, false, ""},
+          Case{86, 3, false, ""}, Case{86, 2, true, "Буфер обмена пуст."}, Case{78, 3, false, ""},
           Case{78, 2, true, "Новый файл успешно создан."}}) {
         SCOPED_TRACE(testing::Message() << c.code << " shift " << c.shift);
         form->Статус("-");
         if (c.code == 86) QGuiApplication::clipboard()->clear();
         EXPECT_EQ(form->Form_KeyDown(c.code, c.shift), c.swallowed);
-        if (QString(c.status) == "*")
-            continue; // the manual's own messages
+        if (QString(c.status) == "*") continue; // the manual's own messages
         if (*c.status)
             EXPECT_TRUE(status().startsWith(c.status)) << status().toStdString();
         else
@@ -339,7 +338,6 @@ TEST_F(Commands, DeleteAndInsertBelongToGridsOnly) {
     const int rows = grid->Rows();
     EXPECT_TRUE(form->Form_KeyDown(45, 0));
     EXPECT_EQ(grid->Rows(), rows + 1) << "Insert adds a row to the focused table";
-
 }
 
 TEST_F(Commands, VersionMenuCaptionGivesTheCode) {

@@ -1,0 +1,152 @@
+// A full redraw of the drawing viewer (1600 × 1000 offscreen) with 100,000
+// points in contours of ten ("окружн." signs, solid segments, two colours),
+// beside a bare QPainter loop drawing the same dots, circles and segments
+// point by point. Run: scripts/bench drawing
+#include "drawing/frmView.h"
+#include "geometry/DrawingRecords.h"
+#include "mainwindow/MainWindowGrids.h"
+#include "platform/Dialogs.h"
+#include "platform/Settings.h"
+#include "platform/ToolBarEx.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cmath>
+
+namespace {
+
+class NoTabs : public MainWindowGrids {
+  public:
+    FlexGrid* таблицаПоля(int) const override { return nullptr; }
+    int ЧислоВкладок() const override { return 0; }
+    QString ТегВкладки(int) const override { return {}; }
+    QString ЗаголовокВкладки(int) const override { return {}; }
+    int ВыбраннаяВкладка() const override { return 0; }
+    QString ЗначениеПоля(int) const override { return {}; }
+    void Статус(const QString&) override {}
+    void ЗаголовокОкна() override {}
+    void УбратьКомбо() override {}
+    void Cells(FlexGrid*, int, int) override {}
+    bool ПереходЯчейки() const override { return false; }
+    void ОчиститьТаблицу(FlexGrid*) override {}
+};
+
+constexpr int Points = 100000, PerContour = 10;
+
+void fillDrawing() {
+    ТочкиЧертежа.clear();
+    ЛинииЧертежа.clear();
+    for (int i = 0; i < Points; ++i) {
+        const int c = i / PerContour, k = i % PerContour;
+        const double a = 2 * M_PI * k / PerContour;
+        ТочкаЧертежа p;
+        p.X = 6170000 + (c / 100) * 30.0 + 10 * std::cos(a);
+        p.Y = 2250000 + (c % 100) * 30.0 + 10 * std::sin(a);
+        p.Имя = QString::number(i + 1);
+        p.Контур = QString::number(c + 1);
+        p.Знак = QStringLiteral("окружн.");
+        p.Цвет = c % 2 ? QStringLiteral("красный") : QStringLiteral("черный");
+        p.ЦветЛинии = p.Цвет;
+        p.ТипЛинии = k == PerContour - 1 ? QStringLiteral("нет") : QStringLiteral("сплошная");
+        ТочкиЧертежа.push_back(p);
+    }
+}
+
+struct Viewer {
+    NoTabs window;
+    frmView view{window};
+    explicit Viewer(bool labels) {
+        fillDrawing();
+        РазделЧертежа = 0;
+        ЭкземплярЧертежа = 1;
+        view.Загрузить();
+        view.Toolbar1->Buttons(QStringLiteral("keyABC"))->setValue(labels ? 1 : 0);
+        view.resize(1640, 1100);
+        view.show();
+        QApplication::processEvents();
+    }
+};
+
+void BM_ViewerRedraw(benchmark::State& state) {
+    Viewer v(false);
+    for (auto _ : state)
+        v.view.ОбновитьЧертеж();
+    state.counters["width"] = v.view.Pic1->width();
+    state.counters["height"] = v.view.Pic1->height();
+}
+BENCHMARK(BM_ViewerRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_ViewerRedrawZoomedIn(benchmark::State& state) {
+    Viewer v(false);
+    v.view.КоэффициентУвеличения = 0.1f;
+    for (auto _ : state)
+        v.view.ОбновитьЧертеж();
+}
+BENCHMARK(BM_ViewerRedrawZoomedIn)->Unit(benchmark::kMillisecond);
+
+void BM_ViewerRedrawLabels(benchmark::State& state) {
+    Viewer v(true);
+    for (auto _ : state)
+        v.view.ОбновитьЧертеж();
+}
+BENCHMARK(BM_ViewerRedrawLabels)->Unit(benchmark::kMillisecond);
+
+// The same dots, circles and segments, point by point, with a plain transform.
+void BM_BarePainterLoop(benchmark::State& state) {
+    fillDrawing();
+    QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    double minX = 1e15, maxX = -1e15, minY = 1e15, maxY = -1e15;
+    for (const ТочкаЧертежа& p : ТочкиЧертежа) {
+        minX = std::min(minX, p.X);
+        maxX = std::max(maxX, p.X);
+        minY = std::min(minY, p.Y);
+        maxY = std::max(maxY, p.Y);
+    }
+    const double scale = std::min(1600 / (maxY - minY), 1000 / (maxX - minX)) / 1.1;
+    const auto at = [&](const ТочкаЧертежа& p) {
+        return QPointF((p.Y - minY) * scale, (maxX - p.X) * scale);
+    };
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        for (size_t i = 0; i < ТочкиЧертежа.size(); ++i) {
+            const ТочкаЧертежа& p = ТочкиЧертежа[i];
+            const QColor c = p.Цвет == QStringLiteral("красный") ? Qt::red : Qt::black;
+            painter.setPen(c);
+            if (i + 1 < ТочкиЧертежа.size() && ТочкиЧертежа[i + 1].Контур == p.Контур)
+                painter.drawLine(at(p), at(ТочкиЧертежа[i + 1]));
+            painter.drawPoint(at(p));
+            painter.drawEllipse(at(p), 3.33, 3.33);
+        }
+    }
+}
+BENCHMARK(BM_BarePainterLoop)->Unit(benchmark::kMillisecond);
+
+void BM_BareDrawTextLoop(benchmark::State& state) {
+    fillDrawing();
+    QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        for (size_t i = 0; i < ТочкиЧертежа.size(); ++i)
+            painter.drawText(QPointF(double(i % 1600), double(i / 100 % 1000)), ТочкиЧертежа[i].Имя);
+    }
+}
+BENCHMARK(BM_BareDrawTextLoop)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir tmp;
+    qputenv("ZVT_HOME", tmp.path().toUtf8());
+    QApplication app(argc, argv);
+    settings::useFile(tmp.path() + QStringLiteral("/zvt.ini"));
+    dlg::script::enable(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
