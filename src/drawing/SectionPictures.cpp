@@ -28,7 +28,9 @@ void backToProgramFolder() {
     if (ФайловаяСистема().FolderExists(home)) УстановитьТекущуюПапку(home);
 }
 
-QString фильтрКартинок(const QString& kind) {
+} // namespace
+
+QString ФильтрКартинок(const QString& kind) {
     if (!kind.isEmpty())
         return QStringLiteral("Все файлы (*.*)|*.*|Изображения ") + kind + QStringLiteral("|*.") + kind;
     return QStringLiteral(
@@ -37,8 +39,6 @@ QString фильтрКартинок(const QString& kind) {
         "Windows (BMP)|*.bmp|Формат GIF|*.gif|Формат TIFF|*.tif;*.tiff|Формат CGM|*.cgm|"
         "Macintosh PICT|*.pict|Метафайл Windows|*.wmf");
 }
-
-} // namespace
 
 std::function<ПодключениеMapInfo()>& подключениеMapInfo() {
     static std::function<ПодключениеMapInfo()> connect = [] {
@@ -87,7 +87,7 @@ void ВыбратьКартинку(Form1& form, int id, const QString& kind) {
     request.title = QStringLiteral("Вставить изображение");
     request.folder = start;
     request.fileName = fileName;
-    request.filter = ФильтрQt(фильтрКартинок(kind));
+    request.filter = ФильтрQt(ФильтрКартинок(kind));
     request.filterIndex = 1;
     const QStringList chosen = dlg::openFiles(request, &form);
     if (chosen.isEmpty()) {

@@ -14,6 +14,9 @@ class Form1;
 void ВыбратьКартинку(Form1& form, int id, const QString& kind);
 void КартинкаИзMapInfo(Form1& form);
 
+// The open dialog's filter of a picture field (old form "Описание|*.x|…").
+QString ФильтрКартинок(const QString& kind);
+
 // The name a picture field stores: the bare file name for a file directly in
 // the program's "Растры" folder, the path otherwise.
 QString ИмяКартинкиДляПоля(const QString& path);
