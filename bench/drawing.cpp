@@ -4,12 +4,15 @@
 // point by point. Run: scripts/bench drawing
 #include "drawing/frmView.h"
 #include "geometry/DrawingRecords.h"
+#include "mainwindow/Copies.h"
 #include "mainwindow/MainWindowGrids.h"
 #include "platform/Dialogs.h"
 #include "platform/Settings.h"
 #include "platform/ToolBarEx.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -92,6 +95,33 @@ void BM_ViewerRedrawLabels(benchmark::State& state) {
         v.view.ОбновитьЧертеж();
 }
 BENCHMARK(BM_ViewerRedrawLabels)->Unit(benchmark::kMillisecond);
+
+// The same redraw over a registered 8000 × 6000 raster that covers the drawing.
+void BM_ViewerRedrawOverRaster(benchmark::State& state) {
+    const QString file = QDir::temp().filePath(QStringLiteral("zvt_bench_raster.jpg"));
+    if (!QFileInfo::exists(file)) {
+        QImage big(8000, 6000, QImage::Format_RGB32);
+        big.fill(QColor(230, 240, 250));
+        QPainter painter(&big);
+        for (int x = 0; x < 8000; x += 100)
+            painter.drawLine(x, 0, x, 6000);
+        painter.end();
+        big.save(file, "JPG", 80);
+    }
+    РастрРаздела& raster = РастрыРазделов(1, 0);
+    raster = РастрРаздела{};
+    raster.ИмяФайла = file;
+    raster.Зарегистрирован = true;
+    raster.XНижнегоКрая = 6170000 - 20;
+    raster.XВерхнегоКрая = 6170000 + 3000;
+    raster.YЛевогоКрая = 2250000 - 20;
+    raster.YПравогоКрая = 2250000 + 3000;
+    Viewer v(false);
+    for (auto _ : state)
+        v.view.ОбновитьЧертеж();
+    raster = РастрРаздела{};
+}
+BENCHMARK(BM_ViewerRedrawOverRaster)->Unit(benchmark::kMillisecond);
 
 // The same dots, circles and segments, point by point, with a plain transform.
 void BM_BarePainterLoop(benchmark::State& state) {

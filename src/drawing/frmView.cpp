@@ -205,6 +205,7 @@ frmView::frmView(MainWindowGrids& window, QWidget* parent) : QDialog(parent), wi
     layout->addWidget(SB2);
 
     // The window sees every key before the control that has the focus.
+    installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 }
@@ -730,6 +731,7 @@ void frmView::Toolbar1_ButtonClick(const QString& key) {
             return;
         ОчиститьРастр(РазделЧертежа, ЭкземплярЧертежа);
         растр_ = QImage();
+        уменьшенныйРастр_ = QImage();
         растрЗагружен_ = false;
         ДокументИзменен = true;
         window_.ЗаголовокОкна();
@@ -746,7 +748,7 @@ void нарисоватьЗнак(QPainter& p, QPointF c, ФигураЗнака
     pen.setCosmetic(true);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    p.drawPoint(c);
+    p.fillRect(QRectF(std::floor(c.x()), std::floor(c.y()), 1, 1), colour); // the point's own pixel
     const QRectF box(c - QPointF(sz, sz), c + QPointF(sz, sz));
     switch (figure) {
     case ФигураЗнака::Нет:
@@ -850,10 +852,17 @@ void frmView::НарисоватьЧертеж() {
                 .normalized();
         const QRectF visible = target.intersected(QRectF(0, 0, w, h));
         if (!visible.isEmpty() && target.width() > 0 && target.height() > 0) {
-            const double sx = растр_.width() / target.width(), sy = растр_.height() / target.height();
+            // Shown smaller than it is, the raster is scaled once per zoom and
+            // then only copied while the view moves.
+            const QSize shown = target.size().toSize();
+            const bool reduced =
+                shown.width() < растр_.width() && shown.width() <= 4 * w && shown.height() <= 4 * h;
+            if (reduced && уменьшенныйРастр_.size() != shown) уменьшенныйРастр_ = растр_.scaled(shown);
+            const QImage& from = reduced ? уменьшенныйРастр_ : растр_;
+            const double sx = from.width() / target.width(), sy = from.height() / target.height();
             const QRectF source((visible.left() - target.left()) * sx, (visible.top() - target.top()) * sy,
                                 visible.width() * sx, visible.height() * sy);
-            p.drawImage(visible, растр_, source);
+            p.drawImage(visible, from, source);
         }
     }
 

@@ -80,6 +80,7 @@ class frmView : public QDialog {
     void нажатьКнопку(const QString& key, bool on, bool enabled);
     MainWindowGrids& window_;
     QImage растр_;
+    QImage уменьшенныйРастр_; // the raster at the size it is shown, while that is smaller
     bool растрЗагружен_ = false;
     bool кнопкаМыши_ = false, перетаскивание_ = false;
     double нажатиеX_ = 0, нажатиеY_ = 0; // world east and north of the press

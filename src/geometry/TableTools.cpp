@@ -178,7 +178,13 @@ void SortContours(MainWindowGrids& window, FlexGrid* grid, const QString& tableK
         p.Курсив = !cell(r, m.курсив).remove(u' ').isEmpty();
         stored = true;
     }
-    if (!stored) points.clear();
+    // Designations without a single point: there is nothing to order, and
+    // rewriting would lose them.
+    if (!stored) {
+        points.clear();
+        starts.clear();
+        return;
+    }
 
     СортироватьКонтуры(points, starts);
     for (ТочкаЧертежа& p : points)

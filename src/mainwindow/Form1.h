@@ -47,7 +47,7 @@ struct ЭлементПоля {
 
 class Form1 : public QMainWindow, public MainWindowGrids {
     Q_OBJECT
-  public:
+public:
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
     // The one main window of the program (nullptr before it exists).
@@ -57,11 +57,11 @@ class Form1 : public QMainWindow, public MainWindowGrids {
     ToolBarEx* Toolbar1 = nullptr;
     StatusBarEx* SB1 = nullptr;
     TabStrip* TS1 = nullptr;
-    QWidget* Client = nullptr;   // the area between toolbar and status bar (twips origin)
-    QGroupBox* Frame1 = nullptr; // the section page
-    QScrollBar* VS1 = nullptr;   // page scroll bar
-    QSpinBox* VSFg = nullptr;    // size spinner under the scroll bar
-    QGroupBox* Frm2 = nullptr;   // hint panel "Панель информации:"
+    QWidget* Client = nullptr;     // the area between toolbar and status bar (twips origin)
+    QGroupBox* Frame1 = nullptr;   // the section page
+    QScrollBar* VS1 = nullptr;     // page scroll bar
+    QSpinBox* VSFg = nullptr;      // size spinner under the scroll bar
+    QGroupBox* Frm2 = nullptr;     // hint panel "Панель информации:"
     QPlainTextEdit* Text11 = nullptr;
     QGroupBox* frmPortal = nullptr; // exchange panel
     QLabel* stLbl = nullptr;
@@ -76,13 +76,13 @@ class Form1 : public QMainWindow, public MainWindowGrids {
     QFrame* FrameFile = nullptr;
     QLabel* LabelFile = nullptr;
     QLineEdit* TextFile = nullptr;
-    QMenu* Версия = nullptr;       // schema-version popup menu
-    std::vector<QAction*> Версия1; // its items "Версия 06", "Версия 03", "Версия 02"
-    QMenu* Техплан = nullptr;      // purposes-of-works popup menu
+    QMenu* Версия = nullptr;              // schema-version popup menu
+    std::vector<QAction*> Версия1;         // its items "Версия 06", "Версия 03", "Версия 02"
+    QMenu* Техплан = nullptr;             // purposes-of-works popup menu
     std::vector<QAction*> Техплан1;
     // In-cell editors of the grids.
-    std::vector<ImageCombo*> ICm1; // 1 point signs, 2 line types, 3 colours (0 unused)
-    std::vector<QComboBox*> CmT;   // list editor of ОписаниеГраф row j
+    std::vector<ImageCombo*> ICm1;         // 1 point signs, 2 line types, 3 colours (0 unused)
+    std::vector<QComboBox*> CmT;           // list editor of ОписаниеГраф row j
     QComboBox* CmU2 = nullptr;
     QLineEdit* txtEdit = nullptr;
 
@@ -106,9 +106,9 @@ class Form1 : public QMainWindow, public MainWindowGrids {
     bool СкрытьЭлементы = false;
     bool ВкладкаПоказывается = false;
     int ПоследнийВидимыйЭлемент = -1;
-    int FGIndex = -1;           // grid served by the in-cell editor
-    int АктивнаяТаблица = -1;   // grid whose cell was entered last
-    bool ОкноЗагружено = false; // the load handler has finished
+    int FGIndex = -1;            // grid served by the in-cell editor
+    int АктивнаяТаблица = -1;    // grid whose cell was entered last
+    bool ОкноЗагружено = false;  // the load handler has finished
     bool ЗагрузкаЗавершена = false;
     bool ПоказатьСоветы = false;
     bool ПланВерсииОткрыт = false;
@@ -299,7 +299,7 @@ class Form1 : public QMainWindow, public MainWindowGrids {
     void ЗаполнитьЗаключение();
 
     // Commands of field editing.
-    int НомерПоляXML = -1;    // the compound value's field for the editing command
+    int НомерПоляXML = -1;   // the compound value's field for the editing command
     int НомерПоляТекста = -1; // its readable text field
     void Редактирование(bool itsCopy, bool rj, bool setFocusOnLogin);
     void КопироватьВБуфер();
@@ -371,8 +371,7 @@ class Form1 : public QMainWindow, public MainWindowGrids {
     // The next row below rw with the X and Y (and with ut the X + 2, Y + 2) texts of
     // row rw, -1 when there is none; with graph only inside rw's contour.
     // lastSearched receives the last row looked at (rw when none).
-    int ОдинаковыеТочки(FlexGrid* grid, int x, int y, int rw, bool graph, bool ut,
-                        int* lastSearched = nullptr);
+    int ОдинаковыеТочки(FlexGrid* grid, int x, int y, int rw, bool graph, bool ut, int* lastSearched = nullptr);
 
     // Rows of the focused table (or of the table of the focused in-cell editor).
     void ДобавитьСтрокуВКонец();
@@ -411,14 +410,14 @@ class Form1 : public QMainWindow, public MainWindowGrids {
     // Layout geometry in twips of the client area (furniture) and of the page.
     void РазместитьВТвипах(QWidget* w, double left, double top, double width, double height);
 
-  protected:
+protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
-  private:
+private:
     void createFurniture();
     void createToolbar();
     void buildField(int id, int row, int& tabIndex, double pageWidth);

@@ -469,6 +469,7 @@ template <class F> void command(F&& f) {
 
 // ---- stand-ins for operations of later parts ----
 
+
 // The sending status of the exchange panel comes from the exchange log that the
 // exchange subsystem keeps; until it exists the label keeps its text.
 void обновитьСтатусОбмена(Form1&) {}
@@ -532,6 +533,11 @@ bool isGridOrCellEditor(const QWidget* w) {
 QString at(const QStringList& column, int row) {
     return row >= 0 && row < column.size() ? column[row] : QString();
 }
+
+
+
+
+
 
 ToolBarButtonMenu* пункт(ToolBarEx* bar, const QString& button, const QString& item) {
     ToolBarButton* b = bar ? bar->Buttons(button) : nullptr;
@@ -1160,13 +1166,11 @@ void Form1::ЗаполнитьРазделПоУмолчанию(const QString& 
     }
 }
 
-QIcon ЗначокСТекстом(const QString& text, const QColor& plate, int pointSize) {
-    return glyphIcon(text, plate, pointSize);
-}
+QIcon ЗначокСТекстом(const QString& text, const QColor& plate, int pointSize) { return glyphIcon(text, plate, pointSize); }
 
 QIcon ЗначокВерсии(int version) {
-    const QString text = version == 2                      ? QStringLiteral("02")
-                         : (version >= 6 && version != 33) ? QStringLiteral("06")
-                                                           : QStringLiteral("03");
+    const QString text = version == 2                           ? QStringLiteral("02")
+                         : (version >= 6 && version != 33)     ? QStringLiteral("06")
+                                                                : QStringLiteral("03");
     return glyphIcon(text, QColor(255, 236, 170));
 }

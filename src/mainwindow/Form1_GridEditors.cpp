@@ -151,6 +151,7 @@ QString текстОпределения(const QStringList& column, int row) {
     return row >= 0 && row < column.size() ? column[row] : QString();
 }
 
+
 // Keys, focus and double clicks of the floating editors that their widgets
 // have no signals for.
 class ФильтрРедакторов : public QObject {
@@ -894,8 +895,7 @@ void Form1::CmT_Click(int index) {
         const bool together =
             m.isEmpty() && L != QStringLiteral("dVibratPDF") && L != QStringLiteral("dVibratJPG");
         const int kind = L == QStringLiteral("dVibratPDF") ? 3 : L == QStringLiteral("dVibratJPG") ? 2 : 0;
-        const QString result =
-            ВыбратьФайлПриложения(ОкноВыбораГлавного(), ТекстТекущейЯчейки, together, kind);
+        const QString result = ВыбратьФайлПриложения(ОкноВыбораГлавного(), ТекстТекущейЯчейки, together, kind);
         if (!ВыбраноНесколькоФайлов) {
             write(row, result);
         } else if (!result.contains(РазделительСтрок)) {

@@ -198,10 +198,17 @@ TEST_F(TableTools, PartsOfAVersion2DocumentSortUnderTheirLabelRows) {
                                                          {"2", "", "", "", ""},
                                                          {"a", "1", "1", "0.1", "прим"},
                                                          {"b", "1", "2", "", ""}}));
+    // Designations without points stay as they are.
+    fill(g, {{"2"}, {"1"}});
+    dlg::script::answer(dlg::Answer::Yes);
+    headerClick(g, "ЧастиА");
+    EXPECT_EQ(gridRows(*g, 1), (std::vector<QStringList>{{"2"}, {"1"}}));
+    fill(g,
+         {{"2"}, {"a", "1", "1", "0.1", "прим"}, {"b", "1", "2"}, {"1"}, {"c", "5", "5"}, {"d", "5,5", "6"}});
     // The catalogue reads the parts table of version 2 with its name in column 1.
     КлючТекущегоРаздела = "Характеристики";
     ТочкиВТаблицахПрограммы(*form);
-    EXPECT_EQ(names(ТочкиПрограммы), QStringList({"c@5,5", "d@5.5,6", "a@1,1", "b@1,2"}));
+    EXPECT_EQ(names(ТочкиПрограммы), QStringList({"a@1,1", "b@1,2", "c@5,5", "d@5.5,6"}));
 }
 
 TEST(TableToolsPlain, RowTestOfTheCalculateCommand) {

@@ -16,15 +16,15 @@
 #include "testsupport.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -66,8 +66,7 @@ class Commands : public ::testing::Test {
     void TearDown() override {
         form.reset();
         QDir(plans()).removeRecursively();
-        for (int n = 0; n <= 9; ++n)
-            settings::remove("User", "LastFiles" + QString::number(n));
+        for (int n = 0; n <= 9; ++n) settings::remove("User", "LastFiles" + QString::number(n));
     }
     Form1& load() {
         form = std::make_unique<Form1>();
@@ -311,7 +310,8 @@ TEST_F(Commands, HotKeysNeedTheirExactShiftState) {
         form->Статус("-");
         if (c.code == 86) QGuiApplication::clipboard()->clear();
         EXPECT_EQ(form->Form_KeyDown(c.code, c.shift), c.swallowed);
-        if (QString(c.status) == "*") continue; // the manual's own messages
+        if (QString(c.status) == "*")
+            continue; // the manual's own messages
         if (*c.status)
             EXPECT_TRUE(status().startsWith(c.status)) << status().toStdString();
         else
@@ -338,6 +338,7 @@ TEST_F(Commands, DeleteAndInsertBelongToGridsOnly) {
     const int rows = grid->Rows();
     EXPECT_TRUE(form->Form_KeyDown(45, 0));
     EXPECT_EQ(grid->Rows(), rows + 1) << "Insert adds a row to the focused table";
+
 }
 
 TEST_F(Commands, VersionMenuCaptionGivesTheCode) {
