@@ -102,6 +102,34 @@ TEST(DrawingScaleRules, FramesMatchTheWordOfDrawingSections) {
     EXPECT_EQ(ЧертежРазмер(ott, "OTT", drawing).ошибка, office::ОшибкаНетСодержимого);
 }
 
+TEST(DrawingScaleRules, DeeplyNestedContentIsRead) {
+    QByteArray xml = "<office:document-content><draw:frame svg:width=\"1cm\" svg:height=\"2cm\">"
+                     "<draw:text-box><text:p>Чертеж";
+    for (int i = 0; i < 100000; ++i)
+        xml += "<text:span>";
+    xml += "участка";
+    for (int i = 0; i < 100000; ++i)
+        xml += "</text:span>";
+    xml += "</text:p></draw:text-box></draw:frame></office:document-content>";
+    const office::РамкиШаблона r = office::ТекстовыеРамкиСодержимого(xml);
+    ASSERT_EQ(r.рамки.size(), 1u);
+    EXPECT_EQ(r.рамки[0].текст, "Чертежучастка");
+    EXPECT_EQ(office::ТекстовыеРамкиСодержимого("<a><b>").ошибка, office::ОшибкаXML);
+}
+
+// Where LibreOffice is installed: a Word template it writes is measured through it.
+TEST(DrawingScaleRules, BinaryTemplateThroughLibreOffice) {
+    if (office::ПрограммаLibreOffice().isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+    загрузитьОписанияОдинРаз();
+    const QString dir = testsupport::freshDir("libreoffice");
+    writeOdf(dir + "/шаблон.odt", {{"Чертеж", "17cm", "20cm"}});
+    const office::ИтогПреобразования doc = office::преобразователь()(dir + "/шаблон.odt", "doc", dir);
+    ASSERT_EQ(doc.ошибка, 0) << doc.описание.toStdString();
+    const РазмерРамки s = ЧертежРазмер(doc.файл, "DOT", НомерРаздела("Чертеж"));
+    EXPECT_NEAR(s.ширина, 481.89, 5);
+    EXPECT_NEAR(s.высота, 566.93, 5);
+}
+
 class DrawingScale : public GridFixture {
   protected:
     void SetUp() override {

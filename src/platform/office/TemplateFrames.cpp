@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace office {
@@ -26,46 +27,58 @@ constexpr zip_uint64_t kMaxContentBytes = 64u * 1024 * 1024;
     return r;
 }
 
-void collectText(const pugi::xml_node& node, QString& out) {
-    for (const pugi::xml_node& child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            out += QString::fromUtf8(child.value());
+// The text of a frame: its paragraphs one after another. Frames nested
+// inside are their own. Walked without recursion: a file may nest deeply.
+QString frameText(const pugi::xml_node& root) {
+    QString out;
+    pugi::xml_node n = root.first_child();
+    while (n && n != root) {
+        bool descend = false;
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+            out += QString::fromUtf8(n.value());
+        } else if (n.type() == pugi::node_element) {
+            const std::string_view name = n.name();
+            if (name == "text:s")
+                out += QString(std::clamp(n.attribute("text:c").as_int(1), 1, 1000), u' ');
+            else if (name == "text:tab")
+                out += u'\t';
+            else
+                descend = name != "draw:frame" && name != "draw:custom-shape";
+        }
+        if (descend && n.first_child()) {
+            n = n.first_child();
             continue;
         }
-        if (child.type() != pugi::node_element) continue;
-        const std::string_view name = child.name();
-        if (name == "text:s")
-            out += QString(std::max(1, child.attribute("text:c").as_int(1)), u' ');
-        else if (name == "text:tab")
-            out += u'\t';
-        else if (name == "draw:frame" || name == "draw:custom-shape")
-            continue; // a frame inside is its own
-        else
-            collectText(child, out);
+        while (n && n != root && !n.next_sibling())
+            n = n.parent();
+        if (n && n != root) n = n.next_sibling();
     }
+    return out;
 }
 
 void addFrame(const pugi::xml_node& shape, const pugi::xml_node& textNode,
               std::vector<ТекстоваяРамка>& frames) {
     ТекстоваяРамка f;
-    collectText(textNode, f.текст);
+    f.текст = frameText(textNode);
     f.ширина = ДлинаODF(QString::fromUtf8(shape.attribute("svg:width").value()));
     f.высота = ДлинаODF(QString::fromUtf8(shape.attribute("svg:height").value()));
     frames.push_back(std::move(f));
 }
 
-void collectFrames(const pugi::xml_node& node, std::vector<ТекстоваяРамка>& frames) {
-    for (const pugi::xml_node& child : node.children()) {
-        if (child.type() != pugi::node_element) continue;
-        const std::string_view name = child.name();
+struct FrameWalker : pugi::xml_tree_walker {
+    std::vector<ТекстоваяРамка>& frames;
+    explicit FrameWalker(std::vector<ТекстоваяРамка>& f) : frames(f) {}
+    bool for_each(pugi::xml_node& n) override {
+        if (n.type() != pugi::node_element) return true;
+        const std::string_view name = n.name();
         if (name == "draw:frame") {
-            if (const pugi::xml_node box = child.child("draw:text-box")) addFrame(child, box, frames);
+            if (const pugi::xml_node box = n.child("draw:text-box")) addFrame(n, box, frames);
         } else if (name == "draw:custom-shape" || name == "draw:rect") {
-            if (child.child("text:p") || child.child("text:h")) addFrame(child, child, frames);
+            if (n.child("text:p") || n.child("text:h")) addFrame(n, n, frames);
         }
-        collectFrames(child, frames);
+        return true;
     }
-}
+};
 
 ИтогПреобразования libreOfficeConvert(const QString& source, const QString& format, const QString& outDir) {
     ИтогПреобразования r;
@@ -155,11 +168,16 @@ double ДлинаODF(const QString& text) {
     if (got != zip_int64_t(st.size))
         return failure(ОшибкаНетСодержимого,
                        QStringLiteral("Содержимое документа ODF в файле шаблона повреждено."));
+    return ТекстовыеРамкиСодержимого(bytes);
+}
+
+РамкиШаблона ТекстовыеРамкиСодержимого(const QByteArray& contentXml) {
     pugi::xml_document doc;
-    if (!doc.load_buffer(bytes.constData(), size_t(bytes.size())))
+    if (!doc.load_buffer(contentXml.constData(), size_t(contentXml.size())))
         return failure(ОшибкаXML, QStringLiteral("Содержимое документа ODF в файле шаблона повреждено."));
     РамкиШаблона r;
-    collectFrames(doc, r.рамки);
+    FrameWalker walker(r.рамки);
+    doc.traverse(walker);
     return r;
 }
 

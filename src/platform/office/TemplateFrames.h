@@ -4,6 +4,7 @@
 // content.xml read for text boxes and text shapes; binary templates (.dot,
 // .xlt) are first converted by LibreOffice run headless, when it is
 // installed. The converter is replaceable so that tests need no LibreOffice.
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -32,6 +33,8 @@ inline constexpr int ОшибкаПреобразования = 1004; // LibreOf
 
 // The frames of an ODF file.
 РамкиШаблона ТекстовыеРамкиODF(const QString& path);
+// The frames of the content.xml of an ODF file.
+РамкиШаблона ТекстовыеРамкиСодержимого(const QByteArray& contentXml);
 
 // A length of ODF ("17cm", "170mm", "6.5in", "481.9pt", "2pc", "96px") in 1/100 mm; 0 when unreadable.
 double ДлинаODF(const QString& text);
