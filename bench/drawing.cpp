@@ -110,12 +110,12 @@ void BM_ViewerRedrawOverRaster(benchmark::State& state) {
     }
     РастрРаздела& raster = РастрыРазделов(1, 0);
     raster = РастрРаздела{};
-    raster.Файл = file;
+    raster.ИмяФайла = file;
     raster.Зарегистрирован = true;
-    raster.Xmin = 6170000 - 20;
-    raster.Xmax = 6170000 + 3000;
-    raster.Ymin = 2250000 - 20;
-    raster.Ymax = 2250000 + 3000;
+    raster.XНижнегоКрая = 6170000 - 20;
+    raster.XВерхнегоКрая = 6170000 + 3000;
+    raster.YЛевогоКрая = 2250000 - 20;
+    raster.YПравогоКрая = 2250000 + 3000;
     Viewer v(false);
     for (auto _ : state)
         v.view.ОбновитьЧертеж();

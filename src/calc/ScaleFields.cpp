@@ -2,7 +2,7 @@
 // scale of that section copy.
 #include "calc/Branches.h"
 #include "calc/CalcCommon.h"
-#include "drawing/ScaleOpener.h"
+#include "drawing/DrawingScale.h"
 
 bool МасштабЧертежа(ПолеКоманды& f) {
     РасчетМасштаба(f.form, f.id);

@@ -6,9 +6,11 @@
 #include "core/Text.h"
 #include "core/Wheel.h"
 #include "definitions/Definitions.h"
+#include "drawing/Rasters.h"
 #include "drawing/SectionDrawing.h"
 #include "geometry/PlaneGeometry.h"
 #include "mainwindow/Copies.h"
+#include "mainwindow/DocumentFile.h"
 #include "mainwindow/MainWindowGrids.h"
 #include "mainwindow/UserPaths.h"
 #include "platform/Dialogs.h"
@@ -79,13 +81,6 @@ QColor цветСлова(const QString& word) {
 // The selected item's highlight, light blue.
 const QColor ЦветВыделения(128, 128, 255);
 
-// A raster file stored by its bare name lives in the "Растры" folder.
-QString файлРастра(const QString& name) {
-    const QString n = name.trimmed();
-    if (n.isEmpty() || QFileInfo::exists(n)) return n;
-    return ПапкаПрограммы() + QStringLiteral("/Растры/") + n;
-}
-
 struct ОшибкаРастра {
     int номер = 0;
     QString описание;
@@ -93,7 +88,7 @@ struct ОшибкаРастра {
 
 std::optional<ОшибкаРастра> прочитатьРастр(const QString& file, QImage& image) {
     QImageReader::setAllocationLimit(1024); // scans up to 1 GB
-    QImageReader reader(файлРастра(file));
+    QImageReader reader(ПутьФайлаРастра(file.trimmed()));
     if (reader.read(&image)) return std::nullopt;
     const int code = int(reader.error());
     return ОшибкаРастра{code == 0 ? 53 : code, reader.errorString()};
@@ -217,6 +212,7 @@ frmView::frmView(MainWindowGrids& window, QWidget* parent) : QDialog(parent), wi
 
 bool frmView::Загрузить() {
     ВесьЧертеж = true;
+    ЧислоТочекРегистрации = 0;
     КопияТочекЧертежа = ТочкиЧертежа;
     КопияЛинийЧертежа = ЛинииЧертежа;
     ОкноЗагружено = false;
@@ -247,7 +243,7 @@ bool frmView::Загрузить() {
     if (РежимВставкиРастра) {
         for (const char* key : {"keyItalic", "keyUnder", "keyMetr", "keyABC"})
             Toolbar1->Buttons(QString::fromLatin1(key))->setEnabled(false);
-        if (const auto error = прочитатьРастр(raster.Файл, растр_)) {
+        if (const auto error = прочитатьРастр(raster.ИмяФайла, растр_)) {
             dlg::warning(
                 QStringLiteral("Произошла ошибка при вставке растра. Возможно файл растра не соответствует "
                                "формату. Ошибка: ") +
@@ -255,8 +251,8 @@ bool frmView::Загрузить() {
             return false;
         }
         растрЗагружен_ = true;
-        raster.Высота = растр_.height() == 0 ? 1 : растр_.height();
-        raster.Ширина = растр_.width() == 0 ? 1 : растр_.width();
+        raster.ВысотаРастра = растр_.height() == 0 ? 1 : растр_.height();
+        raster.ШиринаРастра = растр_.width() == 0 ? 1 : растр_.width();
         SB2->setPanelText(3, QStringLiteral("Выделите 2 точки на растре и укажите их координаты."));
     } else {
         if (ТочкиЧертежа.size() == 1 && !raster.Зарегистрирован) {
@@ -274,13 +270,13 @@ bool frmView::Загрузить() {
             }
         }
         if (raster.Зарегистрирован) {
-            if (const auto error = прочитатьРастр(raster.Файл, растр_)) {
+            if (const auto error = прочитатьРастр(raster.ИмяФайла, растр_)) {
                 if (dlg::message(QStringLiteral("Произошла ошибка при открытии растра: ") +
                                      QString::number(error->номер) + u' ' + error->описание +
                                      QStringLiteral(" Удалить растр из раздела?"),
                                  dlg::Buttons::YesNo, dlg::Icon::Exclamation, 2) != dlg::Answer::Yes)
                     return false;
-                raster = РастрРаздела{};
+                ОчиститьРастр(РазделЧертежа, ЭкземплярЧертежа);
                 ДокументИзменен = true;
                 window_.ЗаголовокОкна();
             } else {
@@ -314,9 +310,10 @@ void frmView::ЗаголовокОкна() {
 
 void frmView::ОбновитьЧертеж() {
     if (!ОкноЗагружено) return;
-    // The picture of a raster being registered is drawn by the registration.
-    if (РежимВставкиРастра) return;
-    НарисоватьЧертеж();
+    if (РежимВставкиРастра)
+        НарисоватьРастр();
+    else
+        НарисоватьЧертеж();
 }
 
 void frmView::Увеличить() {
@@ -418,9 +415,106 @@ void frmView::Pic1_MouseMove(QPointF pixel, bool buttonHeld) {
 
 void frmView::Pic1_MouseUp(QPointF pixel) {
     кнопкаМыши_ = false;
-    if (!перетаскивание_) return;
-    Pic1_MouseMove(pixel, true);
-    перетаскивание_ = false;
+    if (перетаскивание_) {
+        Pic1_MouseMove(pixel, true);
+        перетаскивание_ = false;
+        return;
+    }
+    if (!РежимВставкиРастра || ЧислоТочекРегистрации >= 2 || !Рамка) return;
+    const auto [v, h] = Рамка->вМир(pixel, Pic1->width(), Pic1->height());
+    ТочкаРегистрации(v, h);
+}
+
+void frmView::ТочкаРегистрации(double v, double h) {
+    РастрРаздела& raster = РастрыРазделов(ЭкземплярЧертежа, РазделЧертежа);
+    const auto coordinate = [](const QString& prompt) -> std::optional<double> {
+        const std::optional<QString> typed = dlg::input(prompt);
+        if (!typed) return std::nullopt;
+        return ЗначениеЧисла(QString(*typed).replace(u',', u'.'));
+    };
+    // A prompt the user cancels takes no point.
+    const std::optional<double> X = coordinate(QStringLiteral("Введите координату X точки:"));
+    if (!X) return;
+    const std::optional<double> Y = coordinate(QStringLiteral("Введите координату Y точки:"));
+    if (!Y) return;
+    const size_t i = size_t(ЧислоТочекРегистрации);
+    raster.ПоложениеПоГоризонтали[i] = h;
+    raster.ПоложениеПоВертикали[i] = v;
+    raster.КоординатаX[i] = *X;
+    raster.КоординатаY[i] = *Y;
+    ЧислоТочекРегистрации = int(i) + 1;
+    ОбновитьЧертеж();
+    if (ЧислоТочекРегистрации < 2) return;
+    const dlg::Answer a = dlg::message(
+        QStringLiteral(
+            "Завершить регистрацию растра (\"Да\"), повторить регистрацию растра - ответьте \"Нет\", "
+            "отменить вставку растра - \"Отмена\"?"),
+        dlg::Buttons::YesNoCancel, dlg::Icon::Question);
+    if (a == dlg::Answer::Cancel || a == dlg::Answer::None) {
+        reject();
+        return;
+    }
+    if (a == dlg::Answer::No) {
+        РежимВставкиРастра = true;
+        ЧислоТочекРегистрации = 0;
+        ОбновитьЧертеж();
+        return;
+    }
+    if (const std::optional<QString> refusal = ПроверитьТочкиРегистрации(raster)) {
+        dlg::warning(*refusal);
+        ЧислоТочекРегистрации = 0;
+        ОбновитьЧертеж();
+        return;
+    }
+    РежимВставкиРастра = false;
+    МасштабРастра();
+    ЗаголовокОкна();
+    нажатьКнопку(QStringLiteral("keyABC"), кнопкаНажата(QStringLiteral("keyABC")), true);
+    ПоказатьСвойстваВыбранного();
+    SB2->setPanelText(3, QStringLiteral("Готово."));
+    ОбновитьЧертеж();
+}
+
+void frmView::МасштабРастра() {
+    if (!ВесьЧертеж) return;
+    if (!ЗарегистрироватьРастр(РастрыРазделов(ЭкземплярЧертежа, РазделЧертежа))) return;
+    ДокументИзменен = true;
+    window_.ЗаголовокОкна();
+}
+
+void frmView::НарисоватьРастр() {
+    if (!ОкноЗагружено) return;
+    const QSize size = Pic1->size();
+    if (size.width() <= 0 || size.height() <= 0) return;
+    if (Картинка.size() != size) Картинка = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    Картинка.fill(Qt::white);
+    const double h0 = растр_.height() == 0 ? 1 : растр_.height(),
+                 w0 = растр_.width() == 0 ? 1 : растр_.width();
+    Рамка = РамкаРастра(h0, w0, ПикселиВТвипыЧисло(size.width()), ПикселиВТвипыЧисло(size.height()),
+                        КоэффициентУвеличения, HS1->value(), VS1->value());
+    const РамкаЧертежа& f = *Рамка;
+    const double w = size.width(), hgt = size.height();
+    const auto at = [&](double v, double h) { return f.вКартинку(v, h, w, hgt); };
+    QPainter p(&Картинка);
+    // Only the part of the picture in view is scaled.
+    const QRectF target = QRectF(at(h0, 0), at(0, w0)).normalized();
+    const QRectF visible = target.intersected(QRectF(0, 0, w, hgt));
+    if (!растр_.isNull() && !visible.isEmpty() && target.width() > 0 && target.height() > 0) {
+        const double sx = растр_.width() / target.width(), sy = растр_.height() / target.height();
+        p.drawImage(visible, растр_,
+                    QRectF((visible.left() - target.left()) * sx, (visible.top() - target.top()) * sy,
+                           visible.width() * sx, visible.height() * sy));
+    }
+    const РастрРаздела& raster = РастрыРазделов(ЭкземплярЧертежа, РазделЧертежа);
+    const double d = f.ЕдиницаЗнака;
+    p.setPen(QPen(Qt::red, 1));
+    for (int i = 0; i < ЧислоТочекРегистрации && i < 2; ++i) {
+        const double h = raster.ПоложениеПоГоризонтали[size_t(i)], v = raster.ПоложениеПоВертикали[size_t(i)];
+        p.drawLine(at(v, h - d), at(v, h + d));
+        p.drawLine(at(v - d, h), at(v + d, h));
+    }
+    p.end();
+    Pic1->update();
 }
 
 void frmView::SB2_PanelClick(int index) {
@@ -635,7 +729,7 @@ void frmView::Toolbar1_ButtonClick(const QString& key) {
         if (dlg::message(QStringLiteral("Удалить растр из данного раздела?"), dlg::Buttons::YesNo,
                          dlg::Icon::Question, 2) != dlg::Answer::Yes)
             return;
-        raster = РастрРаздела{};
+        ОчиститьРастр(РазделЧертежа, ЭкземплярЧертежа);
         растр_ = QImage();
         уменьшенныйРастр_ = QImage();
         растрЗагружен_ = false;
@@ -727,7 +821,8 @@ void frmView::НарисоватьЧертеж() {
     if (Картинка.size() != size) Картинка = QImage(size, QImage::Format_ARGB32_Premultiplied);
     Картинка.fill(Qt::white);
     const РастрРаздела& raster = РастрыРазделов(ЭкземплярЧертежа, РазделЧертежа);
-    const ГраницыРастра bounds{raster.Xmin, raster.Xmax, raster.Ymin, raster.Ymax};
+    const ГраницыРастра bounds{raster.XНижнегоКрая, raster.XВерхнегоКрая, raster.YЛевогоКрая,
+                               raster.YПравогоКрая};
     const auto frame =
         РассчитатьРамку(raster.Зарегистрирован ? &bounds : nullptr, ПикселиВТвипыЧисло(size.width()),
                         ПикселиВТвипыЧисло(size.height()), КоэффициентУвеличения, HS1->value(), VS1->value());
@@ -752,7 +847,9 @@ void frmView::НарисоватьЧертеж() {
 
     // Pass 10: the registered raster, of which only the part in view is scaled.
     if (raster.Зарегистрирован && растрЗагружен_ && !растр_.isNull()) {
-        const QRectF target = QRectF(at(raster.Xmax, raster.Ymin), at(raster.Xmin, raster.Ymax)).normalized();
+        const QRectF target =
+            QRectF(at(raster.XВерхнегоКрая, raster.YЛевогоКрая), at(raster.XНижнегоКрая, raster.YПравогоКрая))
+                .normalized();
         const QRectF visible = target.intersected(QRectF(0, 0, w, h));
         if (!visible.isEmpty() && target.width() > 0 && target.height() > 0) {
             // Shown smaller than it is, the raster is scaled once per zoom and
@@ -1068,4 +1165,10 @@ void ПросмотрЧертежа(MainWindowGrids& window) {
             dlg::Buttons::YesNo, dlg::Icon::Exclamation) == dlg::Answer::Yes)
         ЧертежВТаблицы(window);
     finish();
+}
+
+void РегистрацияРастра(MainWindowGrids& window) {
+    frmView view(window);
+    if (view.Загрузить()) dlg::exec(view);
+    view.ЗакрытьОкно();
 }

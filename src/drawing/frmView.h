@@ -4,6 +4,7 @@
 // with the mouse shows its styles in the pickers and the toolbar, where they
 // are changed. Opened modally by the view command.
 #include "drawing/ViewLogic.h"
+#include "mainwindow/Copies.h"
 
 #include <QDialog>
 #include <QImage>
@@ -17,9 +18,6 @@ class ImageCombo;
 class MainWindowGrids;
 class StatusBarEx;
 class ToolBarEx;
-
-// Raised while the viewer is opened to register a new raster.
-inline bool РежимВставкиРастра = false;
 
 class frmView : public QDialog {
     Q_OBJECT
@@ -46,6 +44,7 @@ class frmView : public QDialog {
     StatusBarEx* SB2 = nullptr;
 
     float КоэффициентУвеличения = 1;
+    int ЧислоТочекРегистрации = 0; // raster points taken since the load or the last restart
     ВыборЧертежа Выбор;
     bool ВесьЧертеж = true;
     bool ОкноЗагружено = false;
@@ -71,6 +70,11 @@ class frmView : public QDialog {
     void ICm1_Change(int index);
     void отметитьИзменение();
     void НарисоватьЧертеж();
+    // Raster mode: the picture alone with a cross at every point taken, and the
+    // registration once two points are accepted.
+    void НарисоватьРастр();
+    void МасштабРастра();
+    void ТочкаРегистрации(double v, double h);
     void разобратьСтили();
     bool кнопкаНажата(const QString& key) const;
     void нажатьКнопку(const QString& key, bool on, bool enabled);
@@ -98,3 +102,6 @@ class frmView : public QDialog {
 // The view command (toolbar "keyView", F5): collects the selected section
 // copy, shows the viewer and offers to write changed styles back.
 void ПросмотрЧертежа(MainWindowGrids& window);
+// The viewer in raster mode for the record of РазделЧертежа / ЭкземплярЧертежа
+// (whose picture file is set), scroll bars centred.
+void РегистрацияРастра(MainWindowGrids& window);

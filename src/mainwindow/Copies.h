@@ -30,14 +30,19 @@ template <class T> class ТаблицаЭкземпляров {
     std::array<T, (ЧислоКопийМакс + 1) * ЧислоРазделовМакс> data_{};
 };
 
-// A raster picture attached to a section copy and its registration by two points.
+// A raster picture under a section copy's drawing and its registration by two
+// points. X grows to the north, Y to the east (metres); picture positions are
+// pixels from the picture's left edge and from its bottom edge upwards.
 struct РастрРаздела {
-    QString Файл;
-    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;     // registration points, metres
-    double Px1 = 0, Py1 = 0, Px2 = 0, Py2 = 0; // the same points, picture pixels
-    double Ширина = 0, Высота = 0;             // picture size, pixels
+    QString ИмяФайла;
+    std::array<double, 2> КоординатаX{}; // typed for registration points 1 and 2
+    std::array<double, 2> КоординатаY{};
+    std::array<double, 2> ПоложениеПоВертикали{}; // where the points were clicked
+    std::array<double, 2> ПоложениеПоГоризонтали{};
+    double ВысотаРастра = 0, ШиринаРастра = 0; // picture size, pixels
     bool Зарегистрирован = false;
-    double Xmin = 0, Ymin = 0, Xmax = 0, Ymax = 0; // bounds in coordinates
+    double XНижнегоКрая = 0, XВерхнегоКрая = 0; // derived edges of the picture
+    double YЛевогоКрая = 0, YПравогоКрая = 0;
 };
 
 inline std::array<int, ЧислоРазделовМакс> ЧислоЭкземпляров{};
@@ -45,6 +50,15 @@ inline ТаблицаЭкземпляров<bool> ЭкземплярДобавл
 inline ТаблицаЭкземпляров<bool> ПечататьЭкземпляр;
 inline ТаблицаЭкземпляров<int> ПрокруткаЭкземпляра;
 inline ТаблицаЭкземпляров<РастрРаздела> РастрыРазделов;
+
+// The rasters, copy counts and copy flags read from another document file
+// whose registrations may be copied into this one.
+inline ТаблицаЭкземпляров<РастрРаздела> РастрыИсточника;
+inline std::array<int, ЧислоРазделовМакс> ЧислоЭкземпляровИсточника{};
+inline ТаблицаЭкземпляров<bool> ЭкземплярДобавленИсточника;
+// The drawing viewer registers a raster (and the raster choice lists the other
+// file's rasters) while this is set.
+inline bool РежимВставкиРастра = false;
 
 // The document-modified flag, shown in the window caption.
 inline bool ДокументИзменен = false;

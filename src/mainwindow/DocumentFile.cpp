@@ -5,6 +5,8 @@
 #include "core/Text.h"
 #include "definitions/Definitions.h"
 #include "platform/Cp1251.h"
+#include "platform/FileSystem.h"
+#include "platform/ProgramFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -157,21 +159,20 @@ bool readRaster(DocumentRecord& r) {
     r.copy = copy;
     auto d = std::make_shared<DocumentRecordDetails>();
     РастрРаздела& x = d->raster;
-    x.Высота = numberOrZero(f, 3);
-    x.Ширина = numberOrZero(f, 4);
-    x.Xmin = numberOrZero(f, 5);
-    x.Xmax = numberOrZero(f, 6);
-    x.Ymin = numberOrZero(f, 7);
-    x.Ymax = numberOrZero(f, 8);
-    x.X1 = numberOrZero(f, 9);
-    x.Y1 = numberOrZero(f, 10);
-    x.Px1 = numberOrZero(f, 11);
-    x.Py1 = numberOrZero(f, 12);
-    x.X2 = numberOrZero(f, 13);
-    x.Y2 = numberOrZero(f, 14);
-    x.Px2 = numberOrZero(f, 15);
-    x.Py2 = numberOrZero(f, 16);
-    x.Файл = decodeFieldValue(f.value(17));
+    x.ВысотаРастра = numberOrZero(f, 3);
+    x.ШиринаРастра = numberOrZero(f, 4);
+    x.XНижнегоКрая = numberOrZero(f, 5);
+    x.XВерхнегоКрая = numberOrZero(f, 6);
+    x.YЛевогоКрая = numberOrZero(f, 7);
+    x.YПравогоКрая = numberOrZero(f, 8);
+    // Positions 11 and 15 are the vertical ones, 12 and 16 the horizontal.
+    for (int i = 0; i < 2; ++i) {
+        x.КоординатаX[size_t(i)] = numberOrZero(f, 9 + 4 * i);
+        x.КоординатаY[size_t(i)] = numberOrZero(f, 10 + 4 * i);
+        x.ПоложениеПоВертикали[size_t(i)] = numberOrZero(f, 11 + 4 * i);
+        x.ПоложениеПоГоризонтали[size_t(i)] = numberOrZero(f, 12 + 4 * i);
+    }
+    x.ИмяФайла = decodeFieldValue(f.value(17));
     x.Зарегистрирован = true;
     r.details = std::move(d);
     return true;
@@ -180,6 +181,16 @@ bool readRaster(DocumentRecord& r) {
 } // namespace
 
 // ---- values ----
+
+QString ПутьФайлаРастра(const QString& stored) {
+    const FileSystemService& fs = ФайловаяСистема();
+    const QString name = локальныйПуть(stored);
+    if (fs.GetFileName(name).compare(name, Qt::CaseInsensitive) != 0) return name;
+    QString folder = ПапкаПрограммы();
+    if (const QString rasters = fs.BuildPath(folder, QStringLiteral("Растры")); fs.FolderExists(rasters))
+        folder = rasters;
+    return folder + u'/' + name;
+}
 
 QString encodeFieldValue(const QString& value) {
     return breaksAsMarks(value, true);
@@ -352,10 +363,14 @@ DocumentRecord rasterRecord(const QString& key, int copy, const РастрРаз
     DocumentRecord r;
     r.kind = DocumentRecordKind::Raster;
     QStringList f{kRaster, key, QString::number(copy)};
-    for (double v : {x.Высота, x.Ширина, x.Xmin, x.Xmax, x.Ymin, x.Ymax, x.X1, x.Y1, x.Px1, x.Py1, x.X2, x.Y2,
-                     x.Px2, x.Py2})
+    for (double v :
+         {x.ВысотаРастра, x.ШиринаРастра, x.XНижнегоКрая, x.XВерхнегоКрая, x.YЛевогоКрая, x.YПравогоКрая})
         f << decimalText(v);
-    f << encodeFieldValue(x.Файл);
+    for (size_t i = 0; i < 2; ++i)
+        for (double v :
+             {x.КоординатаX[i], x.КоординатаY[i], x.ПоложениеПоВертикали[i], x.ПоложениеПоГоризонтали[i]})
+            f << decimalText(v);
+    f << encodeFieldValue(x.ИмяФайла);
     r.fields = f;
     readRaster(r);
     return r;

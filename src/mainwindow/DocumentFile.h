@@ -192,6 +192,11 @@ class DocumentFileWriter {
     bool lost_ = false;
 };
 
+// The picture file a "Растр" record names, as the program looks for it: the
+// name in local form, and a bare name (no folder) in the program's "Растры"
+// folder, or in the program folder when that folder is missing.
+QString ПутьФайлаРастра(const QString& stored);
+
 // Values of field records: a line break is written as "<ENTER>". A text that
 // itself holds "<ENTER>" (or that mark with slashes before its ">") gets one
 // slash more, which reading takes away again, so every text comes back as it

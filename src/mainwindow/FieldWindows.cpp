@@ -2,6 +2,7 @@
 
 #include "address/AddressCommands.h"
 #include "core/DialogState.h"
+#include "drawing/SectionPictures.h"
 #include "mainwindow/FieldsInternal.h"
 #include "mainwindow/Form1.h"
 #include "platform/Dialogs.h"
@@ -45,7 +46,7 @@ void выполнитьОбмен(Form1& form, int mode) {
 
 void выбратьКартинкуПоля(Form1& form, int id, const QString& kind) {
     if (окнаПолей().картинка) return окнаПолей().картинка(form, id, kind);
-    form.КомандаНеГотова(QStringLiteral("Вставка изображения"));
+    ВыбратьКартинку(form, id, kind);
 }
 
 void выполнитьЗащищенно(const std::function<void()>& work) {

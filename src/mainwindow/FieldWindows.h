@@ -60,7 +60,8 @@ struct ОкнаПолей {
     std::function<bool(Form1&, ВызовПодзаписи&)> подзапись;
     // The exchange window by mode: 1 refresh, 2 details, 3 send.
     std::function<void(Form1&, int mode)> обмен;
-    // The picture or PDF of a field; kind "pdf", "jpg" or "" for the picture formats.
+    // The picture or PDF of a field; kind "pdf", "jpg" or "" for the picture formats
+    // (empty: the drawing's own chooser).
     std::function<void(Form1&, int id, const QString& kind)> картинка;
 };
 

@@ -1,11 +1,13 @@
 // The commands and the life of the main window: the toolbar and its menus,
 // the hot keys, the version menu, loading, activation, resizing and closing,
 // and the new document with its remembered values and default table rows.
-#include "mainwindow/Form1.h"
-#include "mainwindow/ToolbarIcons.h"
 #include "calc/Calculate.h"
 #include "core/Files.h"
 #include "core/Placement.h"
+#include "drawing/RasterCommands.h"
+#include "drawing/SectionPictures.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/ToolbarIcons.h"
 
 #include "content/CopyFrom.h"
 #include "content/Engineers.h"
@@ -417,10 +419,6 @@ const КомандаПозже ПунктыПозже[] = {
     {u"ImpToch", u"Импорт координат"},
     {u"ImpXML", u"Импорт сведений из XML-файла"},
     {u"ImpMI", u"Импорт координат из MapInfo"},
-    {u"ImpPicMI", u"Импорт изображения из MapInfo"},
-    {u"InsPic", u"Вставка растра из файла"},
-    {u"VstPic", u"Вставка растра из раздела"},
-    {u"VstMP", u"Вставка растра из плана"},
     {u"PrintOne", u"Печать текущего раздела"},
     {u"PrintOneEx", u"Печать текущего раздела в Excel"},
     {u"PrintOneOO", u"Печать текущего раздела в Writer"},
@@ -775,12 +773,26 @@ void Form1::Toolbar1_ButtonClick(const QString& key) {
 
 void Form1::Toolbar1_ButtonMenuClick(const QString& buttonKey, const QString& itemKey, int position) {
     command([&] {
-        if (itemKey == QLatin1String("OpenEdit")) ОткрытьРедакторXML();
-        else if (buttonKey == QLatin1String("Open") && itemKey == QLatin1String("Open")) ОткрытьФайлДиалог();
-        else if (itemKey == QLatin1String("Save")) saveDocument();
-        else if (itemKey == QLatin1String("SaveAs")) saveDocumentAs();
-        else if (itemKey == QLatin1String("Calculate")) Расчет(*this);
-        else if (const char16_t* what = найтиКоманду(ПунктыПозже, itemKey)) КомандаНеГотова(s(what));
+        if (itemKey == QLatin1String("OpenEdit"))
+            ОткрытьРедакторXML();
+        else if (buttonKey == QLatin1String("Open") && itemKey == QLatin1String("Open"))
+            ОткрытьФайлДиалог();
+        else if (itemKey == QLatin1String("Save"))
+            saveDocument();
+        else if (itemKey == QLatin1String("SaveAs"))
+            saveDocumentAs();
+        else if (itemKey == QLatin1String("Calculate"))
+            Расчет(*this);
+        else if (itemKey == QLatin1String("InsPic"))
+            ВставитьРастр(*this);
+        else if (itemKey == QLatin1String("VstPic"))
+            РастрИзРаздела(*this);
+        else if (itemKey == QLatin1String("VstMP"))
+            РастрИзФайла(*this);
+        else if (itemKey == QLatin1String("ImpPicMI"))
+            КартинкаИзMapInfo(*this);
+        else if (const char16_t* what = найтиКоманду(ПунктыПозже, itemKey))
+            КомандаНеГотова(s(what));
 
         // Recent files follow the menu's own items and a separator.
         if (buttonKey == QLatin1String("Open")) openRecentFile(position);

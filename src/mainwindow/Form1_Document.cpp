@@ -188,16 +188,7 @@ class DocumentApplier {
         const int s = НомерРаздела(r.fields.value(1));
         if (s < 0) return;
         РастрРаздела x = r.raster();
-        const FileSystemService& fs = ФайловаяСистема();
-        const QString name = локальныйПуть(x.Файл);
-        if (fs.GetFileName(name).compare(name, Qt::CaseInsensitive) == 0) {
-            QString folder = ПапкаПрограммы();
-            if (fs.FolderExists(fs.BuildPath(folder, QStringLiteral("Растры"))))
-                folder = fs.BuildPath(folder, QStringLiteral("Растры"));
-            x.Файл = folder + u'/' + name;
-        } else {
-            x.Файл = name;
-        }
+        x.ИмяФайла = ПутьФайлаРастра(x.ИмяФайла);
         РастрыРазделов(r.copy, s) = x;
     }
 

@@ -38,7 +38,7 @@ TEST_F(CalcTest, DispatchesEveryKeyToItsBranchOrRefusal) {
     struct Случай {
         int code;
         const char* key;
-        const char* message; // the last message, "" for none
+        const char* message; // the beginning of the last message, "" for none
         const char* status;  // the beginning of the status text, "" for any
     };
     const Случай cases[] = {
@@ -53,7 +53,8 @@ TEST_F(CalcTest, DispatchesEveryKeyToItsBranchOrRefusal) {
          "Невозможно добавить дополнительные соединения, так как не заполнен каталог координат точек в "
          "выбранном разделе!",
          ""},
-        {2, "ЧУМасштаб", "", "Расчет масштаба"},
+        {2, "ЧУМасштаб",
+         "Невозможно рассчитать масштаб, так как не найден файл шаблона: ", "Масштаб не был рассчитан."},
         {6, "ДАдресДом", "", "Готово."},
         {3, "ДОКНВид", "", "Готово."},
         {2, "ИРМетод",
@@ -78,7 +79,10 @@ TEST_F(CalcTest, DispatchesEveryKeyToItsBranchOrRefusal) {
         buildCopies(c.code, sections);
         form->Статус(u("-"));
         calc(u(c.key));
-        EXPECT_EQ(lastMessage(), u(c.message));
+        if (*c.message)
+            EXPECT_TRUE(lastMessage().startsWith(u(c.message))) << lastMessage().toStdString();
+        else
+            EXPECT_EQ(lastMessage(), QString());
         EXPECT_TRUE(status().startsWith(u(c.status))) << status().toStdString();
         if (QString(c.message) == Отказ) EXPECT_FALSE(ДокументИзменен);
     }

@@ -122,7 +122,7 @@ TEST_F(ViewerPicture, ARegisteredRasterThatCannotBeRead) {
     ТочкиЧертежа = {pt(0, 0, "", "a"), pt(10, 10, "", "a")};
     РастрРаздела& r = РастрыРазделов(1, 0);
     r.Зарегистрирован = true;
-    r.Файл = "нет такого файла.png";
+    r.ИмяФайла = "нет такого файла.png";
     {
         frmView v(window);
         dlg::script::answer(dlg::Answer::No);
@@ -225,7 +225,7 @@ namespace {
 TEST_F(ViewerPicture, RasterModeLoadsThePictureToRegister) {
     РежимВставкиРастра = true;
     РастрРаздела& r = РастрыРазделов(1, 0);
-    r.Файл = "нет такого файла.png";
+    r.ИмяФайла = "нет такого файла.png";
     {
         frmView v(window);
         EXPECT_FALSE(v.Загрузить());
@@ -237,11 +237,11 @@ TEST_F(ViewerPicture, RasterModeLoadsThePictureToRegister) {
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::gray);
     ASSERT_TRUE(picture.save(dir.filePath("растр.png")));
-    r.Файл = dir.filePath("растр.png");
+    r.ИмяФайла = dir.filePath("растр.png");
     frmView v(window);
     EXPECT_TRUE(v.Загрузить()); // no points needed
     EXPECT_EQ(v.windowTitle(), "Чертеж - Вставка растра");
-    EXPECT_EQ(std::pair(r.Ширина, r.Высота), std::pair(40.0, 30.0));
+    EXPECT_EQ(std::pair(r.ШиринаРастра, r.ВысотаРастра), std::pair(40.0, 30.0));
     EXPECT_FALSE(v.Toolbar1->Buttons("keyABC")->Enabled());
     EXPECT_TRUE(v.Toolbar1->Buttons("keyClose")->Enabled());
     EXPECT_EQ(v.SB2->PanelText(3), "Выделите 2 точки на растре и укажите их координаты.");
@@ -284,12 +284,12 @@ TEST_F(ViewerPicture, TheRegisteredRasterLiesUnderTheDrawing) {
     picture.fill(QColor(0, 200, 0));
     ASSERT_TRUE(picture.save(dir.filePath("план.png")));
     РастрРаздела& r = РастрыРазделов(1, 0);
-    r.Файл = dir.filePath("план.png");
+    r.ИмяФайла = dir.filePath("план.png");
     r.Зарегистрирован = true;
-    r.Xmin = 0;
-    r.Xmax = 50;
-    r.Ymin = 0;
-    r.Ymax = 100;
+    r.XНижнегоКрая = 0;
+    r.XВерхнегоКрая = 50;
+    r.YЛевогоКрая = 0;
+    r.YПравогоКрая = 100;
     // No point at all: the raster alone is shown.
     frmView v(window);
     ASSERT_TRUE(v.Загрузить());

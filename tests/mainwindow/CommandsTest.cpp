@@ -302,10 +302,9 @@ TEST_F(Commands, HotKeysNeedTheirExactShiftState) {
     };
     for (const Case& c :
          {Case{120, 0, true, "Расчет не выполнен."}, Case{120, 1, false, ""}, Case{120, 4, false, ""},
-          Case{112, 0, true, "*"}, Case{116, 0, true, "*"},
-          Case{80, 2, true, "Печать текущего раздела: "}, Case{79, 2, true, "*"},
-          Case{83, 2, true, "*"}, Case{123, 1, true, "*"},
-          Case{123, 0, false, ""}, Case{86, 3, false, ""}, Case{86, 2, true, "Буфер обмена пуст."}, Case{78, 3, false, ""},
+          Case{112, 0, true, "*"}, Case{116, 0, true, "*"}, Case{80, 2, true, "Печать текущего раздела: "},
+          Case{79, 2, true, "*"}, Case{83, 2, true, "*"}, Case{123, 1, true, "*"}, Case{123, 0, false, ""},
+          Case{86, 3, false, ""}, Case{86, 2, true, "Буфер обмена пуст."}, Case{78, 3, false, ""},
           Case{78, 2, true, "Новый файл успешно создан."}}) {
         SCOPED_TRACE(testing::Message() << c.code << " shift " << c.shift);
         form->Статус("-");

@@ -83,7 +83,7 @@ TEST_F(Copies, DeletedCopiesKeepTheirNumbers) {
     form->УстановитьЗначениеПоля(id("ДАдресУлица", 2), "Садовая");
     ПечататьЭкземпляр(2, d()) = true;
     РастрыРазделов(2, d()).Зарегистрирован = true;
-    РастрыРазделов(2, d()).Файл = "растр.png";
+    РастрыРазделов(2, d()).ИмяФайла = "растр.png";
     ПрокруткаЭкземпляра(2, d()) = 5;
 
     remove("Декларация (2)");
@@ -95,7 +95,7 @@ TEST_F(Copies, DeletedCopiesKeepTheirNumbers) {
     EXPECT_EQ(field("ДАдресУлица", 2), "");
     EXPECT_FALSE(ПечататьЭкземпляр(2, d()));
     EXPECT_FALSE(РастрыРазделов(2, d()).Зарегистрирован);
-    EXPECT_TRUE(РастрыРазделов(2, d()).Файл.isEmpty());
+    EXPECT_TRUE(РастрыРазделов(2, d()).ИмяФайла.isEmpty());
     EXPECT_EQ(ПрокруткаЭкземпляра(2, d()), 0);
     EXPECT_EQ(ЧислоЭкземпляров[d()], 3);
     EXPECT_EQ(form->TS1->Tag(form->TS1->SelectedItem()), "Декларация");

@@ -129,7 +129,7 @@ TEST_F(DocumentEdges, RasterFileNamesWithoutAFolder) {
         ASSERT_TRUE(form->Открыть(path, false));
         const РастрРаздела& r = РастрыРазделов(1, НомерРаздела("Чертеж"));
         EXPECT_TRUE(r.Зарегистрирован);
-        EXPECT_EQ(r.Файл, c.read);
+        EXPECT_EQ(r.ИмяФайла, c.read);
     }
     QDir(home() + "/Растры").removeRecursively();
 }

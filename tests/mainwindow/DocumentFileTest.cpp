@@ -121,10 +121,10 @@ TEST_F(DocumentFile, RecordsOfAFixture) {
     const DocumentRecord* raster = find(DocumentRecordKind::Raster, "Чертеж");
     ASSERT_NE(raster, nullptr);
     EXPECT_EQ(raster->copy, 2);
-    EXPECT_DOUBLE_EQ(raster->raster().Xmin, 6000100.5);
-    EXPECT_DOUBLE_EQ(raster->raster().Xmax, 6000400.25);
-    EXPECT_DOUBLE_EQ(raster->raster().X2, 6000350.5); // "." is read as well as ","
-    EXPECT_EQ(raster->raster().Файл, "C:\\Планы\\чертеж.jpg");
+    EXPECT_DOUBLE_EQ(raster->raster().XНижнегоКрая, 6000100.5);
+    EXPECT_DOUBLE_EQ(raster->raster().XВерхнегоКрая, 6000400.25);
+    EXPECT_DOUBLE_EQ(raster->raster().КоординатаX[1], 6000350.5); // "." is read as well as ","
+    EXPECT_EQ(raster->raster().ИмяФайла, "C:\\Планы\\чертеж.jpg");
     EXPECT_TRUE(raster->raster().Зарегистрирован);
     EXPECT_EQ(m.lineBreaks, int(fixture("plan06.zvt").count('\n')));
 }
