@@ -4,9 +4,9 @@
 #include "core/Globals.h"
 #include "core/Records.h"
 #include "platform/Cp1251.h"
-#include "platform/FileSystem.h"
 #include "platform/ProgramFolder.h"
 
+#include <QFile>
 #include <QSet>
 #include <cmath>
 
@@ -55,15 +55,20 @@ std::optional<QList<UserListLine>> ЗаписиСпискаПодзаписи(co
 }
 
 bool ДописатьСписокПодзаписи(const QString& path, const QList<QStringList>& records) {
-    const FileSystemService& fs = ФайловаяСистема();
-    const bool exists = fs.FileExists(path);
+    QFile file(path);
+    const bool exists = file.exists();
     QSet<QString> known;
     bool endsInBreak = true;
     if (exists) {
-        const std::optional<QString> text = cp1251::readText(path);
-        if (!text) return false;
-        const QStringList old = cp1251::splitLines(*text);
-        endsInBreak = text->isEmpty() || text->endsWith(u'\n');
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        const QByteArray bytes = file.readAll();
+        file.close();
+        // The backup is the file as it was before this save; a backup that fails is passed over.
+        QFile backup(backupFileName(path));
+        if (backup.exists()) backup.remove();
+        if (backup.open(QIODevice::WriteOnly)) backup.write(bytes);
+        const QStringList old = cp1251::splitLines(cp1251::decode(bytes));
+        endsInBreak = bytes.isEmpty() || bytes.endsWith('\n');
         known.reserve(old.size());
         for (const QString& line : old)
             known.insert(line);
@@ -77,7 +82,6 @@ bool ДописатьСписокПодзаписи(const QString& path, const Q
         added << line;
     }
     if (!exists) return rewriteUserFile(path, QStringList{userListHeader()} + added);
-    fs.CopyFile(path, backupFileName(path), true);
     if (added.isEmpty()) return true;
     // A file whose last line has no line break gets one first, so no record is glued to it.
     const QString text = (endsInBreak ? QString() : QStringLiteral("\r\n")) +
