@@ -229,3 +229,27 @@ TEST_F(SubrecordLists, WidthFileWrittenWithBackup) {
               QStringList({"\"Размер\",\"Другое/Поле\",\"5\""}));
     EXPECT_EQ(read(ФайлРазмеровПодзаписи()).value(0), "\"Размер\",\"Другое/Поле\",\"5\"");
 }
+
+TEST_F(SubrecordLists, AddedCopyGetsTheItemsAndCopiesShareTheirRecords) {
+    write(ФайлСписковПодзаписи(), {header, "\"Document\",\"Document/Name\",\"Договор\""});
+    frmMDMulti* w = open("Document");
+    ASSERT_TRUE(w);
+    const int s = w->НомерРаздела("Document");
+    const int row = id(w, "Document/Name");
+    ASSERT_EQ(w->ЧислоЭкземпляровM[size_t(s)], 1);
+    // A second copy as the adding of a section builds it.
+    w->ЧислоЭкземпляровM[size_t(s)] = 2;
+    w->ЭкземплярДобавленM(2, s) = true;
+    w->СоздатьЭлементыРаздела(true, s);
+    auto* first = qobject_cast<QComboBox*>(w->ЭлементУправления(row, 0));
+    auto* second = qobject_cast<QComboBox*>(w->ЭлементУправления(1000 + row, 0));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(items(first), QStringList({"Договор"}));
+    EXPECT_EQ(items(second), QStringList({"Договор"}));
+
+    first->setEditText("Акт");
+    second->setEditText("Акт ");
+    w->СохранитьСписки();
+    EXPECT_EQ(read(ФайлСписковПодзаписи()), QStringList({header, "\"Document\",\"Document/Name\",\"Договор\"",
+                                                         "\"Document\",\"Document/Name\",\"Акт\""}));
+}
