@@ -19,7 +19,7 @@ struct ИмяПравила {
 };
 
 // The named rules in the order they are tried.
-const std::array<ИмяПравила, 28> kПравила = {{
+const std::array<ИмяПравила, 27> kПравила = {{
     {u"StatementGKN/Title/RecipientName", 1, false},
     {u"NotXML_StatementGKN/Statement/StatementGKU/GKUIS/Building/XMLTextNode", 2, false},
     {u"NotXML_StatementGKN/Statement/StatementGKU/GKUIS/Flat/XMLTextNode", 2, false},
@@ -47,7 +47,6 @@ const std::array<ИмяПравила, 28> kПравила = {{
     {u"NotXML_ИДДРеквДокумента", 18, true},
     {u"NotXML_ИДДНаимДокумента", 18, true},
     {u"NotXML_АктИДДРеквДокумента", 19, true},
-    {u"", 0, false}, // end
 }};
 
 // The labels before the cells of an organisation's row, by grid column.
@@ -391,7 +390,7 @@ class Правила {
 
 std::optional<ПравилоРасчета> ПравилоРасчетаПоля(const QString& name, const QString& calculationMark) {
     for (const ИмяПравила& rule : kПравила)
-        if (rule.номер > 0 && name == s(rule.имя)) return ПравилоРасчета{rule.номер, rule.спрашивает};
+        if (name == s(rule.имя)) return ПравилоРасчета{rule.номер, rule.спрашивает};
     if (calculationMark == QStringLiteral("1")) return ПравилоРасчета{20, true};
     return std::nullopt;
 }

@@ -164,3 +164,32 @@ TEST_F(Calculate, NotInTheSettingsWindow) {
     EXPECT_FALSE(f9(w));
     EXPECT_TRUE(asked().isEmpty());
 }
+
+TEST_F(Calculate, DocumentPrintFieldJoinsTheOwnFields) {
+    frmMDMulti* parent = open("Declarant");
+    ASSERT_TRUE(parent);
+    auto nested = std::make_unique<frmMDMulti>();
+    nested->sRVers = "Document";
+    nested->formname = "Документ";
+    nested->kMain = id(parent, "Declarant/Person/Document");
+    nested->РодительскийРедакторM = parent;
+    ASSERT_TRUE(nested->Form_Load());
+    nested->resize(900, 700);
+    nested->show();
+    frmMDMulti* w = nested.get();
+    editors.push_back(std::move(nested));
+
+    const int print = id(w, "NotXML_Declarant/Person/Document");
+    ASSERT_GE(print, 0);
+    line(w, "Document/Series")->setText("АБ");
+    line(w, "Document/Number")->setText(" 12\r\n");
+    QWidget* target = w->ЭлементУправления(print, 0);
+    ASSERT_TRUE(target);
+    target->setFocus();
+    f9(w);
+    QString text;
+    if (auto* le = qobject_cast<QLineEdit*>(target)) text = le->text();
+    if (auto* te = qobject_cast<QPlainTextEdit*>(target)) text = te->toPlainText();
+    EXPECT_TRUE(text.contains("АБ, 12")) << text.toStdString();
+    EXPECT_TRUE(asked().isEmpty());
+}
