@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -127,4 +128,16 @@ QString ПолноеНазваниеТипаАдреса(const QString& abbrevia
     if (level < 0 || level >= int(ТипыАдресныхЭлементов.size())) return QStringLiteral("-");
     const QString full = ПолноеНазваниеТипа(ТипыАдресныхЭлементов[size_t(level)], abbreviation);
     return full.isEmpty() ? QStringLiteral("-") : full;
+}
+
+void ДобавитьПунктКомбо(QComboBox* combo, const QString& item) {
+    if (!combo) return;
+    const QSignalBlocker block(combo);
+    const QString text = combo->currentText();
+    const int index = combo->currentIndex();
+    combo->addItem(item);
+    if (index < 0) {
+        combo->setCurrentIndex(-1);
+        if (combo->isEditable()) combo->setEditText(text);
+    }
 }

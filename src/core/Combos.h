@@ -22,6 +22,11 @@ void ЗаполнитьКомбоСправочником(QComboBox& combo, cons
 struct ЭлементыСписка;
 void ЗаполнитьКомбоЭлементами(QComboBox& combo, const ЭлементыСписка& items);
 
+// Appends an item without changing what the box shows (adding to an empty box
+// would otherwise show the item as the field's value) and without raising its
+// change notifications. A box of none takes nothing.
+void ДобавитьПунктКомбо(QComboBox* combo, const QString& item);
+
 // The "Найти..." choice: shows the search window over the list (modal, caption
 // "Найти: " and the title) and selects the item of the chosen entry. Cancelled,
 // or with no item that matches the choice, the box shows again the value it

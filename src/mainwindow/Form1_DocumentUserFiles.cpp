@@ -32,18 +32,8 @@ int cellNumber(const QString& cell) {
     return int(ЗначениеЧисла(QStringLiteral("0") + cell));
 }
 
-// Appends an item without changing what the box shows: adding to an empty box
-// would otherwise show its first item as the field's value.
 void appendItem(QComboBox* combo, const QString& item) {
-    if (!combo) return;
-    const QSignalBlocker block(combo);
-    const QString text = combo->currentText();
-    const int index = combo->currentIndex();
-    combo->addItem(item);
-    if (index < 0) {
-        combo->setCurrentIndex(-1);
-        if (combo->isEditable()) combo->setEditText(text);
-    }
+    ДобавитьПунктКомбо(combo, item);
 }
 
 QComboBox* listEditor(const Form1& f, int index) {

@@ -6,6 +6,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -382,16 +383,18 @@ std::optional<ОпределенияПодзаписи> ЗагрузитьОпр
 
 void ПрименитьРазмерыПолей(ОпределенияПодзаписи& d, const QStringList& lines) {
     for (const QString& line : lines) {
+        if (line.isEmpty()) break; // the reader stops at the first empty line
         const QStringList v = ПоляВКавычках(line);
         if (v.size() < 3 || v[0] != QStringLiteral("Размер")) continue;
         const int r = d.НомерЗакладки(v[1]);
-        if (r < 0) continue;
+        // Only a grid's height is the user's to change (the grid-height control).
+        if (r < 0 || d.sEM[r] != QStringLiteral("Таблица")) continue;
         QString number = v[2].trimmed();
         number.replace(u',', u'.');
         bool ok = false;
         const double h = number.toDouble(&ok);
-        if (!ok || !(h >= 0 && h <= 100)) continue;
-        d.iHM[r] = QString::number(int(std::nearbyint(h)));
+        if (!ok || !std::isfinite(h)) continue;
+        d.iHM[r] = QString::number(std::clamp(int(std::nearbyint(std::clamp(h, 0.0, 100.0))), 3, 25));
     }
 }
 

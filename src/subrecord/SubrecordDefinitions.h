@@ -118,9 +118,10 @@ int ЧислоЯчейки(const QString& cell);
 // names no kind (nothing is filled).
 std::optional<ОпределенияПодзаписи> ЗагрузитьОпределения(const ЗапросОпределений& request);
 
-// Applies the "Размер" lines of iniMzvt.txt: the field named by the second
-// value gets the height of the third (rounded, halves to even). Lines with
-// fewer values, names of no field, non-numbers and heights outside 0 … 100
+// Applies the "Размер" lines of iniMzvt.txt up to its first empty line: the
+// table field named by the second value gets the height of the third (rounded,
+// halves to even, kept within 3 … 25 rows as the grid-height control keeps
+// it). Lines with fewer values, names of no table field and non-numbers
 // change nothing.
 void ПрименитьРазмерыПолей(ОпределенияПодзаписи& d, const QStringList& lines);
 // The file of the user's heights and widths: iniMzvt.txt in the program folder.

@@ -768,66 +768,6 @@ dlg::Answer frmMDMulti::СохранитьСпросить() {
     return answer;
 }
 
-// ---- editing commands of a later part of the editor ----
-
-void frmMDMulti::Редактирование(bool) {
-    командаНеГотова(QStringLiteral("Редактирование вложенных сведений"));
-}
-void frmMDMulti::КнопкаПоля(int id) {
-    командаНеГотова(QStringLiteral("Кнопка поля \"") + ОпределенияПодзаписи::ячейка(опр.sCM, id % 1000) +
-                    u'"');
-}
-void frmMDMulti::Расчет() {
-    командаНеГотова(QStringLiteral("Расчет"));
-}
-void frmMDMulti::ВставитьСтроку() {
-    командаНеГотова(QStringLiteral("Вставка строки"));
-}
-bool frmMDMulti::УдалитьСтроку(bool) {
-    командаНеГотова(QStringLiteral("Удаление строки"));
-    return false;
-}
-void frmMDMulti::ОчиститьПоля(int) {
-    командаНеГотова(QStringLiteral("Очистка полей"));
-}
-void frmMDMulti::ДобавитьРаздел(const QString&, bool) {
-    командаНеГотова(QStringLiteral("Добавление раздела"));
-}
-void frmMDMulti::УдалитьРаздел() {
-    командаНеГотова(QStringLiteral("Удаление раздела"));
-}
-void frmMDMulti::ВставкаСимвола() {
-    командаНеГотова(QStringLiteral("Вставка символа"));
-}
-void frmMDMulti::CopyFrom(bool) {
-    командаНеГотова(QStringLiteral("Копирование из документов плана"));
-}
-void frmMDMulti::ВыбратьВидЗаявителя(int) {
-    командаНеГотова(QStringLiteral("Выбор вида заявителя"));
-}
-void frmMDMulti::ДобавитьНеобязательныйРаздел(int section, int copy) {
-    // Every section of the editor's kinds is always present, so an added copy is the rule.
-    if (section < 0 || ЭкземплярДобавленM(copy, section)) return;
-    командаНеГотова(QStringLiteral("Добавление необязательного раздела"));
-}
-void frmMDMulti::ЗаблокироватьПоляЗапроса() {
-    if (НомерЗакладки(QStringLiteral("Requests_GZK_Realty/KindPersonal")) < 0) return;
-    командаНеГотова(QStringLiteral("Блокировка полей запроса"));
-}
-void frmMDMulti::ПрименитьЗависимостиПолей(int) {
-    static const char16_t* switches[] = {u"GroupSnils/XMLTextNode",
-                                         u"PositionInObject/XMLTextNode",
-                                         u"InputData/Documents/Document/AdditionalMap/XMLTextNode",
-                                         u"AttorneyDocument/GKN1:Quantity/Qua1:Electronically",
-                                         u"AppliedDocument/Quantity/Qua1:Electronically",
-                                         u"StatementGKN/Type"};
-    for (const char16_t* s : switches)
-        if (НомерЗакладки(QString::fromUtf16(s)) >= 0) {
-            командаНеГотова(QStringLiteral("Зависимости полей"));
-            return;
-        }
-}
-
 void frmMDMulti::ОтменитьВвод() {
     QWidget* w = поля::активныйЭлемент(this);
     if (auto* le = qobject_cast<QLineEdit*>(w))

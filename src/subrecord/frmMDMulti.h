@@ -43,6 +43,10 @@ class ДокументРедактора {
   public:
     virtual ~ДокументРедактора() = default;
     virtual QString ЗначениеПоля(const QString& key) const = 0;
+    // The data rows of a table field (cells by grid column); none when there is no such table.
+    virtual QList<QStringList> СтрокиТаблицы(const QString&) const { return {}; }
+    // The name of the open plan as the main window shows it.
+    virtual QString ИмяПлана() const { return {}; }
 };
 // The main window as that document.
 std::shared_ptr<const ДокументРедактора> документГлавногоОкна(Form1& form);
@@ -50,6 +54,18 @@ std::shared_ptr<const ДокументРедактора> документГла
 class frmMDMulti : public QDialog, public OwnListsSource {
     Q_OBJECT
   public:
+    // ---- user lists, user widths, settings sheets (SubrecordUserFiles, SettingsSheets) ----
+    // Appended after every save: the new items of free lists and of list columns.
+    void СохранитьСписки();
+    void СохранитьСпискиТаблиц();
+    // Rewritten after every save: changed heights and column widths (iniMzvt.txt).
+    void СохранитьНастройки();
+    void ЗаполнитьСпискиПоУмолчанию();
+    void ЗаполнитьСпискиТаблицПоУмолчанию();
+    // A range of fields of a settings sheet to and from the settings store; pend "-1": to the end.
+    void СохранитьЛист(const QString& razd, const QString& p, const QString& pend);
+    void ЗагрузитьЛист(const QString& razd, const QString& p, const QString& pend);
+
     explicit frmMDMulti(QWidget* owner = nullptr);
     ~frmMDMulti() override;
 

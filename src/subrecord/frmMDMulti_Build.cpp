@@ -436,24 +436,6 @@ void frmMDMulti::appendColumn(FlexGrid& g, int c, int copy, double W, bool newes
     g.setForeColorFixed(ЭкземплярДобавленM(copy, s) ? kButtonText : kButtonShadow);
 }
 
-// The user's own list items are read with the editor's user lists; until then
-// a list file that is there is said to be left unread.
-void frmMDMulti::ОткрытьСписки(bool, int) {
-    if (QFileInfo::exists(QDir(ПапкаПрограммы()).filePath(QStringLiteral("listMzvt.txt"))))
-        командаНеГотова(QStringLiteral("Списки пользователя"));
-}
-
-void frmMDMulti::ОткрытьСпискиТаблиц() {
-    for (auto it = CmT.begin(); it != CmT.end(); ++it)
-        ЗаполнитьСправочник(it.value(), ОпределенияПодзаписи::ячейка(опр.idCSTM, it.key()));
-    if (QFileInfo::exists(QDir(ПапкаПрограммы()).filePath(QStringLiteral("listtMzvt.txt"))))
-        командаНеГотова(QStringLiteral("Списки пользователя"));
-}
-
-void frmMDMulti::ЗагрузитьНастройкиТаблиц() {
-    // The user's column widths (iniMzvt.txt) come with the editor's layout.
-}
-
 void frmMDMulti::ПронумероватьСтроки(FlexGrid& grid, int& id) {
     ::ПронумероватьСтроки(grid, id, GridServices{});
     id = ЭлементНомер(&grid);

@@ -66,6 +66,19 @@ class ДокументForm1 : public ДокументРедактора {
         const int row = ::НомерЗакладки(key);
         return row < 0 ? QString() : form_.ЗначениеПоля(row);
     }
+    QList<QStringList> СтрокиТаблицы(const QString& key) const override {
+        const int row = ::НомерЗакладки(key);
+        const auto* grid = row < 0 ? nullptr : qobject_cast<const FlexGrid*>(form_.ЭлементУправления(row, 0));
+        QList<QStringList> rows;
+        for (int r = 1; grid && r < grid->Rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid->Cols(); ++c)
+                cells << grid->TextMatrix(r, c);
+            rows << cells;
+        }
+        return rows;
+    }
+    QString ИмяПлана() const override { return form_.TextFile ? form_.TextFile->text() : QString(); }
 
   private:
     Form1& form_;

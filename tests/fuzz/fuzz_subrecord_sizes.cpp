@@ -1,7 +1,10 @@
 // The sub-record editor's layout file iniMzvt.txt is edited by hand: any
-// content must leave every field a height of 0 … 100 lines.
+// content must leave every grid a height of 3 … 25 lines, every other field
+// its own height, and every column width a whole percentage below 100 or the
+// -1 of a column that is not shown.
 #include "platform/Cp1251.h"
 #include "subrecord/SubrecordDefinitions.h"
+#include "subrecord/SubrecordUserFiles.h"
 
 #include <QCoreApplication>
 #include <cstddef>
@@ -20,12 +23,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!base) return 0;
     ОпределенияПодзаписи d = *base;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    ПрименитьРазмерыПолей(d, cp1251::splitLines(cp1251::decode(bytes)));
-    if (d.iHM.size() != base->iHM.size()) __builtin_trap();
-    for (const QString& h : d.iHM) {
+    const QStringList lines = cp1251::splitLines(cp1251::decode(bytes));
+    ПрименитьРазмерыПолей(d, lines);
+    ПрименитьШириныГраф(d, lines);
+    if (d.iHM.size() != base->iHM.size() || d.iWtM.size() != base->iWtM.size()) __builtin_trap();
+    for (int r = 0; r < d.ЧислоСтрок(); ++r) {
+        if (d.sEM[r] != QStringLiteral("Таблица")) {
+            if (d.iHM[r] != base->iHM[r]) __builtin_trap();
+            continue;
+        }
         bool ok = false;
-        const int v = h.toInt(&ok);
-        if (!ok || v < 0 || v > 100) __builtin_trap();
+        const int v = d.iHM[r].toInt(&ok);
+        if (d.iHM[r] != base->iHM[r] && (!ok || v < 3 || v > 25)) __builtin_trap();
+    }
+    for (int c = 0; c < d.ЧислоГраф(); ++c) {
+        if (base->iWtM[c] == QStringLiteral("-1")) {
+            if (d.iWtM[c] != base->iWtM[c]) __builtin_trap();
+            continue;
+        }
+        bool ok = false;
+        const int v = d.iWtM[c].toInt(&ok);
+        if (d.iWtM[c] != base->iWtM[c] && (!ok || v < 0 || v > 99)) __builtin_trap();
     }
     return 0;
 }

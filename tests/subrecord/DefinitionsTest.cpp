@@ -233,28 +233,33 @@ TEST(SubrecordLoading, SettingsModeAndEditButton) {
 }
 
 TEST(SubrecordLoading, UserHeightsFromTheLayoutFile) {
-    const QStringList lines = {
-        QStringLiteral("\"Размер\",\"Document/Desc\",\"3\""),
-        QStringLiteral("\"Размер\",\"Document/Register\",\"2,5\""), // halves to even
-        QStringLiteral("\"Размер\",\"Document/Series\""),           // short
-        QStringLiteral("\"Размер\",\"Document/Number\",\"много\""), // no number
-        QStringLiteral("\"Размер\",\"Document/Name\",\"250\""),     // out of range
-        QStringLiteral("\"Размер\",\"Нет/Такого\",\"4\""),
-        QStringLiteral("\"Ширина\",\"Document/Date\",\"4\""),
-        QString(),
+    // Only grid heights are read back, within the rows the grid-height control allows.
+    const QString grid = QStringLiteral("Document/AppliedFiles");
+    const QString defined =
+        load(QStringLiteral("Document")).iHM[load(QStringLiteral("Document")).НомерЗакладки(grid)];
+    struct Case {
+        const char* line;
+        QString height;
     };
-    const ОпределенияПодзаписи d = load(QStringLiteral("Document"), {}, 0, lines);
-    auto h = [&](const char* name) { return d.iHM[d.НомерЗакладки(QString::fromUtf8(name))]; };
-    EXPECT_EQ(h("Document/Desc"), QStringLiteral("3"));
-    EXPECT_EQ(h("Document/Register"), QStringLiteral("2"));
-    EXPECT_EQ(h("Document/Series"), QStringLiteral("1"));
-    EXPECT_EQ(h("Document/Number"), QStringLiteral("1"));
-    EXPECT_EQ(h("Document/Name"), QStringLiteral("1"));
-    EXPECT_EQ(h("Document/Date"), QStringLiteral("1"));
-    EXPECT_EQ(d.iHrM[d.НомерЗакладки(QStringLiteral("Document/Desc"))], QStringLiteral("1"));
-    // The same line in a kind without the field does nothing.
-    const ОпределенияПодзаписи n = load(QStringLiteral("Notary"), {}, 0, lines);
-    EXPECT_EQ(n.iHM.count(QStringLiteral("3")), 0);
+    const Case cases[] = {
+        {"\"Размер\",\"Document/AppliedFiles\",\"7\"", "7"},
+        {"\"Размер\",\"document/appliedfiles\",\"12,5\"", "12"}, // name case ignored, halves to even
+        {"\"Размер\",\"Document/AppliedFiles\",\"40\"", "25"},
+        {"\"Размер\",\"Document/AppliedFiles\",\"1\"", "3"},
+        {"\"Размер\",\"Document/AppliedFiles\",\"много\"", defined},
+        {"\"Размер\",\"Document/AppliedFiles\"", defined},
+        {"\"Ширина\",\"Document/AppliedFiles\",\"9\"", defined},
+    };
+    for (const Case& c : cases) {
+        const ОпределенияПодзаписи d = load(QStringLiteral("Document"), {}, 0, {QString::fromUtf8(c.line)});
+        EXPECT_EQ(d.iHM[d.НомерЗакладки(grid)], c.height) << c.line;
+    }
+    // A text field keeps its definition's height; an empty line ends the reading.
+    const ОпределенияПодзаписи d = load(QStringLiteral("Document"), {}, 0,
+                                        {QStringLiteral("\"Размер\",\"Document/Desc\",\"3\""), QString(),
+                                         QStringLiteral("\"Размер\",\"Document/AppliedFiles\",\"9\"")});
+    EXPECT_EQ(d.iHM[d.НомерЗакладки(QStringLiteral("Document/Desc"))], QStringLiteral("1"));
+    EXPECT_EQ(d.iHM[d.НомерЗакладки(grid)], defined);
 }
 
 TEST(SubrecordDictionaries, ListItemsAndLookups) {

@@ -141,8 +141,12 @@ TEST_F(EditorFixture, ToolbarButtonsByKind) {
     // A key the table does not know does nothing.
     w->Toolbar1_ButtonClick(QStringLiteral("Print"));
     EXPECT_EQ(status(w), QString());
+    // The document's number has no calculation.
+    qobject_cast<QWidget*>(w->ЭлементУправления(id(w, "Document/Number"), 0))->setFocus();
     w->Toolbar1_ButtonClick(QStringLiteral("Calculate"));
-    EXPECT_TRUE(status(w).startsWith(QStringLiteral("Расчет:")));
+    ASSERT_FALSE(dlg::script::asked().empty());
+    EXPECT_EQ(dlg::script::asked().back().text,
+              QStringLiteral("К сожалению, расчет для данного реквизита не предусмотрен."));
 }
 
 TEST_F(EditorFixture, HotKeys) {
@@ -157,7 +161,7 @@ TEST_F(EditorFixture, HotKeys) {
         const char* status; // the start of the status text, or nothing
     };
     const Case cases[] = {
-        {120, 0, true, "Расчет:"},                 // F9
+        {120, 0, true, nullptr},                   // F9
         {112, 0, true, nullptr},                   // F1
         {46, 0, false, nullptr},                   // Delete on a text field
         {45, 0, false, nullptr},                   // Insert outside grids

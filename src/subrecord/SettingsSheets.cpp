@@ -1,0 +1,21 @@
+#include "subrecord/SettingsSheets.h"
+
+bool ПолеЛистаХранится(const QString& name) {
+    return !name.isEmpty() && name != QStringLiteral("МППутьПлана") && name != QStringLiteral("МППароль");
+}
+
+QList<int> СтрокиЛиста(const ОпределенияПодзаписи& d, const QString& razd, const QString& p,
+                       const QString& pend, bool toStore) {
+    QList<int> rows;
+    const int first = d.НомерЗакладки(p);
+    if (first < 0) return rows;
+    const bool toEnd = pend == QStringLiteral("-1");
+    int last = d.ЧислоСтрок() - 1;
+    if (!toEnd && toStore) last = d.НомерЗакладки(pend);
+    for (int r = first; r <= last; ++r) {
+        if (d.sRM[r] != razd || d.sIM[r].isEmpty()) continue;
+        if (ПолеЛистаХранится(d.sIM[r]) && d.sEM[r] != QStringLiteral("Таблица")) rows << r;
+        if (!toEnd && d.sIM[r] == pend) break;
+    }
+    return rows;
+}
