@@ -110,9 +110,9 @@ void РастрыИзДокумента(const DocumentModel& model, const std::f
         if (r.kind == DocumentRecordKind::Section) {
             ЧислоЭкземпляровИсточника[size_t(s)] = r.count;
             for (int i = 1; i <= r.count; ++i)
-                ЭкземплярДобавленИсточника(i, s) = r.added[size_t(i - 1)] == 1;
+                ЭкземплярДобавленИсточника(i, s) = r.added()[size_t(i - 1)] == 1;
         } else {
-            РастрРаздела x = r.raster;
+            РастрРаздела x = r.raster();
             x.ИмяФайла = ПутьФайлаРастра(x.ИмяФайла);
             РастрыИсточника(r.copy, s) = x;
         }
