@@ -59,8 +59,8 @@ TEST_F(EditorFixture, SettingsModeReadsAndWritesTheSettings) {
     EXPECT_EQ(settings::get("Settings", "МПОтправительКод"), QStringLiteral("7702"));
     EXPECT_EQ(settings::get("Settings", "ShowOnStart"), QStringLiteral("1"));
     EXPECT_EQ(settings::get("Settings", "МПЗаявление"), QStringLiteral("0"));
-    // What the open left empty is not written over.
-    EXPECT_EQ(settings::get("Settings", "МПСертификат"), QStringLiteral("старый"));
+    // The fixed texts are shown and stored as they stand.
+    EXPECT_EQ(settings::get("Settings", "МПСертификат"), QStringLiteral("Тестовый сертификат"));
     EXPECT_EQ(РезультатДиалога, -1);
 }
 
@@ -81,7 +81,7 @@ TEST_F(EditorFixture, ClosingWithUnsavedChangesAsks) {
         Answer answer;
         bool closes;
     };
-    // Yes saves; the save of a sub-record is not there yet, so it fails and the window stays.
+    // Yes saves; with no parent left to take the value the save fails and the window stays.
     for (const Case c : {Case{Answer::Cancel, false}, Case{Answer::No, true}, Case{Answer::Yes, false}}) {
         frmMDMulti* w = open(QStringLiteral("Document"));
         ASSERT_TRUE(w);
@@ -92,7 +92,7 @@ TEST_F(EditorFixture, ClosingWithUnsavedChangesAsks) {
         РезультатДиалога = 0;
         dlg::script::answer(c.answer);
         w->Form_KeyDown(27, 0); // Esc
-        ASSERT_EQ(dlg::script::asked().size(), 1u);
+        ASSERT_EQ(dlg::script::asked().size(), c.answer == Answer::Yes ? 2u : 1u);
         EXPECT_EQ(dlg::script::asked()[0].text, QStringLiteral("Сведения не были сохранены. Сохранить?"));
         EXPECT_EQ(w->Выгружено(), c.closes);
         EXPECT_EQ(РезультатДиалога, c.closes ? -1 : 0);
@@ -135,6 +135,7 @@ TEST_F(EditorFixture, ToolbarButtonsByKind) {
         }
     }
     frmMDMulti* w = open(QStringLiteral("Document"));
+    w->Статус(QString());
     EXPECT_EQ(w->Toolbar1->Buttons("Save")->ToolTipText(), QStringLiteral("Сохранить (Ctrl+S)"));
     // A key the table does not know does nothing.
     w->Toolbar1_ButtonClick(QStringLiteral("Print"));
@@ -155,18 +156,18 @@ TEST_F(EditorFixture, HotKeys) {
         const char* status; // the start of the status text, or nothing
     };
     const Case cases[] = {
-        {120, 0, true, "Расчет:"},                 // F9
-        {112, 0, true, nullptr},                   // F1
-        {46, 0, false, nullptr},                   // Delete on a text field
-        {45, 0, false, nullptr},                   // Insert outside grids
-        {8, 0, false, nullptr},                    // Backspace
-        {67, kCtrl, true, nullptr},                // Ctrl+C
-        {45, kCtrl, true, nullptr},                // Ctrl+Insert
-        {67, kCtrl | kShift, false, nullptr},      // Ctrl+Shift+C
-        {45, 4, false, nullptr},                   // Alt+Insert
-        {123, kCtrl, false, nullptr},              // Ctrl+F12
-        {83, kCtrl, true, "Сохранение сведений:"}, // Ctrl+S
-        {123, kShift, true, "Сохранение сведений:"},
+        {120, 0, true, "Расчет:"},            // F9
+        {112, 0, true, nullptr},              // F1
+        {46, 0, false, nullptr},              // Delete on a text field
+        {45, 0, false, nullptr},              // Insert outside grids
+        {8, 0, false, nullptr},               // Backspace
+        {67, kCtrl, true, nullptr},           // Ctrl+C
+        {45, kCtrl, true, nullptr},           // Ctrl+Insert
+        {67, kCtrl | kShift, false, nullptr}, // Ctrl+Shift+C
+        {45, 4, false, nullptr},              // Alt+Insert
+        {123, kCtrl, false, nullptr},         // Ctrl+F12
+        {83, kCtrl, true, "Сохранено"},       // Ctrl+S
+        {123, kShift, true, "Сохранено"},
     };
     for (const Case& c : cases) {
         w->Статус(QString());
