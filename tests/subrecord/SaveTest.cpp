@@ -1,0 +1,260 @@
+// Opening and saving a compound value through the window: write-back into a
+// main-window field, a grid row and a parent editor, the question to save,
+// reload, the declarant default of the settings and the default table rows.
+#include "EditorFixture.h"
+
+#include "../mainwindow/FormFixture.h"
+#include "core/Text.h"
+#include "mainwindow/Copies.h"
+#include "platform/Cp1251.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class Saving : public EditorFixture {
+  protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        загрузитьОписанияОдинРаз();
+        form = std::make_unique<Form1>();
+        построитьДокумент(*form, 6, {QStringLiteral("Исходные")});
+        form->ЗаголовокОкна();
+        ДокументИзменен = false;
+    }
+    void TearDown() override {
+        EditorFixture::TearDown();
+        form.reset();
+        QFile::remove(QDir(ПапкаПрограммы()).filePath(QStringLiteral("tablM.txt")));
+        settings::remove("Settings", "МПЗаявительСведXML");
+    }
+    frmMDMulti* editor(const QString& kind, QWidget* owner, int q, int k, int row,
+                       frmMDMulti* parent = nullptr) {
+        auto w = std::make_unique<frmMDMulti>();
+        w->sRVers = kind;
+        w->formname = kind;
+        QString caption = owner->windowTitle();
+        w->isOwner = УбратьЗвездочки(caption);
+        w->qMain = q;
+        w->kMain = k;
+        w->rowMain = row;
+        w->главное = form.get();
+        w->РодительскийРедакторM = parent;
+        if (!w->Form_Load()) return nullptr;
+        w->show();
+        editors.push_back(std::move(w));
+        return editors.back().get();
+    }
+    static int field(frmMDMulti* w, const char* name) { return w->НомерЗакладки(QString::fromUtf8(name)); }
+    static FlexGrid* grid(frmMDMulti* w, const char* name) {
+        return qobject_cast<FlexGrid*>(w->ЭлементУправления(field(w, name), 0));
+    }
+    std::unique_ptr<Form1> form;
+};
+
+} // namespace
+
+TEST_F(Saving, MainWindowFieldBothWays) {
+    const int xml = НомерЗакладки(QStringLiteral("ТЛЗаказчикXML")),
+              text = НомерЗакладки(QStringLiteral("ЗакКР"));
+    ASSERT_GE(xml, 0);
+    frmMDMulti* w = editor(QStringLiteral("Clients2017"), form.get(), xml, text, -1);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(status(w), QStringLiteral("Открыто."));
+    EXPECT_FALSE(w->NoSaveM);
+    FlexGrid* people = grid(w, "Clients/Person");
+    ASSERT_TRUE(people);
+    people->setTextMatrix(1, 1, QStringLiteral("Иванов"));
+    people->setTextMatrix(1, 2, QStringLiteral("Иван"));
+    w->УстановитьЗначениеПоля(1, QStringLiteral("Иванов Иван"));
+    РезультатДиалога = 0;
+    w->OKButton->click();
+    EXPECT_TRUE(w->Выгружено());
+    EXPECT_TRUE(dlg::script::asked().empty());
+    EXPECT_EQ(
+        form->ЗначениеПоля(xml),
+        QStringLiteral("<Clients><Person><FamilyName>Иванов</FamilyName><FirstName>Иван</FirstName></Person>"
+                       "</Clients>"));
+    EXPECT_EQ(form->ЗначениеПоля(text), QStringLiteral("Иванов Иван"));
+    EXPECT_TRUE(ДокументИзменен);
+    EXPECT_EQ(РезультатДиалога, -1);
+
+    // Opened again: the same value, saved; emptied and saved without closing: the parent is cleared.
+    frmMDMulti* again = editor(QStringLiteral("Clients2017"), form.get(), xml, text, -1);
+    people = grid(again, "Clients/Person");
+    EXPECT_EQ(people->TextMatrix(1, 1), QStringLiteral("Иванов"));
+    EXPECT_EQ(again->ЗначениеПоля(1), QStringLiteral("Иванов Иван"));
+    EXPECT_EQ(again->windowTitle(), QStringLiteral("Clients2017"));
+    people->setTextMatrix(1, 1, QString());
+    people->setTextMatrix(1, 2, QStringLiteral("-"));
+    again->УстановитьЗначениеПоля(1, QString());
+    again->Toolbar1_ButtonClick(QStringLiteral("Save"));
+    EXPECT_FALSE(again->Выгружено());
+    EXPECT_EQ(status(again), QStringLiteral("Сохранено успешно."));
+    EXPECT_EQ(form->ЗначениеПоля(xml), QString());
+    EXPECT_EQ(form->ЗначениеПоля(text), QString());
+}
+
+TEST_F(Saving, GridRowOfTheMainWindow) {
+    const int table = НомерЗакладки(QStringLiteral("ИДДокументы"));
+    auto* g = qobject_cast<FlexGrid*>(form->ЭлементУправления(table, 0));
+    ASSERT_TRUE(g);
+    const int last = g->Cols() - 1;
+    frmMDMulti* w = editor(QStringLiteral("InputData/Documents/Document06"), form.get(), table, table, 1);
+    ASSERT_TRUE(w);
+    w->УстановитьЗначениеПоля(field(w, "InputData/Documents/Document/Number"), QStringLiteral("15"));
+    w->УстановитьЗначениеПоля(field(w, "InputData/Documents/Document/Date"), QStringLiteral("01.02.2003"));
+    w->УстановитьЗначениеПоля(field(w, "NotXML_ИДокНаим"), QStringLiteral("Договор"));
+    bool close = false;
+    ASSERT_TRUE(w->Сохранить(close));
+    const QString stored = g->TextMatrix(1, last);
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("<Document>"))) << stored.toStdString();
+    EXPECT_TRUE(stored.contains(QStringLiteral("<Number>15</Number><Date>2003-02-01</Date>")));
+    EXPECT_EQ(g->TextMatrix(1, НомерГрафы(QStringLiteral("ИДДокументы"), QStringLiteral("ИДокНаим"))),
+              QStringLiteral("Договор"));
+    // No modified mark for a grid row.
+    EXPECT_FALSE(ДокументИзменен);
+
+    frmMDMulti* again = editor(QStringLiteral("InputData/Documents/Document06"), form.get(), table, table, 1);
+    EXPECT_EQ(again->ЗначениеПоля(field(again, "InputData/Documents/Document/Date")),
+              QStringLiteral("01.02.2003"));
+    EXPECT_EQ(again->ЗначениеПоля(field(again, "NotXML_ИДокНаим")), QStringLiteral("Договор"));
+
+    // A row that is gone by the time of the save: nothing is written, the user is told.
+    g->setRows(1);
+    frmMDMulti* gone = again;
+    gone->УстановитьЗначениеПоля(field(gone, "InputData/Documents/Document/Number"), QStringLiteral("16"));
+    close = true;
+    EXPECT_FALSE(gone->Сохранить(close));
+    EXPECT_FALSE(close);
+    ASSERT_EQ(dlg::script::asked().size(), 1u);
+    EXPECT_TRUE(
+        dlg::script::asked()[0].text.startsWith(QStringLiteral("При сохранении данных произошла ошибка: ")));
+    EXPECT_EQ(status(gone), QStringLiteral("Сохранено с ошибками."));
+}
+
+TEST_F(Saving, NestedEditorsSaveLevelByLevel) {
+    frmMDMulti* declarant = editor(QStringLiteral("Declarant03"), form.get(), -1, -1, -1);
+    ASSERT_TRUE(declarant);
+    const int agentField = field(declarant, "Declarant/GKN1:Person/GKN1:Agent");
+    frmMDMulti* agent = editor(QStringLiteral("Agent"), declarant, agentField,
+                               field(declarant, "Declarant/GKN1:Person/GKN1:Agent/XMLText"), -1, declarant);
+    ASSERT_TRUE(agent);
+    const int documentField = field(agent, "Agent/Person2:Document");
+    frmMDMulti* document = editor(QStringLiteral("DocumentD03"), agent, documentField,
+                                  field(agent, "Agent/Person2:Document/XMLText"), -1, agent);
+    ASSERT_TRUE(document);
+    document->УстановитьЗначениеПоля(field(document, "Document/Person2:Number"), QStringLiteral("55"));
+    document->УстановитьЗначениеПоля(1, QStringLiteral("паспорт 55"));
+    document->СохранитьИЗакрыть(true);
+    ASSERT_TRUE(document->Выгружено());
+    const QString held = agent->ЗначениеПоля(documentField);
+    EXPECT_TRUE(held.startsWith(QStringLiteral("<Person2:Document>"))) << held.toStdString();
+    EXPECT_EQ(agent->ЗначениеПоля(field(agent, "Agent/Person2:Document/XMLText")),
+              QStringLiteral("паспорт 55"));
+    EXPECT_TRUE(agent->NoSaveM);
+    EXPECT_TRUE(agent->windowTitle().endsWith(QStringLiteral(" *")));
+
+    agent->УстановитьЗначениеПоля(field(agent, "Agent/tns:FamilyName"), QStringLiteral("Сидоров"));
+    agent->СохранитьИЗакрыть(true);
+    ASSERT_TRUE(agent->Выгружено());
+    const QString agentText = declarant->ЗначениеПоля(agentField);
+    EXPECT_TRUE(agentText.startsWith(QStringLiteral("<GKN1:Agent")));
+    EXPECT_TRUE(agentText.contains(QStringLiteral("<Person2:Number>55</Person2:Number>")));
+    EXPECT_TRUE(agentText.contains(QStringLiteral("<XMLText>паспорт 55</XMLText></Person2:Document>")));
+    EXPECT_FALSE(agentText.contains(QStringLiteral("xmlns:GKN1")));
+    EXPECT_TRUE(declarant->NoSaveM);
+
+    // The agent opens again from the declarant's field as it was saved.
+    frmMDMulti* reopened =
+        editor(QStringLiteral("Agent"), declarant, agentField,
+               field(declarant, "Declarant/GKN1:Person/GKN1:Agent/XMLText"), -1, declarant);
+    EXPECT_EQ(reopened->ЗначениеПоля(field(reopened, "Agent/tns:FamilyName")), QStringLiteral("Сидоров"));
+    // The document now holds its readable text as well.
+    const QString document2 = reopened->ЗначениеПоля(documentField);
+    EXPECT_TRUE(
+        document2.startsWith(QStringLiteral("<Person2:Document><Person2:CodeDocument/><Person2:Number>55")))
+        << document2.toStdString();
+    EXPECT_TRUE(document2.endsWith(QStringLiteral("<XMLText>паспорт 55</XMLText></Person2:Document>")));
+    EXPECT_EQ(reopened->ЗначениеПоля(field(reopened, "Agent/Person2:Document/XMLText")),
+              QStringLiteral("паспорт 55"));
+}
+
+TEST_F(Saving, QuestionAndReload) {
+    const int xml = НомерЗакладки(QStringLiteral("ТЛЗаказчикXML")),
+              text = НомерЗакладки(QStringLiteral("ЗакКР"));
+    form->УстановитьЗначениеПоля(
+        xml, QStringLiteral("<Clients><Person><FamilyName>Иванов</FamilyName></Person></Clients>"));
+    frmMDMulti* w = editor(QStringLiteral("Clients2017"), form.get(), xml, text, -1);
+    FlexGrid* people = grid(w, "Clients/Person");
+    // Nothing changed: the reload asks nothing.
+    w->ОткрытьЗаново();
+    EXPECT_TRUE(dlg::script::asked().empty());
+    people = grid(w, "Clients/Person");
+    people->setTextMatrix(1, 1, QStringLiteral("Петров"));
+    w->NoSaveM = true; // as the user's edit of the cell marks it
+    // No: the value comes back from the parent; the window may close.
+    dlg::script::answer(dlg::Answer::No);
+    w->ОткрытьЗаново();
+    EXPECT_EQ(dlg::script::asked().at(0).text, QStringLiteral("Сведения не были сохранены. Сохранить?"));
+    EXPECT_EQ(grid(w, "Clients/Person")->TextMatrix(1, 1), QStringLiteral("Иванов"));
+    EXPECT_FALSE(w->NoSaveM);
+    // Yes: saved first, then read again.
+    grid(w, "Clients/Person")->setTextMatrix(1, 1, QStringLiteral("Петров"));
+    w->NoSaveM = true;
+    dlg::script::clear();
+    dlg::script::answer(dlg::Answer::Yes);
+    w->ОткрытьЗаново();
+    EXPECT_TRUE(form->ЗначениеПоля(xml).contains(QStringLiteral("Петров")));
+    EXPECT_EQ(grid(w, "Clients/Person")->TextMatrix(1, 1), QStringLiteral("Петров"));
+    EXPECT_EQ(status(w), QStringLiteral("Открыто."));
+}
+
+TEST_F(Saving, BrokenStoredValueSaysSoOnce) {
+    const int xml = НомерЗакладки(QStringLiteral("ТЛЗаказчикXML")),
+              text = НомерЗакладки(QStringLiteral("ЗакКР"));
+    form->УстановитьЗначениеПоля(xml, QStringLiteral("<Clients><Person>"));
+    frmMDMulti* w = editor(QStringLiteral("Clients2017"), form.get(), xml, text, -1);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(dlg::script::asked().size(), 1u);
+    EXPECT_TRUE(dlg::script::asked()[0].text.startsWith(QStringLiteral("Возникла ошибка при открытии")));
+    EXPECT_EQ(status(w), QStringLiteral("Открыто."));
+    EXPECT_EQ(grid(w, "Clients/Person")->TextMatrix(1, 1), QString());
+}
+
+TEST_F(Saving, NewDeclarantFromTheSettingAndPrintText) {
+    settings::save("Settings", "МПЗаявительСведXML",
+                   "<Declarant><Organization><Name>ООО Ромашка</Name></Organization></Declarant>");
+    frmMDMulti* outer = editor(QStringLiteral("Requests_GZK_Realty"), form.get(), -1, -1, -1);
+    ASSERT_TRUE(outer);
+    const int held = field(outer, "Requests_GZK_Realty/Declarant");
+    ASSERT_GE(held, 0);
+    frmMDMulti* w = editor(QStringLiteral("Declarant"), outer, held, held + 1, -1, outer);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->NoSaveM);
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" *")));
+    EXPECT_FALSE(w->ОПФ1[0]->isChecked());
+    EXPECT_TRUE(w->ОПФ1[1]->isChecked());
+    EXPECT_EQ(w->ЗначениеПоля(field(w, "Declarant/Organization/Name")), QStringLiteral("ООО Ромашка"));
+    w->СохранитьИЗакрыть(true);
+    EXPECT_TRUE(outer->ЗначениеПоля(held).contains(QStringLiteral("<Name>ООО Ромашка</Name>")));
+    EXPECT_EQ(outer->ЗначениеПоля(held + 1), QStringLiteral("Организация"));
+}
+
+TEST_F(Saving, NewRecordTakesTheDefaultRows) {
+    ASSERT_TRUE(cp1251::writeText(
+        QDir(ПапкаПрограммы()).filePath(QStringLiteral("tablM.txt")),
+        QStringLiteral("Строки по умолчанию|Clients/Person\r\n0//Иванов//Иван*0//Петров\r\n")));
+    frmMDMulti* w = open(QStringLiteral("Clients2017"));
+    ASSERT_TRUE(w);
+    w->Toolbar1_ButtonClick(QStringLiteral("New"));
+    FlexGrid* people = grid(w, "Clients/Person");
+    ASSERT_EQ(people->Rows(), 3);
+    EXPECT_EQ(people->TextMatrix(1, 1), QStringLiteral("Иванов"));
+    EXPECT_EQ(people->TextMatrix(1, 2), QStringLiteral("Иван"));
+    EXPECT_EQ(people->TextMatrix(2, 1), QStringLiteral("Петров"));
+    EXPECT_EQ(people->TextMatrix(2, 0), QStringLiteral("2"));
+    EXPECT_FALSE(w->NoSaveM);
+}
