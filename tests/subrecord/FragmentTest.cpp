@@ -507,3 +507,47 @@ TEST(Fragment, SettingsReadAndWritten) {
     EXPECT_FALSE(sealed.isEmpty());
     EXPECT_FALSE(sealed.contains(QStringLiteral("новый")));
 }
+
+// Every kind: texts, dates, check boxes and table cells typed in come back
+// from the built fragment into fresh fields, and building them again gives
+// the same text.
+TEST(Fragment, OpenThenSaveReproducesTheFragmentOfEveryKind) {
+    int withContent = 0;
+    for (const ВидПодзаписи& kind : ВидыПодзаписей) {
+        const QString key = QString::fromUtf16(kind.ключ);
+        FakeFields f(key);
+        const ОпределенияПодзаписи& d = f.d;
+        for (int r = 0; r < d.ЧислоСтрок(); ++r) {
+            const QString type = d.sEM[r];
+            const QString name = d.sIM[r];
+            if (name.isEmpty() || name.startsWith(QStringLiteral("NotXML_")) || !d.idCSM[r].isEmpty())
+                continue;
+            if (type == QStringLiteral("Текст"))
+                f.values[r] = QStringLiteral("т%1").arg(r);
+            else if (type == QStringLiteral("ТекстДата"))
+                f.values[r] = QStringLiteral("05.03.2020");
+            else if (type.startsWith(QStringLiteral("Галочка")))
+                f.values[r] = QString::number(r % 2);
+            else if (type == QStringLiteral("Таблица")) {
+                FakeGrid& g = *static_cast<FakeGrid*>(f.сетка(r));
+                const int first = d.НомерНачальныйТаблицы(name);
+                for (int c = 1; c < g.Cols(); ++c) {
+                    const int k = first + c - 1;
+                    const bool plain = d.idCSTM[k].isEmpty() && d.ICmm[k].isEmpty() &&
+                                       !d.sItM[k].startsWith(QStringLiteral("NotXML_")) &&
+                                       d.sItM[k] != QStringLiteral("Clients/Organization/RegDate");
+                    if (plain) g.setTextMatrix(1, c, QStringLiteral("я%1").arg(c));
+                }
+            }
+        }
+        // The declarant writes one branch: the person's.
+        const QString text = built(f, 0);
+        FakeFields g(key);
+        if (!text.isEmpty()) ASSERT_EQ(readBack(g, text), QStringLiteral("ok")) << key.toStdString();
+        EXPECT_EQ(built(g, 0), text) << key.toStdString();
+        withContent += text.count(u'<') > 4;
+    }
+    // Not counted: the five kinds without rows of their own, "Documents" (a
+    // compound column only) and "Position" (a single attribute).
+    EXPECT_EQ(withContent, 24);
+}

@@ -8,6 +8,7 @@
 #include "mainwindow/Copies.h"
 #include "platform/Cp1251.h"
 #include "platform/ProgramFolder.h"
+#include "subrecord/SubrecordSave.h"
 
 #include <QDir>
 #include <QFile>
@@ -257,4 +258,44 @@ TEST_F(Saving, NewRecordTakesTheDefaultRows) {
     EXPECT_EQ(people->TextMatrix(2, 1), QStringLiteral("Петров"));
     EXPECT_EQ(people->TextMatrix(2, 0), QStringLiteral("2"));
     EXPECT_FALSE(w->NoSaveM);
+}
+
+TEST_F(Saving, CopiedEntryOpensUnsaved) {
+    записьБуфераКопий = [](int i) -> std::optional<ЗаписьБуфераКопий> {
+        if (i != 0) return std::nullopt;
+        return ЗаписьБуфераКопий{
+            QStringLiteral("Петров"),
+            QStringLiteral("<Clients xmlns:GKN1=\"GKN1\"><Person><FamilyName>Петров</FamilyName>"
+                           "<Patronymic>a<ENTER>b</Patronymic></Person></Clients>")};
+    };
+    const int xml = НомерЗакладки(QStringLiteral("ТЛЗаказчикXML")),
+              text = НомерЗакладки(QStringLiteral("ЗакКР"));
+    form->УстановитьЗначениеПоля(
+        xml, QStringLiteral("<Clients><Person><FamilyName>Иванов</FamilyName></Person></Clients>"));
+    for (const int index : {0, 5}) {
+        ПараметрДиалога = index;
+        auto w = std::make_unique<frmMDMulti>();
+        w->sRVers = QStringLiteral("Clients2017");
+        w->formname = QStringLiteral("Заказчики");
+        QString caption = form->windowTitle();
+        w->isOwner = УбратьЗвездочки(caption);
+        w->qMain = xml;
+        w->kMain = text;
+        w->itsCopy = true;
+        w->главное = form.get();
+        ASSERT_TRUE(w->Form_Load());
+        FlexGrid* people = grid(w.get(), "Clients/Person");
+        if (index == 0) {
+            EXPECT_EQ(people->TextMatrix(1, 1), QStringLiteral("Петров"));
+            EXPECT_EQ(people->TextMatrix(1, 3), QStringLiteral("a\r\nb"));
+            EXPECT_EQ(w->ЗначениеПоля(1), QStringLiteral("Петров"));
+        } else {
+            // An entry outside the buffer: nothing read, not the parent's value either.
+            EXPECT_EQ(people->TextMatrix(1, 1), QString());
+            EXPECT_EQ(w->ЗначениеПоля(1), QString());
+        }
+        EXPECT_TRUE(w->NoSaveM);
+        w->Form_Unload();
+    }
+    записьБуфераКопий = nullptr;
 }
