@@ -245,7 +245,8 @@ struct Builder {
         else
             v = cleaned(raw, false);
         if (v == QStringLiteral("-")) v.clear();
-        if (is(kind, u"Комбо") && !v.isEmpty() && !dict.contains(QStringLiteral("dVibrat")))
+        if (is(kind, u"Комбо") && !v.isEmpty() && !dict.isEmpty() &&
+            !dict.contains(QStringLiteral("dVibrat")))
             v = КодИзСправочника(d.справочники, v, dict);
         if (is(kind, u"ТекстДата") && !v.isEmpty()) v = ДатаВФорматXML(v);
         if (const QString cad = d.sFCadNM.value(r); !v.isEmpty() && !cad.isEmpty())

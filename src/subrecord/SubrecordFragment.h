@@ -39,6 +39,8 @@ class ПоляПодзаписи {
     virtual void задать(int id, const QString& value) = 0;
     // Locked against input (the request fields the editor locks by a switch).
     virtual bool заблокировано(int id) const = 0;
+    // Whether the field's control is enabled.
+    virtual bool доступно(int id) const { return естьЭлемент(id); }
     virtual СеткаПоля* сетка(int id) = 0;
 };
 

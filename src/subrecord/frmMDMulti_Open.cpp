@@ -20,6 +20,7 @@
 #include "platform/Settings.h"
 #include "platform/StatusBarEx.h"
 #include "platform/TabStrip.h"
+#include "subrecord/SaveChecks.h"
 #include "subrecord/SubrecordFragment.h"
 #include "subrecord/SubrecordSave.h"
 
@@ -68,6 +69,10 @@ class ПоляОкна final : public ПоляПодзаписи {
         if (auto* le = qobject_cast<QLineEdit*>(c)) return le->isReadOnly() || !le->isEnabled();
         if (auto* te = qobject_cast<QPlainTextEdit*>(c)) return te->isReadOnly() || !te->isEnabled();
         return c && !c->isEnabled();
+    }
+    bool доступно(int id) const override {
+        QWidget* c = w_.ЭлементУправления(id, 0);
+        return c && c->isEnabled();
     }
     СеткаПоля* сетка(int id) override {
         auto* g = qobject_cast<FlexGrid*>(w_.ЭлементУправления(id, 0));
@@ -133,11 +138,6 @@ struct Цель {
 };
 
 } // namespace
-
-ЭтапыПроверкиСохранения& этапыПроверкиСохранения() {
-    static ЭтапыПроверкиСохранения stages;
-    return stages;
-}
 
 // ---- the parent ----
 
@@ -312,19 +312,26 @@ void frmMDMulti::СохранитьИЗакрыть(bool p) {
 }
 
 bool frmMDMulti::Сохранить(bool& closeRequest) {
-    ХодСохранения ход{closeRequest};
-    ЭтапыПроверкиСохранения& stages = этапыПроверкиСохранения();
     const QString key = опр.КлючиРазделовM.value(0);
     auto stop = [&](const QString& status) {
         closeRequest = false;
         if (!status.isEmpty()) Статус(status);
         return false;
     };
+    const Цель target = родитель(*this);
+    ХодПроверок checks;
+    checks.главноеРодитель = !target.редактор && target.главное;
+    checks.редакторРодитель = target.редактор;
+    checks.настройки = rejim != 0;
+    checks.filtrDoc = filtrDoc;
+    УсловияПроверки conditions;
+    conditions.версия = ВерсияДокумента;
+    conditions.filtrDoc = filtrDoc;
     if (key == QStringLiteral("Declarant") && rejim == 0) {
         std::vector<bool> ticked;
         for (QAction* a : ОПФ1)
             ticked.push_back(a->isChecked());
-        ход.видЗаявителя = ИндексВидаЗаявителя(опр.НовыйЗаявительM, ticked);
+        checks.видЗаявителя = ИндексВидаЗаявителя(опр.НовыйЗаявительM, ticked);
     }
     ProtocolArgs protocol;
     protocol.start = true;
@@ -335,19 +342,25 @@ bool frmMDMulti::Сохранить(bool& closeRequest) {
     repaint();
 
     ПоляОкна fields(*this);
+    bool dataPresent = true;
     if (rejim == 0) {
         СброситьОтметкиОбязательности(опр);
-        ход.электронные = ДанныеЕсть(fields, ход.видЗаявителя);
-        if (ход.электронные && stages.первыйПроход && !stages.первыйПроход(*this, ход))
-            return stop(QString());
+        dataPresent = ДанныеЕсть(fields, checks.видЗаявителя);
+        if (dataPresent && ПервыйПроход(fields, checks, conditions) == ИтогЭтапа::Стоп)
+            return stop(checks.статус);
+    } else
+        checks.электронные = true;
+    if (checks.электронные) {
+        const ИтогЭтапа r = ПроверитьПоляСохранения(fields, опр, checks, conditions, протоколСохранения());
+        if (r == ИтогЭтапа::СтопКакЕсть) return false;
+        if (r == ИтогЭтапа::Стоп) return stop(checks.статус);
     }
-    if (ход.электронные && stages.проверкаПолей && !stages.проверкаПолей(*this, ход)) return stop(QString());
 
     pugi::xml_document doc;
     QString warning;
-    if (ход.электронные) {
+    if (checks.электронные) {
         if (rejim == 0) {
-            const ИтогСборки built = ПостроитьФрагмент(fields, ход.видЗаявителя, doc);
+            const ИтогСборки built = ПостроитьФрагмент(fields, checks.видЗаявителя, doc);
             if (!built.ошибка.isEmpty()) {
                 dlg::message(QStringLiteral("Сохранение невозможно: ") + built.ошибка + u'.',
                              dlg::Buttons::Ok, dlg::Icon::Exclamation);
@@ -358,12 +371,13 @@ bool frmMDMulti::Сохранить(bool& closeRequest) {
                           settings::save(kSettings, k, v);
                       }).ошибка;
     }
-    if (stages.согласованность && !stages.согласованность(*this, ход)) return stop(QString());
+    if (dataPresent && ПроверитьСогласованность(fields, checks, протоколСохранения()) == ИтогЭтапа::Стоп)
+        return stop(checks.статус);
 
     if (rejim == 0) {
         // Every target is checked before anything is written, so that a
         // failure never leaves the parent half written.
-        const Цель parent = родитель(*this);
+        const Цель& parent = target;
         QString error;
         if (!parent.естьРодитель())
             error = QStringLiteral("окно, открывшее сведения, уже закрыто");
@@ -395,7 +409,7 @@ bool frmMDMulti::Сохранить(bool& closeRequest) {
 
         // The fragment, or its clearing when nothing electronic is entered
         // (an empty root too: the parent must not keep a value the user removed).
-        const QString text = ход.электронные ? ТекстФрагмента(doc, key) : QString();
+        const QString text = checks.электронные ? ТекстФрагмента(doc, key) : QString();
         if (!parent.таблица || rowMain < 1) {
             if (rowMain == -1 && qMain >= 0) parent.задать(qMain, text);
         } else

@@ -58,6 +58,7 @@ class FakeFields : public ПоляПодзаписи {
     }
     void задать(int id, const QString& v) override { values[id] = v; }
     bool заблокировано(int id) const override { return locked.contains(id); }
+    bool доступно(int id) const override { return естьЭлемент(id) && !disabled.contains(id); }
     СеткаПоля* сетка(int id) override {
         if (d.sEM.value(id) != QStringLiteral("Таблица")) return nullptr;
         auto& g = grids[id];
@@ -79,7 +80,7 @@ class FakeFields : public ПоляПодзаписи {
 
     ОпределенияПодзаписи d;
     QHash<int, QString> values;
-    QSet<int> locked;
+    QSet<int> locked, disabled;
     std::map<int, std::unique_ptr<FakeGrid>> grids;
 };
 

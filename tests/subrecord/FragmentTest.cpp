@@ -25,12 +25,14 @@ TEST(Fragment, DocumentFieldsBothWays) {
     f.set("Document/Series", QStringLiteral("-"));
     f.set("Document/Register", QStringLiteral("Иванов\r\nИ. И."));
     f.set("Document/Desc", QString(300, u'x'));
+    f.set("Document/IssueOrgan", QStringLiteral("ОВД района")); // a list without a dictionary keeps its text
     const QString text = built(f);
     // Required code written empty, the dash left out, the date in its stored form,
     // in the order of the definition rows.
     EXPECT_TRUE(
         text.startsWith(QStringLiteral("<Document><Code_Document/><Number>12 А</Number>"
-                                       "<Date>2020-03-05</Date><Register>Иванов\r\nИ. И.</Register><Desc>")))
+                                       "<Date>2020-03-05</Date><IssueOrgan>ОВД "
+                                       "района</IssueOrgan><Register>Иванов\r\nИ. И.</Register><Desc>")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Series")));
     EXPECT_FALSE(text.contains(u'\n') && text.contains(QStringLiteral("><\n")));

@@ -8,6 +8,7 @@
 #include "mainwindow/Copies.h"
 #include "platform/Cp1251.h"
 #include "platform/ProgramFolder.h"
+#include "subrecord/SubrecordDefinitions.h"
 #include "subrecord/SubrecordSave.h"
 
 #include <QDir>
@@ -26,6 +27,14 @@ class Saving : public EditorFixture {
         ДокументИзменен = false;
     }
     void TearDown() override {
+        if (HasFailure()) {
+            for (auto& a : dlg::script::asked())
+                std::printf("ASK %s\n", qPrintable(a.text));
+            std::printf(
+                "PROT %s\n",
+                qPrintable(
+                    cp1251::readText(QDir(ПапкаПрограммы()).filePath("Протокол ошибок.txt")).value_or("")));
+        }
         EditorFixture::TearDown();
         form.reset();
         QFile::remove(QDir(ПапкаПрограммы()).filePath(QStringLiteral("tablM.txt")));
@@ -49,6 +58,29 @@ class Saving : public EditorFixture {
         return editors.back().get();
     }
     static int field(frmMDMulti* w, const char* name) { return w->НомерЗакладки(QString::fromUtf8(name)); }
+    // Gives every empty required field a value its checks accept, so that a
+    // test of the write-back is not stopped by them.
+    static void fillRequired(frmMDMulti* w) {
+        const ОпределенияПодзаписи& d = w->опр;
+        for (int r = 0; r < d.ЧислоСтрок(); ++r) {
+            // The representative of a declarant is left out: its fields are required only once one is filled.
+            if (d.sXMLOM[r] != QStringLiteral("1") || !w->ЗначениеПоля(r).isEmpty() ||
+                d.sIM[r].contains(QStringLiteral("/Agent/")))
+                continue;
+            const QString kind = d.sEM[r], dict = d.idCSM[r];
+            if (kind == QStringLiteral("Комбо") && !dict.isEmpty()) {
+                auto* cb = qobject_cast<QComboBox*>(w->ЭлементУправления(r, 0));
+                for (int i = 0; cb && i < cb->count(); ++i)
+                    if (!КодИзСправочника(d.справочники, cb->itemText(i), dict).isEmpty()) {
+                        cb->setCurrentIndex(i);
+                        break;
+                    }
+            } else if (kind == QStringLiteral("ТекстДата"))
+                w->УстановитьЗначениеПоля(r, QStringLiteral("01.02.2003"));
+            else if (kind == QStringLiteral("Текст") || kind == QStringLiteral("Комбо"))
+                w->УстановитьЗначениеПоля(r, QStringLiteral("1"));
+        }
+    }
     static FlexGrid* grid(frmMDMulti* w, const char* name) {
         return qobject_cast<FlexGrid*>(w->ЭлементУправления(field(w, name), 0));
     }
@@ -69,15 +101,18 @@ TEST_F(Saving, MainWindowFieldBothWays) {
     ASSERT_TRUE(people);
     people->setTextMatrix(1, 1, QStringLiteral("Иванов"));
     people->setTextMatrix(1, 2, QStringLiteral("Иван"));
+    people->setTextMatrix(1, 4, QStringLiteral("СНИЛС 12345678901"));
+    people->setTextMatrix(1, 5, QStringLiteral("<GroupSnils><SNILS>12345678901</SNILS></GroupSnils>"));
     w->УстановитьЗначениеПоля(1, QStringLiteral("Иванов Иван"));
     РезультатДиалога = 0;
     w->OKButton->click();
     EXPECT_TRUE(w->Выгружено());
     EXPECT_TRUE(dlg::script::asked().empty());
-    EXPECT_EQ(
-        form->ЗначениеПоля(xml),
-        QStringLiteral("<Clients><Person><FamilyName>Иванов</FamilyName><FirstName>Иван</FirstName></Person>"
-                       "</Clients>"));
+    EXPECT_EQ(form->ЗначениеПоля(xml),
+              QStringLiteral(
+                  "<Clients><Person><FamilyName>Иванов</FamilyName><FirstName>Иван</FirstName>"
+                  "<GroupSnils><SNILS>12345678901</SNILS><XMLText>СНИЛС 12345678901</XMLText></GroupSnils>"
+                  "</Person></Clients>"));
     EXPECT_EQ(form->ЗначениеПоля(text), QStringLiteral("Иванов Иван"));
     EXPECT_TRUE(ДокументИзменен);
     EXPECT_EQ(РезультатДиалога, -1);
@@ -88,8 +123,8 @@ TEST_F(Saving, MainWindowFieldBothWays) {
     EXPECT_EQ(people->TextMatrix(1, 1), QStringLiteral("Иванов"));
     EXPECT_EQ(again->ЗначениеПоля(1), QStringLiteral("Иванов Иван"));
     EXPECT_EQ(again->windowTitle(), QStringLiteral("Clients2017"));
-    people->setTextMatrix(1, 1, QString());
-    people->setTextMatrix(1, 2, QStringLiteral("-"));
+    for (int c = 1; c < people->Cols(); ++c)
+        people->setTextMatrix(1, c, c == 2 ? QStringLiteral("-") : QString());
     again->УстановитьЗначениеПоля(1, QString());
     again->Toolbar1_ButtonClick(QStringLiteral("Save"));
     EXPECT_FALSE(again->Выгружено());
@@ -108,6 +143,10 @@ TEST_F(Saving, GridRowOfTheMainWindow) {
     w->УстановитьЗначениеПоля(field(w, "InputData/Documents/Document/Number"), QStringLiteral("15"));
     w->УстановитьЗначениеПоля(field(w, "InputData/Documents/Document/Date"), QStringLiteral("01.02.2003"));
     w->УстановитьЗначениеПоля(field(w, "NotXML_ИДокНаим"), QStringLiteral("Договор"));
+    w->УстановитьЗначениеПоля(field(w, "NotXML_ИДДРеквДокумента"), QStringLiteral("№ 15"));
+    fillRequired(w);
+    // The print name and the electronic name differ: one warning, and Cancel saves all the same.
+    dlg::script::answer(dlg::Answer::Cancel);
     bool close = false;
     ASSERT_TRUE(w->Сохранить(close));
     const QString stored = g->TextMatrix(1, last);
@@ -125,7 +164,10 @@ TEST_F(Saving, GridRowOfTheMainWindow) {
 
     // A row that is gone by the time of the save: nothing is written, the user is told.
     g->setRows(1);
+    dlg::script::clear();
     frmMDMulti* gone = again;
+    fillRequired(gone);
+    gone->УстановитьЗначениеПоля(field(gone, "InputData/Documents/Document/Name"), QStringLiteral("Договор"));
     gone->УстановитьЗначениеПоля(field(gone, "InputData/Documents/Document/Number"), QStringLiteral("16"));
     close = true;
     EXPECT_FALSE(gone->Сохранить(close));
@@ -149,6 +191,7 @@ TEST_F(Saving, NestedEditorsSaveLevelByLevel) {
     ASSERT_TRUE(document);
     document->УстановитьЗначениеПоля(field(document, "Document/Person2:Number"), QStringLiteral("55"));
     document->УстановитьЗначениеПоля(1, QStringLiteral("паспорт 55"));
+    fillRequired(document);
     document->СохранитьИЗакрыть(true);
     ASSERT_TRUE(document->Выгружено());
     const QString held = agent->ЗначениеПоля(documentField);
@@ -159,6 +202,8 @@ TEST_F(Saving, NestedEditorsSaveLevelByLevel) {
     EXPECT_TRUE(agent->windowTitle().endsWith(QStringLiteral(" *")));
 
     agent->УстановитьЗначениеПоля(field(agent, "Agent/tns:FamilyName"), QStringLiteral("Сидоров"));
+    agent->УстановитьЗначениеПоля(field(agent, "Agent/Person2:SNILS"), QStringLiteral("12345678901"));
+    fillRequired(agent);
     agent->СохранитьИЗакрыть(true);
     ASSERT_TRUE(agent->Выгружено());
     const QString agentText = declarant->ЗначениеПоля(agentField);
@@ -175,8 +220,9 @@ TEST_F(Saving, NestedEditorsSaveLevelByLevel) {
     EXPECT_EQ(reopened->ЗначениеПоля(field(reopened, "Agent/tns:FamilyName")), QStringLiteral("Сидоров"));
     // The document now holds its readable text as well.
     const QString document2 = reopened->ЗначениеПоля(documentField);
-    EXPECT_TRUE(
-        document2.startsWith(QStringLiteral("<Person2:Document><Person2:CodeDocument/><Person2:Number>55")))
+    EXPECT_TRUE(document2.contains(
+        QStringLiteral("<Person2:Number>55</Person2:Number><Person2:Date>2003-02-01</Person2:Date>"
+                       "<Person2:IssueOrgan>1</Person2:IssueOrgan>")))
         << document2.toStdString();
     EXPECT_TRUE(document2.endsWith(QStringLiteral("<XMLText>паспорт 55</XMLText></Person2:Document>")));
     EXPECT_EQ(reopened->ЗначениеПоля(field(reopened, "Agent/Person2:Document/XMLText")),
@@ -203,7 +249,11 @@ TEST_F(Saving, QuestionAndReload) {
     EXPECT_EQ(grid(w, "Clients/Person")->TextMatrix(1, 1), QStringLiteral("Иванов"));
     EXPECT_FALSE(w->NoSaveM);
     // Yes: saved first, then read again.
-    grid(w, "Clients/Person")->setTextMatrix(1, 1, QStringLiteral("Петров"));
+    people = grid(w, "Clients/Person");
+    people->setTextMatrix(1, 1, QStringLiteral("Петров"));
+    people->setTextMatrix(1, 2, QStringLiteral("Петр"));
+    people->setTextMatrix(1, 5, QStringLiteral("<GroupSnils><SNILS>12345678901</SNILS></GroupSnils>"));
+    w->УстановитьЗначениеПоля(1, QStringLiteral("Петров Петр"));
     w->NoSaveM = true;
     dlg::script::clear();
     dlg::script::answer(dlg::Answer::Yes);
@@ -239,6 +289,7 @@ TEST_F(Saving, NewDeclarantFromTheSettingAndPrintText) {
     EXPECT_FALSE(w->ОПФ1[0]->isChecked());
     EXPECT_TRUE(w->ОПФ1[1]->isChecked());
     EXPECT_EQ(w->ЗначениеПоля(field(w, "Declarant/Organization/Name")), QStringLiteral("ООО Ромашка"));
+    fillRequired(w);
     w->СохранитьИЗакрыть(true);
     EXPECT_TRUE(outer->ЗначениеПоля(held).contains(QStringLiteral("<Name>ООО Ромашка</Name>")));
     EXPECT_EQ(outer->ЗначениеПоля(held + 1), QStringLiteral("Организация"));

@@ -81,7 +81,7 @@ TEST_F(EditorFixture, ClosingWithUnsavedChangesAsks) {
         Answer answer;
         bool closes;
     };
-    // Yes saves; with no parent left to take the value the save fails and the window stays.
+    // Yes saves; the checks find the required fields empty, so the save fails and the window stays.
     for (const Case c : {Case{Answer::Cancel, false}, Case{Answer::No, true}, Case{Answer::Yes, false}}) {
         frmMDMulti* w = open(QStringLiteral("Document"));
         ASSERT_TRUE(w);
@@ -92,7 +92,8 @@ TEST_F(EditorFixture, ClosingWithUnsavedChangesAsks) {
         РезультатДиалога = 0;
         dlg::script::answer(c.answer);
         w->Form_KeyDown(27, 0); // Esc
-        ASSERT_EQ(dlg::script::asked().size(), c.answer == Answer::Yes ? 2u : 1u);
+        // Yes also brings the error summary of the save (and the protocol it offers).
+        ASSERT_EQ(dlg::script::asked().size(), c.answer == Answer::Yes ? 3u : 1u);
         EXPECT_EQ(dlg::script::asked()[0].text, QStringLiteral("Сведения не были сохранены. Сохранить?"));
         EXPECT_EQ(w->Выгружено(), c.closes);
         EXPECT_EQ(РезультатДиалога, c.closes ? -1 : 0);
