@@ -277,7 +277,7 @@ struct Проверка {
         QString text = QString(v).replace(u',', u'.');
         const double n = ЗначениеЧисла(text);
         QString s = ЧислоВТекст(n);
-        if (std::isfinite(n) && n != std::floor(n)) ОкруглитьЦелое(s);
+        if (std::isfinite(n) && n != std::floor(n)) s = ОкруглитьЦелое(s);
         if (s != v) error(поле(kНекорректноОбяз, caption, tab, QStringLiteral(". Введите целое число")));
     }
 
