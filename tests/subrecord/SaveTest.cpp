@@ -65,7 +65,8 @@ class Saving : public EditorFixture {
         for (int r = 0; r < d.ЧислоСтрок(); ++r) {
             // The representative of a declarant is left out: its fields are required only once one is filled.
             if (d.sXMLOM[r] != QStringLiteral("1") || !w->ЗначениеПоля(r).isEmpty() ||
-                d.sIM[r].contains(QStringLiteral("/Agent/")))
+                d.sIM[r].contains(QStringLiteral("/Agent/")) ||
+                d.sIM[r].startsWith(QStringLiteral("NotXML_")))
                 continue;
             const QString kind = d.sEM[r], dict = d.idCSM[r];
             if (kind == QStringLiteral("Комбо") && !dict.isEmpty()) {
@@ -349,4 +350,163 @@ TEST_F(Saving, CopiedEntryOpensUnsaved) {
         w->Form_Unload();
     }
     записьБуфераКопий = nullptr;
+}
+
+namespace {
+QString protocolText() {
+    return cp1251::readText(QDir(ПапкаПрограммы()).filePath(QStringLiteral("Протокол ошибок.txt")))
+        .value_or(QString());
+}
+QStringList askedTexts() {
+    QStringList out;
+    for (const auto& a : dlg::script::asked())
+        out << a.text;
+    return out;
+}
+} // namespace
+
+TEST_F(Saving, FirstPassAsksAboutAnEmptyPrintFieldAndFillsIt) {
+    const int table = НомерЗакладки(QStringLiteral("ИДДокументы"));
+    auto* g = qobject_cast<FlexGrid*>(form->ЭлементУправления(table, 0));
+    const int name = НомерГрафы(QStringLiteral("ИДДокументы"), QStringLiteral("ИДокНаим"));
+    for (const dlg::Answer answer : {dlg::Answer::No, dlg::Answer::Yes}) {
+        dlg::script::clear();
+        frmMDMulti* w = editor(QStringLiteral("InputData/Documents/Document06"), form.get(), table, table, 1);
+        fillRequired(w);
+        dlg::script::answer(answer);
+        dlg::script::answer(dlg::Answer::Cancel); // the question on warnings: save all the same
+        bool close = true;
+        const bool saved = w->Сохранить(close);
+        const QStringList asked = askedTexts();
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked[0], QStringLiteral("Не заполнено обязательное поле для печатного документа \"") +
+                                w->опр.sCM[1] + QStringLiteral("\". Продолжить сохранение?"));
+        if (answer == dlg::Answer::No) {
+            EXPECT_FALSE(saved);
+            EXPECT_FALSE(close);
+            EXPECT_EQ(status(w), QStringLiteral("Сохранение не выполнено."));
+            EXPECT_EQ(g->TextMatrix(1, name), QString());
+        } else {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(asked.size(), 3)
+                << asked.join(u'\n').toStdString(); // the warning question, then the protocol
+            EXPECT_EQ(w->ЗначениеПоля(1), QStringLiteral("добавлены сведения"));
+            EXPECT_EQ(g->TextMatrix(1, name), QStringLiteral("добавлены сведения"));
+            // The print name differs from the electronic one: the warning of the consistency pass.
+            EXPECT_TRUE(protocolText().contains(
+                QStringLiteral("Предупреждение: 1. Возможно, некорректно заполнено поле \"") +
+                w->опр.sCM[1]));
+        }
+    }
+}
+
+TEST_F(Saving, PrintTextWithoutElectronicData) {
+    // From another editor: refused.
+    frmMDMulti* outer = editor(QStringLiteral("Declarant"), form.get(), -1, -1, -1);
+    const int held = field(outer, "Declarant/Person/Document");
+    frmMDMulti* w = editor(QStringLiteral("DocumentD"), outer, held, held + 1, -1, outer);
+    w->УстановитьЗначениеПоля(1, QStringLiteral("паспорт"));
+    bool close = true;
+    EXPECT_FALSE(w->Сохранить(close));
+    EXPECT_FALSE(close);
+    EXPECT_EQ(askedTexts(),
+              QStringList{QStringLiteral("Не удалось сохранить документ, так как не заполнены сведения для "
+                                         "электронного документа.")});
+    EXPECT_EQ(outer->ЗначениеПоля(held + 1), QString());
+    // From the main window: asked, and OK saves the print text alone.
+    dlg::script::clear();
+    const int xml = НомерЗакладки(QStringLiteral("ТЛЗаказчикXML")),
+              text = НомерЗакладки(QStringLiteral("ЗакКР"));
+    frmMDMulti* main = editor(QStringLiteral("Clients2017"), form.get(), xml, text, -1);
+    main->УстановитьЗначениеПоля(1, QStringLiteral("Иванов"));
+    dlg::script::answer(dlg::Answer::Ok);
+    close = false;
+    EXPECT_TRUE(main->Сохранить(close));
+    EXPECT_EQ(askedTexts(), QStringList{QStringLiteral(
+                                "Не заполнены сведения для электронного документа. Продолжить сохранение?")});
+    EXPECT_EQ(form->ЗначениеПоля(text), QStringLiteral("Иванов"));
+    EXPECT_EQ(form->ЗначениеПоля(xml), QString());
+}
+
+TEST_F(Saving, ErrorsStopTheSaveWhateverTheAnswer) {
+    const int xml = НомерЗакладки(QStringLiteral("ТЛЗаказчикXML")),
+              text = НомерЗакладки(QStringLiteral("ЗакКР"));
+    for (const dlg::Answer answer : {dlg::Answer::Cancel, dlg::Answer::Ok}) {
+        dlg::script::clear();
+        frmMDMulti* w = editor(QStringLiteral("Clients2017"), form.get(), xml, text, -1);
+        FlexGrid* people = grid(w, "Clients/Person");
+        people->setTextMatrix(1, 1, QStringLiteral("Иванов"));
+        w->УстановитьЗначениеПоля(1, QStringLiteral("Иванов"));
+        dlg::script::answer(answer);
+        w->OKButton->click();
+        EXPECT_FALSE(w->Выгружено());
+        EXPECT_EQ(status(w), QStringLiteral("Сохранение не выполнено. Обнаружены ошибки."));
+        EXPECT_EQ(form->ЗначениеПоля(xml), QString());
+        // OK shows the protocol; Cancel does not.
+        EXPECT_EQ(askedTexts().size(), answer == dlg::Answer::Ok ? 2 : 1);
+        const QStringList lines = protocolText().split(QStringLiteral("\r\n"));
+        const QString head =
+            QStringLiteral("Ошибка: %1. Некорректно заполнена таблица \"Сведения о заказчиках - "
+                           "физических лицах\" на вкладке \"Заказчики\". В строке 1 не заполнено "
+                           "обязательное поле ");
+        const int first = int(lines.indexOf(head.arg(1) + QStringLiteral("\"! Имя\".")));
+        ASSERT_GT(first, 0) << protocolText().toStdString();
+        EXPECT_EQ(lines.mid(first + 1, 3),
+                  (QStringList{
+                      head.arg(2) + QStringLiteral("\"! Идентифицирующие сведения\"."), QString(),
+                      QStringLiteral("Ошибок: 2. При сохранении обнаружены ошибки, рекомендуется исправить "
+                                     "ошибки, то есть заполнить или изменить информацию и повторить "
+                                     "сохранение.")}));
+    }
+}
+
+TEST_F(Saving, RegistryFolderQuestionStopsAndKeepsTheStatus) {
+    frmMDMulti* w = editor(QStringLiteral("Requests_GZK_Realty"), form.get(), -1, -1, -1);
+    const int folder = field(w, "Requests_GZK_Realty/ReqRegFolder");
+    ASSERT_GE(folder, 0);
+    fillRequired(w);
+    w->УстановитьЗначениеПоля(folder, QStringLiteral("77-1"));
+    dlg::script::answer(dlg::Answer::No);
+    bool close = true;
+    EXPECT_FALSE(w->Сохранить(close));
+    EXPECT_TRUE(close);
+    EXPECT_EQ(status(w), QStringLiteral("Сохранение..."));
+    ASSERT_FALSE(askedTexts().isEmpty());
+    EXPECT_TRUE(askedTexts().last().startsWith(
+        QStringLiteral("Поле \"Номер заявления (учетное дело)\" заполнено. ")));
+}
+
+TEST_F(Saving, WarningsAskAndOkDoesNotSave) {
+    const int table = НомерЗакладки(QStringLiteral("ИДДокументы"));
+    auto* g = qobject_cast<FlexGrid*>(form->ЭлементУправления(table, 0));
+    frmMDMulti* w = editor(QStringLiteral("InputData/Documents/Document06"), form.get(), table, table, 1);
+    fillRequired(w);
+    w->УстановитьЗначениеПоля(field(w, "NotXML_ИДокНаим"), QStringLiteral("Договор"));
+    w->УстановитьЗначениеПоля(field(w, "NotXML_ИДДРеквДокумента"), QStringLiteral("№ 1"));
+    dlg::script::answer(dlg::Answer::Ok);
+    w->OKButton->click();
+    EXPECT_FALSE(w->Выгружено());
+    EXPECT_EQ(status(w), QStringLiteral("Сохранение отменено.Сформированы предупреждения."));
+    EXPECT_EQ(g->TextMatrix(1, g->Cols() - 1), QString());
+    const QStringList asked = askedTexts();
+    ASSERT_EQ(asked.size(), 2); // the question, then the protocol shown
+    EXPECT_TRUE(asked[0].startsWith(
+        QStringLiteral("При сохранении в введенных данных сформированы предупреждения.")));
+    EXPECT_TRUE(protocolText().contains(
+        QStringLiteral("\r\n\r\nПредупреждений: 1. Предупреждения не являются ошибками")));
+}
+
+TEST_F(Saving, SettingsCodesOfDigitsOnly) {
+    frmMDMulti* w = open(QStringLiteral("Настройки"));
+    const int okato = field(w, "МПОКАТОПакет");
+    w->УстановитьЗначениеПоля(okato, QStringLiteral("45 000"));
+    settings::save("Settings", "МПОКАТОПакет", "45000");
+    dlg::script::answer(dlg::Answer::Cancel);
+    w->OKButton->click();
+    EXPECT_FALSE(w->Выгружено());
+    EXPECT_EQ(settings::get("Settings", "МПОКАТОПакет"), QStringLiteral("45000"));
+    EXPECT_TRUE(
+        protocolText().contains(QStringLiteral("Ошибка: 1. Некорректно заполнено поле \"! ОКАТО\" на вкладке "
+                                               "\"Отправка\". Введенное значение содержит символы, отличные "
+                                               "от цифр.")));
 }
