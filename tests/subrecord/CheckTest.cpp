@@ -2,7 +2,10 @@
 // writes, on the definitions of real kinds without a window.
 #include "FragmentFakes.h"
 
+#include "core/Protocol.h"
+#include "platform/Dialogs.h"
 #include "subrecord/FieldCheck.h"
+#include "subrecord/SaveChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -322,4 +325,74 @@ TEST(FieldCheck, TablesCellByCell) {
         check(p, "PositionInObject/Levels").value(0).right(60),
         q("имеющего этажность. При необходимости установите галочку \"Объект недвижимости не имеет этажи\".")
             .right(60));
+}
+
+TEST(SaveChecks, PrintAndElectronicTextsCompared) {
+    struct Case {
+        const char* kind;
+        bool snilsPresent, fromMain;
+        const char *print, *snils, *address, *document, *name;
+        const char* warning; // the middle and the tail, or nothing
+    };
+    const char* m1 = "\" отличается от сведений, внесенных в поле электронного документа \"";
+    const Case cases[] = {
+        {"GroupSnils", true, true, "Иванов, 123", "", "", "", "", nullptr},
+        {"GroupSnils", true, true, "Иванов", "12345678901", "", "", "", "snils"},
+        {"GroupSnils", true, false, "", "", "", "", "", "snils"},
+        {"GroupSnils", false, false, " г. Москва,  паспорт ", "", "г. Москва", "паспорт\r\n", "", nullptr},
+        {"GroupSnils", false, false, "г. Москва", "", "г. Москва", "паспорт", "", "both"},
+        {"InputData/Documents/Document06", false, true, "Договор", "", "", "", "договор", "name"},
+        {"InputData/Documents/Document06", false, true, " Договор ", "", "", "", "Договор", nullptr},
+        {"InputData/Documents/Document06", false, true, "-", "", "", "", "", "name"},
+        {"InputData/Documents/Document06", false, false, "Договор", "", "", "", "договор", nullptr},
+    };
+    for (const Case& c : cases) {
+        FakeFields f(q(c.kind));
+        ЗапросОпределений req;
+        req.sRVers = q(c.kind);
+        req.печать << ПолеПечати{q(QByteArray(c.kind).startsWith("Group") ? "ЗакКР" : "ИДокНаим"),
+                                 q("! Печать")};
+        f.d = *ЗагрузитьОпределения(req);
+        f.set("NotXML_ЗакКР", q(c.print));
+        f.set("NotXML_ИДокНаим", q(c.print));
+        f.set("GroupSnils/XMLTextNode", c.snilsPresent ? q("1") : q("0"));
+        f.set("GroupSnils/SNILS", q(c.snils));
+        f.set("GroupSnils/Address/XMLText", q(c.address));
+        f.set("GroupSnils/Document/XMLText", q(c.document));
+        f.set("InputData/Documents/Document/Name", q(c.name));
+        ХодПроверок run;
+        run.электронные = true;
+        run.главноеРодитель = c.fromMain;
+        ЧислоПредупрежденийПротокола = 0;
+        ЧислоОшибокПротокола = 0;
+        КлючТекущегоРаздела = q("Описание");
+        Recorder r;
+        dlg::script::clear();
+        dlg::script::answer(dlg::Answer::Cancel);
+        const ИтогЭтапа result = ПроверитьСогласованность(f, run, r);
+        if (!c.warning) {
+            EXPECT_TRUE(r.lines.isEmpty()) << c.kind << " " << c.print;
+            continue;
+        }
+        ASSERT_EQ(r.lines.size(), 1) << c.kind << " " << c.print;
+        const QString head =
+            q("Предупреждение: 1. Возможно, некорректно заполнено поле \"! Печать\" в разделе "
+              "\"Описание\". Значение реквизита печатного документа \"! Печать");
+        const QString w = QString::fromUtf8(c.warning);
+        if (w == q("snils"))
+            EXPECT_EQ(r.lines[0], head + q(m1) +
+                                      q("! Страховой номер индивидуального лицевого счета\". Сведения о "
+                                        "СНИЛС для печатного и электронного документов должны совпадать."));
+        else if (w == q("both"))
+            EXPECT_EQ(r.lines[0],
+                      head + q("\" отличается от сведений, внесенных в поля электронного документа \"! "
+                               "Адрес\" и \"! Реквизиты документа\". Сведения об адресе и документе "
+                               "заказчика для печатного и электронного документов должны совпадать."));
+        else
+            EXPECT_EQ(r.lines[0],
+                      head + q(m1) + f.d.sCM[f.row("InputData/Documents/Document/Name")] +
+                          q("\". Сведения о наименовании для печатного и электронного документов должны "
+                            "совпадать."));
+        (void)result;
+    }
 }
