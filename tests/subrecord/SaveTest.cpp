@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -509,4 +510,34 @@ TEST_F(Saving, SettingsCodesOfDigitsOnly) {
         protocolText().contains(QStringLiteral("Ошибка: 1. Некорректно заполнено поле \"! ОКАТО\" на вкладке "
                                                "\"Отправка\". Введенное значение содержит символы, отличные "
                                                "от цифр.")));
+}
+
+TEST_F(Saving, ProtocolOfAPaperDocument) {
+    frmMDMulti* w = open(QStringLiteral("AppliedDocument"));
+    ASSERT_TRUE(w);
+    w->УстановитьЗначениеПоля(field(w, "AppliedDocument/Doc4:Number"), QStringLiteral("15"));
+    w->УстановитьЗначениеПоля(field(w, "AppliedDocument/Doc4:Date"), QStringLiteral("31.02.2020"));
+    w->УстановитьЗначениеПоля(field(w, "AppliedDocument/Quantity/Qua1:Original/@Quantity"),
+                              QStringLiteral("1"));
+    dlg::script::answer(dlg::Answer::Cancel);
+    w->OKButton->click();
+    EXPECT_FALSE(w->Выгружено());
+    const QStringList lines = protocolText().split(QStringLiteral("\r\n"));
+    const int first = int(lines.indexOf(QRegularExpression(QStringLiteral("^Ошибка: 1\\..*"))));
+    ASSERT_GT(first, 0) << protocolText().toStdString();
+    EXPECT_EQ(
+        lines.mid(first),
+        (QStringList{
+            QStringLiteral(
+                "Ошибка: 1. Не заполнено обязательное поле \"! Код документа\" на вкладке \"Документ\"."),
+            QStringLiteral(
+                "Ошибка: 2. Некорректно заполнено поле \"! Дата документа\" на вкладке \"Документ\". "
+                "Введенное значение не соответствует формату даты \"ДД.ММ.ГГГГ\"."),
+            QStringLiteral("Ошибка: 3. Не заполнено обязательное поле \"Количество листов подлинника\" на "
+                           "вкладке \"Документ\"."),
+            QString(),
+            QStringLiteral(
+                "Ошибок: 3. При сохранении обнаружены ошибки, рекомендуется исправить ошибки, то есть "
+                "заполнить или изменить информацию и повторить сохранение."),
+            QString()}));
 }
