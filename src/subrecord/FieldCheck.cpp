@@ -310,7 +310,7 @@ struct Проверка {
     }
 
     void quantities() {
-        for (const QString prefix : {QStringLiteral("AppliedDocument/Quantity/"),
+        for (const QString& prefix : {QStringLiteral("AppliedDocument/Quantity/"),
                                      QStringLiteral("AttorneyDocument/GKN1:Quantity/")}) {
             if (!path.startsWith(prefix)) continue;
             const QString rest = path.mid(prefix.size());
@@ -536,7 +536,7 @@ QString ТекстВкладки(const ОпределенияПодзаписи&
 
 void ПроверитьПоле(ПоляПодзаписи& f, ОпределенияПодзаписи& d, int id, const УсловияПроверки& c,
                    ПротоколПроверки& out) {
-    Проверка p{f, d, c, out};
+    Проверка p{f, d, c, out, 0, 0, {}, {}, {}, {}};
     p.id = id;
     p.r = id % 1000;
     p.tab = ТекстВкладки(d, id);

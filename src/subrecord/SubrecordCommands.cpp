@@ -18,6 +18,8 @@ bool ОткрытьПодзапись(Form1* main, ВызовПодзаписи&
     window.isOwner = call.isOwner;
     window.itsCopy = call.itsCopy;
     window.главное = main;
+    if (main) window.документ = документГлавногоОкна(*main);
+    window.setFocusOnLogin = call.setFocusOnLogin;
     window.РодительскийРедакторM = parent;
     if (!window.Form_Load()) return false;
     dlg::exec(window);

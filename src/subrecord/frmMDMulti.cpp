@@ -33,8 +33,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -120,47 +120,48 @@ frmMDMulti::~frmMDMulti() {
 
 void frmMDMulti::createFurniture() {
     resize(ТвипыВПиксели(9630), ТвипыВПиксели(6270));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
+    // Everything is placed by the layout, in twips of the client area.
     Toolbar1 = new ToolBarEx(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     createToolbar();
-    layout->addWidget(Toolbar1);
 
     TS1 = new TabStrip(this);
     TS1->setObjectName(QStringLiteral("TS1"));
+    connect(TS1, &TabStrip::BeforeClick, this,
+            [this](bool& cancel) { команда([&] { TS1_BeforeClick(cancel); }); });
     connect(TS1, &TabStrip::Click, this, [this] { команда([&] { TS1_Click(); }); });
-    layout->addWidget(TS1);
 
-    auto* middle = new QHBoxLayout;
-    Страница = new QScrollArea(this);
-    Страница->setObjectName(QStringLiteral("VS1"));
-    Страница->setWidgetResizable(false);
-    Frame1 = new QGroupBox(QStringLiteral("Текстовая часть"));
+    Frame1 = new QGroupBox(QStringLiteral("Текстовая часть"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     QFont bold = Frame1->font();
     bold.setBold(true);
     Frame1->setFont(bold);
-    Страница->setWidget(Frame1);
-    middle->addWidget(Страница, 1);
+
+    VS1 = new QScrollBar(Qt::Vertical, this);
+    VS1->setObjectName(QStringLiteral("VS1"));
+    VS1->setRange(0, 0);
+    VS1->setSingleStep(1);
+    connect(VS1, &QScrollBar::valueChanged, this, [this] { команда([&] { VS1_Change(); }); });
+    VSFg = new QSpinBox(this);
+    VSFg->setObjectName(QStringLiteral("VSFg"));
+    VSFg->setRange(0, 32767);
+    VSFg->setValue(16384);
+    VSFg->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    VSFg->setFixedHeight(ТвипыВПиксели(375));
+    VSFg->setToolTip(QStringLiteral("Высота таблицы (строк)"));
+    connect(VSFg, &QSpinBox::valueChanged, this, [this] { команда([&] { VSFg_Change(); }); });
 
     Frm2 = new QGroupBox(QStringLiteral("Панель информации:"), this);
     Frm2->setObjectName(QStringLiteral("Frm2"));
+    Frm2->resize(ТвипыВПиксели(8000), ТвипыВПиксели(1500));
     Text11 = new QPlainTextEdit(Frm2);
     Text11->setObjectName(QStringLiteral("Text11"));
     Text11->setReadOnly(true);
     Text11->setFrameShape(QFrame::NoFrame);
     Text11->setBackgroundRole(QPalette::Button);
-    (new QVBoxLayout(Frm2))->addWidget(Text11);
-    Frm2->setFixedWidth(ТвипыВПиксели(3000));
+    Text11->setGeometry(ТвипыВПиксели(50), ТвипыВПиксели(250), ТвипыВПиксели(7750), ТвипыВПиксели(1150));
     Frm2->hide();
-    middle->addWidget(Frm2);
-    layout->addLayout(middle, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     CancelButton = new QPushButton(QStringLiteral("Отмена"), this);
@@ -169,18 +170,16 @@ void frmMDMulti::createFurniture() {
     Комманда2->setObjectName(QStringLiteral("Комманда2"));
     for (QPushButton* b : {OKButton, CancelButton, Комманда2}) {
         b->setAutoDefault(false);
+        b->resize(ТвипыВПиксели(1215), ТвипыВПиксели(375));
         b->hide();
-        buttons->addWidget(b);
     }
     connect(OKButton, &QPushButton::clicked, this, [this] { команда([&] { СохранитьИЗакрыть(true); }); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { команда([&] { Закрыть(); }); });
     connect(Комманда2, &QPushButton::clicked, this, [] { команда([] { ОткрытьРуководство(); }); });
-    layout->addLayout(buttons);
 
     SB1 = new StatusBarEx(this);
     SB1->setObjectName(QStringLiteral("SB1"));
     SB1->AddPanel(QString(), 1);
-    layout->addWidget(SB1);
 
     // In-cell editors of the grids; the grid editing places and loads them.
     txtEdit = new QLineEdit(Frame1);
@@ -196,8 +195,21 @@ void frmMDMulti::createFurniture() {
         ICm1[size_t(i)]->hide();
     }
 
-    ОПФ = new QMenu(this);
+    ОПФ = new QMenu(QStringLiteral("ОПФ"), this);
     ОПФ->setObjectName(QStringLiteral("ОПФ"));
+    разместитьМебель();
+}
+
+// The toolbar on top and the status bar at the bottom of the client area.
+void frmMDMulti::разместитьМебель() {
+    const int h = Toolbar1->isHidden() ? 0 : Toolbar1->sizeHint().height();
+    Toolbar1->setGeometry(0, 0, width(), h);
+    const int sb = SB1->isHidden() ? 0 : SB1->sizeHint().height();
+    SB1->setGeometry(0, height() - sb, width(), sb);
+}
+
+bool frmMDMulti::свернуто() const {
+    return windowState() & Qt::WindowMinimized;
 }
 
 void frmMDMulti::createToolbar() {
@@ -362,8 +374,11 @@ bool frmMDMulti::Form_Load() {
             if (size_t(i) >= ОПФ1.size()) {
                 QAction* a = ОПФ->addAction(kinds[i]);
                 a->setCheckable(true);
-                connect(a, &QAction::triggered, this,
-                        [this, i] { команда([&] { ВыбратьВидЗаявителя(i); }); });
+                connect(a, &QAction::triggered, this, [this, a, i] {
+                    // The choice marks the items itself.
+                    a->setChecked(!a->isChecked());
+                    команда([&] { ВыбратьВидЗаявителя(i); });
+                });
                 ОПФ1.push_back(a);
             }
             ОПФ1[size_t(i)]->setText(kinds[i]);
@@ -379,7 +394,10 @@ bool frmMDMulti::Form_Load() {
     Toolbar1->Buttons(QStringLiteral("keyCopyXML"))->setVisible(rejim == 0 && copyFrom);
 
     Открыть();
-    if (TS1->Count() > 0) TS1->setSelectedItem(1);
+    if (setFocusOnLogin && TS1->Count() >= 2)
+        TS1->setSelectedItem(2);
+    else
+        TS1_Click();
     state.ИдетЗагрузкаMDMulti = false;
     ОкноЗагруженоM = true;
     qApp->installEventFilter(this);
@@ -430,12 +448,8 @@ void frmMDMulti::reject() {
 
 void frmMDMulti::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
-    Form_Resize();
-}
-
-void frmMDMulti::Form_Resize() {
-    if (!ОкноЗагруженоM) return;
-    РазместитьЭлементыРаздела();
+    разместитьМебель();
+    команда([&] { Form_Resize(); });
 }
 
 bool frmMDMulti::eventFilter(QObject* watched, QEvent* e) {
@@ -482,8 +496,7 @@ bool frmMDMulti::колесо(int angleDelta, Qt::KeyboardModifiers modifiers, Q
         return true;
     }
     case WheelTarget::Page: {
-        QScrollBar* bar = Страница->verticalScrollBar();
-        bar->setValue(bar->value() + (wheelTowardsUser() ? 1 : -1) * bar->singleStep() * 3);
+        VS1->setValue(VS1->value() + (wheelTowardsUser() ? 1 : -1));
         return true;
     }
     }
@@ -499,7 +512,8 @@ void frmMDMulti::Статус(const QString& text) {
 }
 
 void frmMDMulti::командаНеГотова(const QString& what) {
-    Статус(what + QStringLiteral(": команда будет доступна в следующей версии программы."));
+    const QString text = what + QStringLiteral(": команда будет доступна в следующей версии программы.");
+    if (SB1->PanelText(1) != text) Статус(text);
 }
 
 void frmMDMulti::отметитьИзменение() {
@@ -727,6 +741,28 @@ void frmMDMulti::CopyFrom(bool) {
 }
 void frmMDMulti::ВыбратьВидЗаявителя(int) {
     командаНеГотова(QStringLiteral("Выбор вида заявителя"));
+}
+void frmMDMulti::ДобавитьНеобязательныйРаздел(int section, int copy) {
+    // Every section of the editor's kinds is always present, so an added copy is the rule.
+    if (section < 0 || ЭкземплярДобавленM(copy, section)) return;
+    командаНеГотова(QStringLiteral("Добавление необязательного раздела"));
+}
+void frmMDMulti::ЗаблокироватьПоляЗапроса() {
+    if (НомерЗакладки(QStringLiteral("Requests_GZK_Realty/KindPersonal")) < 0) return;
+    командаНеГотова(QStringLiteral("Блокировка полей запроса"));
+}
+void frmMDMulti::ПрименитьЗависимостиПолей(int) {
+    static const char16_t* switches[] = {u"GroupSnils/XMLTextNode",
+                                         u"PositionInObject/XMLTextNode",
+                                         u"InputData/Documents/Document/AdditionalMap/XMLTextNode",
+                                         u"AttorneyDocument/GKN1:Quantity/Qua1:Electronically",
+                                         u"AppliedDocument/Quantity/Qua1:Electronically",
+                                         u"StatementGKN/Type"};
+    for (const char16_t* s : switches)
+        if (НомерЗакладки(QString::fromUtf16(s)) >= 0) {
+            командаНеГотова(QStringLiteral("Зависимости полей"));
+            return;
+        }
 }
 
 void frmMDMulti::ОтменитьВвод() {

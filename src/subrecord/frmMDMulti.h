@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QPointer>
 #include <array>
+#include <memory>
 #include <vector>
 
 class DatePicker;
@@ -31,10 +32,20 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QScrollArea;
+class QScrollBar;
+class QSpinBox;
 class StatusBarEx;
 class TabStrip;
 class ToolBarEx;
+
+// The field values of the main document that the editor reads, by field key (copy 1).
+class ДокументРедактора {
+  public:
+    virtual ~ДокументРедактора() = default;
+    virtual QString ЗначениеПоля(const QString& key) const = 0;
+};
+// The main window as that document.
+std::shared_ptr<const ДокументРедактора> документГлавногоОкна(Form1& form);
 
 class frmMDMulti : public QDialog, public OwnListsSource {
     Q_OBJECT
@@ -52,7 +63,10 @@ class frmMDMulti : public QDialog, public OwnListsSource {
     QString filtrDoc; // document-code filter of the document lists
     QString isOwner;  // caption of the opening window, "*" removed
     bool itsCopy = false;
-    Form1* главное = nullptr;                   // the main window, when there is one
+    Form1* главное = nullptr; // the main window, when there is one
+    // The main document's field values the editor reads (МПШиринаГраф); none: nothing is kept.
+    std::shared_ptr<const ДокументРедактора> документ;
+    bool setFocusOnLogin = false;
     QPointer<frmMDMulti> РодительскийРедакторM; // the opening editor; none when the main window opened it
     QPointer<FlexGrid> РодительскаяТаблицаM;    // the parent grid of a grid row
 
@@ -66,15 +80,25 @@ class frmMDMulti : public QDialog, public OwnListsSource {
     ОпределенияПодзаписи опр;
     std::array<int, ЧислоРазделовМакс> ЧислоЭкземпляровM{};
     ТаблицаЭкземпляров<bool> ЭкземплярДобавленM;
+    ТаблицаЭкземпляров<int> ПрокруткаЭкземпляраM; // VS1 of each copy when its tab was left
+    QString ПоследнийРазделM;                     // the copy laid out last
+    int ПоследнийЭкземплярM = 0;
+    int ПоследнееВидимоеПолеM = 0;
+    double ШиринаТаблицыДоM = 0;
+    int ПрежнееПоложениеVSFgM = 0;
+    bool nadomneM = false; // the layout hides the copy instead of showing it
+    bool ybratM = false;   // the layout also takes copies above 1 that are not added
+    bool ЧетыреВидаЗаявителя() const { return опр.НовыйЗаявительM; }
     const ТаблицаСправочников& справочникиОкна() const override { return опр.справочники; }
 
     // ---- controls ----
     ToolBarEx* Toolbar1 = nullptr;
     StatusBarEx* SB1 = nullptr;
     TabStrip* TS1 = nullptr;
-    QScrollArea* Страница = nullptr; // the page that scrolls Frame1
-    QGroupBox* Frame1 = nullptr;     // "Текстовая часть": every field control
-    QGroupBox* Frm2 = nullptr;       // "Панель информации:"
+    QGroupBox* Frame1 = nullptr; // "Текстовая часть": every field control
+    QScrollBar* VS1 = nullptr;   // the page: one row per step
+    QSpinBox* VSFg = nullptr;    // height of the grid being edited
+    QGroupBox* Frm2 = nullptr;   // "Панель информации:"
     QPlainTextEdit* Text11 = nullptr;
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
@@ -132,9 +156,20 @@ class frmMDMulti : public QDialog, public OwnListsSource {
     void ОчиститьФорму();
     void ПодсказкиЗакладок();
     void ЗаголовокОкна();
+    void TS1_BeforeClick(bool& cancel);
     void TS1_Click();
+    // Lays out a section copy (copy 0 is read as 1, also in the caller's variable).
+    void РазместитьЭлементыРаздела(QString& key, int& copy);
+    // Lays out the copy laid out last, as the resize and scroll handlers do.
     void РазместитьЭлементыРаздела();
     void Form_Resize();
+    void VS1_Change();
+    void VSFg_Change();
+    double ШиринаТаблицы() const;
+    void ПодогнатьШиринуГраф(double width, bool force, bool keep);
+    void ЗаблокироватьПоляЗапроса();
+    void ПрименитьЗависимостиПолей(int id);
+    void ДобавитьНеобязательныйРаздел(int section, int copy);
     void ОткрытьСписки(bool bAdd, int iRz);
     void ОткрытьСпискиТаблиц();
     void ЗагрузитьНастройкиТаблиц();
@@ -204,8 +239,11 @@ class frmMDMulti : public QDialog, public OwnListsSource {
     void подключитьИзменения(QWidget* w);
     bool колесо(int angleDelta, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
     double рабочаяШирина() const;
+    void разместитьМебель();
+    bool свернуто() const;
 
-    QList<QWidget*> поляОкна_; // every field control built at run time
+    QList<QWidget*> поляОкна_;            // every field control built at run time
+    QHash<QString, double> ширинаТекста_; // measured caption and hint widths, twips
     bool выгружено_ = false;
     bool закрывается_ = false;
 };

@@ -9,12 +9,15 @@
 #include "platform/DatePicker.h"
 #include "platform/FlexGrid.h"
 #include "platform/ImageCombo.h"
+#include "platform/ProgramFolder.h"
 #include "platform/TabStrip.h"
 #include "platform/ToolBarEx.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -414,12 +417,11 @@ void frmMDMulti::appendColumn(FlexGrid& g, int c, int copy, double W, bool newes
     g.setCols(g.Cols() + 1);
     const int col = g.Cols() - 1;
     g.setTextMatrix(0, col, опр.sCtM[c]);
-    if (newest && copy >= 2 && главное) {
+    if (newest && copy >= 2 && документ) {
         // Earlier proportions taken over when the main window keeps the users' widths.
-        const int row = ::НомерЗакладки(QStringLiteral("МПШиринаГраф"));
-        auto* keep = row >= 0 ? qobject_cast<QCheckBox*>(главное->ЭлементУправления(row, 0)) : nullptr;
+        const bool keep = ЛогическоеЗначение(документ->ЗначениеПоля(QStringLiteral("МПШиринаГраф")));
         const int s = опр.РазделСтроки(ЭлементНомер(&g) % 1000);
-        if (keep && keep->isChecked() && s >= 0)
+        if (keep && s >= 0)
             for (int k = copy - 1; k >= 1; --k) {
                 if (!ЭкземплярДобавленM(k, s)) continue;
                 FlexGrid* e = FG.at((k - 1) * 1000 + ЭлементНомер(&g) % 1000);
@@ -434,40 +436,18 @@ void frmMDMulti::appendColumn(FlexGrid& g, int c, int copy, double W, bool newes
     g.setForeColorFixed(ЭкземплярДобавленM(copy, s) ? kButtonText : kButtonShadow);
 }
 
-void frmMDMulti::ОчиститьФорму() {
-    for (QWidget* w : поляОкна_)
-        w->deleteLater();
-    поляОкна_.clear();
-    for (QComboBox* list : CmT)
-        list->deleteLater();
-    CmT.clear();
-    Text.clear();
-    TextM.clear();
-    Cm.clear();
-    DT.clear();
-    Ch.clear();
-    FG.clear();
-    Cmd.clear();
-    Label.clear();
-    LabelH.clear();
-    Line.clear();
-    ВычисляемыеЗначения.clear();
-}
-
-void frmMDMulti::ПодсказкиЗакладок() {
-    for (int i = 1; i <= TS1->Count(); ++i) {
-        const int s = опр.НомерРаздела(TS1->Tag(i));
-        TS1->setToolTipText(i, s >= 0 ? опр.ЗаголовкиРазделовM[s] : QString());
-    }
-}
-
+// The user's own list items are read with the editor's user lists; until then
+// a list file that is there is said to be left unread.
 void frmMDMulti::ОткрытьСписки(bool, int) {
-    // The user's own list items (listMzvt.txt) come with the editor's user lists.
+    if (QFileInfo::exists(QDir(ПапкаПрограммы()).filePath(QStringLiteral("listMzvt.txt"))))
+        командаНеГотова(QStringLiteral("Списки пользователя"));
 }
 
 void frmMDMulti::ОткрытьСпискиТаблиц() {
     for (auto it = CmT.begin(); it != CmT.end(); ++it)
         ЗаполнитьСправочник(it.value(), ОпределенияПодзаписи::ячейка(опр.idCSTM, it.key()));
+    if (QFileInfo::exists(QDir(ПапкаПрограммы()).filePath(QStringLiteral("listtMzvt.txt"))))
+        командаНеГотова(QStringLiteral("Списки пользователя"));
 }
 
 void frmMDMulti::ЗагрузитьНастройкиТаблиц() {
@@ -507,86 +487,4 @@ void frmMDMulti::ПронумероватьВсеТаблицы() {
         int id = -1;
         ПронумероватьСтроки(*g, id);
     });
-}
-
-// ---- showing a tab ----
-
-int frmMDMulti::ПоказанныйРаздел() const {
-    return TS1->SelectedItem() > 0 ? опр.НомерРаздела(TS1->Tag(TS1->SelectedItem())) : -1;
-}
-
-int frmMDMulti::ПоказанныйЭкземпляр() const {
-    return TS1->SelectedItem() > 0 ? Form1::НомерЭкземпляраВкладки(TS1->Caption(TS1->SelectedItem())) : 1;
-}
-
-void frmMDMulti::TS1_Click() {
-    УбратьКомбо();
-    РазместитьЭлементыРаздела();
-}
-
-void frmMDMulti::УбратьКомбо() {
-    for (QWidget* w : std::initializer_list<QWidget*>{txtEdit, CmU2})
-        w->hide();
-    for (ImageCombo* c : ICm1)
-        if (c) c->hide();
-    for (QComboBox* c : CmT)
-        c->hide();
-    txtEdit->setEnabled(true);
-    txtEdit->setReadOnly(false);
-    txtEdit->setMaxLength(kNoTextLimit);
-}
-
-// Until the page layout of the editor is in place the controls of the shown
-// copy stand one under another, each with its caption above and its hint below.
-void frmMDMulti::РазместитьЭлементыРаздела() {
-    for (QWidget* w : поляОкна_)
-        w->hide();
-    Frm2->setVisible(Toolbar1->Buttons(QStringLiteral("keyPod"))->Value() == 1 && rejim == 0);
-    const int s = ПоказанныйРаздел();
-    if (s < 0) return;
-    const int copy = ПоказанныйЭкземпляр();
-    const int width = std::max(Страница->viewport()->width() - 8, 200);
-    const int margin = 8, gap = 4;
-    int y = 24;
-    for (int r = опр.ПерваяСтрокаРазделаM[size_t(s)]; r < опр.ПерваяСтрокаРазделаM[size_t(s) + 1]; ++r) {
-        const int id = (copy - 1) * 1000 + r;
-        auto place = [&](QWidget* w, int h, int right = 0) {
-            if (!w) return;
-            w->setGeometry(margin, y, width - 2 * margin - right, h);
-            w->show();
-            y += h + gap;
-        };
-        QLabel* caption = Label.at(id);
-        if (caption && !caption->text().isEmpty()) place(caption, caption->sizeHint().height());
-        QWidget* input = ЭлементУправления(id, 0);
-        // A locked field shows its value and cannot be typed into.
-        const bool locked = ЧислоЯчейки(опр.redM[r]) == 1;
-        if (auto* le = qobject_cast<QLineEdit*>(input))
-            le->setReadOnly(locked);
-        else if (auto* te = qobject_cast<QPlainTextEdit*>(input))
-            te->setReadOnly(locked);
-        QPushButton* button = Cmd.at(id);
-        if (input && input != caption && !input->property("hiddenBox").toBool()) {
-            const int lines = std::max(ЧислоЯчейки(опр.iHM[r]), 1);
-            int h = input->sizeHint().height();
-            if (qobject_cast<QPlainTextEdit*>(input)) h = lines * 18 + 8;
-            if (qobject_cast<FlexGrid*>(input)) h = (lines + 1) * 22 + 4;
-            if (qobject_cast<QFrame*>(input) && !qobject_cast<QLabel*>(input) &&
-                input->metaObject() == &QFrame::staticMetaObject)
-                h = 4;
-            const int top = y;
-            place(input, h, button ? 110 : 0);
-            if (button) {
-                button->setGeometry(width - margin - 104, top, 104, std::max(h, button->sizeHint().height()));
-                button->show();
-            }
-        } else if (button) {
-            button->setGeometry(margin, y, 104, button->sizeHint().height());
-            button->show();
-            y += button->height() + gap;
-        }
-        if (QLabel* hint = LabelH.at(id)) place(hint, hint->sizeHint().height());
-        опр.iHtM[r] = опр.iHM[r];
-    }
-    Frame1->resize(width, y + margin);
 }

@@ -175,10 +175,6 @@ void frmMDMulti::Открыть() {
     СостояниеMDMulti& state = состояниеMDMulti();
     state.ЗагрузкаТаблицыMDMulti = true;
     ОчиститьФорму();
-    for (int s = 0; s < опр.ЧислоРазделов() && s < ЧислоРазделовМакс; ++s) {
-        ЧислоЭкземпляровM[size_t(s)] = 1;
-        ЭкземплярДобавленM(1, s) = true;
-    }
     СоздатьЭлементыРаздела(false, 0);
     ПоляОкна fields(*this);
     const QString key = опр.КлючиРазделовM.value(0);

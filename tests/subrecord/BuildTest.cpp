@@ -6,11 +6,14 @@
 #include "platform/DatePicker.h"
 
 #include <QDate>
+#include <functional>
 
 namespace {
 
-void rebuild(frmMDMulti* w) {
+// The reset, what the test changes in the copies, then the whole build.
+void rebuild(frmMDMulti* w, const std::function<void()>& copies = {}) {
     w->ОчиститьФорму();
+    if (copies) copies();
     w->СоздатьЭлементыРаздела(false, 0);
 }
 
@@ -58,7 +61,8 @@ TEST_F(EditorFixture, ControlsByKind) {
     // A compound field: hidden box, no caption, the button "Заполнить".
     EXPECT_EQ(w->Cmd.at(code)->text(), QStringLiteral("Заполнить"));
     EXPECT_EQ(w->Label.at(code)->text(), QString());
-    w->РазместитьЭлементыРаздела();
+    w->resize(900, 2400); // every row on the page
+    w->TS1_Click();
     EXPECT_TRUE(box(code)->isHidden());
     EXPECT_FALSE(w->Cmd.at(code)->isHidden());
 
@@ -120,10 +124,10 @@ TEST_F(EditorFixture, CopiesTabsAndColumns) {
     // A column of width -1 gets neither a column nor a list; the others keep their order.
     w->опр.iWtM[kindColumn] = QStringLiteral("-1");
     // Copies 1 and 3 added, copy 2 not.
-    w->ЧислоЭкземпляровM[0] = 3;
-    w->ЭкземплярДобавленM(2, 0) = false;
-    w->ЭкземплярДобавленM(3, 0) = true;
-    rebuild(w);
+    rebuild(w, [&] {
+        w->ЧислоЭкземпляровM[0] = 3;
+        w->ЭкземплярДобавленM(3, 0) = true;
+    });
     EXPECT_FALSE(w->CmT.contains(kindColumn));
     ASSERT_TRUE(w->FG.at(org));
     EXPECT_EQ(w->FG.at(org)->Cols(), 5);
@@ -137,9 +141,10 @@ TEST_F(EditorFixture, CopiesTabsAndColumns) {
     EXPECT_EQ(w->TS1->ToolTipText(2), QStringLiteral("Сведения о заказчиках кадастровых работ"));
 
     // No copy added: one placeholder set, grey fixed cells, one tab with the bare name.
-    w->ЭкземплярДобавленM.reset();
-    w->ЧислоЭкземпляровM[0] = 0;
-    rebuild(w);
+    rebuild(w, [&] {
+        w->ЭкземплярДобавленM.reset();
+        w->ЧислоЭкземпляровM[0] = 0;
+    });
     ASSERT_EQ(w->TS1->Count(), 1);
     EXPECT_EQ(w->TS1->Caption(1), QStringLiteral("Заказчики"));
     ASSERT_TRUE(w->FG.at(person));

@@ -43,9 +43,11 @@ class EditorFixture : public ::testing::Test {
             w->formname = kind;
         }
         w->isOwner = QStringLiteral("никто");
-        w->resize(900, 700);
         if (!w->Form_Load()) return nullptr;
+        // The placement the load restored may be any earlier test's.
+        w->resize(900, 700);
         if (show) w->show();
+        QApplication::processEvents();
         editors.push_back(std::move(w));
         return editors.back().get();
     }

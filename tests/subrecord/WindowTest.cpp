@@ -4,6 +4,8 @@
 #include "mainwindow/FieldWindows.h"
 #include "mainwindow/Form1.h"
 
+#include <QAction>
+
 using Answer = dlg::Answer;
 
 namespace {
@@ -274,4 +276,13 @@ TEST_F(EditorFixture, TheSettingsCommandOpensTheEditor) {
     ASSERT_FALSE(dlg::script::asked().empty());
     EXPECT_EQ(dlg::script::asked().back().text, QStringLiteral("frmMDMulti"));
     EXPECT_EQ(состояниеMDMulti().ТекущаяФормаMDMulti(), nullptr);
+}
+
+TEST_F(EditorFixture, DeclarantKindChoiceIsNotThereYet) {
+    frmMDMulti* w = open(QStringLiteral("Declarant"));
+    ASSERT_TRUE(w);
+    w->ОПФ1[1]->trigger();
+    EXPECT_TRUE(w->ОПФ1[0]->isChecked());
+    EXPECT_FALSE(w->ОПФ1[1]->isChecked());
+    EXPECT_TRUE(status(w).startsWith(QStringLiteral("Выбор вида заявителя:")));
 }
