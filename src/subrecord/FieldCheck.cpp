@@ -311,7 +311,7 @@ struct Проверка {
 
     void quantities() {
         for (const QString& prefix : {QStringLiteral("AppliedDocument/Quantity/"),
-                                     QStringLiteral("AttorneyDocument/GKN1:Quantity/")}) {
+                                      QStringLiteral("AttorneyDocument/GKN1:Quantity/")}) {
             if (!path.startsWith(prefix)) continue;
             const QString rest = path.mid(prefix.size());
             const int oq = partner(prefix + QStringLiteral("Qua1:Original/@Quantity")),

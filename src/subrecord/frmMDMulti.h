@@ -208,6 +208,7 @@ class frmMDMulti : public QDialog, public OwnListsSource {
     // "dd.MM.yyyy"), and giving it one the way the control takes it.
     QString ЗначениеПоля(int id) const;
     void УстановитьЗначениеПоля(int id, const QString& value);
+    void определенныеШирины();
 
     // ---- editing commands that come with the editing of fields ----
     void Редактирование(bool itsCopy);

@@ -170,6 +170,12 @@ QString ключПечатиРодителя(const Цель& t, const frmMDMulti
 
 // ---- open ----
 
+// Unless the main window keeps the user's column widths, the grids get their defined ones.
+void frmMDMulti::определенныеШирины() {
+    if (!документ || !ЛогическоеЗначение(документ->ЗначениеПоля(QStringLiteral("МПШиринаГраф"))))
+        ПодогнатьШиринуГраф(-1, true, false);
+}
+
 void frmMDMulti::Открыть() {
     Статус(QStringLiteral("Открытие"));
     СостояниеMDMulti& state = состояниеMDMulti();
@@ -250,6 +256,7 @@ void frmMDMulti::Открыть() {
 
     ПронумероватьВсеТаблицы();
     if (TS1->Count() > 0) TS1->setSelectedItem(1);
+    определенныеШирины();
     NoSaveM = fromSetting || (itsCopy && rejim == 0);
     ЗаголовокОкна();
     Статус(QStringLiteral("Открыто."));
@@ -280,6 +287,7 @@ void frmMDMulti::СоздатьФайл() {
         }
     ПронумероватьВсеТаблицы();
     if (TS1->Count() > 0) TS1->setSelectedItem(1);
+    определенныеШирины();
 }
 
 // ---- the question to save ----
