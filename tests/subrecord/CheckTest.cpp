@@ -396,3 +396,39 @@ TEST(SaveChecks, PrintAndElectronicTextsCompared) {
         (void)result;
     }
 }
+
+TEST(SaveChecks, ElectronicDataAndTheRepresentative) {
+    dlg::script::clear();
+    FakeFields d(q("Declarant"));
+    d.set("Declarant/Organization/Name", q("ООО"));
+    ХодПроверок run;
+    run.видЗаявителя = 1;
+    УсловияПроверки c;
+    c.представительПуст = false;
+    EXPECT_EQ(ПервыйПроход(d, run, c), ИтогЭтапа::Дальше);
+    EXPECT_TRUE(run.электронные);
+    EXPECT_TRUE(c.представительПуст);
+    d.set("Declarant/Agent/Phone", q("-"));
+    ПервыйПроход(d, run, c);
+    EXPECT_TRUE(c.представительПуст) << "a dash is no value";
+    d.set("Declarant/Agent/FIO/Surname", q("Петров"));
+    ПервыйПроход(d, run, c);
+    EXPECT_FALSE(c.представительПуст);
+    // A person's fields do not count for an organisation.
+    FakeFields person(q("Declarant"));
+    person.set("Declarant/Person/FIO/Surname", q("Иванов"));
+    ПервыйПроход(person, run, c);
+    EXPECT_FALSE(run.электронные);
+
+    // Changes of a statement count only by their ticked boxes.
+    FakeFields u(q("Uncompleted"));
+    for (int r = 0; r < u.d.ЧислоСтрок(); ++r)
+        if (u.d.sEM[r] == q("ГалочкаДа")) u.values[r] = q("0");
+    ХодПроверок none;
+    ПервыйПроход(u, none, c);
+    EXPECT_FALSE(none.электронные);
+    u.set("Uncompleted/chParts", q("1"));
+    ПервыйПроход(u, none, c);
+    EXPECT_TRUE(none.электронные);
+    EXPECT_TRUE(dlg::script::asked().empty());
+}
