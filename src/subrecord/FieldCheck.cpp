@@ -318,7 +318,10 @@ struct Проверка {
                       os = partner(prefix + QStringLiteral("Qua1:Original/@QuantitySheet")),
                       cq = partner(prefix + QStringLiteral("Qua1:Copy/@Quantity")),
                       cs = partner(prefix + QStringLiteral("Qua1:Copy/@QuantitySheet"));
-            if (oq < 0 || os < 0 || cq < 0 || cs < 0 || !f.доступно(r)) return;
+            // The quantities are disabled exactly while the document is electronic; the box
+            // itself decides too, so the rule holds whether or not the window applied it yet.
+            const int electronic = partner(prefix + QStringLiteral("Qua1:Electronically"));
+            if (oq < 0 || os < 0 || cq < 0 || cs < 0 || !f.доступно(r) || ticked(electronic)) return;
             if (rest == QStringLiteral("Qua1:Copy/@QuantitySheet")) {
                 if (!v.isEmpty() && partnerText(cq).isEmpty())
                     error(поле(kНеЗаполнено, d.sCM.value(cq), tab));

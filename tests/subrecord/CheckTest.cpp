@@ -157,6 +157,7 @@ TEST(FieldCheck, QuantitiesAndMarksOfLaterFields) {
     FakeFields f(q("AppliedDocument"));
     const char* cs = "AppliedDocument/Quantity/Qua1:Copy/@QuantitySheet";
     const char* os = "AppliedDocument/Quantity/Qua1:Original/@QuantitySheet";
+    f.set("AppliedDocument/Quantity/Qua1:Electronically", q("0")); // a paper document
     EXPECT_EQ(check(f, cs),
               QStringList{
                   q("Ошибка: 1. Не заполнены обязательные поля \"Количество экземпляров подлинника\", "
@@ -167,6 +168,9 @@ TEST(FieldCheck, QuantitiesAndMarksOfLaterFields) {
     f.disabled << f.row(cs);
     EXPECT_TRUE(check(f, cs).isEmpty());
     f.disabled.clear();
+    f.set("AppliedDocument/Quantity/Qua1:Electronically", q("1"));
+    EXPECT_TRUE(check(f, cs).isEmpty());
+    f.set("AppliedDocument/Quantity/Qua1:Electronically", q("0"));
     f.set(cs, q("2"));
     EXPECT_EQ(check(f, cs),
               QStringList{q("Ошибка: 1. Не заполнено обязательное поле \"Количество экземпляров копии\" "

@@ -517,6 +517,7 @@ TEST_F(Saving, ProtocolOfAPaperDocument) {
     ASSERT_TRUE(w);
     w->УстановитьЗначениеПоля(field(w, "AppliedDocument/Doc4:Number"), QStringLiteral("15"));
     w->УстановитьЗначениеПоля(field(w, "AppliedDocument/Doc4:Date"), QStringLiteral("31.02.2020"));
+    w->УстановитьЗначениеПоля(field(w, "AppliedDocument/Quantity/Qua1:Electronically"), QStringLiteral("0"));
     w->УстановитьЗначениеПоля(field(w, "AppliedDocument/Quantity/Qua1:Original/@Quantity"),
                               QStringLiteral("1"));
     dlg::script::answer(dlg::Answer::Cancel);
