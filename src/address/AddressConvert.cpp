@@ -7,8 +7,7 @@
 #include <pugixml.hpp>
 
 const char* const ШаблонПолногоАдреса =
-    "<Address><OKATO/><KLADR/><OKTMO/><PostalCode/><RussianFederation>Российская "
-    "Федерация</RussianFederation>"
+    "<Address><OKATO/><KLADR/><OKTMO/><PostalCode/><RussianFederation>Российская Федерация</RussianFederation>"
     "<Region/><District Name=\"\" Type=\"\"/><City Name=\"\" Type=\"\"/><UrbanDistrict Name=\"\" Type=\"\"/>"
     "<SovietVillage Name=\"\" Type=\"\"/><Locality Name=\"\" Type=\"\"/><Street Name=\"\" Type=\"\"/>"
     "<Level1 Type=\"д\" Value=\"\"/><Level2 Type=\"корп\" Value=\"\"/><Level3 Type=\"строен\" Value=\"\"/>"
@@ -16,16 +15,12 @@ const char* const ШаблонПолногоАдреса =
 
 namespace {
 
-const char* const kParts[16] = {
-    "KLADR",  "OKATO",  "PostalCode", "Region", "District",      "City",          "Locality", "Street",
-    "Level1", "Level2", "Apartment",  "Level3", "UrbanDistrict", "SovietVillage", "Note",     "Other"};
+const char* const kParts[16] = {"KLADR",  "OKATO",  "PostalCode", "Region",   "District",      "City",
+                                "Locality", "Street", "Level1",     "Level2",   "Apartment",     "Level3",
+                                "UrbanDistrict", "SovietVillage", "Note", "Other"};
 
-std::string utf8(const QString& s) {
-    return s.toStdString();
-}
-QString qs(const char* s) {
-    return QString::fromUtf8(s);
-}
+std::string utf8(const QString& s) { return s.toStdString(); }
+QString qs(const char* s) { return QString::fromUtf8(s); }
 
 pugi::xml_node firstNamed(const pugi::xml_node& root, const char* name) {
     if (!root) return {};
@@ -34,6 +29,7 @@ pugi::xml_node firstNamed(const pugi::xml_node& root, const char* name) {
         return n.type() == pugi::node_element && std::string(n.name()) == name;
     });
 }
+
 
 } // namespace
 
@@ -68,10 +64,8 @@ void СобратьАдресXML(QString& text, bool toXml) {
                 type = ОбрезатьПробелы(part.mid(space + 1));
                 rest = ОбрезатьПробелы(part.left(space));
             }
-            if (pugi::xml_attribute v = e.attribute("Value"))
-                v.set_value(utf8(rest).c_str());
-            else if (pugi::xml_attribute n = e.attribute("Name"))
-                n.set_value(utf8(rest).c_str());
+            if (pugi::xml_attribute v = e.attribute("Value")) v.set_value(utf8(rest).c_str());
+            else if (pugi::xml_attribute n = e.attribute("Name")) n.set_value(utf8(rest).c_str());
             if (pugi::xml_attribute t = e.attribute("Type")) t.set_value(utf8(type).c_str());
         }
         text = ТекстXML(doc.document_element());
@@ -92,18 +86,14 @@ void СобратьАдресXML(QString& text, bool toXml) {
             part = qs(e.text().get());
             if (i == 3) {
                 // The region as a name: codes are looked up, "98!" marks an unsettled name.
-                if (part == QStringLiteral("99"))
-                    part.clear();
-                else if (part.size() >= 3 && part[2] == u'!')
-                    part = part.mid(3);
-                else
-                    part = НайтиВКлассификатореТекст(part, QStringLiteral("dRegionsRF"));
+                if (part == QStringLiteral("99")) part.clear();
+                else if (part.size() >= 3 && part[2] == u'!') part = part.mid(3);
+                else part = НайтиВКлассификатореТекст(part, QStringLiteral("dRegionsRF"));
             }
         } else if (e) {
             if (pugi::xml_attribute v = e.attribute("Value")) part = qs(v.value());
             if (pugi::xml_attribute n = e.attribute("Name")) part = qs(n.value());
-            if (pugi::xml_attribute t = e.attribute("Type"))
-                part = ОбрезатьПробелы(part + u' ' + qs(t.value()));
+            if (pugi::xml_attribute t = e.attribute("Type")) part = ОбрезатьПробелы(part + u' ' + qs(t.value()));
         }
         parts << part;
     }

@@ -4,18 +4,18 @@
 #include "mainwindow/Form1.h"
 
 #include "address/AddressConvert.h"
-#include "core/DocumentState.h"
 #include "core/Globals.h"
+#include "platform/Dialogs.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Settings.h"
+#include "core/DocumentState.h"
 #include "core/GridHelpers.h"
 #include "core/Text.h"
 #include "core/XmlFragment.h"
 #include "core/XmlPaths.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
-#include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Settings.h"
 
 #include <QDate>
 #include <QDir>
@@ -24,16 +24,10 @@
 
 namespace {
 
-std::string utf8(const QString& s) {
-    return s.toStdString();
-}
-QString qs(const char* s) {
-    return QString::fromUtf8(s);
-}
+std::string utf8(const QString& s) { return s.toStdString(); }
+QString qs(const char* s) { return QString::fromUtf8(s); }
 
-bool parse(pugi::xml_document& doc, const QString& text) {
-    return РазобратьXML(doc, СПереводамиСтрок(text));
-}
+bool parse(pugi::xml_document& doc, const QString& text) { return РазобратьXML(doc, СПереводамиСтрок(text)); }
 
 pugi::xml_node firstElement(const pugi::xml_node& from, const char* name) {
     if (!from) return {};
@@ -141,8 +135,7 @@ void Form1::преобразоватьДокументИзВерсии(int store
                 pugi::xml_node org = xn.node();
                 if (pugi::xml_node d = org.child("DateReg")) {
                     pugi::xml_node before = org.child("Mail") ? org.child("Mail") : org.child("Location");
-                    pugi::xml_node r =
-                        before ? org.insert_child_before("RegDate", before) : org.append_child("RegDate");
+                    pugi::xml_node r = before ? org.insert_child_before("RegDate", before) : org.append_child("RegDate");
                     r.text().set(d.text().get());
                     org.remove_child(d);
                 }
@@ -170,12 +163,11 @@ void Form1::преобразоватьДокументИзВерсии(int store
         for (int c : addedCopies(QStringLiteral("Декларация"))) {
             FlexGrid* g = grid(QStringLiteral("ДХарОснТабл"), c);
             if (!g) continue;
-            QString code = НайтиВКлассификаторе(value(QStringLiteral("ДХарОсн"), c),
-                                                QStringLiteral("Характеристики"), false);
+            QString code = НайтиВКлассификаторе(value(QStringLiteral("ДХарОсн"), c), QStringLiteral("Характеристики"),
+                                                false);
             code = map.value(code, code);
             if (!code.isEmpty())
-                code += QStringLiteral(" - ") +
-                        НайтиВКлассификатореТекст(code, QStringLiteral("dType_Parameter03"));
+                code += QStringLiteral(" - ") + НайтиВКлассификатореТекст(code, QStringLiteral("dType_Parameter03"));
             setCell(g, 1, column(QStringLiteral("ДХарОснТабл"), QStringLiteral("ДХарОснТаблТип")), code);
             setCell(g, 1, column(QStringLiteral("ДХарОснТабл"), QStringLiteral("ДХарОснТаблЗнач")),
                     value(QStringLiteral("ДПлощадь"), c));
@@ -184,8 +176,7 @@ void Form1::преобразоватьДокументИзВерсии(int store
             const QString kind = value(QStringLiteral("ВидПлана"), c);
             if (kind == QStringLiteral("План здания") || kind == QStringLiteral("План сооружения"))
                 setValue(QStringLiteral("ВидПлана"), c, QStringLiteral("План объекта недвижимости"));
-            else if (kind == QStringLiteral("План части здания") ||
-                     kind == QStringLiteral("План части сооружения"))
+            else if (kind == QStringLiteral("План части здания") || kind == QStringLiteral("План части сооружения"))
                 setValue(QStringLiteral("ВидПлана"), c, QStringLiteral("План части объекта недвижимости"));
         }
     }
@@ -221,12 +212,9 @@ void Form1::преобразоватьДокументИзВерсии(int store
         const QString name = value(QStringLiteral("ЗакНаим"));
         const QString snils = value(QStringLiteral("ЗакСНИЛС"));
         int orgCode = 0;
-        if (t == QStringLiteral("юридическое лицо"))
-            orgCode = 2;
-        else if (t == QStringLiteral("орган государственной власти, орган местного самоуправления"))
-            orgCode = 3;
-        else if (t == QStringLiteral("иностранное юридическое лицо"))
-            orgCode = 4;
+        if (t == QStringLiteral("юридическое лицо")) orgCode = 2;
+        else if (t == QStringLiteral("орган государственной власти, орган местного самоуправления")) orgCode = 3;
+        else if (t == QStringLiteral("иностранное юридическое лицо")) orgCode = 4;
         if (orgCode) {
             pugi::xml_node org = clients.append_child("Organization");
             child(org, "XMLText", QString::number(orgCode));
@@ -253,25 +241,19 @@ void Form1::преобразоватьДокументИзВерсии(int store
         // The engineer, from the fields of the engineer's kind.
         const bool person = value(QStringLiteral("КИТип")).toLower() == QStringLiteral("физическое лицо");
         const QList<std::pair<const char*, const char*>> pairs =
-            person ? QList<std::pair<const char*, const char*>>{{"КИФФам", "КИФамилия"},
-                                                                {"КИФИмя", "КИИмя"},
-                                                                {"КИФОтч", "КИОтчество"},
-                                                                {"КИДокФЮ", "КИАттестат"},
-                                                                {"КИТелефонКИ", "КИТелефонФиз"},
-                                                                {"КИАдрес", "КИАдресФиз"},
-                                                                {"КИЭлАдрес", "КИЭлПочтаФиз"},
-                                                                {"КИОргКИ", "КИОргНаимФиз"},
+            person ? QList<std::pair<const char*, const char*>>{{"КИФФам", "КИФамилия"},       {"КИФИмя", "КИИмя"},
+                                                                {"КИФОтч", "КИОтчество"},      {"КИДокФЮ", "КИАттестат"},
+                                                                {"КИТелефонКИ", "КИТелефонФиз"}, {"КИАдрес", "КИАдресФиз"},
+                                                                {"КИЭлАдрес", "КИЭлПочтаФиз"}, {"КИОргКИ", "КИОргНаимФиз"},
                                                                 {"КИОргКИАдрес", "КИАдресОргФиз"}}
-                   : QList<std::pair<const char*, const char*>>{
-                         {"КИФФам", "КИОргФамилия"},   {"КИФИмя", "КИОргИмя"}, {"КИФОтч", "КИОргОтчество"},
-                         {"КИТелефонКИ", "КИТелефон"}, {"КИАдрес", "КИАдрес"}, {"КИЭлАдрес", "КИЭлПочта"},
-                         {"КИОргКИ", "КИОргНаим"}};
-        for (const auto& [to, from] : pairs)
-            setValue(qs(to), 1, value(qs(from)));
+                   : QList<std::pair<const char*, const char*>>{{"КИФФам", "КИОргФамилия"}, {"КИФИмя", "КИОргИмя"},
+                                                                {"КИФОтч", "КИОргОтчество"}, {"КИТелефонКИ", "КИТелефон"},
+                                                                {"КИАдрес", "КИАдрес"},      {"КИЭлАдрес", "КИЭлПочта"},
+                                                                {"КИОргКИ", "КИОргНаим"}};
+        for (const auto& [to, from] : pairs) setValue(qs(to), 1, value(qs(from)));
         // Measuring instruments: the certificate moves into the register number column.
         if (FlexGrid* g = grid(QStringLiteral("ИДСредстваИзмерений"), 1)) {
-            const int from =
-                column(QStringLiteral("ИДСредстваИзмерений"), QStringLiteral("ИДССертификатПрибора"));
+            const int from = column(QStringLiteral("ИДСредстваИзмерений"), QStringLiteral("ИДССертификатПрибора"));
             const int to = column(QStringLiteral("ИДСредстваИзмерений"), QStringLiteral("ИДССертификатНом"));
             for (int row = 1; row < g->Rows(); ++row) {
                 setCell(g, row, to, g->TextMatrix(row, from));
@@ -309,28 +291,23 @@ void Form1::преобразоватьДокументИзВерсии(int store
             if (pugi::xml_node person = firstElement(doc, "Person")) {
                 setValue(QStringLiteral("ЗакТип"), 1, QStringLiteral("Физическое лицо"));
                 QString full;
-                for (const char* path :
-                     {"Person/FamilyName", "Person/FirstName", "Clients/Person/Patronymic"})
+                for (const char* path : {"Person/FamilyName", "Person/FirstName", "Clients/Person/Patronymic"})
                     full = ОбрезатьПробелы(full + u' ' + ЗначениеПоПути(root, qs(path), 0));
                 setValue(QStringLiteral("ЗакНаим"), 1, full);
-                if (!noWord(
-                        ЗначениеПоПути(root, QStringLiteral("Person/GroupSnils/XMLTextNode"), 0).toLower()))
+                if (!noWord(ЗначениеПоПути(root, QStringLiteral("Person/GroupSnils/XMLTextNode"), 0).toLower()))
                     setValue(QStringLiteral("ЗакСНИЛС"), 1,
                              ЗначениеПоПути(root, QStringLiteral("Person/GroupSnils/SNILS"), 0));
             } else {
                 QString code = ЗначениеПоПути(root, QStringLiteral("Organization/XMLText"), 0);
                 if (code.isEmpty()) code = QStringLiteral("2");
-                setValue(QStringLiteral("ЗакТип"), 1,
-                         НайтиВКлассификатореТекст(code, QStringLiteral("psTipZakaz")));
-                setValue(QStringLiteral("ЗакНаим"), 1,
-                         ЗначениеПоПути(root, QStringLiteral("Organization/Name"), 0));
+                setValue(QStringLiteral("ЗакТип"), 1, НайтиВКлассификатореТекст(code, QStringLiteral("psTipZakaz")));
+                setValue(QStringLiteral("ЗакНаим"), 1, ЗначениеПоПути(root, QStringLiteral("Organization/Name"), 0));
                 QString inn = ЗначениеПоПути(root, QStringLiteral("Organization/INN"), 0);
                 const QString ogrn = ЗначениеПоПути(root, QStringLiteral("Organization/OGRN"), 0);
                 if (!ogrn.isEmpty())
                     inn = ОбрезатьПробелы((inn.isEmpty() ? QString() : inn + QStringLiteral(", ")) + ogrn);
                 setValue(QStringLiteral("ЗакСНИЛС"), 1, inn);
-                setValue(QStringLiteral("ЗакСтрана"), 1,
-                         ЗначениеПоПути(root, QStringLiteral("Organization/Country"), 0));
+                setValue(QStringLiteral("ЗакСтрана"), 1, ЗначениеПоПути(root, QStringLiteral("Organization/Country"), 0));
             }
         }
         const int characteristics = НомерРаздела(QStringLiteral("Характеристики"));
@@ -362,18 +339,11 @@ void Form1::преобразоватьДокументИзВерсии(int store
                 const char* path;
                 int col;
             };
-            static const Item items[] = {{"CodeDocument", 1},
-                                         {"Name", 2},
-                                         {"Series", 3},
-                                         {"Number", 4},
-                                         {"Date", 5},
-                                         {"IssueOrgan", 6},
-                                         {"Desc", 14},
-                                         {"AppliedFilePDF/@Name", 12},
-                                         {"AdditionalMap/Scale", 17},
-                                         {"AdditionalMap/Form", 18},
-                                         {"AdditionalMap/DateMap", 19},
-                                         {"AdditionalMap/DateUpdate", 20}};
+            static const Item items[] = {{"CodeDocument", 1},        {"Name", 2},          {"Series", 3},
+                                         {"Number", 4},              {"Date", 5},          {"IssueOrgan", 6},
+                                         {"Desc", 14},               {"AppliedFilePDF/@Name", 12},
+                                         {"AdditionalMap/Scale", 17}, {"AdditionalMap/Form", 18},
+                                         {"AdditionalMap/DateMap", 19}, {"AdditionalMap/DateUpdate", 20}};
             for (int row = 1; row < g->Rows() && last > 0; ++row) {
                 pugi::xml_document entry;
                 if (!parse(entry, g->TextMatrix(row, last))) continue;
@@ -386,14 +356,12 @@ void Form1::преобразоватьДокументИзВерсии(int store
                     const QString path = qs(item.path);
                     const QString text = ЗначениеПоПути(document, name + u'/' + path, 0);
                     if (path.contains(QStringLiteral("CodeDocument"))) {
-                        setCell(g, row, item.col,
-                                НайтиВКлассификатореТекст(text, QStringLiteral("dAllDocuments")));
+                        setCell(g, row, item.col, НайтиВКлассификатореТекст(text, QStringLiteral("dAllDocuments")));
                     } else if (path.contains(QStringLiteral("AdditionalMap"))) {
                         if (map) setCell(g, row, item.col, text);
                     } else if (path.contains(QStringLiteral("Date"))) {
                         const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-                        setCell(g, row, item.col,
-                                d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : text);
+                        setCell(g, row, item.col, d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : text);
                     } else {
                         setCell(g, row, item.col, text);
                     }
@@ -410,16 +378,11 @@ void Form1::преобразоватьДокументИзВерсии(int store
 
 QString Form1::ИмяПланаВерсии(int version) {
     QString suffix;
-    if (version == 33)
-        suffix = QStringLiteral(" 1_03 (лин)");
-    else if (version == 63)
-        suffix = QStringLiteral(" 1_2017 (лин)");
-    else if (version < 3)
-        suffix = QStringLiteral(" 1");
-    else if (version == 6)
-        suffix = QStringLiteral(" 1_2017");
-    else
-        suffix = QStringLiteral(" 1_0") + QString::number(version);
+    if (version == 33) suffix = QStringLiteral(" 1_03 (лин)");
+    else if (version == 63) suffix = QStringLiteral(" 1_2017 (лин)");
+    else if (version < 3) suffix = QStringLiteral(" 1");
+    else if (version == 6) suffix = QStringLiteral(" 1_2017");
+    else suffix = QStringLiteral(" 1_0") + QString::number(version);
     const QString name = ИмяПланаПоУмолчанию + suffix + u'.' + РасширениеДокумента();
     const QString folder = вПапкеПрограммы(ПапкаПланов);
     const QDir dir(folder);
@@ -440,16 +403,14 @@ bool Form1::ОткрытьПланВерсии(int version) {
         СоздатьЭлементыРаздела(false, 0);
         const int row = НомерЗакладки(QStringLiteral("МПВерсияXML"));
         if (row >= 0)
-            УстановитьЗначениеПоля(row,
-                                   НайтиВКлассификатореТекст(QStringLiteral("0") + QString::number(version),
-                                                             QStringLiteral("dVersion")));
+            УстановитьЗначениеПоля(row, НайтиВКлассификатореТекст(QStringLiteral("0") + QString::number(version),
+                                                                   QStringLiteral("dVersion")));
         QDir().mkpath(QFileInfo(path).absolutePath());
         QString error;
         const bool written = writeDocumentFile(path, &error);
         ИдетЗагрузка = loading;
         if (!written) {
-            dlg::message(QStringLiteral("Не удалось создать бланк плана \"") + path + QStringLiteral("\": ") +
-                             error,
+            dlg::message(QStringLiteral("Не удалось создать бланк плана \"") + path + QStringLiteral("\": ") + error,
                          dlg::Buttons::Ok, dlg::Icon::Exclamation);
             return false;
         }
@@ -463,16 +424,14 @@ bool Form1::ОткрытьПланВерсии(int version) {
 
 void Form1::СменитьВерсиюДокумента(int code) {
     if (code == -1) {
-        dlg::message(QStringLiteral("Не удалось изменить версию документа!"), dlg::Buttons::Ok,
-                     dlg::Icon::Exclamation);
+        dlg::message(QStringLiteral("Не удалось изменить версию документа!"), dlg::Buttons::Ok, dlg::Icon::Exclamation);
         return;
     }
     if (code == ВерсияДокумента) return;
-    if (dlg::message(
-            QStringLiteral("При изменении версии документа изменяется состав полей. Программа сохранит "
-                           "текущий файл, после этого создаст новый файл и перенесет сведения из текущего "
-                           "файла в новый. При этом часть сведений может быть утеряна.\r\nИзменить версию?"),
-            dlg::Buttons::YesNo, dlg::Icon::Question, 2) != dlg::Answer::Yes)
+    if (dlg::message(QStringLiteral("При изменении версии документа изменяется состав полей. Программа сохранит "
+                                    "текущий файл, после этого создаст новый файл и перенесет сведения из текущего "
+                                    "файла в новый. При этом часть сведений может быть утеряна.\r\nИзменить версию?"),
+                     dlg::Buttons::YesNo, dlg::Icon::Question, 2) != dlg::Answer::Yes)
         return;
     // The current document is saved first: it is what the new version is filled from.
     if (!saveDocument()) {
@@ -487,8 +446,7 @@ void Form1::СменитьВерсиюДокумента(int code) {
         ИдетЗагрузка = true;
         Открыть(saved, false);
         ИдетЗагрузка = loading;
-        dlg::message(why + QStringLiteral(" Версия документа не изменена."), dlg::Buttons::Ok,
-                     dlg::Icon::Exclamation);
+        dlg::message(why + QStringLiteral(" Версия документа не изменена."), dlg::Buttons::Ok, dlg::Icon::Exclamation);
         Статус(QStringLiteral("Версия файла не изменена."));
         (void)oldVersion;
     };
@@ -507,14 +465,12 @@ void Form1::СменитьВерсиюДокумента(int code) {
     }
     if (settings::get(QStringLiteral("Settings"), QStringLiteral("NoMSGVersionMPXML")).isEmpty() &&
         !БезСообщенияВерсии) {
-        if (dlg::message(
-                QStringLiteral("При изменении версии документа меняется состав полей. Перед выгрузкой "
-                               "отредактируйте файл в соответствии с измененной структурой, т.е. "
-                               "проверьте правильность и полноту заполнения сведений.\r\nБольше не "
-                               "показывать это сообщение - нажмите \"Отмена\"."),
-                dlg::Buttons::OkCancel, dlg::Icon::Information) == dlg::Answer::Cancel)
-            settings::save(QStringLiteral("Settings"), QStringLiteral("NoMSGVersionMPXML"),
-                           QStringLiteral("1"));
+        if (dlg::message(QStringLiteral("При изменении версии документа меняется состав полей. Перед выгрузкой "
+                                        "отредактируйте файл в соответствии с измененной структурой, т.е. "
+                                        "проверьте правильность и полноту заполнения сведений.\r\nБольше не "
+                                        "показывать это сообщение - нажмите \"Отмена\"."),
+                         dlg::Buttons::OkCancel, dlg::Icon::Information) == dlg::Answer::Cancel)
+            settings::save(QStringLiteral("Settings"), QStringLiteral("NoMSGVersionMPXML"), QStringLiteral("1"));
     }
     Статус(QStringLiteral("Версия файла успешно изменена."));
     ДокументИзменен = true;
