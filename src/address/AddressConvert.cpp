@@ -67,7 +67,7 @@ void listToXml(QString& text) {
             n.set_value(utf8(rest).c_str());
         if (pugi::xml_attribute t = e.attribute("Type")) t.set_value(utf8(type).c_str());
     }
-    text = serialiseElement(doc.document_element());
+    text = ТекстXML(doc.document_element());
 }
 
 void xmlToList(QString& text) {
@@ -80,7 +80,7 @@ void xmlToList(QString& text) {
             parsed ? firstElementNamed(doc.document_element(), kParts[i].element) : pugi::xml_node();
         QString part;
         if (e && !e.first_attribute()) {
-            part = innerText(e);
+            part = ТекстЭлемента(e);
             if (i == 3) {
                 // The region as a name: codes are looked up, "98!" marks an unsettled name.
                 if (part == QStringLiteral("99"))
@@ -242,8 +242,8 @@ QString АдресИзXML(const pugi::xml_node& node) {
                 e.append_attribute(localName(a.name()).c_str()).set_value(a.value());
         } else {
             // Written with an opening and a closing tag, even when empty.
-            e.append_child(pugi::node_pcdata).set_value(utf8(innerText(child)).c_str());
+            e.append_child(pugi::node_pcdata).set_value(utf8(ТекстЭлемента(child)).c_str());
         }
     }
-    return serialiseElement(address);
+    return ТекстXML(address);
 }

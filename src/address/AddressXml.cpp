@@ -58,21 +58,6 @@ pugi::xml_node firstElementNamed(const pugi::xml_node& root, const char* name) {
     });
 }
 
-QString serialiseElement(const pugi::xml_node& node) {
-    std::ostringstream out;
-    node.print(out, "", pugi::format_raw | pugi::format_no_declaration);
-    return QString::fromStdString(out.str());
-}
-
-QString innerText(const pugi::xml_node& node) {
-    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
-        return QString::fromUtf8(node.value());
-    QString text;
-    for (pugi::xml_node child : node.children())
-        text += innerText(child);
-    return text;
-}
-
 HouseValue splitHouseValue(const QString& value, const ПарыТиповАдреса& pairs) {
     HouseValue result{ТипПоУмолчанию(pairs).toLower(), value};
     const qsizetype space = value.lastIndexOf(u' ');
@@ -201,7 +186,7 @@ QString ЗаписатьАдресLocation(const ЭлементыАдреса& l
     textOrRemove("Postal_Code", ЭлементыАдреса::Индекс);
     textOrRemove("Code_KLADR", ЭлементыАдреса::КодКЛАДР);
     textOrRemove("Code_OKATO", ЭлементыАдреса::КодОКАТО);
-    return serialiseElement(root);
+    return ТекстXML(root);
 }
 
 QString ЗаписатьАдресXML(const ПоляАдреса& boxes, int mode) {
@@ -277,7 +262,7 @@ QString ЗаписатьАдресXML(const ПоляАдреса& boxes, int mod
     if (!root.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; }))
         return QString();
     if (!(boxes.chkRFShown && boxes.chkRF)) removeNode(find("RussianFederation"));
-    return serialiseElement(root);
+    return ТекстXML(root);
 }
 
 QString ПрочитатьАдресXML(const QString& stored, int mode, bool& chkRF) {
@@ -318,13 +303,13 @@ QString ПрочитатьАдресXML(const QString& stored, int mode, bool& c
         const pugi::xml_node e = firstElementNamed(root, (prefix + name).c_str());
         QString value;
         if (index == ЭлементыАдреса::Регион && e) {
-            const QString t = innerText(e);
+            const QString t = ТекстЭлемента(e);
             if (t.size() >= 3 && t[2] == u'!')
                 value = t.mid(3);
             else if (t != QStringLiteral("99"))
                 value = НайтиВКлассификатореТекст(t, QStringLiteral("dRegionsRF"));
         } else if (e && !e.first_attribute()) {
-            value = innerText(e);
+            value = ТекстЭлемента(e);
         } else if (e) {
             value = QString::fromUtf8(e.attribute("Name").value());
             for (const char* attr : {"Value", "Type"}) {
@@ -338,7 +323,7 @@ QString ПрочитатьАдресXML(const QString& stored, int mode, bool& c
         list.set(index, ОбрезатьПробелы(value));
     }
     if (mode == 5) {
-        QString room = ОбрезатьПробелы(innerText(firstElementNamed(root, "NumberRoom")));
+        QString room = ОбрезатьПробелы(ТекстЭлемента(firstElementNamed(root, "NumberRoom")));
         room.replace(u'\'', u'"');
         list.комната = room;
     }

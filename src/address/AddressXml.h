@@ -5,6 +5,7 @@
 // or the stored list, and the reader that turns them back into the list.
 // Questions go through the dialog service; "Error!" means the user refused.
 #include "address/AddressList.h"
+#include "core/XmlFragment.h"
 #include "definitions/AddressTypes.h"
 
 #include <QString>
@@ -20,10 +21,6 @@ extern const char* const ШаблонLocation;                // the older Locat
 // The first element of that name in document order, the root included; names
 // are matched as written, a prefix being part of the name.
 pugi::xml_node firstElementNamed(const pugi::xml_node& root, const char* name);
-// The element without declaration, line breaks or indentation.
-QString serialiseElement(const pugi::xml_node& node);
-// Every text below the node, in document order.
-QString innerText(const pugi::xml_node& node);
 // A house-level value of several words: the type is the first abbreviation of
 // the level's pairs equal (case ignored) to its last word, as the list writes
 // it, and the value the words before it; without a match the default type and

@@ -11,6 +11,7 @@
 #include "core/DocumentState.h"
 #include "core/GridHelpers.h"
 #include "core/Text.h"
+#include "core/XmlFragment.h"
 #include "core/XmlPaths.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
@@ -20,31 +21,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <pugixml.hpp>
-#include <sstream>
 
 namespace {
 
 std::string utf8(const QString& s) { return s.toStdString(); }
 QString qs(const char* s) { return QString::fromUtf8(s); }
 
-// Stored values write line breaks as "<ENTER>"; XML is parsed with real breaks.
-QString withBreaks(QString s) { return s.replace(QStringLiteral("<ENTER>"), QStringLiteral("\r\n")); }
-QString withMarks(QString s) {
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("<ENTER>"));
-    s.replace(u'\n', QStringLiteral("<ENTER>"));
-    return s;
-}
-
-bool parse(pugi::xml_document& doc, const QString& text) {
-    if (ОбрезатьПробелы(text).isEmpty()) return false;
-    return bool(doc.load_string(utf8(withBreaks(text)).c_str(), pugi::parse_default));
-}
-
-QString serialise(const pugi::xml_node& node) {
-    std::ostringstream out;
-    node.print(out, "", pugi::format_raw | pugi::format_no_declaration);
-    return QString::fromStdString(out.str());
-}
+bool parse(pugi::xml_document& doc, const QString& text) { return РазобратьXML(doc, СПереводамиСтрок(text)); }
 
 pugi::xml_node firstElement(const pugi::xml_node& from, const char* name) {
     if (!from) return {};
@@ -112,7 +95,7 @@ void Form1::преобразоватьДокументИзВерсии(int store
                     e.set_name(newName);
                     any = true;
                 }
-                if (any) g->setTextMatrix(row, last, withMarks(serialise(doc.document_element())));
+                if (any) g->setTextMatrix(row, last, СМеткамиСтрок(ТекстXML(doc.document_element())));
             }
         }
     }
@@ -167,7 +150,7 @@ void Form1::преобразоватьДокументИзВерсии(int store
                     org.remove_child(m);
                 }
             }
-            setValue(QStringLiteral("ТЛЗаказчикXML"), 1, withMarks(serialise(doc.document_element())));
+            setValue(QStringLiteral("ТЛЗаказчикXML"), 1, СМеткамиСтрок(ТекстXML(doc.document_element())));
         }
     }
 
@@ -250,8 +233,8 @@ void Form1::преобразоватьДокументИзВерсии(int store
             child(group, "SNILS", snils);
             child(group, "XMLText", snils);
         }
-        setValue(QStringLiteral("ТЛЗаказчикXML"), 1, withMarks(serialise(clients)));
-        setValue(QStringLiteral("ЗакКР"), 1, withBreaks(value(QStringLiteral("ЗакКР"))));
+        setValue(QStringLiteral("ТЛЗаказчикXML"), 1, СМеткамиСтрок(ТекстXML(clients)));
+        setValue(QStringLiteral("ЗакКР"), 1, СПереводамиСтрок(value(QStringLiteral("ЗакКР"))));
         const QString kad = value(QStringLiteral("ТЛКадНомер"));
         if (kad.isEmpty() || kad == QStringLiteral("-"))
             setValue(QStringLiteral("ТЛКадНомер"), 1, value(QStringLiteral("ХКадНомер")));

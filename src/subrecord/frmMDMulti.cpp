@@ -44,8 +44,6 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
-
 // Runs a command or handler; an unexpected failure is reported and the window goes on.
 template <class F> void команда(F&& work) {
     try {
@@ -53,12 +51,6 @@ template <class F> void команда(F&& work) {
     } catch (const std::exception& e) {
         dlg::unexpected(0, QString::fromUtf8(e.what()));
     }
-}
-
-// The settings the open routine leaves empty and the save therefore must not overwrite.
-bool заполняетсяСамо(const QString& name) {
-    return name == QStringLiteral("МППортал") || name == QStringLiteral("МПСертификат") ||
-           name == QStringLiteral("МПЗаявительСвед");
 }
 
 QString значениеЭлемента(QWidget* w) {
@@ -702,70 +694,15 @@ bool frmMDMulti::Form_KeyDown(int keyCode, int shift) {
     return false;
 }
 
-// ---- open and save ----
+// ---- field values ----
 
-void frmMDMulti::Открыть() {
-    // Every section is present from the start, one copy each (the reset).
-    ОчиститьФорму();
-    СоздатьЭлементыРаздела(false, 0);
-    // The tables get their numbers and compound-cell tint now that they have columns.
-    ПронумероватьВсеТаблицы();
-    if (rejim == 0) return;
-
-    // Settings: every field from the settings store under its name.
-    for (int r = 0; r < опр.ЧислоСтрок(); ++r) {
-        const QString name = опр.sIM[r];
-        if (name.isEmpty() || заполняетсяСамо(name)) continue;
-        QWidget* w = ЭлементУправления(r, 0);
-        if (!w) continue;
-        const QString type = опр.sEM[r];
-        if (!settings::contains(kSettings, name)) {
-            if (auto* ch = qobject_cast<QCheckBox*>(w))
-                ch->setChecked(type.toUpper() == QStringLiteral("ГАЛОЧКАДА"));
-            continue;
-        }
-        задатьЗначение(w, settings::get(kSettings, name));
-    }
+QString frmMDMulti::ЗначениеПоля(int id) const {
+    const ЭлементПоля e = Элемент(id, 0);
+    return e.computed ? e.text : значениеЭлемента(e.control);
 }
 
-void frmMDMulti::СоздатьФайл() {
-    Открыть();
-    TS1_Click();
-    ЗаголовокОкна();
-}
-
-bool frmMDMulti::Сохранить() {
-    if (rejim == 0) {
-        командаНеГотова(QStringLiteral("Сохранение сведений"));
-        return false;
-    }
-    for (int r = 0; r < опр.ЧислоСтрок(); ++r) {
-        const QString name = опр.sIM[r];
-        if (name.isEmpty() || заполняетсяСамо(name)) continue;
-        if (QWidget* w = ЭлементУправления(r, 0)) settings::save(kSettings, name, значениеЭлемента(w));
-    }
-    NoSaveM = false;
-    СохраненоM = true;
-    ЗаголовокОкна();
-    return true;
-}
-
-void frmMDMulti::СохранитьИЗакрыть(bool p) {
-    if (!Сохранить() || !p) return;
-    Закрыть();
-}
-
-dlg::Answer frmMDMulti::СохранитьСпросить() {
-    dlg::Answer answer = dlg::Answer::No;
-    if (NoSaveM) {
-        Статус(QStringLiteral("Сведения не сохранены!"));
-        answer = dlg::message(QStringLiteral("Сведения не были сохранены. Сохранить?"),
-                              dlg::Buttons::YesNoCancel, dlg::Icon::Exclamation);
-        if (answer == dlg::Answer::Yes && !Сохранить()) answer = dlg::Answer::Cancel;
-    }
-    if (answer != dlg::Answer::Cancel) РезультатДиалога = -1;
-    Статус(QStringLiteral("Готово."));
-    return answer;
+void frmMDMulti::УстановитьЗначениеПоля(int id, const QString& value) {
+    if (QWidget* w = ЭлементУправления(id, 0)) задатьЗначение(w, value);
 }
 
 void frmMDMulti::ОтменитьВвод() {

@@ -212,12 +212,19 @@ class frmMDMulti : public QDialog, public OwnListsSource {
     void ОтменитьВвод();
     void УбратьКомбо();
 
-    // ---- open and save (settings mode complete; a sub-record only built) ----
+    // ---- open and save (frmMDMulti_Open.cpp) ----
     void Открыть();
     void СоздатьФайл();
-    bool Сохранить();
+    // closeRequest: in, the caller closes after a success; cleared by every stop.
+    bool Сохранить(bool& closeRequest);
     void СохранитьИЗакрыть(bool p);
     dlg::Answer СохранитьСпросить();
+    void ОткрытьЗаново();
+    // A field's value as its control holds it (check box "1"/"0", date
+    // "dd.MM.yyyy"), and giving it one the way the control takes it.
+    QString ЗначениеПоля(int id) const;
+    void УстановитьЗначениеПоля(int id, const QString& value);
+    void определенныеШирины();
 
     // ---- editing commands that come with the editing of fields ----
     void Редактирование(bool itsCopy);

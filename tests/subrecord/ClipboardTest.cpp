@@ -82,6 +82,7 @@ TEST_F(Clipboard, SingleValueIntoSeveralCells) {
 
 TEST_F(Clipboard, SingleValueIntoTheCellEditor) {
     fill({"abc"});
+    w->Статус(QString());
     ВыделитьЯчейки(*g, 1, 1, 1, 1);
     w->txtEdit->show();
     w->txtEdit->setText(QStringLiteral("abc"));

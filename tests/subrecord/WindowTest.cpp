@@ -61,8 +61,8 @@ TEST_F(EditorFixture, SettingsModeReadsAndWritesTheSettings) {
     EXPECT_EQ(settings::get("Settings", "МПОтправительКод"), QStringLiteral("7702"));
     EXPECT_EQ(settings::get("Settings", "ShowOnStart"), QStringLiteral("1"));
     EXPECT_EQ(settings::get("Settings", "МПЗаявление"), QStringLiteral("0"));
-    // What the open left empty is not written over.
-    EXPECT_EQ(settings::get("Settings", "МПСертификат"), QStringLiteral("старый"));
+    // The fixed texts are shown and stored as they stand.
+    EXPECT_EQ(settings::get("Settings", "МПСертификат"), QStringLiteral("Тестовый сертификат"));
     EXPECT_EQ(РезультатДиалога, -1);
 }
 
@@ -83,7 +83,7 @@ TEST_F(EditorFixture, ClosingWithUnsavedChangesAsks) {
         Answer answer;
         bool closes;
     };
-    // Yes saves; the save of a sub-record is not there yet, so it fails and the window stays.
+    // Yes saves; the checks find the required fields empty, so the save fails and the window stays.
     for (const Case c : {Case{Answer::Cancel, false}, Case{Answer::No, true}, Case{Answer::Yes, false}}) {
         frmMDMulti* w = open(QStringLiteral("Document"));
         ASSERT_TRUE(w);
@@ -94,7 +94,8 @@ TEST_F(EditorFixture, ClosingWithUnsavedChangesAsks) {
         РезультатДиалога = 0;
         dlg::script::answer(c.answer);
         w->Form_KeyDown(27, 0); // Esc
-        ASSERT_EQ(dlg::script::asked().size(), 1u);
+        // Yes also brings the error summary of the save (and the protocol it offers).
+        ASSERT_EQ(dlg::script::asked().size(), c.answer == Answer::Yes ? 3u : 1u);
         EXPECT_EQ(dlg::script::asked()[0].text, QStringLiteral("Сведения не были сохранены. Сохранить?"));
         EXPECT_EQ(w->Выгружено(), c.closes);
         EXPECT_EQ(РезультатДиалога, c.closes ? -1 : 0);
@@ -137,6 +138,7 @@ TEST_F(EditorFixture, ToolbarButtonsByKind) {
         }
     }
     frmMDMulti* w = open(QStringLiteral("Document"));
+    w->Статус(QString());
     EXPECT_EQ(w->Toolbar1->Buttons("Save")->ToolTipText(), QStringLiteral("Сохранить (Ctrl+S)"));
     // A key the table does not know does nothing.
     w->Toolbar1_ButtonClick(QStringLiteral("Print"));
@@ -171,8 +173,8 @@ TEST_F(EditorFixture, HotKeys) {
         {67, kCtrl | kShift, false, nullptr},      // Ctrl+Shift+C
         {45, 4, false, nullptr},                   // Alt+Insert
         {123, kCtrl, false, nullptr},              // Ctrl+F12
-        {83, kCtrl, true, "Сохранение сведений:"}, // Ctrl+S
-        {123, kShift, true, "Сохранение сведений:"},
+        {83, kCtrl, true, "Сохранено"}, // Ctrl+S
+        {123, kShift, true, "Сохранено"},
     };
     for (const Case& c : cases) {
         w->Статус(QString());

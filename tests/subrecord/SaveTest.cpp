@@ -1,0 +1,544 @@
+// Opening and saving a compound value through the window: write-back into a
+// main-window field, a grid row and a parent editor, the question to save,
+// reload, the declarant default of the settings and the default table rows.
+#include "EditorFixture.h"
+
+#include "../mainwindow/FormFixture.h"
+#include "core/Text.h"
+#include "mainwindow/Copies.h"
+#include "platform/Cp1251.h"
+#include "platform/ProgramFolder.h"
+#include "subrecord/SubrecordDefinitions.h"
+#include "subrecord/SubrecordSave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+class Saving : public EditorFixture {
+  protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        загрузитьОписанияОдинРаз();
+        form = std::make_unique<Form1>();
+        построитьДокумент(*form, 6, {QStringLiteral("Исходные")});
+        form->ЗаголовокОкна();
+        ДокументИзменен = false;
+    }
+    void TearDown() override {
+        if (HasFailure()) {
+            for (auto& a : dlg::script::asked())
+                std::printf("ASK %s\n", qPrintable(a.text));
+            std::printf(
+                "PROT %s\n",
+                qPrintable(
+                    cp1251::readText(QDir(ПапкаПрограммы()).filePath("Протокол ошибок.txt")).value_or("")));
+        }
+        EditorFixture::TearDown();
+        form.reset();
+        QFile::remove(QDir(ПапкаПрограммы()).filePath(QStringLiteral("tablM.txt")));
+        settings::remove("Settings", "МПЗаявительСведXML");
+    }
+    frmMDMulti* editor(const QString& kind, QWidget* owner, int q, int k, int row,
+                       frmMDMulti* parent = nullptr) {
+        auto w = std::make_unique<frmMDMulti>();
+        w->sRVers = kind;
+        w->formname = kind;
+        QString caption = owner->windowTitle();
+        w->isOwner = УбратьЗвездочки(caption);
+        w->qMain = q;
+        w->kMain = k;
+        w->rowMain = row;
+        w->главное = form.get();
+        w->РодительскийРедакторM = parent;
+        if (!w->Form_Load()) return nullptr;
+        w->show();
+        editors.push_back(std::move(w));
+        return editors.back().get();
+    }
+    static int field(frmMDMulti* w, const char* name) { return w->НомерЗакладки(QString::fromUtf8(name)); }
+    // Gives every empty required field a value its checks accept, so that a
+    // test of the write-back is not stopped by them.
+    static void fillRequired(frmMDMulti* w) {
+        const ОпределенияПодзаписи& d = w->опр;
+        for (int r = 0; r < d.ЧислоСтрок(); ++r) {
+            // The representative of a declarant is left out: its fields are required only once one is filled.
+            if (d.sXMLOM[r] != QStringLiteral("1") || !w->ЗначениеПоля(r).isEmpty() ||
+                d.sIM[r].contains(QStringLiteral("/Agent/")) ||
+                d.sIM[r].startsWith(QStringLiteral("NotXML_")))
+                continue;
+            const QString kind = d.sEM[r], dict = d.idCSM[r];
+            if (kind == QStringLiteral("Комбо") && !dict.isEmpty()) {
+                auto* cb = qobject_cast<QComboBox*>(w->ЭлементУправления(r, 0));
+                for (int i = 0; cb && i < cb->count(); ++i)
+                    if (!КодИзСправочника(d.справочники, cb->itemText(i), dict).isEmpty()) {
+                        cb->setCurrentIndex(i);
+                        break;
+                    }
+            } else if (kind == QStringLiteral("ТекстДата"))
+                w->УстановитьЗначениеПоля(r, QStringLiteral("01.02.2003"));
+            else if (kind == QStringLiteral("Текст") || kind == QStringLiteral("Комбо"))
+                w->УстановитьЗначениеПоля(r, QStringLiteral("1"));
+        }
+    }
+    static FlexGrid* grid(frmMDMulti* w, const char* name) {
+        return qobject_cast<FlexGrid*>(w->ЭлементУправления(field(w, name), 0));
+    }
+    std::unique_ptr<Form1> form;
+};
+
+} // namespace
+
+TEST_F(Saving, MainWindowFieldBothWays) {
+    const int xml = НомерЗакладки(QStringLiteral("ТЛЗаказчикXML")),
+              text = НомерЗакладки(QStringLiteral("ЗакКР"));
+    ASSERT_GE(xml, 0);
+    frmMDMulti* w = editor(QStringLiteral("Clients2017"), form.get(), xml, text, -1);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(status(w), QStringLiteral("Открыто."));
+    EXPECT_FALSE(w->NoSaveM);
+    FlexGrid* people = grid(w, "Clients/Person");
+    ASSERT_TRUE(people);
+    people->setTextMatrix(1, 1, QStringLiteral("Иванов"));
+    people->setTextMatrix(1, 2, QStringLiteral("Иван"));
+    people->setTextMatrix(1, 4, QStringLiteral("СНИЛС 12345678901"));
+    people->setTextMatrix(1, 5, QStringLiteral("<GroupSnils><SNILS>12345678901</SNILS></GroupSnils>"));
+    w->УстановитьЗначениеПоля(1, QStringLiteral("Иванов Иван"));
+    РезультатДиалога = 0;
+    w->OKButton->click();
+    EXPECT_TRUE(w->Выгружено());
+    EXPECT_TRUE(dlg::script::asked().empty());
+    EXPECT_EQ(form->ЗначениеПоля(xml),
+              QStringLiteral(
+                  "<Clients><Person><FamilyName>Иванов</FamilyName><FirstName>Иван</FirstName>"
+                  "<GroupSnils><SNILS>12345678901</SNILS><XMLText>СНИЛС 12345678901</XMLText></GroupSnils>"
+                  "</Person></Clients>"));
+    EXPECT_EQ(form->ЗначениеПоля(text), QStringLiteral("Иванов Иван"));
+    EXPECT_TRUE(ДокументИзменен);
+    EXPECT_EQ(РезультатДиалога, -1);
+
+    // Opened again: the same value, saved; emptied and saved without closing: the parent is cleared.
+    frmMDMulti* again = editor(QStringLiteral("Clients2017"), form.get(), xml, text, -1);
+    people = grid(again, "Clients/Person");
+    EXPECT_EQ(people->TextMatrix(1, 1), QStringLiteral("Иванов"));
+    EXPECT_EQ(again->ЗначениеПоля(1), QStringLiteral("Иванов Иван"));
+    EXPECT_EQ(again->windowTitle(), QStringLiteral("Clients2017"));
+    for (int c = 1; c < people->Cols(); ++c)
+        people->setTextMatrix(1, c, c == 2 ? QStringLiteral("-") : QString());
+    again->УстановитьЗначениеПоля(1, QString());
+    again->Toolbar1_ButtonClick(QStringLiteral("Save"));
+    EXPECT_FALSE(again->Выгружено());
+    EXPECT_EQ(status(again), QStringLiteral("Сохранено успешно."));
+    EXPECT_EQ(form->ЗначениеПоля(xml), QString());
+    EXPECT_EQ(form->ЗначениеПоля(text), QString());
+}
+
+TEST_F(Saving, GridRowOfTheMainWindow) {
+    const int table = НомерЗакладки(QStringLiteral("ИДДокументы"));
+    auto* g = qobject_cast<FlexGrid*>(form->ЭлементУправления(table, 0));
+    ASSERT_TRUE(g);
+    const int last = g->Cols() - 1;
+    frmMDMulti* w = editor(QStringLiteral("InputData/Documents/Document06"), form.get(), table, table, 1);
+    ASSERT_TRUE(w);
+    w->УстановитьЗначениеПоля(field(w, "InputData/Documents/Document/Number"), QStringLiteral("15"));
+    w->УстановитьЗначениеПоля(field(w, "InputData/Documents/Document/Date"), QStringLiteral("01.02.2003"));
+    w->УстановитьЗначениеПоля(field(w, "NotXML_ИДокНаим"), QStringLiteral("Договор"));
+    w->УстановитьЗначениеПоля(field(w, "NotXML_ИДДРеквДокумента"), QStringLiteral("№ 15"));
+    fillRequired(w);
+    // The print name and the electronic name differ: one warning, and Cancel saves all the same.
+    dlg::script::answer(dlg::Answer::Cancel);
+    bool close = false;
+    ASSERT_TRUE(w->Сохранить(close));
+    const QString stored = g->TextMatrix(1, last);
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("<Document>"))) << stored.toStdString();
+    EXPECT_TRUE(stored.contains(QStringLiteral("<Number>15</Number><Date>2003-02-01</Date>")));
+    EXPECT_EQ(g->TextMatrix(1, НомерГрафы(QStringLiteral("ИДДокументы"), QStringLiteral("ИДокНаим"))),
+              QStringLiteral("Договор"));
+    // No modified mark for a grid row.
+    EXPECT_FALSE(ДокументИзменен);
+
+    frmMDMulti* again = editor(QStringLiteral("InputData/Documents/Document06"), form.get(), table, table, 1);
+    EXPECT_EQ(again->ЗначениеПоля(field(again, "InputData/Documents/Document/Date")),
+              QStringLiteral("01.02.2003"));
+    EXPECT_EQ(again->ЗначениеПоля(field(again, "NotXML_ИДокНаим")), QStringLiteral("Договор"));
+
+    // A row that is gone by the time of the save: nothing is written, the user is told.
+    g->setRows(1);
+    dlg::script::clear();
+    frmMDMulti* gone = again;
+    fillRequired(gone);
+    gone->УстановитьЗначениеПоля(field(gone, "InputData/Documents/Document/Name"), QStringLiteral("Договор"));
+    gone->УстановитьЗначениеПоля(field(gone, "InputData/Documents/Document/Number"), QStringLiteral("16"));
+    close = true;
+    EXPECT_FALSE(gone->Сохранить(close));
+    EXPECT_FALSE(close);
+    ASSERT_EQ(dlg::script::asked().size(), 1u);
+    EXPECT_TRUE(
+        dlg::script::asked()[0].text.startsWith(QStringLiteral("При сохранении данных произошла ошибка: ")));
+    EXPECT_EQ(status(gone), QStringLiteral("Сохранено с ошибками."));
+}
+
+TEST_F(Saving, NestedEditorsSaveLevelByLevel) {
+    frmMDMulti* declarant = editor(QStringLiteral("Declarant03"), form.get(), -1, -1, -1);
+    ASSERT_TRUE(declarant);
+    const int agentField = field(declarant, "Declarant/GKN1:Person/GKN1:Agent");
+    frmMDMulti* agent = editor(QStringLiteral("Agent"), declarant, agentField,
+                               field(declarant, "Declarant/GKN1:Person/GKN1:Agent/XMLText"), -1, declarant);
+    ASSERT_TRUE(agent);
+    const int documentField = field(agent, "Agent/Person2:Document");
+    frmMDMulti* document = editor(QStringLiteral("DocumentD03"), agent, documentField,
+                                  field(agent, "Agent/Person2:Document/XMLText"), -1, agent);
+    ASSERT_TRUE(document);
+    document->УстановитьЗначениеПоля(field(document, "Document/Person2:Number"), QStringLiteral("55"));
+    document->УстановитьЗначениеПоля(1, QStringLiteral("паспорт 55"));
+    fillRequired(document);
+    document->СохранитьИЗакрыть(true);
+    ASSERT_TRUE(document->Выгружено());
+    const QString held = agent->ЗначениеПоля(documentField);
+    EXPECT_TRUE(held.startsWith(QStringLiteral("<Person2:Document>"))) << held.toStdString();
+    EXPECT_EQ(agent->ЗначениеПоля(field(agent, "Agent/Person2:Document/XMLText")),
+              QStringLiteral("паспорт 55"));
+    EXPECT_TRUE(agent->NoSaveM);
+    EXPECT_TRUE(agent->windowTitle().endsWith(QStringLiteral(" *")));
+
+    agent->УстановитьЗначениеПоля(field(agent, "Agent/tns:FamilyName"), QStringLiteral("Сидоров"));
+    agent->УстановитьЗначениеПоля(field(agent, "Agent/Person2:SNILS"), QStringLiteral("12345678901"));
+    fillRequired(agent);
+    agent->СохранитьИЗакрыть(true);
+    ASSERT_TRUE(agent->Выгружено());
+    const QString agentText = declarant->ЗначениеПоля(agentField);
+    EXPECT_TRUE(agentText.startsWith(QStringLiteral("<GKN1:Agent")));
+    EXPECT_TRUE(agentText.contains(QStringLiteral("<Person2:Number>55</Person2:Number>")));
+    EXPECT_TRUE(agentText.contains(QStringLiteral("<XMLText>паспорт 55</XMLText></Person2:Document>")));
+    EXPECT_FALSE(agentText.contains(QStringLiteral("xmlns:GKN1")));
+    EXPECT_TRUE(declarant->NoSaveM);
+
+    // The agent opens again from the declarant's field as it was saved.
+    frmMDMulti* reopened =
+        editor(QStringLiteral("Agent"), declarant, agentField,
+               field(declarant, "Declarant/GKN1:Person/GKN1:Agent/XMLText"), -1, declarant);
+    EXPECT_EQ(reopened->ЗначениеПоля(field(reopened, "Agent/tns:FamilyName")), QStringLiteral("Сидоров"));
+    // The document now holds its readable text as well.
+    const QString document2 = reopened->ЗначениеПоля(documentField);
+    EXPECT_TRUE(document2.contains(
+        QStringLiteral("<Person2:Number>55</Person2:Number><Person2:Date>2003-02-01</Person2:Date>"
+                       "<Person2:IssueOrgan>1</Person2:IssueOrgan>")))
+        << document2.toStdString();
+    EXPECT_TRUE(document2.endsWith(QStringLiteral("<XMLText>паспорт 55</XMLText></Person2:Document>")));
+    EXPECT_EQ(reopened->ЗначениеПоля(field(reopened, "Agent/Person2:Document/XMLText")),
+              QStringLiteral("паспорт 55"));
+}
+
+TEST_F(Saving, QuestionAndReload) {
+    const int xml = НомерЗакладки(QStringLiteral("ТЛЗаказчикXML")),
+              text = НомерЗакладки(QStringLiteral("ЗакКР"));
+    form->УстановитьЗначениеПоля(
+        xml, QStringLiteral("<Clients><Person><FamilyName>Иванов</FamilyName></Person></Clients>"));
+    frmMDMulti* w = editor(QStringLiteral("Clients2017"), form.get(), xml, text, -1);
+    FlexGrid* people = grid(w, "Clients/Person");
+    // Nothing changed: the reload asks nothing.
+    w->ОткрытьЗаново();
+    EXPECT_TRUE(dlg::script::asked().empty());
+    people = grid(w, "Clients/Person");
+    people->setTextMatrix(1, 1, QStringLiteral("Петров"));
+    w->NoSaveM = true; // as the user's edit of the cell marks it
+    // No: the value comes back from the parent; the window may close.
+    dlg::script::answer(dlg::Answer::No);
+    w->ОткрытьЗаново();
+    EXPECT_EQ(dlg::script::asked().at(0).text, QStringLiteral("Сведения не были сохранены. Сохранить?"));
+    EXPECT_EQ(grid(w, "Clients/Person")->TextMatrix(1, 1), QStringLiteral("Иванов"));
+    EXPECT_FALSE(w->NoSaveM);
+    // Yes: saved first, then read again.
+    people = grid(w, "Clients/Person");
+    people->setTextMatrix(1, 1, QStringLiteral("Петров"));
+    people->setTextMatrix(1, 2, QStringLiteral("Петр"));
+    people->setTextMatrix(1, 5, QStringLiteral("<GroupSnils><SNILS>12345678901</SNILS></GroupSnils>"));
+    w->УстановитьЗначениеПоля(1, QStringLiteral("Петров Петр"));
+    w->NoSaveM = true;
+    dlg::script::clear();
+    dlg::script::answer(dlg::Answer::Yes);
+    w->ОткрытьЗаново();
+    EXPECT_TRUE(form->ЗначениеПоля(xml).contains(QStringLiteral("Петров")));
+    EXPECT_EQ(grid(w, "Clients/Person")->TextMatrix(1, 1), QStringLiteral("Петров"));
+    EXPECT_EQ(status(w), QStringLiteral("Открыто."));
+}
+
+TEST_F(Saving, BrokenStoredValueSaysSoOnce) {
+    const int xml = НомерЗакладки(QStringLiteral("ТЛЗаказчикXML")),
+              text = НомерЗакладки(QStringLiteral("ЗакКР"));
+    form->УстановитьЗначениеПоля(xml, QStringLiteral("<Clients><Person>"));
+    frmMDMulti* w = editor(QStringLiteral("Clients2017"), form.get(), xml, text, -1);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(dlg::script::asked().size(), 1u);
+    EXPECT_TRUE(dlg::script::asked()[0].text.startsWith(QStringLiteral("Возникла ошибка при открытии")));
+    EXPECT_EQ(status(w), QStringLiteral("Открыто."));
+    EXPECT_EQ(grid(w, "Clients/Person")->TextMatrix(1, 1), QString());
+}
+
+TEST_F(Saving, NewDeclarantFromTheSettingAndPrintText) {
+    settings::save("Settings", "МПЗаявительСведXML",
+                   "<Declarant><Organization><Name>ООО Ромашка</Name></Organization></Declarant>");
+    frmMDMulti* outer = editor(QStringLiteral("Requests_GZK_Realty"), form.get(), -1, -1, -1);
+    ASSERT_TRUE(outer);
+    const int held = field(outer, "Requests_GZK_Realty/Declarant");
+    ASSERT_GE(held, 0);
+    frmMDMulti* w = editor(QStringLiteral("Declarant"), outer, held, held + 1, -1, outer);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->NoSaveM);
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" *")));
+    EXPECT_FALSE(w->ОПФ1[0]->isChecked());
+    EXPECT_TRUE(w->ОПФ1[1]->isChecked());
+    EXPECT_EQ(w->ЗначениеПоля(field(w, "Declarant/Organization/Name")), QStringLiteral("ООО Ромашка"));
+    fillRequired(w);
+    w->СохранитьИЗакрыть(true);
+    EXPECT_TRUE(outer->ЗначениеПоля(held).contains(QStringLiteral("<Name>ООО Ромашка</Name>")));
+    EXPECT_EQ(outer->ЗначениеПоля(held + 1), QStringLiteral("Организация"));
+}
+
+TEST_F(Saving, NewRecordTakesTheDefaultRows) {
+    ASSERT_TRUE(cp1251::writeText(
+        QDir(ПапкаПрограммы()).filePath(QStringLiteral("tablM.txt")),
+        QStringLiteral("Строки по умолчанию|Clients/Person\r\n0//Иванов//Иван*0//Петров\r\n")));
+    frmMDMulti* w = open(QStringLiteral("Clients2017"));
+    ASSERT_TRUE(w);
+    w->Toolbar1_ButtonClick(QStringLiteral("New"));
+    FlexGrid* people = grid(w, "Clients/Person");
+    ASSERT_EQ(people->Rows(), 3);
+    EXPECT_EQ(people->TextMatrix(1, 1), QStringLiteral("Иванов"));
+    EXPECT_EQ(people->TextMatrix(1, 2), QStringLiteral("Иван"));
+    EXPECT_EQ(people->TextMatrix(2, 1), QStringLiteral("Петров"));
+    EXPECT_EQ(people->TextMatrix(2, 0), QStringLiteral("2"));
+    EXPECT_FALSE(w->NoSaveM);
+}
+
+TEST_F(Saving, CopiedEntryOpensUnsaved) {
+    записьБуфераКопий = [](int i) -> std::optional<ЗаписьБуфераКопий> {
+        if (i != 0) return std::nullopt;
+        return ЗаписьБуфераКопий{
+            QStringLiteral("Петров"),
+            QStringLiteral("<Clients xmlns:GKN1=\"GKN1\"><Person><FamilyName>Петров</FamilyName>"
+                           "<Patronymic>a<ENTER>b</Patronymic></Person></Clients>")};
+    };
+    const int xml = НомерЗакладки(QStringLiteral("ТЛЗаказчикXML")),
+              text = НомерЗакладки(QStringLiteral("ЗакКР"));
+    form->УстановитьЗначениеПоля(
+        xml, QStringLiteral("<Clients><Person><FamilyName>Иванов</FamilyName></Person></Clients>"));
+    for (const int index : {0, 5}) {
+        ПараметрДиалога = index;
+        auto w = std::make_unique<frmMDMulti>();
+        w->sRVers = QStringLiteral("Clients2017");
+        w->formname = QStringLiteral("Заказчики");
+        QString caption = form->windowTitle();
+        w->isOwner = УбратьЗвездочки(caption);
+        w->qMain = xml;
+        w->kMain = text;
+        w->itsCopy = true;
+        w->главное = form.get();
+        ASSERT_TRUE(w->Form_Load());
+        FlexGrid* people = grid(w.get(), "Clients/Person");
+        if (index == 0) {
+            EXPECT_EQ(people->TextMatrix(1, 1), QStringLiteral("Петров"));
+            EXPECT_EQ(people->TextMatrix(1, 3), QStringLiteral("a\r\nb"));
+            EXPECT_EQ(w->ЗначениеПоля(1), QStringLiteral("Петров"));
+        } else {
+            // An entry outside the buffer: nothing read, not the parent's value either.
+            EXPECT_EQ(people->TextMatrix(1, 1), QString());
+            EXPECT_EQ(w->ЗначениеПоля(1), QString());
+        }
+        EXPECT_TRUE(w->NoSaveM);
+        w->Form_Unload();
+    }
+    записьБуфераКопий = nullptr;
+}
+
+namespace {
+QString protocolText() {
+    return cp1251::readText(QDir(ПапкаПрограммы()).filePath(QStringLiteral("Протокол ошибок.txt")))
+        .value_or(QString());
+}
+QStringList askedTexts() {
+    QStringList out;
+    for (const auto& a : dlg::script::asked())
+        out << a.text;
+    return out;
+}
+} // namespace
+
+TEST_F(Saving, FirstPassAsksAboutAnEmptyPrintFieldAndFillsIt) {
+    const int table = НомерЗакладки(QStringLiteral("ИДДокументы"));
+    auto* g = qobject_cast<FlexGrid*>(form->ЭлементУправления(table, 0));
+    const int name = НомерГрафы(QStringLiteral("ИДДокументы"), QStringLiteral("ИДокНаим"));
+    for (const dlg::Answer answer : {dlg::Answer::No, dlg::Answer::Yes}) {
+        dlg::script::clear();
+        frmMDMulti* w = editor(QStringLiteral("InputData/Documents/Document06"), form.get(), table, table, 1);
+        fillRequired(w);
+        dlg::script::answer(answer);
+        dlg::script::answer(dlg::Answer::Cancel); // the question on warnings: save all the same
+        bool close = true;
+        const bool saved = w->Сохранить(close);
+        const QStringList asked = askedTexts();
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked[0], QStringLiteral("Не заполнено обязательное поле для печатного документа \"") +
+                                w->опр.sCM[1] + QStringLiteral("\". Продолжить сохранение?"));
+        if (answer == dlg::Answer::No) {
+            EXPECT_FALSE(saved);
+            EXPECT_FALSE(close);
+            EXPECT_EQ(status(w), QStringLiteral("Сохранение не выполнено."));
+            EXPECT_EQ(g->TextMatrix(1, name), QString());
+        } else {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(asked.size(), 3)
+                << asked.join(u'\n').toStdString(); // the warning question, then the protocol
+            EXPECT_EQ(w->ЗначениеПоля(1), QStringLiteral("добавлены сведения"));
+            EXPECT_EQ(g->TextMatrix(1, name), QStringLiteral("добавлены сведения"));
+            // The print name differs from the electronic one: the warning of the consistency pass.
+            EXPECT_TRUE(protocolText().contains(
+                QStringLiteral("Предупреждение: 1. Возможно, некорректно заполнено поле \"") +
+                w->опр.sCM[1]));
+        }
+    }
+}
+
+TEST_F(Saving, PrintTextWithoutElectronicData) {
+    // From another editor: refused.
+    frmMDMulti* outer = editor(QStringLiteral("Declarant"), form.get(), -1, -1, -1);
+    const int held = field(outer, "Declarant/Person/Document");
+    frmMDMulti* w = editor(QStringLiteral("DocumentD"), outer, held, held + 1, -1, outer);
+    w->УстановитьЗначениеПоля(1, QStringLiteral("паспорт"));
+    bool close = true;
+    EXPECT_FALSE(w->Сохранить(close));
+    EXPECT_FALSE(close);
+    EXPECT_EQ(askedTexts(),
+              QStringList{QStringLiteral("Не удалось сохранить документ, так как не заполнены сведения для "
+                                         "электронного документа.")});
+    EXPECT_EQ(outer->ЗначениеПоля(held + 1), QString());
+    // From the main window: asked, and OK saves the print text alone.
+    dlg::script::clear();
+    const int xml = НомерЗакладки(QStringLiteral("ТЛЗаказчикXML")),
+              text = НомерЗакладки(QStringLiteral("ЗакКР"));
+    frmMDMulti* main = editor(QStringLiteral("Clients2017"), form.get(), xml, text, -1);
+    main->УстановитьЗначениеПоля(1, QStringLiteral("Иванов"));
+    dlg::script::answer(dlg::Answer::Ok);
+    close = false;
+    EXPECT_TRUE(main->Сохранить(close));
+    EXPECT_EQ(askedTexts(), QStringList{QStringLiteral(
+                                "Не заполнены сведения для электронного документа. Продолжить сохранение?")});
+    EXPECT_EQ(form->ЗначениеПоля(text), QStringLiteral("Иванов"));
+    EXPECT_EQ(form->ЗначениеПоля(xml), QString());
+}
+
+TEST_F(Saving, ErrorsStopTheSaveWhateverTheAnswer) {
+    const int xml = НомерЗакладки(QStringLiteral("ТЛЗаказчикXML")),
+              text = НомерЗакладки(QStringLiteral("ЗакКР"));
+    for (const dlg::Answer answer : {dlg::Answer::Cancel, dlg::Answer::Ok}) {
+        dlg::script::clear();
+        frmMDMulti* w = editor(QStringLiteral("Clients2017"), form.get(), xml, text, -1);
+        FlexGrid* people = grid(w, "Clients/Person");
+        people->setTextMatrix(1, 1, QStringLiteral("Иванов"));
+        w->УстановитьЗначениеПоля(1, QStringLiteral("Иванов"));
+        dlg::script::answer(answer);
+        w->OKButton->click();
+        EXPECT_FALSE(w->Выгружено());
+        EXPECT_EQ(status(w), QStringLiteral("Сохранение не выполнено. Обнаружены ошибки."));
+        EXPECT_EQ(form->ЗначениеПоля(xml), QString());
+        // OK shows the protocol; Cancel does not.
+        EXPECT_EQ(askedTexts().size(), answer == dlg::Answer::Ok ? 2 : 1);
+        const QStringList lines = protocolText().split(QStringLiteral("\r\n"));
+        const QString head =
+            QStringLiteral("Ошибка: %1. Некорректно заполнена таблица \"Сведения о заказчиках - "
+                           "физических лицах\" на вкладке \"Заказчики\". В строке 1 не заполнено "
+                           "обязательное поле ");
+        const int first = int(lines.indexOf(head.arg(1) + QStringLiteral("\"! Имя\".")));
+        ASSERT_GT(first, 0) << protocolText().toStdString();
+        EXPECT_EQ(lines.mid(first + 1, 3),
+                  (QStringList{
+                      head.arg(2) + QStringLiteral("\"! Идентифицирующие сведения\"."), QString(),
+                      QStringLiteral("Ошибок: 2. При сохранении обнаружены ошибки, рекомендуется исправить "
+                                     "ошибки, то есть заполнить или изменить информацию и повторить "
+                                     "сохранение.")}));
+    }
+}
+
+TEST_F(Saving, RegistryFolderQuestionStopsAndKeepsTheStatus) {
+    frmMDMulti* w = editor(QStringLiteral("Requests_GZK_Realty"), form.get(), -1, -1, -1);
+    const int folder = field(w, "Requests_GZK_Realty/ReqRegFolder");
+    ASSERT_GE(folder, 0);
+    fillRequired(w);
+    w->УстановитьЗначениеПоля(folder, QStringLiteral("77-1"));
+    dlg::script::answer(dlg::Answer::No);
+    bool close = true;
+    EXPECT_FALSE(w->Сохранить(close));
+    EXPECT_TRUE(close);
+    EXPECT_EQ(status(w), QStringLiteral("Сохранение..."));
+    ASSERT_FALSE(askedTexts().isEmpty());
+    EXPECT_TRUE(askedTexts().last().startsWith(
+        QStringLiteral("Поле \"Номер заявления (учетное дело)\" заполнено. ")));
+}
+
+TEST_F(Saving, WarningsAskAndOkDoesNotSave) {
+    const int table = НомерЗакладки(QStringLiteral("ИДДокументы"));
+    auto* g = qobject_cast<FlexGrid*>(form->ЭлементУправления(table, 0));
+    frmMDMulti* w = editor(QStringLiteral("InputData/Documents/Document06"), form.get(), table, table, 1);
+    fillRequired(w);
+    w->УстановитьЗначениеПоля(field(w, "NotXML_ИДокНаим"), QStringLiteral("Договор"));
+    w->УстановитьЗначениеПоля(field(w, "NotXML_ИДДРеквДокумента"), QStringLiteral("№ 1"));
+    dlg::script::answer(dlg::Answer::Ok);
+    w->OKButton->click();
+    EXPECT_FALSE(w->Выгружено());
+    EXPECT_EQ(status(w), QStringLiteral("Сохранение отменено.Сформированы предупреждения."));
+    EXPECT_EQ(g->TextMatrix(1, g->Cols() - 1), QString());
+    const QStringList asked = askedTexts();
+    ASSERT_EQ(asked.size(), 2); // the question, then the protocol shown
+    EXPECT_TRUE(asked[0].startsWith(
+        QStringLiteral("При сохранении в введенных данных сформированы предупреждения.")));
+    EXPECT_TRUE(protocolText().contains(
+        QStringLiteral("\r\n\r\nПредупреждений: 1. Предупреждения не являются ошибками")));
+}
+
+TEST_F(Saving, SettingsCodesOfDigitsOnly) {
+    frmMDMulti* w = open(QStringLiteral("Настройки"));
+    const int okato = field(w, "МПОКАТОПакет");
+    w->УстановитьЗначениеПоля(okato, QStringLiteral("45 000"));
+    settings::save("Settings", "МПОКАТОПакет", "45000");
+    dlg::script::answer(dlg::Answer::Cancel);
+    w->OKButton->click();
+    EXPECT_FALSE(w->Выгружено());
+    EXPECT_EQ(settings::get("Settings", "МПОКАТОПакет"), QStringLiteral("45000"));
+    EXPECT_TRUE(
+        protocolText().contains(QStringLiteral("Ошибка: 1. Некорректно заполнено поле \"! ОКАТО\" на вкладке "
+                                               "\"Отправка\". Введенное значение содержит символы, отличные "
+                                               "от цифр.")));
+}
+
+TEST_F(Saving, ProtocolOfAPaperDocument) {
+    frmMDMulti* w = open(QStringLiteral("AppliedDocument"));
+    ASSERT_TRUE(w);
+    w->УстановитьЗначениеПоля(field(w, "AppliedDocument/Doc4:Number"), QStringLiteral("15"));
+    w->УстановитьЗначениеПоля(field(w, "AppliedDocument/Doc4:Date"), QStringLiteral("31.02.2020"));
+    w->УстановитьЗначениеПоля(field(w, "AppliedDocument/Quantity/Qua1:Electronically"), QStringLiteral("0"));
+    w->УстановитьЗначениеПоля(field(w, "AppliedDocument/Quantity/Qua1:Original/@Quantity"),
+                              QStringLiteral("1"));
+    dlg::script::answer(dlg::Answer::Cancel);
+    w->OKButton->click();
+    EXPECT_FALSE(w->Выгружено());
+    const QStringList lines = protocolText().split(QStringLiteral("\r\n"));
+    const int first = int(lines.indexOf(QRegularExpression(QStringLiteral("^Ошибка: 1\\..*"))));
+    ASSERT_GT(first, 0) << protocolText().toStdString();
+    EXPECT_EQ(
+        lines.mid(first),
+        (QStringList{
+            QStringLiteral(
+                "Ошибка: 1. Не заполнено обязательное поле \"! Код документа\" на вкладке \"Документ\"."),
+            QStringLiteral(
+                "Ошибка: 2. Некорректно заполнено поле \"! Дата документа\" на вкладке \"Документ\". "
+                "Введенное значение не соответствует формату даты \"ДД.ММ.ГГГГ\"."),
+            QStringLiteral("Ошибка: 3. Не заполнено обязательное поле \"Количество листов подлинника\" на "
+                           "вкладке \"Документ\"."),
+            QString(),
+            QStringLiteral(
+                "Ошибок: 3. При сохранении обнаружены ошибки, рекомендуется исправить ошибки, то есть "
+                "заполнить или изменить информацию и повторить сохранение."),
+            QString()}));
+}
