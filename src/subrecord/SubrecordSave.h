@@ -5,8 +5,8 @@
 #include <optional>
 
 // The chosen entry of the plan's copy buffer (its readable text and stored
-// value) by index; nothing for an index outside the buffer. Set by the copy
-// command's owner; empty: no buffer.
+// value) by index; nothing for an index outside the buffer. Empty: the
+// entries "Копировать из..." collected (ДокументыПлана); tests set their own.
 struct ЗаписьБуфераКопий {
     QString Текст, XML;
 };

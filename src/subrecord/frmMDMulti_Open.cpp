@@ -23,6 +23,7 @@
 #include "subrecord/SaveChecks.h"
 #include "subrecord/SubrecordFragment.h"
 #include "subrecord/SubrecordSave.h"
+#include "content/CopyFromDocument.h"
 
 #include <QApplication>
 #include <QDate>
@@ -32,6 +33,12 @@
 #include <QPlainTextEdit>
 
 namespace {
+
+// The entry of the plan's copy buffer that "Копировать из..." chose.
+std::optional<ЗаписьБуфераКопий> записьПлана(int index) {
+    if (index < 0 || index >= ДокументыПлана.size()) return std::nullopt;
+    return ЗаписьБуфераКопий{ДокументыПлана[index].Текст, ДокументыПлана[index].XML};
+}
 
 const QString kSettings = QStringLiteral("Settings");
 const QString kNotXml = QStringLiteral("NotXML_");
@@ -186,7 +193,7 @@ void frmMDMulti::Открыть() {
     const QString key = опр.КлючиРазделовM.value(0);
     const Цель parent = родитель(*this);
     std::optional<ЗаписьБуфераКопий> copy;
-    if (itsCopy && записьБуфераКопий) copy = записьБуфераКопий(ПараметрДиалога);
+    if (itsCopy) copy = записьБуфераКопий ? записьБуфераКопий(ПараметрДиалога) : записьПлана(ПараметрДиалога);
 
     // The print fields of the parent.
     if (rejim == 0 && (parent.таблица || rowMain == -1))
@@ -259,7 +266,9 @@ void frmMDMulti::Открыть() {
     определенныеШирины();
     NoSaveM = fromSetting || (itsCopy && rejim == 0);
     ЗаголовокОкна();
-    Статус(QStringLiteral("Открыто."));
+    // A finding reported while opening (a damaged value, an unreadable list
+    // file) stays in the status bar.
+    if (SB1->PanelText(1) == QStringLiteral("Открытие")) Статус(QStringLiteral("Открыто."));
     state.ЗагрузкаТаблицыMDMulti = false;
 }
 

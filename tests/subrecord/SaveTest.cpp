@@ -273,7 +273,7 @@ TEST_F(Saving, BrokenStoredValueSaysSoOnce) {
     ASSERT_TRUE(w);
     ASSERT_EQ(dlg::script::asked().size(), 1u);
     EXPECT_TRUE(dlg::script::asked()[0].text.startsWith(QStringLiteral("Возникла ошибка при открытии")));
-    EXPECT_EQ(status(w), QStringLiteral("Открыто."));
+    EXPECT_EQ(status(w), QStringLiteral("При открытии возникли ошибки.")) << "the finding stays in the status bar";
     EXPECT_EQ(grid(w, "Clients/Person")->TextMatrix(1, 1), QString());
 }
 
