@@ -165,11 +165,14 @@ TEST_F(EditorFixture, CompoundCellsPaintedWhenRowsAreMarked) {
     FlexGrid* g = w->FG.at(id(w, "Documents"));
     ASSERT_TRUE(g);
     ASSERT_EQ(g->Cols(), 3);
+    // Moved quietly: entering the hidden column would move on to the one before it.
+    состояниеMDMulti().ЗагрузкаТаблицыMDMulti = true;
     g->setRow(1);
     g->setCol(1);
     EXPECT_EQ(g->CellBackColor(), ЦветСоставнойЯчейки);
     g->setCol(2);
     EXPECT_NE(g->CellBackColor(), ЦветСоставнойЯчейки);
+    состояниеMDMulti().ЗагрузкаТаблицыMDMulti = false;
 }
 
 TEST_F(EditorFixture, NewCopyTakesOverEarlierProportions) {
