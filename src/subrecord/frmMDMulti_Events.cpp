@@ -61,16 +61,18 @@ bool настоящийПереходФокуса(const QEvent* e) {
 class ПределНабора : public QValidator {
   public:
     ПределНабора(QLineEdit* box, std::function<int()> limit)
-        : QValidator(box), box_(box), limit_(std::move(limit)) {}
+        : QValidator(box), limit_(std::move(limit)), before_(box->text().size()) {
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { before_ = text.size(); });
+    }
     State validate(QString& input, int&) const override {
         const int n = limit_();
-        if (n > 0 && input.size() > n && input.size() > box_->text().size()) return Invalid;
+        if (n > 0 && input.size() > n && input.size() > before_) return Invalid;
         return Acceptable;
     }
 
   private:
-    QLineEdit* box_;
     std::function<int()> limit_;
+    qsizetype before_; // the length before the edit being checked
 };
 
 // The focus and key events of one field control.
