@@ -387,9 +387,11 @@ void frmMDMulti::FG_KeyDown(int id, int& keyCode, int shift) {
     FlexGrid* grid = FG.at(id);
     if (!grid) return;
     if (keyCode == 13) {
-        if (grid->Col() == grid->Cols() - 1 && grid->Row() == grid->Rows() - 1) {
+        // The hidden XML column of a compound table is no stop: entering it would step back.
+        const int last = grid->ColWidth(grid->Cols() - 1) < 20 ? grid->Cols() - 2 : grid->Cols() - 1;
+        if (grid->Col() >= last && grid->Row() == grid->Rows() - 1) {
             ДобавитьСтрокуВКонец();
-        } else if (grid->Col() == grid->Cols() - 1) {
+        } else if (grid->Col() >= last) {
             grid->setCol(1);
             grid->setRow(grid->Row() + 1);
         } else {

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -350,4 +351,111 @@ TEST_F(Editing, RowCommandsAskTheirQuestionsAndMoveCells) {
     EXPECT_FALSE(w->УдалитьСтроку(false));
     w->ВставитьСтроку();
     EXPECT_EQ(dlg::script::asked().size(), asked);
+}
+
+TEST_F(Editing, CancelledSearchInAListFieldKeepsItsValue) {
+    frmMDMulti* w = open(QStringLiteral("Declarant03"));
+    ASSERT_TRUE(w);
+    auto* list = w->Cm.at(id(w, "Declarant/@declarantKind"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->itemText(0), QStringLiteral("Найти..."));
+    list->setCurrentIndex(3);
+    const QString value = list->currentText();
+    dlg::script::modal([](QDialog& d) {
+        EXPECT_TRUE(d.windowTitle().startsWith(QStringLiteral("Найти: ")));
+        return 0;
+    });
+    list->setCurrentIndex(0);
+    EXPECT_EQ(dlg::script::asked().size(), 1u);
+    EXPECT_EQ(list->currentText(), value);
+    EXPECT_TRUE(w->NoSaveM);
+    EXPECT_FALSE(состояниеMDMulti().ИдетЗагрузкаMDMulti);
+}
+
+TEST_F(Editing, EnterBelowThePageScrollsToTheNextField) {
+    frmMDMulti* w = open(QStringLiteral("StatementGKN"));
+    ASSERT_TRUE(w);
+    w->resize(900, 260);
+    QApplication::processEvents();
+    ASSERT_GT(w->VS1->maximum(), 0);
+    const int last = w->ПоследнееВидимоеПолеM;
+    w->ПерейтиКСледующемуПолю(last);
+    EXPECT_GT(w->VS1->value(), 0);
+    const int focused = w->ЭлементНомер(w->focusWidget());
+    EXPECT_GT(focused, last);
+    EXPECT_LE(focused, w->ПоследнееВидимоеПолеM);
+    // At the end of the page nothing moves.
+    w->VS1->setValue(w->VS1->maximum());
+    QWidget* before = w->focusWidget();
+    w->ПерейтиКСледующемуПолю(w->ПоследнееВидимоеПолеM);
+    EXPECT_EQ(w->focusWidget(), before);
+}
+
+TEST_F(Editing, GridKeysWalkAndAskOnce) {
+    frmMDMulti* w = open(QStringLiteral("Clients"));
+    ASSERT_TRUE(w);
+    const int gid = id(w, "Clients/Person");
+    FlexGrid* g = person(w, 1, 3);
+    ASSERT_TRUE(g);
+    fill(g, {"abc", "def"});
+    // Enter walks right and wraps to column 1 of the next row, passing the hidden XML column.
+    int key = 13;
+    ВыделитьЯчейки(*g, 1, 3, 1, 3);
+    w->FG_KeyDown(gid, key, 0);
+    EXPECT_EQ(g->Col(), 4);
+    w->FG_KeyDown(gid, key, 0);
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->Col(), 1);
+    ВыделитьЯчейки(*g, 2, 4, 2, 4);
+    w->FG_KeyDown(gid, key, 0);
+    EXPECT_EQ(g->Rows(), 4);
+    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(key, 13);
+
+    // Delete on a block: the window's key preview asks; the grid's own handling does not ask again.
+    ВыделитьЯчейки(*g, 1, 1, 2, 2);
+    g->setFocus();
+    dlg::script::answer(dlg::Answer::No);
+    EXPECT_FALSE(w->Form_KeyDown(46, 0));
+    key = 46;
+    w->FG_KeyDown(gid, key, 0);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(dlg::script::asked().size(), 1u);
+    EXPECT_EQ(column(g, 1), QStringLiteral("a|d|"));
+    // Ctrl+Delete on one cell does nothing; Shift+Delete asks to delete.
+    ВыделитьЯчейки(*g, 1, 1, 1, 1);
+    key = 46;
+    w->FG_KeyDown(gid, key, 2);
+    EXPECT_EQ(key, 46);
+    dlg::script::answer(dlg::Answer::Cancel);
+    key = 46;
+    w->FG_KeyDown(gid, key, 1);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(dlg::script::asked().back().text, ВопросУдаления(ВидВопросаСтрок::ОднаЯчейка, true));
+}
+
+TEST_F(Editing, PicturesMoveWithTheirCells) {
+    frmMDMulti* w = open(QStringLiteral("Clients"));
+    ASSERT_TRUE(w);
+    FlexGrid* g = person(w);
+    ASSERT_TRUE(g);
+    fill(g, {"abc", "def"});
+    QPixmap mark(8, 8);
+    mark.fill(Qt::red);
+    состояниеMDMulti().ЗагрузкаТаблицыMDMulti = true;
+    g->setRow(1);
+    g->setCol(2);
+    g->setCellPicture(mark);
+    состояниеMDMulti().ЗагрузкаТаблицыMDMulti = false;
+    ВыделитьЯчейки(*g, 1, 2, 1, 2);
+    dlg::script::answer(dlg::Answer::No); // a cell, shifting its column down
+    w->ВставитьСтроку();
+    EXPECT_EQ(column(g, 2), QStringLiteral("|b|e"));
+    состояниеMDMulti().ЗагрузкаТаблицыMDMulti = true;
+    g->setRow(2);
+    EXPECT_FALSE(g->CellPicture().isNull());
+    EXPECT_EQ(g->CellPictureAlignment(), 7);
+    g->setRow(1);
+    EXPECT_TRUE(g->CellPicture().isNull());
+    состояниеMDMulti().ЗагрузкаТаблицыMDMulti = false;
 }
