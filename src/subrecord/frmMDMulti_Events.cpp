@@ -192,6 +192,7 @@ void frmMDMulti::подключитьПоле(QWidget* w) {
     if (w->metaObject() == &QFrame::staticMetaObject) return; // a separator line
     w->installEventFilter(new СобытияПоля(this, w));
     if (auto* le = qobject_cast<QLineEdit*>(w)) {
+        le->setValidator(new ПределНабора(le, [le] { return le->property("Limit").toInt(); }));
         connect(le, &QLineEdit::textChanged, this,
                 [this, le] { защищенно([&] { Text_Change(ЭлементНомер(le)); }); });
     } else if (auto* te = qobject_cast<QPlainTextEdit*>(w)) {

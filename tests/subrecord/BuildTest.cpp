@@ -47,9 +47,9 @@ TEST_F(EditorFixture, ControlsByKind) {
     rebuild(w);
 
     auto box = [&](int r) { return qobject_cast<QLineEdit*>(w->ЭлементУправления(r, 0)); };
-    EXPECT_EQ(box(series)->maxLength(), 32767);
-    EXPECT_EQ(box(number)->maxLength(), 9);
-    EXPECT_EQ(box(date)->maxLength(), 32767);
+    EXPECT_EQ(box(series)->property("Limit").toInt(), 32767);
+    EXPECT_EQ(box(number)->property("Limit").toInt(), 9);
+    EXPECT_EQ(box(date)->property("Limit").toInt(), 32767);
 
     EXPECT_TRUE(w->Cmd.at(reg)->isEnabled());
     EXPECT_EQ(w->Cmd.at(reg)->text(), QStringLiteral("Выбрать..."));

@@ -68,6 +68,15 @@ TEST_F(Editing, FieldWorkersTidyLimitAndMoveOn) {
     w->Text_LostFocus(id(w, "Requests_GZK_Realty/ReqОбраз"));
     EXPECT_EQ(image->text(), QStringLiteral(" /tmp/скан.pdf "));
 
+    // A text box stops typing at its length but keeps a longer stored text whole.
+    auto* code = w->Text.at(id(w, "Requests_GZK_Realty/SenderKod"));
+    code->setText(QStringLiteral("12345678901234"));
+    EXPECT_EQ(code->text().size(), 14);
+    code->clear();
+    code->setFocus();
+    QTest::keyClicks(code, "12345678901234");
+    EXPECT_EQ(code->text(), QStringLiteral("123456789012"));
+
     // A free list stops typing at its length; a longer stored text is cut only on leaving.
     w->Ch.at(id(w, "Requests_GZK_Realty/KindPersonal"))->setChecked(true);
     const int kpp = id(w, "Requests_GZK_Realty/Organization_RR/KPP_RR");
