@@ -97,6 +97,11 @@ TEST_F(Editing, FieldWorkersTidyLimitAndMoveOn) {
     EXPECT_TRUE(w->КлавишаПоля(kind, 13));
     EXPECT_EQ(w->focusWidget(), w->ЭлементУправления(id(w, "Requests_GZK_Realty/Paper"), 0));
     EXPECT_FALSE(w->КлавишаПоля(kind, 65));
+    // The same through the keyboard, from a list.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(w->focusWidget(),
+              w->ЭлементУправления(id(w, "Requests_GZK_Realty/Organization_RR/OGRN_RR"), 0));
 }
 
 TEST_F(Editing, RegistryNumbersOfTheOpenPlanFillTheFolderList) {
@@ -416,7 +421,8 @@ TEST_F(Editing, GridKeysWalkAndAskOnce) {
     EXPECT_EQ(g->Row(), 2);
     EXPECT_EQ(g->Col(), 1);
     ВыделитьЯчейки(*g, 2, 4, 2, 4);
-    w->FG_KeyDown(gid, key, 0);
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Return);
     EXPECT_EQ(g->Rows(), 4);
     EXPECT_EQ(g->Row(), 3);
     EXPECT_EQ(key, 13);
