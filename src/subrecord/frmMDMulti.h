@@ -20,7 +20,6 @@
 
 class DatePicker;
 class FlexGrid;
-struct ОкноВыбора;
 class Form1;
 class ImageCombo;
 class QAction;
@@ -264,7 +263,6 @@ class frmMDMulti : public QDialog, public OwnListsSource {
     FlexGrid* таблицаКоманды() const;
     // The column row of grid column `col` of the table in definition row r; -1 for none.
     int графаТаблицы(int r, int col) const;
-    ОкноВыбора окноВыбора();
     bool редакторыПодключены_ = false;
     bool удалениеСпрошено_ = false; // the Delete of this key press was asked about already
 

@@ -172,6 +172,18 @@ void задатьТекст(QWidget* w, const QString& text) {
 bool переключательСписка(int rule) {
     return rule >= 3 && rule <= 6;
 }
+// The editor as the file choosers reach it.
+ОкноВыбора окноВыбора(frmMDMulti& f) {
+    ОкноВыбора w;
+    w.окно = &f;
+    w.главное = false;
+    w.статус = [&f](const QString& s) { f.Статус(s); };
+    w.текстПоля = [&f](int id) { return текстЭлемента(f.ЭлементУправления(id, 0)); };
+    w.установитьТекстПоля = [&f](int id, const QString& s) { задатьТекст(f.ЭлементУправления(id, 0), s); };
+    w.ключПоля = [&f](int row) { return f.опр.sIM.value(row); };
+    if (f.главное) w.разделГлавного = f.главное->ОкноВыбораГлавного().разделГлавного;
+    return w;
+}
 } // namespace
 
 // ---- connecting the controls ----
@@ -568,7 +580,7 @@ void frmMDMulti::CmT_Click(int c) {
     }
     if (listId.contains(QStringLiteral("dVibrat")) &&
         КодИзСправочника(t, QStringLiteral("dVibrat")) == QStringLiteral("1")) {
-        const QString r = ВыбратьФайлПриложения(окноВыбора(), ИсходныйТекстЯчейкиM, false,
+        const QString r = ВыбратьФайлПриложения(окноВыбора(*this), ИсходныйТекстЯчейкиM, false,
                                                 listId == QStringLiteral("dVibratJPG") ? 2 : 0);
         if (ВыбраноНесколькоФайлов && r.contains(РазделительСтрок)) {
             QStringList names = r.split(РазделительСтрок);
@@ -700,16 +712,4 @@ void frmMDMulti::CmT_KeyDown(int c, int& keyCode, int) {
     if (навигация(*this, *grid, keyCode, grid->Cols() - 1, caret, int(list->currentText().size()),
                   edit && edit->hasSelectedText()))
         keyCode = 0;
-}
-
-ОкноВыбора frmMDMulti::окноВыбора() {
-    ОкноВыбора w;
-    w.окно = this;
-    w.главное = false;
-    w.статус = [this](const QString& s) { Статус(s); };
-    w.текстПоля = [this](int id) { return текстЭлемента(ЭлементУправления(id, 0)); };
-    w.установитьТекстПоля = [this](int id, const QString& s) { задатьТекст(ЭлементУправления(id, 0), s); };
-    w.ключПоля = [this](int row) { return опр.sIM.value(row); };
-    if (главное) w.разделГлавного = главное->ОкноВыбораГлавного().разделГлавного;
-    return w;
 }
