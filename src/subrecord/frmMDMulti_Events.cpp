@@ -527,13 +527,13 @@ void frmMDMulti::FG_LeaveCell(int id) {
 // ---- in-cell editors ----
 
 void frmMDMulti::txtEdit_Change() {
-    if (txtEdit->isHidden()) return;
     FlexGrid* grid = FG.at(FGIndexM);
     if (!grid) return;
     const int c = графаТаблицы(FGIndexM % 1000, grid->Col());
     const QString limit = опр.kolSimvTM.value(c);
     txtEdit->setProperty("Limit", limit.isEmpty() ? kNoLimit : ЧислоЯчейки(limit));
-    if (grid->Text() == txtEdit->text()) return;
+    // A hidden box is being loaded or reset, not typed in.
+    if (txtEdit->isHidden() || grid->Text() == txtEdit->text()) return;
     grid->setText(txtEdit->text());
     отметитьИзменение();
 }

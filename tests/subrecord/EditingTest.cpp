@@ -474,3 +474,28 @@ TEST_F(Editing, PicturesMoveWithTheirCells) {
     EXPECT_TRUE(g->CellPicture().isNull());
     состояниеMDMulti().ЗагрузкаТаблицыMDMulti = false;
 }
+
+TEST_F(Editing, CellTextStopsAtTheColumnLengthAndKeepsALongerStoredText) {
+    frmMDMulti* w = open(QStringLiteral("Clients"));
+    ASSERT_TRUE(w);
+    const int gid = id(w, "Clients/Organization");
+    FlexGrid* g = w->FG.at(gid);
+    ASSERT_TRUE(g);
+    состояниеMDMulti().ЗагрузкаТаблицыMDMulti = true;
+    g->setTextMatrix(1, 2, QStringLiteral("ООО \"Очень длинное наименование\""));
+    g->setTextMatrix(1, 3, QStringLiteral("123456789012")); // stored longer than the column takes
+    состояниеMDMulti().ЗагрузкаТаблицыMDMulti = false;
+    g->setFocus();
+    ВыделитьЯчейки(*g, 1, 3, 1, 3);
+    w->FG_Click(gid);
+    EXPECT_EQ(w->txtEdit->text(), QStringLiteral("123456789012"));
+    EXPECT_EQ(g->TextMatrix(1, 3), QStringLiteral("123456789012"));
+    w->txtEdit->clear();
+    QTest::keyClicks(w->txtEdit, "123456789012");
+    EXPECT_EQ(g->TextMatrix(1, 3), QStringLiteral("1234567890"));
+    // The name column next to it takes its own, longer length.
+    ВыделитьЯчейки(*g, 1, 2, 1, 2);
+    w->txtEdit->end(false);
+    QTest::keyClicks(w->txtEdit, "abc");
+    EXPECT_TRUE(g->TextMatrix(1, 2).endsWith(QStringLiteral("abc")));
+}
