@@ -1,4 +1,5 @@
 #include "subrecord/frmMDMulti.h"
+#include "subrecord/DeclarantIcons.h"
 
 #include "core/DialogState.h"
 #include "core/DocumentState.h"
@@ -384,8 +385,7 @@ bool frmMDMulti::Form_Load() {
             ОПФ1[size_t(i)]->setText(kinds[i]);
             ОПФ1[size_t(i)]->setChecked(i == 0);
         }
-        Toolbar1->Buttons(QStringLiteral("keyDeclarant"))
-            ->setImage(style()->standardIcon(QStyle::SP_DirHomeIcon));
+        Toolbar1->Buttons(QStringLiteral("keyDeclarant"))->setImage(ЗначокВидаЗаявителя(0));
         if (!опр.НовыйЗаявительM) Toolbar1->Buttons(QStringLiteral("Calculate"))->setVisible(false);
     }
     const bool copyFrom = key == QStringLiteral("Clients") || key == QStringLiteral("PositionInObject") ||
@@ -716,14 +716,5 @@ void frmMDMulti::ОтменитьВвод() {
 }
 
 void frmMDMulti::подключитьИзменения(QWidget* w) {
-    if (auto* le = qobject_cast<QLineEdit*>(w))
-        connect(le, &QLineEdit::textChanged, this, [this] { отметитьИзменение(); });
-    else if (auto* te = qobject_cast<QPlainTextEdit*>(w))
-        connect(te, &QPlainTextEdit::textChanged, this, [this] { отметитьИзменение(); });
-    else if (auto* cb = qobject_cast<QComboBox*>(w))
-        connect(cb, &QComboBox::currentTextChanged, this, [this] { отметитьИзменение(); });
-    else if (auto* ch = qobject_cast<QCheckBox*>(w))
-        connect(ch, &QCheckBox::toggled, this, [this] { отметитьИзменение(); });
-    else if (auto* dt = qobject_cast<DatePicker*>(w))
-        connect(dt, &DatePicker::Change, this, [this] { отметитьИзменение(); });
+    подключитьПоле(w);
 }

@@ -244,6 +244,51 @@ class frmMDMulti : public QDialog, public OwnListsSource {
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
+  public:
+    // ---- field events, switch rules, table cells and rows ----
+    QString ИсходныйТекстЯчейкиM; // the current cell's text when it was entered
+    // Field workers by field id (the handlers compute the id of the member at each event).
+    void Ch_Click(int id);
+    void DT_Change(int id);
+    void Text_Change(int id);
+    void TextM_Change(int id);
+    void Text_LostFocus(int id);
+    void TextM_LostFocus(int id);
+    void Cm_Change(int id);
+    void Cm_Click(int id);
+    void Cm_GotFocus(int id);
+    void Cm_LostFocus(int id);
+    // Enter in a check box, date or list; true when the key was taken.
+    bool КлавишаПоля(int id, int keyCode);
+    // Keys of a single-line box; true when the key was taken.
+    bool Text_KeyDown(int id, int keyCode, int shift);
+    void ПерейтиКСледующемуПолю(int id);
+    // Grid workers by the grid's field id.
+    void FG_Click(int id);
+    void FG_KeyDown(int id, int& keyCode, int shift);
+    void FG_Scroll(int id);
+    void FG_EnterCell(int id);
+    void FG_LeaveCell(int id);
+    // In-cell editors (a list by its column row).
+    void txtEdit_Change();
+    void txtEdit_KeyDown(int& keyCode, int shift);
+    void txtEdit_DblClick();
+    void CmT_Change(int c);
+    void CmT_Click(int c);
+    void CmT_KeyDown(int c, int& keyCode, int shift);
+    void ДобавитьСтрокуВКонец();
+
+  private:
+    void применитьПравило(int rule, int copy);
+    void датьСостояние(int id, bool on, bool button, bool gridColour);
+    void подключитьПоле(QWidget* w);
+    void подключитьРедакторыЯчеек();
+    FlexGrid* таблицаКоманды() const;
+    // The column row of grid column `col` of the table in definition row r; -1 for none.
+    int графаТаблицы(int r, int col) const;
+    bool редакторыПодключены_ = false;
+    bool удалениеСпрошено_ = false; // the Delete of this key press was asked about already
+
   private:
     void createFurniture();
     void createToolbar();

@@ -287,7 +287,7 @@ void frmMDMulti::buildField(int id, int r, int& tabIndex) {
             }
             order(le);
             le->setText(QString());
-            if (limit > 0) le->setMaxLength(limit);
+            if (limit > 0) le->setProperty("Limit", limit); // typing stops there; a stored text stays whole
             if (t == QStringLiteral("Пароль")) le->setEchoMode(QLineEdit::Password);
             box = le;
         } else {

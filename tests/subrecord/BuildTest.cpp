@@ -47,9 +47,9 @@ TEST_F(EditorFixture, ControlsByKind) {
     rebuild(w);
 
     auto box = [&](int r) { return qobject_cast<QLineEdit*>(w->ЭлементУправления(r, 0)); };
-    EXPECT_EQ(box(series)->maxLength(), 32767);
-    EXPECT_EQ(box(number)->maxLength(), 9);
-    EXPECT_EQ(box(date)->maxLength(), 32767);
+    EXPECT_EQ(box(series)->property("Limit").toInt(), 32767);
+    EXPECT_EQ(box(number)->property("Limit").toInt(), 9);
+    EXPECT_EQ(box(date)->property("Limit").toInt(), 32767);
 
     EXPECT_TRUE(w->Cmd.at(reg)->isEnabled());
     EXPECT_EQ(w->Cmd.at(reg)->text(), QStringLiteral("Выбрать..."));
@@ -165,11 +165,14 @@ TEST_F(EditorFixture, CompoundCellsPaintedWhenRowsAreMarked) {
     FlexGrid* g = w->FG.at(id(w, "Documents"));
     ASSERT_TRUE(g);
     ASSERT_EQ(g->Cols(), 3);
+    // Moved quietly: entering the hidden column would move on to the one before it.
+    состояниеMDMulti().ЗагрузкаТаблицыMDMulti = true;
     g->setRow(1);
     g->setCol(1);
     EXPECT_EQ(g->CellBackColor(), ЦветСоставнойЯчейки);
     g->setCol(2);
     EXPECT_NE(g->CellBackColor(), ЦветСоставнойЯчейки);
+    состояниеMDMulti().ЗагрузкаТаблицыMDMulti = false;
 }
 
 TEST_F(EditorFixture, NewCopyTakesOverEarlierProportions) {

@@ -217,6 +217,7 @@ TEST_F(EditorFixture, GridHeightSpin) {
     EXPECT_EQ(w->VSFg->maximum(), 32767);
     const int table = id(w, "Documents");
     // No grid entered: only the position is remembered.
+    w->FGIndexM = -1;
     w->VSFg->setValue(16385);
     EXPECT_EQ(w->опр.iHM[table], QStringLiteral("5"));
     ASSERT_GT(table, 0); // behind the print rows

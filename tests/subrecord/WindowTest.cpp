@@ -197,11 +197,12 @@ TEST_F(EditorFixture, HotKeys) {
     auto* grid = qobject_cast<FlexGrid*>(d->ЭлементУправления(id(d, "Documents"), 0));
     ASSERT_TRUE(grid);
     grid->setFocus();
-    EXPECT_FALSE(d->Form_KeyDown(46, 0));
-    EXPECT_TRUE(status(d).startsWith(QStringLiteral("Удаление строки:")));
-    EXPECT_TRUE(d->Form_KeyDown(45, 0));
-    EXPECT_TRUE(status(d).startsWith(QStringLiteral("Вставка строки:")));
+    EXPECT_FALSE(d->Form_KeyDown(46, 0)); // one cell: the key is the control's
     EXPECT_TRUE(dlg::script::asked().empty());
+    dlg::script::answer(dlg::Answer::Cancel);
+    EXPECT_TRUE(d->Form_KeyDown(45, 0));
+    ASSERT_EQ(dlg::script::asked().size(), 1u);
+    EXPECT_EQ(grid->Rows(), 2);
 }
 
 TEST_F(EditorFixture, EditButtonPaths) {
@@ -280,13 +281,4 @@ TEST_F(EditorFixture, TheSettingsCommandOpensTheEditor) {
     ASSERT_FALSE(dlg::script::asked().empty());
     EXPECT_EQ(dlg::script::asked().back().text, QStringLiteral("frmMDMulti"));
     EXPECT_EQ(состояниеMDMulti().ТекущаяФормаMDMulti(), nullptr);
-}
-
-TEST_F(EditorFixture, DeclarantKindChoiceIsNotThereYet) {
-    frmMDMulti* w = open(QStringLiteral("Declarant"));
-    ASSERT_TRUE(w);
-    w->ОПФ1[1]->trigger();
-    EXPECT_TRUE(w->ОПФ1[0]->isChecked());
-    EXPECT_FALSE(w->ОПФ1[1]->isChecked());
-    EXPECT_TRUE(status(w).startsWith(QStringLiteral("Выбор вида заявителя:")));
 }
