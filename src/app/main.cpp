@@ -1,4 +1,5 @@
 #include "core/Main.h"
+#include "core/Translations.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/Form1.h"
 
@@ -8,6 +9,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zvt"));
+    ЗагрузитьПереводыQt(app);
     const QStringList args = QApplication::arguments();
     const QString document = args.size() > 1 ? args.at(1) : QString();
     задатьГлавноеОкно([document] {

@@ -7,8 +7,10 @@
 
 QString ОбрезатьПробелы(const QString& text) {
     qsizetype b = 0, e = text.size();
-    while (b < e && text[b] == u' ') ++b;
-    while (e > b && text[e - 1] == u' ') --e;
+    while (b < e && text[b] == u' ')
+        ++b;
+    while (e > b && text[e - 1] == u' ')
+        --e;
     return text.mid(b, e - b);
 }
 
@@ -26,8 +28,10 @@ double ЗначениеЧисла(const QString& text) {
             while (i < s.size()) {
                 int d = -1;
                 QChar c = s[i].toUpper();
-                if (c >= u'0' && c <= u'9') d = c.unicode() - u'0';
-                else if (base == 16 && c >= u'A' && c <= u'F') d = c.unicode() - u'A' + 10;
+                if (c >= u'0' && c <= u'9')
+                    d = c.unicode() - u'0';
+                else if (base == 16 && c >= u'A' && c <= u'F')
+                    d = c.unicode() - u'A' + 10;
                 if (d < 0 || d >= base) break;
                 v = v * base + d;
                 if (v > (qint64(1) << 40)) break;
@@ -84,26 +88,36 @@ QString ЧислоВТекст(double value) {
         const int exp10 = int(std::floor(std::log10(a)));
         s = QString::number(value, 'f', std::max(0, 14 - exp10));
         if (s.contains(u'.')) {
-            while (s.endsWith(u'0')) s.chop(1);
+            while (s.endsWith(u'0'))
+                s.chop(1);
             if (s.endsWith(u'.')) s.chop(1);
         }
     }
     return s;
 }
 
-QString ОкруглитьДесятичное(double value, int digits) {
+QString ОкруглитьДесятичное(double value, int digits, bool halfEven) {
     if (!std::isfinite(value)) value = 0;
     if (digits < 0) digits = 0;
     QString g = QString::number(value, 'g', 15);
     if (g.contains(u'e')) {
-        if (std::fabs(value) < 1e-5) g = QStringLiteral("0");
-        else return QString::number(value, 'f', digits);
+        if (std::fabs(value) < 1e-5)
+            g = QStringLiteral("0");
+        else
+            return QString::number(value, 'f', digits);
     }
     bool negative = g.startsWith(u'-');
     if (negative) g.remove(0, 1);
     QString intPart = g.section(u'.', 0, 0);
     QString frac = g.contains(u'.') ? g.section(u'.', 1) : QString();
     bool roundUp = frac.size() > digits && frac[digits] >= u'5';
+    if (roundUp && halfEven && frac[digits] == u'5') {
+        bool exactHalf = true;
+        for (qsizetype k = digits + 1; k < frac.size(); ++k)
+            if (frac[k] != u'0') exactHalf = false;
+        const QChar last = digits > 0 ? frac[digits - 1] : (intPart.isEmpty() ? QChar(u'0') : intPart.back());
+        if (exactHalf && (last.unicode() - u'0') % 2 == 0) roundUp = false;
+    }
     frac = frac.left(digits).leftJustified(digits, u'0');
     QString all = intPart + frac;
     if (roundUp) {
@@ -138,7 +152,8 @@ double ЧислоИзЦифр(const QString& text) {
 }
 
 QString УбратьДвойныеПробелы(QString& value) {
-    while (value.contains(QStringLiteral("  "))) value.replace(QStringLiteral("  "), QStringLiteral(" "));
+    while (value.contains(QStringLiteral("  ")))
+        value.replace(QStringLiteral("  "), QStringLiteral(" "));
     return value;
 }
 
@@ -157,7 +172,8 @@ QString ВыделитьЧисло(const QString& text, int mode) {
         const QChar c = text[i];
         if (mode == 1) {
             if (ЭтоЦифра(c)) continue;
-            if (i > 0 && (c == u',' || c == u'.' || c == u' ' || c == u'-') && digitAt(i - 1) && digitAt(i + 1))
+            if (i > 0 && (c == u',' || c == u'.' || c == u' ' || c == u'-') && digitAt(i - 1) &&
+                digitAt(i + 1))
                 continue;
             out += c;
         } else if (mode == 2) {
@@ -174,7 +190,9 @@ QString ВыделитьЧисло(const QString& text, int mode) {
     return out;
 }
 
-QString ИзUTF8(const QByteArray& bytes) { return QString::fromUtf8(bytes); }
+QString ИзUTF8(const QByteArray& bytes) {
+    return QString::fromUtf8(bytes);
+}
 
 QString ОчиститьЗначение(QString& text, bool dashToEmpty) {
     text = ОбрезатьПробелы(text);
@@ -229,18 +247,25 @@ QString ДатаВФорматXML(const QString& text) {
     if (!twice) return QString();
     QString t = text;
     t.replace(u'.', u'/');
-    static const QRegularExpression re(QStringLiteral(
-        "^\\s*(\\d{1,4})[/\\-, ](\\d{1,2})[/\\-, ](\\d{1,4})(?:[ T]+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\d{1,4})[/\\-, ](\\d{1,2})[/\\-, ](\\d{1,4})(?:[ "
+                       "T]+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
     auto m = re.match(t);
     if (!m.hasMatch()) return QString();
     int a = m.captured(1).toInt(), b = m.captured(2).toInt(), c = m.captured(3).toInt();
     int y, mo, d;
     if (m.captured(1).size() == 4) {
-        y = a; mo = b; d = c;
+        y = a;
+        mo = b;
+        d = c;
     } else {
-        d = a; mo = b; y = c;
-        if (m.captured(3).size() <= 2) y += y < 30 ? 2000 : 1900;
-        else if (m.captured(3).size() == 3) return QString();
+        d = a;
+        mo = b;
+        y = c;
+        if (m.captured(3).size() <= 2)
+            y += y < 30 ? 2000 : 1900;
+        else if (m.captured(3).size() == 3)
+            return QString();
     }
     QDate date(y, mo, d);
     if (!date.isValid()) return QString();

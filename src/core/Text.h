@@ -13,10 +13,11 @@ double ЗначениеЧисла(const QString& text);
 // A number as the program writes it: at most 15 significant digits, "." as the
 // point, no trailing zeros, no point when whole.
 QString ЧислоВТекст(double value);
-// The value rounded half away from zero to `digits` decimals, written with
-// exactly that many decimals and "." as the point. Rounding works on the
-// decimal text of the number, so 1.005 gives 1.01 as a person expects.
-QString ОкруглитьДесятичное(double value, int digits);
+// The value rounded half away from zero (halfEven: an exact half to the even
+// digit) to `digits` decimals, written with exactly that many decimals and "."
+// as the point. Rounding works on the decimal text of the number, so 1.005
+// gives 1.01 as a person expects (and 1.00 with halfEven).
+QString ОкруглитьДесятичное(double value, int digits, bool halfEven = false);
 
 double ЧислоИзЦифр(const QString& text);
 QString УбратьДвойныеПробелы(QString& value);
@@ -31,6 +32,8 @@ QString Формат2Знака(QString& text);
 bool ЛогическоеЗначение(const QString& text);
 
 // Whole-word helpers that many callers need.
-inline bool ЭтоЦифра(QChar c) { return c >= u'0' && c <= u'9'; }
+inline bool ЭтоЦифра(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 // Trimming removes spaces only (tabs and line breaks stay).
 QString ОбрезатьПробелы(const QString& text);

@@ -5,6 +5,11 @@
 #include "platform/FlexGrid.h"
 #include "platform/ImageCombo.h"
 
+int НомерКартинкиСтиля(const QString& word, bool isLine) {
+    const int n = isLine ? НомерКартинкиТипаЛинии(word) : НомерКартинкиЗнакаТочки(word);
+    return n > 0 ? n : -1;
+}
+
 void ОформитьЯчейкуСтиля(FlexGrid& grid, int row, int column) {
     if (row < 0 || row >= grid.Rows() || column < 0 || column >= grid.Cols()) return;
     ПодъемЗагрузкиТаблицы guard;
@@ -21,7 +26,7 @@ void ОформитьЯчейкуСтиля(FlexGrid& grid, int row, int column)
         grid.setCellForeColor(OleColor(КонтрастныйЦвет(int(back))));
     } else if (caption == QStringLiteral("Тип линии") || caption == QStringLiteral("Тип точки")) {
         const bool line = caption == QStringLiteral("Тип линии");
-        const int n = line ? НомерКартинкиТипаЛинии(text) : НомерКартинкиЗнакаТочки(text);
+        const int n = НомерКартинкиСтиля(text, line);
         if (n > 0) {
             grid.setCellPicture(ImageToch(line ? 2 : 1).ListImages(n));
             // Beside the word, at the right edge, whatever alignment the cell had before.

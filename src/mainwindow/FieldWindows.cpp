@@ -1,6 +1,8 @@
 #include "mainwindow/FieldWindows.h"
 
+#include "address/AddressCommands.h"
 #include "core/DialogState.h"
+#include "mainwindow/FieldsInternal.h"
 #include "mainwindow/Form1.h"
 #include "platform/Dialogs.h"
 #include "subrecord/SubrecordCommands.h"
@@ -12,11 +14,23 @@
     return windows;
 }
 
+СвязьОкнаАдреса связьОкнаАдреса(Form1& form) {
+    СвязьОкнаАдреса link;
+    link.настройка = [&form](const QString& key) {
+        const int id = поля::полеКопии(key);
+        return id >= 0 ? form.ЗначениеПоля(id) : QString();
+    };
+    link.заголовок = [&form] { return form.windowTitle(); };
+    link.записатьПоле = [&form](int id, const QString& value) {
+        if (id >= 0) form.УстановитьЗначениеПоля(id, value);
+    };
+    return link;
+}
+
 bool показатьОкноАдреса(Form1& form, ВызовОкнаАдреса& call) {
     РезультатДиалога = 0;
     if (окнаПолей().адрес) return окнаПолей().адрес(form, call);
-    form.КомандаНеГотова(QStringLiteral("Ввод адреса"));
-    return false;
+    return открытьОкноАдреса(связьОкнаАдреса(form), call, &form);
 }
 
 bool показатьПодзапись(Form1& form, ВызовПодзаписи& call) {

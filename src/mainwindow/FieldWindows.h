@@ -23,7 +23,20 @@ struct ВызовОкнаАдреса {
     // Given back when the user confirmed.
     QString новоеЗначение;
     QString новыйТекст;
+    // The window wrote both fields itself (mode 0 confirmed from the main window).
+    bool записаноОкном = false;
 };
+
+// What the address window reads of the main window and writes into it.
+struct СвязьОкнаАдреса {
+    // The text of a settings field of the first copy ("ПутьККладр", "МПАдресПреф",
+    // "МПАдресБезПреф"; a check box gives "1" or "0"), "" without the field.
+    std::function<QString(const QString& key)> настройка;
+    std::function<QString()> заголовок; // the main window's caption
+    // Writes a field of the main window (mode 0 confirmed from the main window).
+    std::function<void(int id, const QString& value)> записатьПоле;
+};
+СвязьОкнаАдреса связьОкнаАдреса(Form1& form);
 
 // What a new sub-record editor is given (settings mode: rejim -1).
 struct ВызовПодзаписи {

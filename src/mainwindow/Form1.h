@@ -4,6 +4,7 @@
 // panels and the status bar. Field controls are built from the definition
 // tables and reached by field id (copy − 1) × 1000 + definition row.
 #include "mainwindow/ControlFamily.h"
+#include "mainwindow/MainWindowGrids.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -35,7 +36,7 @@ class ToolBarEx;
 class ToolBarButton;
 class ToolBarButtonMenu;
 
-class Form1 : public QMainWindow {
+class Form1 : public QMainWindow, public MainWindowGrids {
     Q_OBJECT
   public:
     explicit Form1(QWidget* parent = nullptr);
@@ -133,6 +134,12 @@ class Form1 : public QMainWindow {
     void УбратьКнопки();
     void Cells(FlexGrid* grid, int row, int col);
     void ОчиститьТаблицу(FlexGrid* grid);
+    // The tabs and the cell-move flag as the coordinate-table tools see them.
+    int ЧислоВкладок() const override;
+    QString ТегВкладки(int index) const override;
+    QString ЗаголовокВкладки(int index) const override;
+    int ВыбраннаяВкладка() const override;
+    bool ПереходЯчейки() const override { return ИдетПереходЯчейки; }
     double ШиринаТаблицы() const;
     void ПодогнатьШиринуГраф(double width, bool force, bool keep);
     void НастроитьПутиФайлов(bool fromFileName);
@@ -277,9 +284,8 @@ class Form1 : public QMainWindow {
     void МенюВыбратьТекст(int index);
     void МенюШаблонТекста(int index);
     void МенюШаблонАкта(int index);
-    // Template expansion and the default conclusion (content tools). A
-    // template that could not be expanded leaves *expanded false.
-    QString РазобратьШаблон(int start, const QString& text, bool* expanded = nullptr);
+    // Template expansion from position start (from 1) and the default conclusion (content tools).
+    QString РазобратьШаблон(int start, const QString& text);
     void ЗаполнитьЗаключение();
 
     // Commands of field editing.
@@ -298,8 +304,6 @@ class Form1 : public QMainWindow {
     int НачалоВыделенияКомбо = 0;
     int ДлинаВыделенияКомбо = 0;
     void СтолбцыИсходныхДанных(bool onlyClear);
-    // The stored value of entry `index` of the plan's document entries (copy-from-document).
-    QString (*ЗначениеДокументаПлана)(int index) = nullptr;
 
     // Exchange panel.
     void btnSend_Click();
@@ -357,8 +361,6 @@ class Form1 : public QMainWindow {
     // lastSearched receives the last row looked at (rw when none).
     int ОдинаковыеТочки(FlexGrid* grid, int x, int y, int rw, bool graph, bool ut,
                         int* lastSearched = nullptr);
-    // The table to sort when the whole first column of a contour table is selected.
-    void SortContours(FlexGrid* grid, const QString& tableKey);
 
     // Rows of the focused table (or of the table of the focused in-cell editor).
     void ДобавитьСтрокуВКонец();

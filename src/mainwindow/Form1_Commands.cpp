@@ -3,9 +3,12 @@
 // and the new document with its remembered values and default table rows.
 #include "mainwindow/Form1.h"
 #include "mainwindow/ToolbarIcons.h"
+#include "calc/Calculate.h"
 #include "core/Files.h"
 #include "core/Placement.h"
 
+#include "content/CopyFrom.h"
+#include "content/Engineers.h"
 #include "core/DialogState.h"
 #include "core/DocumentState.h"
 #include "core/Globals.h"
@@ -400,9 +403,6 @@ const КомандаПозже КнопкиПозже[] = {
     {u"keyView", u"Просмотр графики"},
     {u"RowAdd", u"Вставка строк таблицы"},
     {u"RowDel", u"Удаление строк таблицы"},
-    {u"Calculate", u"Расчет и заполнение поля"},
-    {u"keyCopyFrom", u"Копирование из другой вкладки"},
-    {u"keyCopyXML", u"Копирование сведений из документа"},
     {u"keySim", u"Вставка символа"},
     {u"keyParameters", u"Настройки программы"},
     {u"keySendMail", u"Письмо в техническую поддержку"},
@@ -751,6 +751,10 @@ void Form1::Toolbar1_ButtonClick(const QString& key) {
             УдалитьСтроку(false);
         } else if (key == QLatin1String("keySim")) {
             ВставкаСимвола();
+        } else if (key == QLatin1String("keyCopyFrom")) {
+            CopyFrom(*this, false);
+        } else if (key == QLatin1String("keyCopyXML")) {
+            CopyFrom(*this, true);
         } else if (key == QLatin1String("keyParameters")) {
             Редактирование(false, true, false);
         } else if (key == QLatin1String("keyPod")) {
@@ -759,6 +763,8 @@ void Form1::Toolbar1_ButtonClick(const QString& key) {
         } else if (key == QLatin1String("keyPortal")) {
             Form_Resize();
             if (frmPortal && !frmPortal->isHidden()) обновитьСтатусОбмена(*this);
+        } else if (key == QLatin1String("Calculate")) {
+            Расчет(*this);
         } else if (const char16_t* what = найтиКоманду(КнопкиПозже, key)) {
             КомандаНеГотова(s(what));
         }
@@ -771,6 +777,7 @@ void Form1::Toolbar1_ButtonMenuClick(const QString& buttonKey, const QString& it
         else if (buttonKey == QLatin1String("Open") && itemKey == QLatin1String("Open")) ОткрытьФайлДиалог();
         else if (itemKey == QLatin1String("Save")) saveDocument();
         else if (itemKey == QLatin1String("SaveAs")) saveDocumentAs();
+        else if (itemKey == QLatin1String("Calculate")) Расчет(*this);
         else if (const char16_t* what = найтиКоманду(ПунктыПозже, itemKey)) КомандаНеГотова(s(what));
 
         // Recent files follow the menu's own items and a separator.
@@ -787,7 +794,7 @@ bool Form1::Form_KeyDown(int keyCode, int shift) {
             switch (keyCode) {
             case 120: // F9
                 swallowed = true;
-                КомандаНеГотова(QStringLiteral("Расчет и заполнение поля"));
+                Расчет(*this);
                 break;
             case 112: // F1
                 swallowed = true;
@@ -1083,8 +1090,7 @@ void Form1::СоздатьФайл() {
             if (d.versions == ВерсииДиапазона::С3 && ВерсияДокумента < 3) continue;
             ЗаполнитьРазделПоУмолчанию(s(d.section), s(d.first), s(d.last));
         }
-        // The engineer choice list of versions 03 and 06 is filled by the document
-        // content tools when they come; the field keeps its remembered value.
+        if (ВерсияДокумента == 3 || ВерсияДокумента >= 6) ЗаполнитьСписокКИ(*this);
 
         заполнитьСтрокиПоУмолчанию(*this);
 

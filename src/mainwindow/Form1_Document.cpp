@@ -5,6 +5,7 @@
 // name parameters of the settings page.
 #include "mainwindow/Form1.h"
 
+#include "content/Engineers.h"
 #include "core/DocumentState.h"
 #include "core/Files.h"
 #include "core/Globals.h"
@@ -564,6 +565,8 @@ bool Form1::Открыть(QString& sFile, bool& convert) {
                          НайтиВКлассификатореТекст(QStringLiteral("0") + QString::number(ВерсияДокумента),
                                                    QStringLiteral("dVersion")));
     }
+    if (ВерсияДокумента == 3 || ВерсияДокумента == 33 || ВерсияДокумента == 6 || ВерсияДокумента == 63)
+        ЗаполнитьСписокКИ(*this);
     if (convert) {
         int old = applier.oldVersion;
         ПреобразоватьИзВерсии(old);

@@ -4,6 +4,7 @@
 // from them; the default items of the measurement tables.
 #include "mainwindow/Form1.h"
 
+#include "content/GridColumns.h"
 #include "core/Combos.h"
 #include "core/DocumentState.h"
 #include "core/Records.h"
@@ -340,11 +341,7 @@ void Form1::ЗаполнитьСпискиПоУмолчанию() {}
 // ---- table-column lists ----
 
 int Form1::НайтиИдентификаторСправочника(const QString& column) const {
-    for (int j = 0; j < ОписаниеГраф.ЧислоСтрок(); ++j)
-        if (ОписаниеГраф.Графа[j].compare(column, Qt::CaseInsensitive) == 0 &&
-            !ОписаниеГраф.Справочник[j].isEmpty())
-            return j;
-    return -1;
+    return ::НайтиИдентификаторСправочника(column);
 }
 
 void Form1::ОткрытьСпискиТаблиц() {

@@ -5,6 +5,7 @@
 // tables and the buttons of the exchange panel.
 #include "mainwindow/Form1.h"
 
+#include "content/CopyFromDocument.h"
 #include "core/Choosers.h"
 #include "core/DialogState.h"
 #include "core/DocumentState.h"
@@ -145,7 +146,9 @@ void Form1::Редактирование(bool itsCopy, bool rj, bool setFocusOnL
     const QString tab = TS1 ? TS1->Caption(TS1->SelectedItem()) : QString();
     auto stored = [&](const QString& own) {
         if (!itsCopy) return own;
-        return ЗначениеДокументаПлана ? ЗначениеДокументаПлана(ПараметрДиалога) : QString();
+        return ПараметрДиалога >= 0 && ПараметрДиалога < ДокументыПлана.size()
+                   ? ДокументыПлана[ПараметрДиалога].XML
+                   : QString();
     };
 
     if (НомерПоляТекста >= 0 && НомерПоляXML >= 0) {
@@ -183,8 +186,11 @@ void Form1::Редактирование(bool itsCopy, bool rj, bool setFocusOnL
 
     // A compound cell of a table: the first compound column of the table, and
     // the hidden column that keeps the stored value of its row.
-    if (!редакторЯчейки(активныйЭлемент(this))) return warning();
-    const int id = АктивнаяТаблица;
+    // The row of the table whose cell editor or whose grid itself has the focus.
+    QWidget* focused = активныйЭлемент(this);
+    const bool gridFocused = qobject_cast<FlexGrid*>(focused) && ЭлементНомер(focused) >= 0;
+    if (!редакторЯчейки(focused) && !gridFocused) return warning();
+    const int id = gridFocused ? ЭлементНомер(focused) : АктивнаяТаблица;
     auto* grid = qobject_cast<FlexGrid*>(Элемент(id, 0).control);
     if (!grid) return warning();
     const QString table = ключ(id);
@@ -488,8 +494,9 @@ void Form1::КнопкаПоля(int id) {
             QString caption = windowTitle();
             call.isOwner = УбратьЗвездочки(caption);
             ПараметрДиалога = 0;
-            // The confirmed address is written here, whatever the caption shows.
-            if (показатьОкноАдреса(*this, call)) {
+            // The window writes both fields itself when it sees this window's
+            // caption; otherwise (an opener of its own in tests) they are written here.
+            if (показатьОкноАдреса(*this, call) && !call.записаноОкном) {
                 УстановитьЗначениеПоля(call.полеЗначения, call.новоеЗначение);
                 if (call.полеТекста >= 0) УстановитьЗначениеПоля(call.полеТекста, call.новыйТекст);
             }

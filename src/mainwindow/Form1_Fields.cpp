@@ -5,6 +5,8 @@
 // navigation and the insertion of symbols.
 #include "mainwindow/Form1.h"
 
+#include "content/Conclusion.h"
+#include "content/Templates.h"
 #include "core/Combos.h"
 #include "core/DialogState.h"
 #include "core/DocumentState.h"
@@ -14,9 +16,11 @@
 #include "core/frmEditor.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
+#include "mainwindow/DocumentFile.h"
 #include "mainwindow/FieldRules.h"
 #include "mainwindow/FieldWindows.h"
 #include "mainwindow/FieldsInternal.h"
+#include "mainwindow/TemplateDocument.h"
 #include "platform/Cp1251.h"
 #include "platform/DatePicker.h"
 #include "platform/Dialogs.h"
@@ -389,7 +393,8 @@ void Form1::Cm_Change(int id) {
 void Form1::Cm_GotFocus(int id) {
     Подсказка(id);
     const QString key = ключ(id);
-    if (key == QStringLiteral("ХМестополХАр") || (key == QStringLiteral("ПлХАр") && ВерсияДокумента == 6))
+    if (key == QStringLiteral("ХЧастиХАр") || key == QStringLiteral("ХМестополХАр") ||
+        ((key == QStringLiteral("ПлХАр") || key == QStringLiteral("ПомХАр")) && ВерсияДокумента == 6))
         ЗаполнитьСписокКопийРаздела(id);
     if (key != QStringLiteral("МЗСистКоорд") && key != QStringLiteral("ОбразЧастиСК")) return;
 
@@ -761,9 +766,7 @@ void Form1::МенюШаблонТекста(int index) {
         ЗаполнитьЗаключение();
         return;
     }
-    bool expanded = false;
-    const QString text = РазобратьШаблон(1, t, &expanded);
-    if (!expanded) return;
+    const QString text = РазобратьШаблон(1, t);
     if (auto* target = qobject_cast<QPlainTextEdit*>(Элемент(ПолеМеню, 0).control))
         вставитьВТекст(target, text);
 }
@@ -777,31 +780,17 @@ void Form1::МенюШаблонАкта(int index) {
         открытьВРедакторе(editor, файлШаблонов(true));
         return;
     }
-    bool expanded = false;
-    const QString text = РазобратьШаблон(1, t, &expanded);
-    if (!expanded) return;
+    const QString text = РазобратьШаблон(1, t);
     if (auto* target = qobject_cast<QPlainTextEdit*>(Элемент(ПолеМеню, 0).control))
         вставитьВТекст(target, text);
 }
 
-QString Form1::РазобратьШаблон(int start, const QString& text, bool* expanded) {
-    // Plain text expands to itself (a lone "]" is dropped); the marks, table
-    // parts and blocks are read by the template expansion, which a later part
-    // of the program brings.
-    const QString t = text.mid(std::max(0, start - 1));
-    const bool plain = !t.contains(u'<') && !t.contains(u'[') && !t.contains(u'{');
-    if (expanded) *expanded = plain;
-    if (!plain) {
-        КомандаНеГотова(QStringLiteral("Вставка шаблона с метками полей"));
-        return QString();
-    }
-    QString result = t;
-    result.remove(u']');
-    return result;
+QString Form1::РазобратьШаблон(int start, const QString& text) {
+    return ::РазобратьШаблон(*документШаблоновГлавного(*this), text, start - 1);
 }
 
 void Form1::ЗаполнитьЗаключение() {
-    КомандаНеГотова(QStringLiteral("Заключение кадастрового инженера по умолчанию"));
+    ::ЗаполнитьЗаключение(*this);
 }
 
 // ---- symbols ----
@@ -827,7 +816,11 @@ void Form1::ВставитьСИМВ(const QString& sSimv) {
     auto* lastGrid = qobject_cast<FlexGrid*>(Элемент(gridId, 0).control);
     const QString done = QStringLiteral("Вставка успешно выполнена.");
 
-    // Into the text of the active control at its caret, over its selection.
+    const QString notDone = QStringLiteral("Вставка не выполнена.");
+
+    // Into the text of the active control at its caret, over its selection. A
+    // control without a text (a field's side button) takes nothing, and the
+    // status line says so rather than report an insertion that did not happen.
     auto insert = [&] {
         if (auto* line = qobject_cast<QLineEdit*>(active)) {
             const int pos = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
@@ -852,6 +845,9 @@ void Form1::ВставитьСИМВ(const QString& sSimv) {
             grid->setTextMatrix(grid->Row(), grid->Col(), sSimv + grid->TextMatrix(grid->Row(), grid->Col()));
             ДокументИзменен = true;
             ЗаголовокОкна();
+        } else {
+            Статус(notDone);
+            return;
         }
         active->setFocus();
         Статус(done);
@@ -882,6 +878,16 @@ void Form1::ВставитьСИМВ(const QString& sSimv) {
                 return;
             }
         }
+        // An in-cell editor hidden above passes nothing on to its cell any
+        // more: the symbol goes before the current cell's text, as in a grid.
+        if (редакторЯчейки(active) && active->isHidden()) {
+            g->setTextMatrix(g->Row(), g->Col(), sSimv + g->TextMatrix(g->Row(), g->Col()));
+            ДокументИзменен = true;
+            ЗаголовокОкна();
+            g->setFocus();
+            Статус(done);
+            return;
+        }
         insert();
     };
 
@@ -894,10 +900,11 @@ void Form1::ВставитьСИМВ(const QString& sSimv) {
         return;
     }
     if (name.startsWith(QLatin1String("DT"))) {
-        if (auto* date = qobject_cast<DatePicker*>(active)) {
-            const QDate d = QDate::fromString(sSimv.trimmed(), QStringLiteral("d.M.yyyy"));
-            if (d.isValid()) date->setValue(d);
-        }
+        // A symbol that is no date leaves the date as it was: nothing was inserted.
+        auto* date = qobject_cast<DatePicker*>(active);
+        const std::optional<QDate> d = documentDate(sSimv);
+        if (!date || !d) return Статус(notDone);
+        date->setValue(*d);
         Статус(done);
         return;
     }
@@ -909,5 +916,5 @@ void Form1::ВставитьСИМВ(const QString& sSimv) {
         gridProcedure(lastGrid);
         return;
     }
-    Статус(QStringLiteral("Вставка не выполнена."));
+    Статус(notDone);
 }

@@ -13,8 +13,10 @@
 #include "core/StyleLists.h"
 #include "core/Text.h"
 #include "definitions/Definitions.h"
+#include "geometry/TableTools.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/GridRules.h"
+#include "mainwindow/TextLimit.h"
 #include "mainwindow/UserPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
@@ -22,19 +24,18 @@
 #include "platform/TabStrip.h"
 #include "platform/Twips.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <functional>
-#include <limits>
 
 namespace {
 
-constexpr int БезПредела = 32767;
 // Picture alignment of style pictures: right edge, vertically centred.
 constexpr int ВыравниваниеКартинки = 7;
 
@@ -46,60 +47,6 @@ template <class F> void обработчик(F&& f) {
         dlg::unexpected(0, QString::fromUtf8(e.what()));
     }
 }
-
-// The typing limit of an in-cell text: what the user types or pastes may not
-// make the text longer than the limit, a longer text that is already there
-// (from the cell) stays whole, and texts the program puts in are never cut.
-class ПределТекста : public QValidator {
-  public:
-    explicit ПределТекста(QLineEdit* edit) : QValidator(edit), previous_(edit->text()) {
-        connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { previous_ = t; });
-    }
-    int limit = БезПредела;
-    bool quiet = false;
-    State validate(QString& input, int& pos) const override {
-        if (quiet || input.size() <= limit || input.size() <= previous_.size()) return Acceptable;
-        if (previous_.size() >= limit) return Invalid;
-        input.truncate(limit);
-        pos = std::min(pos, limit);
-        return Acceptable;
-    }
-
-  private:
-    QString previous_;
-};
-
-ПределТекста* пределТекста(const QLineEdit* edit) {
-    return edit ? dynamic_cast<ПределТекста*>(const_cast<QValidator*>(edit->validator())) : nullptr;
-}
-
-ПределТекста* установитьПредел(QLineEdit* edit) {
-    if (!edit) return nullptr;
-    if (ПределТекста* p = пределТекста(edit)) return p;
-    auto* p = new ПределТекста(edit);
-    edit->setValidator(p);
-    // The box itself never cuts a text the program gives it.
-    edit->setMaxLength(std::numeric_limits<int>::max() / 2);
-    return p;
-}
-
-// Puts a text into an editor without the typing limit cutting it.
-class БезОбрезки {
-  public:
-    explicit БезОбрезки(QLineEdit* edit) : p_(пределТекста(edit)) {
-        if (p_) {
-            was_ = p_->quiet;
-            p_->quiet = true;
-        }
-    }
-    ~БезОбрезки() {
-        if (p_) p_->quiet = was_;
-    }
-
-  private:
-    ПределТекста* p_;
-    bool was_ = false;
-};
 
 // The caret of an edit the way the key rules read it: the start of the
 // selection, or the caret when nothing is selected.
@@ -149,7 +96,6 @@ QPoint местоЯчейки(Form1& f, FlexGrid* grid, QWidget* editor, int& wi
 QString текстОпределения(const QStringList& column, int row) {
     return row >= 0 && row < column.size() ? column[row] : QString();
 }
-
 
 // Keys, focus and double clicks of the floating editors that their widgets
 // have no signals for.
@@ -209,6 +155,27 @@ class ФильтрРедакторов : public QObject {
   private:
     Form1& f_;
 };
+
+// Taking away the in-cell editor that has the focus hands the focus back to
+// its grid first: keys typed next then go to the table, never to whichever
+// control follows the editor in the tab order (a box of another page, the
+// file name).
+void фокусТаблицеРедактора(Form1& f) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return;
+    auto inside = [focus](const QWidget* w) { return w && (w == focus || w->isAncestorOf(focus)); };
+    bool editor = inside(f.txtEdit) || inside(f.CmU2);
+    for (ImageCombo* ic : f.ICm1)
+        editor = editor || inside(ic);
+    for (QComboBox* c : f.CmT)
+        editor = editor || inside(c);
+    if (!editor) return;
+    FlexGrid* grid = f.таблицаПоля(f.АктивнаяТаблица);
+    if (!grid || !grid->isVisible()) return;
+    // The table's hint is shown already; the focus only comes home.
+    const QSignalBlocker quiet(grid);
+    grid->setFocus();
+}
 
 } // namespace
 
@@ -295,8 +262,7 @@ void Form1::отметитьИзменение() {
 }
 
 int Form1::ПределВводаЯчейки() const {
-    const ПределТекста* p = пределТекста(txtEdit);
-    return p ? p->limit : БезПредела;
+    return ПределВвода(txtEdit);
 }
 
 QComboBox* Form1::КомбоДляЯчейки(int kind, int row) {
@@ -344,7 +310,7 @@ void Form1::FG_EnterCell(int id) {
     // A click on the caption of the first data column selects the whole column.
     if (grid->Row() == 1 && grid->Col() == 1 && grid->Rows() > 2 && grid->RowSel() == grid->Rows() - 1 &&
         grid->ColSel() == 1)
-        SortContours(grid, table);
+        SortContours(*this, grid, table);
     УбратьКомбо();
     // Bring the cell into view before an editor stands over it: the grid's
     // scroll takes the editors away.
@@ -365,10 +331,7 @@ void Form1::FG_EnterCell(int id) {
             txtEdit->setPalette(pal);
             txtEdit->show();
             txtEdit->raise();
-            {
-                const БезОбрезки whole(txtEdit);
-                txtEdit->setText(cell);
-            }
+            txtEdit->setText(cell);
             txtEdit->setSelection(0, int(cell.size()));
             if (ПределТекста* p = пределТекста(txtEdit))
                 if (auto limit = ПределПоМаксДлине(ОписаниеГраф.МаксДлина[g])) p->limit = *limit;
@@ -425,7 +388,6 @@ void Form1::FG_EnterCell(int id) {
                     const int pointRow = pointTable.isEmpty() ? -1 : НомерЗакладки(pointTable);
                     FlexGrid* points = pointRow < 0 ? nullptr : таблицаПоля((id / 1000) * 1000 + pointRow);
                     if (points && points->Rows() >= 2) {
-                        const БезОбрезки whole(CmU2->lineEdit());
                         CmU2->clear();
                         for (int w = 1; w < points->Rows(); ++w) {
                             const QString item = ПунктТочки(
@@ -447,7 +409,6 @@ void Form1::FG_EnterCell(int id) {
                     // The column's list: the cell's text, and its item when there is one.
                     if (ПределТекста* p = пределТекста(e->lineEdit()))
                         p->limit = ПределПоМаксДлине(ОписаниеГраф.МаксДлина[g]).value_or(БезПредела);
-                    const БезОбрезки whole(e->lineEdit());
                     e->setEditText(cell);
                     if (!cell.isEmpty()) {
                         const int i = e->findText(cell, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -546,6 +507,7 @@ bool Form1::закрепитьРедакторы(bool whenHiding) {
 
 void Form1::УбратьКомбо() {
     if (закрепитьРедакторы(true)) отметитьИзменение();
+    фокусТаблицеРедактора(*this);
     редакторЯчейки_ = {};
     for (ImageCombo* ic : ICm1)
         if (ic) ic->hide();
@@ -561,6 +523,7 @@ void Form1::УбратьКомбо() {
 }
 
 void Form1::УбратьКнопки() {
+    фокусТаблицеРедактора(*this);
     Cmd.forEach([](int id, QPushButton* b) {
         if (id < ЭлементовВНаборе) b->hide();
     });
@@ -894,7 +857,8 @@ void Form1::CmT_Click(int index) {
         const bool together =
             m.isEmpty() && L != QStringLiteral("dVibratPDF") && L != QStringLiteral("dVibratJPG");
         const int kind = L == QStringLiteral("dVibratPDF") ? 3 : L == QStringLiteral("dVibratJPG") ? 2 : 0;
-        const QString result = ВыбратьФайлПриложения(ОкноВыбораГлавного(), ТекстТекущейЯчейки, together, kind);
+        const QString result =
+            ВыбратьФайлПриложения(ОкноВыбораГлавного(), ТекстТекущейЯчейки, together, kind);
         if (!ВыбраноНесколькоФайлов) {
             write(row, result);
         } else if (!result.contains(РазделительСтрок)) {

@@ -9,6 +9,8 @@
 #include "core/Text.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
+#include "mainwindow/GridHeaders.h"
+#include "mainwindow/TextLimit.h"
 #include "mainwindow/ToolbarIcons.h"
 #include "platform/DatePicker.h"
 #include "platform/Dialogs.h"
@@ -30,7 +32,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -39,8 +43,6 @@ constexpr OleColor kWindowBack = 0x80000005;   // system window background
 constexpr OleColor kButtonText = 0x80000012;   // system button text
 constexpr OleColor kButtonShadow = 0x80000010; // system button shadow
 constexpr OleColor kCompoundCell = 0x80C0FF;   // cells holding a compound value
-// A maximum length of 0 means none; a line edit says so with its largest length.
-constexpr int kNoTextLimit = 32767;
 
 // Layout constants, twips.
 constexpr double ОтступОкна = 100, ОтступСверху = 100, ОтступКолонки = 100, НачалоСтраницы = 300,
@@ -118,7 +120,7 @@ void Form1::buildField(int id, int r, int& tabIndex, double /*pageWidth*/) {
             le->setText(QString());
             if (!maxLen.isEmpty() && (t == QStringLiteral("Текст") || t == QStringLiteral("ТекстДата") ||
                                       t == QStringLiteral("ИсправитьОКАТО")))
-                le->setMaxLength(cellNumber(maxLen) > 0 ? cellNumber(maxLen) : kNoTextLimit);
+                установитьПредел(le)->limit = cellNumber(maxLen) > 0 ? cellNumber(maxLen) : БезПредела;
             box = le;
         } else {
             auto* te = TextM.at(id);
@@ -453,9 +455,16 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
     const double lineHeight = ПикселиВТвипыЧисло(fm.height());
     const int first = S < 100 ? ПерваяСтрокаРаздела[S] : 0, end = S < 100 ? ПерваяСтрокаРаздела[S + 1] : 0;
     int lastLines = 0;
+    // A table's caption stands above its grid, across the whole row, and a
+    // grid whose wrapped column captions leave less than two data rows grows
+    // by what they need: nothing covers the grid's cells and nothing of it is
+    // cut. Twips, by row of the section.
+    std::vector<double> captionAbove(size_t(std::max(0, end - first)), 0.0);
+    std::vector<double> headerGrowth(captionAbove.size(), 0.0);
     for (int r = first; r < end; ++r) {
         if (ОписаниеПолей.Высота[r] == QStringLiteral("0")) continue;
-        const double capWidth = roundHalfEven(ШиринаПодписи);
+        const bool table = ОписаниеПолей.ТипПоля[r] == QStringLiteral("Таблица");
+        const double capWidth = roundHalfEven(table ? ШиринаСтроки : ШиринаПодписи);
         int capLines = capWidth > 0 ? int(roundHalfEven(textWidth(ОписаниеПолей.Наименование[r])) / capWidth) + 1
                                     : lastLines;
         lastLines = capLines;
@@ -465,6 +474,18 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
             const double w = roundHalfEven(ШиринаПоля);
             const int lines = w > 0 ? int(roundHalfEven(textWidth(ОписаниеПолей.Пояснение[r])) / w) + 1 : 1;
             fieldHeight += lineHeight * lines + ОтступПояснения;
+        }
+        if (table) {
+            const size_t i = size_t(r - first);
+            if (!ОбрезатьПробелы(ОписаниеПолей.Наименование[r]).isEmpty()) captionAbove[i] = capHeight;
+            FlexGrid* g = FG.at((copy - 1) * 1000 + r);
+            if (!g) g = FG.at(r);
+            if (g)
+                headerGrowth[i] = ПикселиВТвипыЧисло(ПодогнатьЗаголовкиГраф(
+                    *g, ТвипыВПиксели(ШиринаСтроки),
+                    ТвипыВПиксели(cellNumber(ОписаниеПолей.Высота[r]) * ВысотаСтроки)));
+            ОписаниеПолей.ВысотаНаФорме[r] = QString::number(captionAbove[i] + headerGrowth[i] + fieldHeight);
+            continue;
         }
         ОписаниеПолей.ВысотаНаФорме[r] = QString::number(std::max(fieldHeight, capHeight));
     }
@@ -506,9 +527,18 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
             if (СтрокаВидна) {
                 const double Y = ТекущийВерх;
                 const bool readOnly = cellNumber(ОписаниеПолей.РежимПоля[r]) == 1;
-                const double h = cellNumber(ОписаниеПолей.Высота[r]) * ВысотаСтроки;
+                double h = cellNumber(ОписаниеПолей.Высота[r]) * ВысотаСтроки;
+                // A table: the caption on top, the grid below it, grown where its caption row needs.
+                const bool captionOnTop = t == QStringLiteral("Таблица");
+                const size_t i = size_t(r - first); // a row shown belongs to the selected section
+                const double capTop = captionOnTop && i < captionAbove.size() ? captionAbove[i] : 0;
+                if (captionOnTop && i < headerGrowth.size()) h += headerGrowth[i];
+                const double top = Y + capTop;
                 if (QLabel* cap = Label.at(id)) {
-                    РазместитьВТвипах(cap, ЛевыйКрай, Y, ШиринаПодписи, rowHeight);
+                    if (captionOnTop)
+                        РазместитьВТвипах(cap, ЛевыйКрай, Y, ШиринаСтроки, capTop);
+                    else
+                        РазместитьВТвипах(cap, ЛевыйКрай, Y, ШиринаПодписи, rowHeight);
                     cap->setEnabled(readOnly ? false : added);
                 }
                 QWidget* input = Элемент(id, 0).control;
@@ -521,7 +551,7 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
                     }
                 } else if (t == QStringLiteral("Таблица")) {
                     if (auto* g = FG.at(id)) {
-                        РазместитьВТвипах(g, ЛевыйКрай, Y, ШиринаСтроки, h);
+                        РазместитьВТвипах(g, ЛевыйКрай, top, ШиринаСтроки, h);
                         if (ОписаниеПолей.СоставнаяТаблица[r] == QStringLiteral("1")) colourCompoundCells(g, r);
                         g->setEnabled(readOnly ? false : added);
                         g->setForeColorFixed(added ? kButtonText : kButtonShadow);
@@ -542,14 +572,18 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
                         input->setEnabled(readOnly ? false : added);
                     }
                 } else if (sideButtonType(t)) {
+                    // The button is wide enough for its caption ("Заполнить", "Обзор...").
+                    QPushButton* side = Cmd.at(id);
+                    const double bw =
+                        std::max(ШиринаКнопки, side ? ПикселиВТвипыЧисло(side->sizeHint().width()) : 0.0);
                     if (input) {
-                        РазместитьВТвипах(input, ЛевыйКрайПоля, Y, ШиринаПоля - ШиринаКнопки, h);
+                        РазместитьВТвипах(input, ЛевыйКрайПоля, Y, ШиринаПоля - bw, h);
                         input->setEnabled(added);
                         if (auto* le = qobject_cast<QLineEdit*>(input)) le->setReadOnly(false);
                         if (auto* te = qobject_cast<QPlainTextEdit*>(input)) te->setReadOnly(false);
                     }
-                    if (QPushButton* b = Cmd.at(id)) {
-                        РазместитьВТвипах(b, ЛевыйКрайПоля + ШиринаПоля - ШиринаКнопки, Y, ШиринаКнопки, h);
+                    if (QPushButton* b = side) {
+                        РазместитьВТвипах(b, ЛевыйКрайПоля + ШиринаПоля - bw, Y, bw, h);
                         b->setEnabled(added);
                     }
                 } else if (t == QStringLiteral("Расчет") || t == QStringLiteral("ТекстН")) {
@@ -569,8 +603,8 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
                 }
                 if (!ОписаниеПолей.Пояснение[r].isEmpty())
                     if (QLabel* ex = LabelH.at(id)) {
-                        РазместитьВТвипах(ex, ЛевыйКрайПоля, Y + h + ОтступПояснения, ШиринаПоля,
-                                          rowHeight - h - ОтступПояснения);
+                        РазместитьВТвипах(ex, ЛевыйКрайПоля, top + h + ОтступПояснения, ШиринаПоля,
+                                          rowHeight - capTop - h - ОтступПояснения);
                         ex->setEnabled(added);
                     }
                 ТекущийВерх += rowHeight + ПромежутокСтрок;
@@ -596,6 +630,24 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
     ДоступностьПолей(0);
     УбратьКомбо();
     ПодогнатьШиринуГраф(-1, false, false);
+
+    // The column widths are final only now: a caption row that needs another
+    // height than the one laid out lays the page out once more.
+    static bool again = false;
+    if (again || !touch) return;
+    bool changed = false;
+    for (int r = first; r < end && !changed; ++r) {
+        FlexGrid* g =
+            ОписаниеПолей.ТипПоля[r] == QStringLiteral("Таблица") ? FG.at((copy - 1) * 1000 + r) : nullptr;
+        if (g && g->isVisible())
+            changed = ТвипыВПиксели(headerGrowth[size_t(r - first)]) !=
+                      ПодогнатьЗаголовкиГраф(
+                          *g, g->width(), ТвипыВПиксели(cellNumber(ОписаниеПолей.Высота[r]) * ВысотаСтроки));
+    }
+    if (!changed) return;
+    again = true;
+    РазместитьЭлементыРаздела(key, copy);
+    again = false;
 }
 
 // ---- tabs and scrolling ----

@@ -118,12 +118,16 @@ QStringList updatedColumnListLines(const QStringList& lines, int version, bool a
     QStringList result{out[0]};
     for (qsizetype i = 1; i < out.size(); ++i)
         if (!out[i].contains(QStringLiteral("ФЛИмяФайла"))) result << out[i];
-    if (version != 2)
+    // The later versions take the methods out; where the block stood an empty
+    // line stays, as the user may have put his own items round it.
+    if (addDefaults && version != 2)
         for (const DefaultColumnItems& d : defaultColumnItems()) {
             if (!d.belowVersion3) continue;
             const QStringList block = blockLines(d);
-            for (qsizetype at = findBlock(result, block, 1); at >= 0; at = findBlock(result, block, at))
+            for (qsizetype at = findBlock(result, block, 1); at >= 0; at = findBlock(result, block, at + 1)) {
                 result.remove(at, block.size());
+                result.insert(at, QString());
+            }
         }
     return result;
 }

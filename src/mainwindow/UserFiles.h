@@ -46,8 +46,9 @@ struct DefaultColumnItems {
 const std::vector<DefaultColumnItems>& defaultColumnItems();
 // The table-column list file brought up to date: the default blocks appended
 // when they are missing, lines naming "ФЛИмяФайла" dropped and, outside version
-// 2, the block of the five methods taken out (those versions list the methods
-// from a reference list). The first line stays as it is.
+// 2 when the defaults are added, the block of the five methods taken out,
+// leaving an empty line (those versions list the methods from a reference
+// list). The first line stays as it is.
 QStringList updatedColumnListLines(const QStringList& lines, int version, bool addDefaults);
 
 // A column width of the layout file: a whole percentage from 0 to 99; none for

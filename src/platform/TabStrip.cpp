@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QStyleOption>
 #include <QStylePainter>
+#include <QToolButton>
 #include <utility>
 
 TabStrip::TabStrip(QWidget* parent) : QTabBar(parent) {
@@ -119,4 +120,15 @@ void TabStrip::paintEvent(QPaintEvent* e) {
         }
     }
     QTabBar::paintEvent(e);
+}
+
+// The strip reaches down under the page laid over it, and the style would make
+// its scroll arrows as high as the whole strip, hidden under the page; they are
+// kept in the row of the tabs, where they can be seen and clicked.
+void TabStrip::tabLayoutChange() {
+    QTabBar::tabLayoutChange();
+    if (count() == 0) return;
+    const int rowHeight = tabRect(0).height();
+    for (QToolButton* arrow : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (arrow->height() > rowHeight) arrow->setGeometry(arrow->x(), 0, arrow->width(), rowHeight);
 }

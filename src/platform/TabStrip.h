@@ -43,6 +43,7 @@ class TabStrip : public QTabBar {
     void keyPressEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void tabLayoutChange() override;
 
   private:
     bool select(int position); // from 0

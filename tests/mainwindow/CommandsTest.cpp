@@ -276,7 +276,7 @@ TEST_F(Commands, ButtonsAndItemsRunByTheirExactKey) {
         const char* status; // "" when nothing runs
     };
     for (const Case& c :
-         {Case{"", "Calculate", "Расчет и заполнение поля: "}, Case{"", "calculate", ""},
+         {Case{"", "Calculate", "Расчет не выполнен."}, Case{"", "calculate", ""},
           Case{"", "keyUpdate", "Обновление программы: "}, Case{"", "NoSuchKey", ""},
           Case{"Print", "PrintOneEx", "Печать текущего раздела в Excel: "}, Case{"Open", "ImpPom", ""},
           Case{"keyV", "keyMapPlan", ""}, Case{"Save", "keyREDS", "Проверка электронной подписи: "}}) {
@@ -301,7 +301,7 @@ TEST_F(Commands, HotKeysNeedTheirExactShiftState) {
         const char* status; // "" when nothing runs
     };
     for (const Case& c :
-         {Case{120, 0, true, "Расчет и заполнение поля: "}, Case{120, 1, false, ""}, Case{120, 4, false, ""},
+         {Case{120, 0, true, "Расчет не выполнен."}, Case{120, 1, false, ""}, Case{120, 4, false, ""},
           Case{112, 0, true, "*"}, Case{116, 0, true, "Просмотр графики: "},
           Case{80, 2, true, "Печать текущего раздела: "}, Case{79, 2, true, "*"},
           Case{83, 2, true, "*"}, Case{123, 1, true, "*"},

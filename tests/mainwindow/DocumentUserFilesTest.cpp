@@ -220,10 +220,15 @@ TEST_F(UserFiles, TheColumnListFileIsBroughtUpToDate) {
     const QString mine = userListLine({"Исходные", "ИДГеоОснова", "ИДГНазвПункта"}, "свой");
     const QString fileName = userListLine({"Титульный", "XMLДопФайлы", "ФЛИмяФайла"}, "x");
 
-    // Versions 3 and 6 lose the block of methods and gain the formulas.
+    // Versions 3 and 6 lose the block of methods, an empty line staying in its
+    // place, and gain the formulas.
     EXPECT_EQ(
         updatedColumnListLines(QStringList({header, mine}) + methods + QStringList({fileName}), 6, true),
-        QStringList({header, mine}) + formulas);
+        QStringList({header, mine, ""}) + formulas);
+    // Without the defaults only the file-name lines go, whatever the version.
+    EXPECT_EQ(
+        updatedColumnListLines(QStringList({header, mine}) + methods + QStringList({fileName}), 6, false),
+        QStringList({header, mine}) + methods);
     // Version 2 keeps its methods and adds nothing it has.
     EXPECT_EQ(updatedColumnListLines(QStringList({header}) + methods + formulas, 2, true),
               QStringList({header}) + methods + formulas);
@@ -238,7 +243,9 @@ TEST_F(UserFiles, TheColumnListFileIsBroughtUpToDate) {
     // And through the window.
     write("listtzvt03.txt", QStringList({header}) + methods);
     load();
-    EXPECT_EQ(read("listtzvt03.txt"), QStringList({header}) + formulas);
+    EXPECT_EQ(read("listtzvt03.txt"), QStringList({header, ""}) + formulas);
+    load();
+    EXPECT_EQ(read("listtzvt03.txt"), QStringList({header, ""}) + formulas);
 }
 
 TEST_F(UserFiles, ListLinesAndNames) {

@@ -948,6 +948,7 @@ TEST_F(Fields, ExchangePanelButtons) {
 }
 
 TEST_F(Fields, GridHeightSpinnerAndAutosaveMinutes) {
+    form->resize(1200, 1000); // a page high enough for a table of 25 rows with its captions
     build(6);
     const int table = id("ИДДокументы");
     showSection("Исходные");

@@ -1,6 +1,7 @@
 // Edges of editing the main window's tables: moves that have nowhere to go,
 // the keys at the borders of a table, answers that leave a cell as it was,
 // texts typed into file lists, and the Delete key inside the text box.
+#include "GridFixture.h"
 #include "core/DocumentState.h"
 #include "core/GridHelpers.h"
 #include "core/StyleLists.h"
@@ -14,7 +15,6 @@
 #include "platform/Settings.h"
 #include "platform/StatusBarEx.h"
 #include "platform/TabStrip.h"
-#include "GridFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,8 +48,8 @@ TEST_F(GridEdge, SamePointsWithinAContourStopAtItsEnd) {
         const char* between[4];
         int end;
     } cases[] = {
-        {{"-", "-", "-", "-"}, 2}, // a row of dashes
-        {{"", "", "", ""}, 2},     // an empty row
+        {{"-", "-", "-", "-"}, 2},   // a row of dashes
+        {{"", "", "", ""}, 2},       // an empty row
         {{"2", "7", "10", "20"}, 2}, // another contour, even with the same coordinates
     };
     for (const auto& c : cases) {
@@ -76,18 +76,18 @@ TEST_F(GridEdge, AClickOnTheFirstCaptionSortsContourTablesOnly) {
     for (int r = 1; r <= 3; ++r)
         points->setTextMatrix(r, 1, QString::number(r));
     select(points, 1, 1, 3, 1);
-    form->Статус(QString());
+    dlg::script::answer(dlg::Answer::No);
     form->FG_EnterCell(НомерЗакладки("ЧУТочки"));
-    EXPECT_TRUE(status().startsWith("Сортировка контуров")) << status().toStdString();
+    EXPECT_EQ(messages(), std::vector<QString>{"Сортировать контуры по обозначению?"});
+    dlg::script::clear();
 
     FlexGrid* base = grid("ИДГеоОснова");
     base->setRows(4);
     for (int r = 1; r <= 3; ++r)
         base->setTextMatrix(r, 1, QString::number(r));
     select(base, 1, 1, 3, 1);
-    form->Статус(QString());
     form->FG_EnterCell(НомерЗакладки("ИДГеоОснова"));
-    EXPECT_TRUE(status().isEmpty()) << status().toStdString();
+    EXPECT_TRUE(messages().empty());
     EXPECT_EQ(form->ТекстТекущейЯчейки, "1"); // the ordinary entry still happens
 }
 
@@ -155,12 +155,12 @@ TEST_F(GridEdge, KeysAtTheBordersOfATable) {
         int row, col, key, toRow, toCol;
         bool moved;
     } cases[] = {
-        {1, 1, 37, 1, 1, false},      // Left in the first cell
-        {2, 1, 37, 1, last, true},    // Left in column 1 goes to the row above
+        {1, 1, 37, 1, 1, false},       // Left in the first cell
+        {2, 1, 37, 1, last, true},     // Left in column 1 goes to the row above
         {2, last, 39, 2, last, false}, // Right in the last cell of the last row
-        {1, last, 39, 2, 1, true},    // Right in the last column goes to the next row
-        {2, 1, 40, 2, 1, false},      // Down in the last row
-        {1, 1, 38, 1, 1, false},      // Up in the first row
+        {1, last, 39, 2, 1, true},     // Right in the last column goes to the next row
+        {2, 1, 40, 2, 1, false},       // Down in the last row
+        {1, 1, 38, 1, 1, false},       // Up in the first row
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.row << "," << c.col << " key " << c.key);

@@ -7,6 +7,7 @@
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/TextLimit.h"
 #include "platform/DatePicker.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
@@ -318,7 +319,7 @@ TEST_F(Layout, BuilderGivesEachTypeItsControls) {
     const int number = row("ЛСНомер");
     auto* text = qobject_cast<QLineEdit*>(part(number, 0));
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->maxLength(), 40);
+    EXPECT_EQ(ПределВвода(text), 40);
     EXPECT_EQ(text->toolTip(), "Номер объекта по порядку.");
     EXPECT_EQ(text->palette().color(QPalette::Base), colorFromOle(kHighlight));
     EXPECT_EQ(qobject_cast<QLabel*>(part(number, 1))->text(), "Номер объекта");
@@ -332,7 +333,7 @@ TEST_F(Layout, BuilderGivesEachTypeItsControls) {
     ASSERT_TRUE(qobject_cast<QPlainTextEdit*>(part(address, 0)));
     EXPECT_EQ(part(address, 0)->palette().color(QPalette::Base), colorFromOle(kWindowBack));
     EXPECT_EQ(qobject_cast<QLabel*>(part(address, 2))->text(), "улица, дом, корпус");
-    EXPECT_EQ(qobject_cast<QLineEdit*>(part(row("ЛСЗаметка"), 0))->maxLength(), 32767)
+    EXPECT_EQ(ПределВвода(qobject_cast<QLineEdit*>(part(row("ЛСЗаметка"), 0))), 32767)
         << "a length that is no number counts as 0: no limit";
 
     // Read-only (mode 1): lists, check boxes, grids and buttons disabled, text boxes and captions not.
@@ -371,7 +372,7 @@ TEST_F(Layout, BuilderGivesEachTypeItsControls) {
     EXPECT_EQ(qobject_cast<QLabel*>(part(fix, 2))->text(), "нажмите «Заполнить»");
     EXPECT_EQ(qobject_cast<QPushButton*>(part(okato, 3))->text(), "Заполнить");
     EXPECT_EQ(qobject_cast<QLabel*>(part(okato, 1))->text(), "ОКАТО");
-    EXPECT_EQ(qobject_cast<QLineEdit*>(part(okato, 0))->maxLength(), 11);
+    EXPECT_EQ(ПределВвода(qobject_cast<QLineEdit*>(part(okato, 0))), 11);
     // ТекстН: a single-line box whatever its height, no caption, no button.
     const int old = row("ЛССтарое");
     EXPECT_TRUE(form->Text.at(old));
@@ -620,8 +621,10 @@ TEST_F(Layout, PlacementAndStateFollowTheFieldType) {
     EXPECT_FALSE(qobject_cast<QLineEdit*>(part(file, 0))->isReadOnly());
     EXPECT_TRUE(part(file, 0)->isEnabled());
     EXPECT_TRUE(part(file, 3)->isEnabled());
-    EXPECT_RECT(part(file, 0), fieldLeft(), top(file), fieldWidth() - 975, 315);
-    EXPECT_RECT(part(file, 3), fieldLeft() + fieldWidth() - 975, top(file), 975, 315);
+    // The side button is 975 wide, or as wide as its caption needs.
+    const double button = std::max(975.0, part(file, 3)->sizeHint().width() * 15.0);
+    EXPECT_RECT(part(file, 0), fieldLeft(), top(file), fieldWidth() - button, 315);
+    EXPECT_RECT(part(file, 3), fieldLeft() + fieldWidth() - button, top(file), button, 315);
     // Combo: the input column, its own height.
     const int kind = row("ЛСВид");
     EXPECT_TRUE(atTwips(part(kind, 0)->x(), fieldLeft()));
@@ -634,9 +637,13 @@ TEST_F(Layout, PlacementAndStateFollowTheFieldType) {
     flag->resize(37, 19);
     lay("Лист", 1);
     EXPECT_EQ(flag->size(), QSize(37, 19));
-    // Grid: the whole row, its lines high.
+    // Grid: its caption across the row above it, the grid below, its lines high, then its explanation.
     const int table = row("ЛСТаблица");
-    EXPECT_RECT(part(table, 0), 100, top(table), rowWidth(), 945);
+    const double lh = lineHeight();
+    EXPECT_RECT(part(table, 1), 100, top(table), rowWidth(), lh);
+    EXPECT_RECT(part(table, 0), 100, top(table) + lh, rowWidth(), 945);
+    EXPECT_TRUE(atTwips(part(table, 2)->y(), top(table) + lh + 945 + 50));
+    EXPECT_EQ(onPage(table), lh + 945 + lh + 50);
     // Надпись: its label is the field and takes the input column.
     EXPECT_RECT(part(first + 10, 1), fieldLeft(), top(first + 10), fieldWidth(), 315);
 
@@ -1043,7 +1050,7 @@ TEST_F(Layout, ResetForgetsCopiesAndBringsGridsBack) {
     EXPECT_EQ(g->Rows(), 2);
     EXPECT_EQ(g->Cols(), 6);
     EXPECT_FALSE(part(1000 + row("КТНомер"), 0));
-    EXPECT_EQ(qobject_cast<QLineEdit*>(part(row("КТНомер"), 0))->maxLength(), 32767);
+    EXPECT_EQ(ПределВвода(qobject_cast<QLineEdit*>(part(row("КТНомер"), 0))), 32767);
 }
 
 TEST_F(Layout, ClearingACopyEmptiesItsValuesOnly) {

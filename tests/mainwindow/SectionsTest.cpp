@@ -1,14 +1,15 @@
+#include "FormFixture.h"
 #include "core/DocumentState.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/TextLimit.h"
 #include "platform/DatePicker.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Settings.h"
 #include "platform/TabStrip.h"
 #include "platform/Twips.h"
-#include "FormFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -148,7 +149,7 @@ TEST_F(Sections, ControlSettingsFromTheDefinitions) {
     const int kad = НомерЗакладки("ТЛКадНомер");
     auto* le = qobject_cast<QLineEdit*>(form->Элемент(kad, 0).control);
     ASSERT_TRUE(le);
-    EXPECT_EQ(le->maxLength(), 40);
+    EXPECT_EQ(ПределВвода(le), 40);
     const int podg = НомерЗакладки("ТЛПодготовлен");
     EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(form->Элемент(podg, 0).control));
     const int ver = НомерЗакладки("МПВерсияXML");

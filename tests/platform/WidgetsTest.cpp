@@ -102,6 +102,37 @@ TEST_F(TabFixture, RebuildingTheTabsRaisesNothing) {
     EXPECT_TRUE(log.empty());
 }
 
+// A strip reaching down under a page: tabs that do not fit are reached with
+// scroll arrows that stand in the row of the tabs, not down the strip's height.
+TEST_F(TabFixture, TabsThatDoNotFitAreReachedWithArrowsInTheTabRow) {
+    for (const char* caption : {"Местоположение", "Характеристики", "Заключение", "Декларация", "Акт"})
+        strip.Add(QString::fromUtf8(caption), QString::fromUtf8(caption));
+    QApplication::processEvents();
+    const int last = strip.Count();
+    ASSERT_GT(strip.tabRect(last - 1).right(), strip.width()) << "the tabs must not fit";
+    const int rowHeight = strip.tabRect(0).height();
+    QToolButton* right = nullptr;
+    for (QToolButton* arrow : strip.findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        ASSERT_TRUE(arrow->isVisible());
+        EXPECT_EQ(arrow->y(), 0);
+        EXPECT_EQ(arrow->height(), rowHeight);
+        EXPECT_GT(arrow->x(), strip.width() / 2);
+        if (!right || arrow->x() > right->x()) right = arrow;
+    }
+    ASSERT_TRUE(right);
+    // The right arrow brings the last tab into view; a click on it selects it.
+    for (int n = 0; n < 20 && strip.tabRect(last - 1).right() > strip.width() - 2 * right->width(); ++n)
+        QTest::mouseClick(right, Qt::LeftButton);
+    ASSERT_LE(strip.tabRect(last - 1).right(), strip.width() - 2 * right->width());
+    clickTab(last);
+    EXPECT_EQ(strip.SelectedItem(), last);
+    // The same after the strip is resized.
+    strip.resize(300, 250);
+    QApplication::processEvents();
+    for (QToolButton* arrow : strip.findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        EXPECT_EQ(arrow->height(), rowHeight);
+}
+
 TEST(ToolBarEx, ButtonsAndMenuItemsDispatchByKey) {
     ToolBarEx bar;
     ToolBarButton* open =

@@ -1,0 +1,20 @@
+#pragma once
+// The address classifier read from its Jet database file with libmdb: each
+// table is read once (KLADR when the file is opened, STREET and DOMA when
+// first asked for) into rows ordered by code, kept while the file is unchanged.
+#include "address/Classifier.h"
+
+#include <QDateTime>
+#include <memory>
+
+class MdbClassifierStore : public ClassifierStore {
+  public:
+    MdbClassifierStore();
+    ~MdbClassifierStore() override;
+    ClassifierOpenResult open(const QString& path) override;
+    std::vector<ClassifierRow> rows(ClassifierTable table, const QString& codePrefix) const override;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state;
+};
