@@ -1,5 +1,7 @@
 #include "subrecord/frmMDMulti.h"
 
+#include "core/SymbolInsert.h"
+
 #include "core/DialogState.h"
 #include "core/DocumentState.h"
 #include "core/Files.h"
@@ -769,13 +771,7 @@ dlg::Answer frmMDMulti::СохранитьСпросить() {
 }
 
 void frmMDMulti::ОтменитьВвод() {
-    QWidget* w = поля::активныйЭлемент(this);
-    if (auto* le = qobject_cast<QLineEdit*>(w))
-        le->undo();
-    else if (auto* te = qobject_cast<QPlainTextEdit*>(w))
-        te->undo();
-    else if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit())
-        cb->lineEdit()->undo();
+    ОтменитьВводЭлемента(focusWidget(), поля::активныйЭлемент(this));
 }
 
 void frmMDMulti::подключитьИзменения(QWidget* w) {
@@ -789,4 +785,12 @@ void frmMDMulti::подключитьИзменения(QWidget* w) {
         connect(ch, &QCheckBox::toggled, this, [this] { отметитьИзменение(); });
     else if (auto* dt = qobject_cast<DatePicker*>(w))
         connect(dt, &DatePicker::Change, this, [this] { отметитьИзменение(); });
+}
+
+QString frmMDMulti::текстПоля(int id) const {
+    return значениеЭлемента(ЭлементУправления(id, 0));
+}
+
+void frmMDMulti::задатьТекстПоля(int id, const QString& text) {
+    задатьЗначение(ЭлементУправления(id, 0), text);
 }
