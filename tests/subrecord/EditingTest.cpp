@@ -6,10 +6,12 @@
 #include "core/GridHelpers.h"
 #include "mainwindow/UserPaths.h"
 #include "platform/DatePicker.h"
+#include "platform/ImageCombo.h"
 #include "platform/ProgramFolder.h"
 #include "subrecord/EditingWindows.h"
 #include "testsupport.h"
 
+#include <QClipboard>
 #include <QColorDialog>
 #include <QDate>
 #include <QDir>
@@ -632,4 +634,116 @@ TEST_F(EditingFixture, TabLimitComesFirst) {
     EXPECT_EQ(asked("message"),
               QStringList{QStringLiteral("Невозможно добавить раздел, т.к. это превысит "
                                          "максимально допустимое количество разделов: 255.")});
+}
+
+// ---- clipboard of single fields ----
+
+TEST_F(EditingFixture, ClipboardOfFields) {
+    frmMDMulti* w = open(QStringLiteral("Document"));
+    ASSERT_TRUE(w);
+    QClipboard* clipboard = QApplication::clipboard();
+    QLineEdit* series = line(w, id(w, "Document/Series"));
+
+    // Copy: the selected text; nothing selected is nothing copied.
+    series->setText(QStringLiteral("АБВ"));
+    series->setFocus();
+    series->setSelection(1, 2);
+    w->КопироватьВБуфер();
+    EXPECT_EQ(clipboard->text(), QStringLiteral("БВ"));
+    EXPECT_EQ(status(w), QStringLiteral("Копирование в буфер обмена выполнено."));
+    series->deselect();
+    w->КопироватьВБуфер();
+    EXPECT_EQ(clipboard->text(), QStringLiteral("БВ"));
+    EXPECT_EQ(status(w), QStringLiteral("Копирование в буфер обмена не выполнено."));
+    // No field: not done.
+    w->TS1->setFocus();
+    w->КопироватьВБуфер();
+    EXPECT_EQ(clipboard->text(), w->TS1->Caption(w->TS1->SelectedItem()));
+    w->TS1->clearFocus();
+    w->КопироватьВБуфер();
+    EXPECT_EQ(status(w), QStringLiteral("Копирование в буфер обмена не выполнено."));
+
+    // Paste into a single-line field: the lines joined by blanks, on the clipboard too, over the selection.
+    clipboard->setText(QStringLiteral("один\r\nдва\r\nтри"));
+    series->setText(QStringLiteral("АБВ"));
+    series->setFocus();
+    series->setSelection(1, 1);
+    w->Вставить(true);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("один два три"));
+    EXPECT_EQ(series->text(), QStringLiteral("Аодин два триВ"));
+    EXPECT_EQ(status(w), QStringLiteral("Вставка успешно выполнена."));
+
+    // An empty clipboard.
+    clipboard->clear();
+    w->Вставить(true);
+    EXPECT_EQ(status(w), QStringLiteral("Буфер обмена пуст. Вставка не выполнена."));
+    EXPECT_EQ(series->text(), QStringLiteral("Аодин два триВ"));
+
+    // A kind that takes no text.
+    clipboard->setText(QStringLiteral("x"));
+    w->опр.sEM[id(w, "Document/Series") % 1000] = QStringLiteral("Обзор");
+    w->Вставить(true);
+    EXPECT_EQ(status(w), QStringLiteral("Вставка не выполнена."));
+    w->КопироватьВБуфер();
+    EXPECT_EQ(status(w), QStringLiteral("Копирование в буфер обмена не выполнено."));
+}
+
+// ---- grid helpers ----
+
+TEST_F(EditingFixture, GridHelpers) {
+    frmMDMulti* w = open(QStringLiteral("Document"));
+    ASSERT_TRUE(w);
+    FlexGrid* g = grid(w, "Document/AppliedFiles");
+    ASSERT_TRUE(g);
+    g->setRows(4);
+    ASSERT_EQ(g->Cols(), 3);
+    struct Case {
+        int row, col, wantRow, wantCol;
+    } cells[] = {{0, 0, 1, 1}, {-1, 5, 1, 2}, {9, 1, 3, 1}, {2, 2, 2, 2}};
+    for (const Case& c : cells) {
+        w->Cells(*g, c.row, c.col);
+        EXPECT_EQ(g->Row(), c.wantRow);
+        EXPECT_EQ(g->Col(), c.wantCol);
+    }
+
+    const int first = w->НомерНачальныйТаблицы(QStringLiteral("Document/AppliedFiles"));
+    ASSERT_TRUE(w->CmT.contains(first));
+    EXPECT_EQ(w->КомбоДляЯчейки(10, first), w->CmT.value(first));
+    EXPECT_EQ(w->КомбоДляЯчейки(10, 999), w->CmU2);
+    EXPECT_EQ(w->КомбоДляЯчейки(2, first), static_cast<QComboBox*>(w->ICm1[2]));
+    EXPECT_EQ(w->КомбоДляЯчейки(20, first), w->CmU2);
+    EXPECT_EQ(w->КомбоДляЯчейки(30, first), w->CmU2);
+
+    // The cell editors hidden: a locked text editor is free again.
+    w->txtEdit->setReadOnly(true);
+    w->txtEdit->setMaxLength(10);
+    w->txtEdit->show();
+    w->УбратьКомбо();
+    EXPECT_FALSE(w->txtEdit->isVisible());
+    EXPECT_FALSE(w->txtEdit->isReadOnly());
+    EXPECT_EQ(w->txtEdit->maxLength(), 32767);
+
+    // A black colour cell: back colour 1, white text, with the guard given back.
+    g->setTextMatrix(0, 1, QStringLiteral("Цвет линии"));
+    g->setTextMatrix(1, 1, QStringLiteral("черный"));
+    w->ПокраситьЯчейку(*g, 1, 1);
+    g->setRow(1);
+    g->setCol(1);
+    EXPECT_EQ(g->CellBackColor(), OleColor(1));
+    EXPECT_EQ(g->CellForeColor(), OleColor(0xFFFFFF));
+    EXPECT_FALSE(состояниеMDMulti().ЗагрузкаТаблицыMDMulti);
+
+    // Rounding by the columns' number formats.
+    w->опр.iNmM[first] = QStringLiteral("-2");
+    w->опр.iNmM[first + 1] = QString();
+    g->setTextMatrix(1, 1, QStringLiteral("12,5"));
+    g->setTextMatrix(2, 1, QStringLiteral("нет"));
+    g->setTextMatrix(3, 1, QStringLiteral("- -"));
+    g->setTextMatrix(1, 2, QStringLiteral("3,5"));
+    w->округлениеТаблиц(id(w, "Document/AppliedFiles"));
+    EXPECT_EQ(g->TextMatrix(1, 1), QStringLiteral("13"));
+    EXPECT_EQ(g->TextMatrix(2, 1), QStringLiteral("нет"));
+    EXPECT_EQ(g->TextMatrix(3, 1), QStringLiteral("-"));
+    EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("3,5"));
+    EXPECT_TRUE(g->Redraw());
 }
