@@ -524,6 +524,14 @@ TEST_F(EditingFixture, ClearModesAndTable) {
     g->setCol(1);
     EXPECT_TRUE(g->CellPicture().isNull());
     EXPECT_FALSE(состояниеMDMulti().ЗагрузкаТаблицыMDMulti);
+
+    // Everything: the sub-record starts anew.
+    line(w, xml)->setText(QStringLiteral("x"));
+    dlg::script::answer(Answer::Yes);
+    w->ОчиститьПоля(-1);
+    EXPECT_TRUE(line(w, id(w, "Document/Number"))->text().isEmpty());
+    EXPECT_EQ(status(w), QStringLiteral("Поля успешно очищены."));
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" *")));
 }
 
 TEST_F(EditingFixture, ClearCopyKeepsChecksAndEmptyTables) {
@@ -534,7 +542,8 @@ TEST_F(EditingFixture, ClearCopyKeepsChecksAndEmptyTables) {
     ch->setChecked(true);
     w->очиститьВкладку(QStringLiteral("Uncompleted"), 1);
     EXPECT_TRUE(ch->isChecked());
-    EXPECT_FALSE(w->ВкладкаЗаполнена(QStringLiteral("Uncompleted")) && false);
+    // A ticked check box is no data of the copy.
+    EXPECT_FALSE(w->ВкладкаЗаполнена(QStringLiteral("Uncompleted")));
 
     frmMDMulti* d = open(QStringLiteral("Document"));
     ASSERT_TRUE(d);
