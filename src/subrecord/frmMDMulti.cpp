@@ -1,11 +1,10 @@
 #include "subrecord/frmMDMulti.h"
 
-#include "core/SymbolInsert.h"
-
 #include "core/DialogState.h"
 #include "core/DocumentState.h"
 #include "core/Files.h"
 #include "core/Placement.h"
+#include "core/SymbolInsert.h"
 #include "core/Text.h"
 #include "core/Wheel.h"
 #include "definitions/Definitions.h"

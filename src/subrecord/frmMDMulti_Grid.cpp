@@ -11,6 +11,7 @@
 #include "subrecord/EditingRules.h"
 
 #include <QComboBox>
+#include <algorithm>
 
 namespace {
 
@@ -55,15 +56,16 @@ void frmMDMulti::округлениеТаблиц(int Index) {
     auto* grid = qobject_cast<FlexGrid*>(ЭлементУправления(Index, 0));
     if (!grid) return;
     const int r = Index % 1000;
-    const int first = опр.НомерНачальныйТаблицы(ОпределенияПодзаписи::ячейка(опр.sIM, r));
+    const QString table = ОпределенияПодзаписи::ячейка(опр.sIM, r);
+    // The number format of each grid column; columns that are never shown have no grid column.
+    QStringList formats{QString()};
+    for (int c = std::max(опр.НомерНачальныйТаблицы(table), 0); c < опр.ЧислоГраф() && опр.sRtM[c] == table;
+         ++c)
+        if (опр.iWtM[c] != QStringLiteral("-1")) formats << опр.iNmM[c];
     const bool redraw = grid->Redraw();
     grid->setRedraw(false);
     for (int c = 1; c < grid->Cols(); ++c) {
-        const int columnRow = first < 0 ? -1 : first + c - 1;
-        const QString format =
-            columnRow >= 0 && ОпределенияПодзаписи::ячейка(опр.sRtM, columnRow) == опр.sIM.value(r)
-                ? ОпределенияПодзаписи::ячейка(опр.iNmM, columnRow)
-                : QString();
+        const QString format = formats.value(c);
         for (int row = 1; row < grid->Rows(); ++row) {
             const QString text = grid->TextMatrix(row, c);
             const QString rounded = ОкруглитьЯчейку(text, format);
