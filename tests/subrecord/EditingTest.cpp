@@ -125,8 +125,7 @@ TEST_F(EditingFixture, AddressFieldsByKind) {
         const char* wantValue;
     } cases[] = {
         {"Declarant", "Declarant/Person/Location", 0,
-         "<Location><Region>77</Region><Note>n</Note></Location>", "'''77'''''''''''n'", "<Location/>",
-         "<Location/>"},
+         "<Location><Region>77</Region><Note>n</Note></Location>", "", "<Location/>", "<Location/>"},
         {"GroupSnils", "GroupSnils/Address", 1, "<Address><City>a</City></Address>",
          "<Address><City>a</City></Address>", "<Address/>", "<Address/>"},
         {"GroupSnils06", "GroupSnils/Address", 6, "<Address/>", "<Address/>", "<Address><b/></Address>",
@@ -148,17 +147,13 @@ TEST_F(EditingFixture, AddressFieldsByKind) {
         playAddress(seen, true, QString::fromUtf8(c.back), QStringLiteral(" г. Москва,, "));
         w->КнопкаПоля(field);
         EXPECT_EQ(seen.mode, c.mode);
-        // The region code stays a code when no region list is loaded.
-        QString want = QString::fromUtf8(c.wantSource);
         if (c.mode == 0) {
-            const QString name =
-                w->НайтиВКлассификатореТекст(QStringLiteral("77"), QStringLiteral("dRegionsRF"));
-            if (!name.isEmpty()) want.replace(QStringLiteral("77"), name);
+            // The apostrophe line of sixteen positions; the note is the fifteenth.
+            EXPECT_EQ(seen.source.count(u'\''), 15);
+            EXPECT_EQ(seen.source.split(u'\'').value(14), QStringLiteral("n"));
+        } else {
+            EXPECT_EQ(seen.source, QString::fromUtf8(c.wantSource));
         }
-        if (c.mode != 0 || !want.contains(QStringLiteral("77")))
-            EXPECT_EQ(seen.source.count(u'\''),
-                      c.mode == 0 ? 15 : QString::fromUtf8(c.wantSource).count(u'\''));
-        if (c.mode != 0) EXPECT_EQ(seen.source, want);
         EXPECT_EQ(seen.owner, w->windowTitle().remove(u'*').trimmed());
         EXPECT_EQ(value->text(), QString::fromUtf8(c.wantValue));
         EXPECT_EQ(line(w, field + 1)->text(), QStringLiteral("г. Москва,"));
