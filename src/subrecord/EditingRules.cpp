@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <pugixml.hpp>
+#include <sstream>
 
 namespace {
 
@@ -99,6 +100,18 @@ QString АдресСПрефиксомПоля(QString xml, const QString& field
 }
 
 QString АдресДляЯчейки(QString xml) {
+    // The root element is renamed as a whole, so its attributes go with it.
+    pugi::xml_document doc;
+    if (doc.load_string(utf8(xml).c_str(), pugi::parse_default | pugi::parse_declaration)) {
+        pugi::xml_node root = doc.document_element();
+        if (root && qs(root.name()) == QStringLiteral("Address")) {
+            root.set_name("Location");
+            std::ostringstream out;
+            doc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+            return QString::fromStdString(out.str());
+        }
+        return xml;
+    }
     xml.replace(QStringLiteral("<Address>"), QStringLiteral("<Location>"));
     xml.replace(QStringLiteral("</Address>"), QStringLiteral("</Location>"));
     xml.replace(QStringLiteral("<Address/>"), QStringLiteral("<Location/>"));

@@ -61,8 +61,16 @@ TEST(АдресаTest, ModesPrefixesAndTexts) {
               QStringLiteral("<Person2:Location><x/></Person2:Location>"));
     EXPECT_EQ(АдресСПрефиксомПоля(QStringLiteral("<Location/>"), QStringLiteral("Other")),
               QStringLiteral("<Location/>"));
-    EXPECT_EQ(АдресДляЯчейки(QStringLiteral("<Address><Region>77</Region></Address><Address/>")),
-              QStringLiteral("<Location><Region>77</Region></Location><Location/>"));
+    EXPECT_EQ(АдресДляЯчейки(QStringLiteral("<Address><Region>77</Region></Address>")),
+              QStringLiteral("<Location><Region>77</Region></Location>"));
+    EXPECT_EQ(АдресДляЯчейки(QStringLiteral("<Address/>")), QStringLiteral("<Location/>"));
+    // The attributes of the root stay with it.
+    EXPECT_EQ(АдресДляЯчейки(QStringLiteral("<Address xmlns=\"urn:a\" Kind=\"1\"><City>a</City></Address>")),
+              QStringLiteral("<Location xmlns=\"urn:a\" Kind=\"1\"><City>a</City></Location>"));
+    EXPECT_EQ(АдресДляЯчейки(QStringLiteral("<Location/>")), QStringLiteral("<Location/>"));
+    // Not XML: the element names are still replaced.
+    EXPECT_EQ(АдресДляЯчейки(QStringLiteral("<Address><x></Address>")),
+              QStringLiteral("<Location><x></Location>"));
     EXPECT_EQ(ТекстАдресаБезЗапятой(QStringLiteral("  Москва,, ")), QStringLiteral("Москва,"));
     EXPECT_EQ(ТекстАдресаБезЗапятой(QStringLiteral(" , ")), QString());
 }
