@@ -618,6 +618,19 @@ TEST_F(EditingFixture, OptionalMultipleSectionAddDeleteAndOffer) {
     EXPECT_FALSE(w->ЭкземплярДобавленM.at(2, 0));
     EXPECT_EQ(status(w), QStringLiteral("Раздел удален."));
 
+    // The last added copy of the optional section: it stays on its tab, not added.
+    w->bezvoprM = true;
+    w->TS1->setSelectedItem(1);
+    w->bezvoprM = false;
+    line(w, id(w, "Document/Number"))->setText(QStringLiteral("7"));
+    w->Статус(QString());
+    dlg::script::answer(Answer::Yes);
+    w->УдалитьРаздел();
+    EXPECT_FALSE(w->ЭкземплярДобавленM.at(1, 0));
+    EXPECT_EQ(status(w), QStringLiteral("Раздел удален."));
+    EXPECT_EQ(w->TS1->Count(), 1);
+    EXPECT_TRUE(line(w, id(w, "Document/Number"))->text().isEmpty());
+
     // The copy limit.
     w->ЧислоЭкземпляровM[0] = 300;
     dlg::script::clear();
