@@ -4,11 +4,15 @@
 #include "core/Files.h"
 #include "core/Text.h"
 #include "definitions/Definitions.h"
+#include "mainwindow/FieldRules.h"
 #include "mainwindow/UserPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/FlexGrid.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Settings.h"
 
+#include <QColorDialog>
 #include <QRegularExpression>
 
 bool ВыбраноНесколькоФайлов = false;
@@ -200,7 +204,8 @@ bool ПринятьФайлИзСписка(const QString& path) {
     QString bad;
     ПроверитьИмяФайла(path, bad);
     if (!bad.isEmpty()) {
-        warn(QStringLiteral("Обнаружен в имени файла ") + name + QStringLiteral(" недопустимый символ  ") + bad);
+        warn(QStringLiteral("Обнаружен в имени файла ") + name + QStringLiteral(" недопустимый символ  ") +
+             bad);
         return false;
     }
     if (!fs().FileExists(path)) {
@@ -357,7 +362,8 @@ QString ВыбратьФайлИзображения(const ОкноВыбора&
 
     const QString path = ОбрезатьПробелы(files.first());
     sOpenRisPath = fs().GetParentFolderName(path);
-    if (!ПринятьВыбранныйФайл(w, path, НетФайла, НетФайла, QStringLiteral("Файл не существует."))) return current;
+    if (!ПринятьВыбранныйФайл(w, path, НетФайла, НетФайла, QStringLiteral("Файл не существует.")))
+        return current;
     if (filled(current) && ask(Перезаписать, dlg::Buttons::YesNo) == dlg::Answer::No) return current;
     status(w, QStringLiteral("Файл успешно выбран."));
     return path;
@@ -402,4 +408,58 @@ QString ВыбратьПапкуПоля(const ОкноВыбора& w, const QS
         return current;
     status(w, QStringLiteral("Папка успешно выбрана."));
     return chosen;
+}
+
+QString сравнимыйПуть(const QString& path) {
+    QString p = локальныйПуть(path.trimmed());
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    return p;
+}
+
+void ВыбратьШаблонПоля(const ОкноВыбора& w, int id, const QString& current) {
+    status(w, QStringLiteral("Выберите файл шаблона..."));
+    const int index = ИндексФильтраШаблона(
+        current, settings::get(QStringLiteral("User"), QStringLiteral("iTmpExt"), QStringLiteral("1")));
+    if (!fs().FolderExists(sTmpPath))
+        sTmpPath = fs().FolderExists(ПапкаШаблоновПолная()) ? ПапкаШаблоновПолная() : ПапкаПрограммы();
+    dlg::FileRequest request;
+    request.title = QStringLiteral("Открыть");
+    request.filter = ФильтрQt(ФильтрШаблонов);
+    request.filterIndex = index - 1;
+    request.folder = sTmpPath;
+    request.fileName = current;
+    const QStringList files = dlg::openFiles(request, w.окно);
+    const QString notChosen = QStringLiteral("Файл шаблона не был выбран.");
+    if (files.isEmpty()) return status(w, notChosen);
+    const QString file = files.first().trimmed();
+    const QString folder = fs().GetParentFolderName(file);
+    if (!folder.isEmpty()) sTmpPath = folder;
+    if (file.isEmpty()) {
+        status(w, notChosen);
+        return warn(QStringLiteral("Файл не был выбран."));
+    }
+    if (!РасширенияШаблонов.contains(fs().GetExtensionName(file).toUpper()) &&
+        dlg::message(
+            QStringLiteral("Файл шаблона MS Word должен иметь расширение \"dot\", файл шаблона MS "
+                           "Excel должен иметь расширение \"xlt\", а файл шаблона Writer "
+                           "(OpenOffice.org) должен иметь расширение \"ott\". Вы уверены, что хотите "
+                           "выбрать этот файл?"),
+            dlg::Buttons::YesNo, dlg::Icon::Exclamation, 2) != dlg::Answer::Yes)
+        return status(w, notChosen);
+    const bool inTemplates =
+        сравнимыйПуть(folder).toUpper() == сравнимыйПуть(ПапкаШаблоновПолная()).toUpper();
+    if (w.установитьТекстПоля) w.установитьТекстПоля(id, inTemplates ? fs().GetFileName(file) : file);
+    settings::save(QStringLiteral("User"), QStringLiteral("iTmpExt"),
+                   QString::number(request.filterIndex + 1));
+    status(w, QStringLiteral("Выбран файл шаблона: ") + fs().GetFileName(file));
+}
+
+void ВыбратьЦветПоля(const ОкноВыбора& w, int id) {
+    QColorDialog dialog(w.окно);
+    dialog.setObjectName(QStringLiteral("CommonDialog1"));
+    dialog.setWindowTitle(QStringLiteral("Цвет"));
+    if (dlg::exec(dialog) != QDialog::Accepted) return status(w, QStringLiteral("Цвет не был выбран."));
+    if (w.установитьТекстПоля)
+        w.установитьТекстПоля(id, QString::number(oleFromColor(dialog.currentColor())));
 }

@@ -100,3 +100,17 @@ QStringList ФайлыСписка(const QString& raw);
 // false, id -1). Returns the new value; a cancel returns the current value and
 // sets ВыборПапкиОтменен (Files.h).
 QString ВыбратьПапкуПоля(const ОкноВыбора& window, const QString& current, bool fromField, int id);
+
+// Paths compared as the program stores them: either separator, no trailing one.
+QString сравнимыйПуть(const QString& path);
+
+// A print template for a field (the side button of a template field): the
+// dialog starts on the filter of the current file's extension, else on the
+// stored one ("iTmpExt"), in the last template folder. A template that lies
+// directly in the templates folder is kept by its bare name. A cancel or a
+// refused choice leaves the field alone.
+void ВыбратьШаблонПоля(const ОкноВыбора& window, int id, const QString& current);
+
+// A colour for a field: the chosen colour as its decimal RGB value; a cancel
+// leaves the field alone ("Цвет не был выбран.").
+void ВыбратьЦветПоля(const ОкноВыбора& window, int id);

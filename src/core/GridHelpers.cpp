@@ -296,3 +296,15 @@ void ПронумероватьВсеТаблицы(const GridServices& s) {
     for (FlexGrid* g : s.allGrids())
         if (g) renumberIfNeeded(*g, s);
 }
+
+void ОставитьПустуюСтроку(FlexGrid& grid) {
+    for (int r = grid.Rows() - 1; r >= 2; --r)
+        grid.RemoveItem(r);
+    if (grid.Rows() < 2) return;
+    for (int c = 1; c < grid.Cols(); ++c) {
+        grid.setTextMatrix(1, c, QString());
+        grid.setRow(1);
+        grid.setCol(c);
+        grid.setCellPicture(QPixmap());
+    }
+}

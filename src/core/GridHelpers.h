@@ -60,6 +60,11 @@ bool ВставитьИзБуфера(FlexGrid& grid, const QString& text, const
 // or the cell's whole text when nothing is selected there.
 void КопироватьЯчейки(FlexGrid& grid, const GridServices& services = gridServices());
 
+// Leaves the header row and one data row, its cells emptied and without
+// pictures (a grid of only the header row keeps only that). The caller holds
+// its grid events back around it and renumbers the rows.
+void ОставитьПустуюСтроку(FlexGrid& grid);
+
 // Writes the row numbers into column 0 and tints the compound-value cells of a
 // field's table; id receives the grid's field id (-1 for none).
 void ПронумероватьСтроки(FlexGrid& grid, int& id, const GridServices& services = gridServices());

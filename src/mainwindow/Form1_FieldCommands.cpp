@@ -64,14 +64,6 @@ void предупреждение(const QString& text) {
     dlg::message(text, dlg::Buttons::Ok, dlg::Icon::Exclamation);
 }
 
-// Paths compared as the program stores them: either separator, no trailing one.
-QString сравнимыйПуть(const QString& path) {
-    QString p = локальныйПуть(path.trimmed());
-    while (p.size() > 1 && p.endsWith(u'/'))
-        p.chop(1);
-    return p;
-}
-
 QString выделенныйТекст(QWidget* w) {
     if (auto* line = qobject_cast<QLineEdit*>(w)) return line->selectedText();
     if (auto* combo = qobject_cast<QComboBox*>(w))
@@ -407,7 +399,6 @@ void Form1::КнопкаПоля(int id) {
     const QString current = ЗначениеПоля(id);
     ВыборПапкиОтменен = false;
     const ОкноВыбора window = ОкноВыбораГлавного();
-    const FileSystemService& fs = ФайловаяСистема();
 
     if (type == QStringLiteral("Обзор")) {
         if (kind == QStringLiteral("77")) return ВыбратьZIPАрхив(window, id);
@@ -428,42 +419,7 @@ void Form1::КнопкаПоля(int id) {
             return выбратьКартинкуПоля(*this, id, QString());
 
         // A print template.
-        Статус(QStringLiteral("Выберите файл шаблона..."));
-        const int index = ИндексФильтраШаблона(
-            current, settings::get(QStringLiteral("User"), QStringLiteral("iTmpExt"), QStringLiteral("1")));
-        if (!fs.FolderExists(sTmpPath))
-            sTmpPath = fs.FolderExists(ПапкаШаблоновПолная()) ? ПапкаШаблоновПолная() : ПапкаПрограммы();
-        dlg::FileRequest request;
-        request.title = QStringLiteral("Открыть");
-        request.filter = ФильтрQt(ФильтрШаблонов);
-        request.filterIndex = index - 1;
-        request.folder = sTmpPath;
-        request.fileName = current;
-        const QStringList files = dlg::openFiles(request, this);
-        const QString notChosen = QStringLiteral("Файл шаблона не был выбран.");
-        if (files.isEmpty()) return Статус(notChosen);
-        const QString file = files.first().trimmed();
-        const QString folder = fs.GetParentFolderName(file);
-        if (!folder.isEmpty()) sTmpPath = folder;
-        if (file.isEmpty()) {
-            Статус(notChosen);
-            return предупреждение(QStringLiteral("Файл не был выбран."));
-        }
-        if (!РасширенияШаблонов.contains(fs.GetExtensionName(file).toUpper()) &&
-            dlg::message(
-                QStringLiteral("Файл шаблона MS Word должен иметь расширение \"dot\", файл шаблона MS "
-                               "Excel должен иметь расширение \"xlt\", а файл шаблона Writer "
-                               "(OpenOffice.org) должен иметь расширение \"ott\". Вы уверены, что хотите "
-                               "выбрать этот файл?"),
-                dlg::Buttons::YesNo, dlg::Icon::Exclamation, 2) != dlg::Answer::Yes)
-            return Статус(notChosen);
-        const bool inTemplates =
-            сравнимыйПуть(folder).toUpper() == сравнимыйПуть(ПапкаШаблоновПолная()).toUpper();
-        УстановитьЗначениеПоля(id, inTemplates ? fs.GetFileName(file) : file);
-        settings::save(QStringLiteral("User"), QStringLiteral("iTmpExt"),
-                       QString::number(request.filterIndex + 1));
-        Статус(QStringLiteral("Выбран файл шаблона: ") + fs.GetFileName(file));
-        return;
+        return ВыбратьШаблонПоля(window, id, current);
     }
 
     if (type == QStringLiteral("Исправить")) {
@@ -516,13 +472,7 @@ void Form1::КнопкаПоля(int id) {
         return;
     }
 
-    if (type == QStringLiteral("Цвет")) {
-        QColorDialog dialog(this);
-        dialog.setObjectName(QStringLiteral("CommonDialog1"));
-        dialog.setWindowTitle(QStringLiteral("Цвет"));
-        if (dlg::exec(dialog) != QDialog::Accepted) return Статус(QStringLiteral("Цвет не был выбран."));
-        УстановитьЗначениеПоля(id, QString::number(oleFromColor(dialog.currentColor())));
-    }
+    if (type == QStringLiteral("Цвет")) ВыбратьЦветПоля(window, id);
 }
 
 ОкноВыбора Form1::ОкноВыбораГлавного() {

@@ -12,6 +12,7 @@
 #include "core/DocumentState.h"
 #include "core/FontSymbol.h"
 #include "core/GridHelpers.h"
+#include "core/SymbolInsert.h"
 #include "core/Text.h"
 #include "core/frmEditor.h"
 #include "definitions/Definitions.h"
@@ -796,125 +797,26 @@ void Form1::ЗаполнитьЗаключение() {
 // ---- symbols ----
 
 void Form1::ВставкаСимвола() {
-    QWidget* active = активныйЭлемент(this);
-    auto* combo = qobject_cast<QComboBox*>(active);
-    if (combo && !qobject_cast<ImageCombo*>(combo) && combo->lineEdit()) {
-        QLineEdit* edit = combo->lineEdit();
-        НачалоВыделенияКомбо = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-        ДлинаВыделенияКомбо = int(edit->selectedText().size());
-    }
+    ЗапомнитьКаретКомбо(активныйЭлемент(this), НачалоВыделенияКомбо, ДлинаВыделенияКомбо);
     QString symbol;
     if (ВыбратьСимвол(symbol, this)) ВставитьСИМВ(symbol);
 }
 
 void Form1::ВставитьСИМВ(const QString& sSimv) {
-    QWidget* active = активныйЭлемент(this);
-    if (!active) return;
-    const QString name = active->objectName().toUpper();
-    if (name.size() < 3) return;
-    const int gridId = АктивнаяТаблица >= 0 ? АктивнаяТаблица : FGIndex;
-    auto* lastGrid = qobject_cast<FlexGrid*>(Элемент(gridId, 0).control);
-    const QString done = QStringLiteral("Вставка успешно выполнена.");
-
-    const QString notDone = QStringLiteral("Вставка не выполнена.");
-
-    // Into the text of the active control at its caret, over its selection. A
-    // control without a text (a field's side button) takes nothing, and the
-    // status line says so rather than report an insertion that did not happen.
-    auto insert = [&] {
-        if (auto* line = qobject_cast<QLineEdit*>(active)) {
-            const int pos = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
-            line->setSelection(pos, int(line->selectedText().size()));
-            line->insert(sSimv);
-        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(active)) {
-            QTextCursor c = memo->textCursor();
-            c.insertText(sSimv);
-            memo->setTextCursor(c);
-        } else if (auto* combo = qobject_cast<QComboBox*>(active); combo && combo->lineEdit()) {
-            QLineEdit* edit = combo->lineEdit();
-            int pos = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-            int len = int(edit->selectedText().size());
-            if (!qobject_cast<ImageCombo*>(combo)) {
-                pos = std::clamp(НачалоВыделенияКомбо, 0, int(edit->text().size()));
-                len = std::clamp(ДлинаВыделенияКомбо, 0, int(edit->text().size()) - pos);
-            }
-            const QString v = edit->text();
-            edit->setText(v.left(pos) + sSimv + v.mid(pos + len));
-            edit->setCursorPosition(pos + int(sSimv.size()));
-        } else if (auto* grid = qobject_cast<FlexGrid*>(active)) {
-            grid->setTextMatrix(grid->Row(), grid->Col(), sSimv + grid->TextMatrix(grid->Row(), grid->Col()));
-            ДокументИзменен = true;
-            ЗаголовокОкна();
-        } else {
-            Статус(notDone);
-            return;
-        }
-        active->setFocus();
-        Статус(done);
+    ОкноВставкиСимвола w;
+    w.активный = активныйЭлемент(this);
+    w.таблица = qobject_cast<FlexGrid*>(Элемент(АктивнаяТаблица >= 0 ? АктивнаяТаблица : FGIndex, 0).control);
+    w.началоКомбо = НачалоВыделенияКомбо;
+    w.длинаКомбо = ДлинаВыделенияКомбо;
+    w.статус = [this](const QString& text) { Статус(text); };
+    w.отметитьИзменение = [this] {
+        ДокументИзменен = true;
+        ЗаголовокОкна();
     };
-    auto gridProcedure = [&](FlexGrid* g) {
-        int r1 = g->Row(), r2 = g->RowSel(), c1 = g->Col(), c2 = g->ColSel();
-        if (r1 > r2) std::swap(r1, r2);
-        if (c1 > c2) std::swap(c1, c2);
-        ВыделитьЯчейки(*g, r1, c1, r2, c2);
-        УбратьКомбо();
-        if (r1 != r2 || c1 != c2) {
-            if (dlg::message(QStringLiteral("Вставить символ в выделенные ячейки?"), dlg::Buttons::YesNo,
-                             dlg::Icon::Question) == dlg::Answer::Yes) {
-                {
-                    ПодъемЗагрузкиТаблицы guard;
-                    for (int r = r1; r <= r2; ++r)
-                        for (int c = c1; c <= c2; ++c) {
-                            g->setRow(r);
-                            g->setCol(c);
-                            g->setText(sSimv);
-                            g->setCellPicture(QPixmap());
-                        }
-                }
-                ВыделитьЯчейки(*g, r1, c1, r2, c2);
-                ДокументИзменен = true;
-                ЗаголовокОкна();
-                Статус(done);
-                return;
-            }
-        }
-        // An in-cell editor hidden above passes nothing on to its cell any
-        // more: the symbol goes before the current cell's text, as in a grid.
-        if (редакторЯчейки(active) && active->isHidden()) {
-            g->setTextMatrix(g->Row(), g->Col(), sSimv + g->TextMatrix(g->Row(), g->Col()));
-            ДокументИзменен = true;
-            ЗаголовокОкна();
-            g->setFocus();
-            Статус(done);
-            return;
-        }
-        insert();
+    w.убратьКомбо = [this] { УбратьКомбо(); };
+    w.тихо = [](const std::function<void()>& work) {
+        const ПодъемЗагрузкиТаблицы guard;
+        work();
     };
-
-    if (name.startsWith(QLatin1String("TEXT")) || name.startsWith(QLatin1String("CM")) ||
-        name == QLatin1String("TXTEDIT")) {
-        if (lastGrid && (lastGrid->Row() != lastGrid->RowSel() || lastGrid->Col() != lastGrid->ColSel()))
-            gridProcedure(lastGrid);
-        else
-            insert();
-        return;
-    }
-    if (name.startsWith(QLatin1String("DT"))) {
-        // A symbol that is no date leaves the date as it was: nothing was inserted.
-        auto* date = qobject_cast<DatePicker*>(active);
-        const std::optional<QDate> d = documentDate(sSimv);
-        if (!date || !d) return Статус(notDone);
-        date->setValue(*d);
-        Статус(done);
-        return;
-    }
-    if (name.startsWith(QLatin1String("FG"))) {
-        if (auto* g = qobject_cast<FlexGrid*>(active)) gridProcedure(g);
-        return;
-    }
-    if (name == QLatin1String("ICM1") && lastGrid) {
-        gridProcedure(lastGrid);
-        return;
-    }
-    Статус(notDone);
+    ВставитьСимволВЭлемент(sSimv, w);
 }

@@ -140,13 +140,9 @@ void Form1::ОчиститьТаблицу(FlexGrid* grid) {
         редакторЯчейки_ = {};
         УбратьКомбо();
     }
-    for (int r = grid->Rows() - 1; r >= 2; --r)
-        grid->RemoveItem(r);
-    for (int c = 1; c < grid->Cols(); ++c) {
+    {
         const ПодъемЗагрузкиТаблицы guard;
-        grid->setTextMatrix(1, c, QString());
-        Cells(grid, 1, c);
-        if (grid->Row() == 1 && grid->Col() == c) grid->setCellPicture(QPixmap());
+        ОставитьПустуюСтроку(*grid);
     }
     int id = -1;
     ПронумероватьСтроки(*grid, id);

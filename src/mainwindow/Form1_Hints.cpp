@@ -1,10 +1,11 @@
 // The main window's small services that every edit path touches: the window
 // caption, the hint panel, the hint lookup, the tab tooltips, Undo of the
 // focused edit, and what a turn of the mouse wheel does over the window.
-#include "mainwindow/Form1.h"
 #include "mainwindow/FieldsInternal.h"
+#include "mainwindow/Form1.h"
 
 #include "core/Globals.h"
+#include "core/SymbolInsert.h"
 #include "core/Wheel.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
@@ -49,7 +50,6 @@ int sectionOfTag(const QString& tag) {
         if (КлючиРазделов[i] == tag) return i;
     return -1;
 }
-
 
 bool isInCellEditor(const QString& name) {
     return name == QLatin1String("CmU2") || name == QLatin1String("ICm1") ||
@@ -152,28 +152,7 @@ void Form1::ПодсказкиВкладок() {
 }
 
 void Form1::ОтменитьВвод() {
-    QWidget* focus = focusWidget();
-    if (!focus) return;
-    QWidget* owner = поля::активныйЭлемент(this);
-    // A combo box undoes in its edit part; a date picker and the controls
-    // that are no edits (a grid, a check box) have nothing to undo.
-    if (auto* combo = qobject_cast<QComboBox*>(owner)) {
-        if (combo->lineEdit()) combo->lineEdit()->undo();
-        return;
-    }
-    if (qobject_cast<QAbstractSpinBox*>(owner)) return;
-    auto undoIn = [](QWidget* w) {
-        if (auto* line = qobject_cast<QLineEdit*>(w))
-            line->undo();
-        else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
-            plain->undo();
-        else if (auto* rich = qobject_cast<QTextEdit*>(w))
-            rich->undo();
-        else
-            return false;
-        return true;
-    };
-    if (!undoIn(focus) && owner) undoIn(owner);
+    ОтменитьВводЭлемента(focusWidget(), поля::активныйЭлемент(this));
 }
 
 bool Form1::КолесоГлавного(int angleDelta, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {

@@ -5,6 +5,7 @@
 #include "core/DocumentState.h"
 #include "core/Files.h"
 #include "core/Placement.h"
+#include "core/SymbolInsert.h"
 #include "core/Text.h"
 #include "core/Wheel.h"
 #include "definitions/Definitions.h"
@@ -706,15 +707,17 @@ void frmMDMulti::УстановитьЗначениеПоля(int id, const QStr
 }
 
 void frmMDMulti::ОтменитьВвод() {
-    QWidget* w = поля::активныйЭлемент(this);
-    if (auto* le = qobject_cast<QLineEdit*>(w))
-        le->undo();
-    else if (auto* te = qobject_cast<QPlainTextEdit*>(w))
-        te->undo();
-    else if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit())
-        cb->lineEdit()->undo();
+    ОтменитьВводЭлемента(focusWidget(), поля::активныйЭлемент(this));
 }
 
 void frmMDMulti::подключитьИзменения(QWidget* w) {
     подключитьПоле(w);
+}
+
+QString frmMDMulti::текстПоля(int id) const {
+    return значениеЭлемента(ЭлементУправления(id, 0));
+}
+
+void frmMDMulti::задатьТекстПоля(int id, const QString& text) {
+    задатьЗначение(ЭлементУправления(id, 0), text);
 }

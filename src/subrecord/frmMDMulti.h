@@ -308,6 +308,33 @@ class frmMDMulti : public QDialog, public OwnListsSource {
     QHash<QString, double> ширинаТекста_; // measured caption and hint widths, twips
     bool выгружено_ = false;
     bool закрывается_ = false;
+
+    // ---- editing commands: nested values, side buttons, files, symbols, clearing, copies ----
+  public:
+    // Grid helpers.
+    void Cells(FlexGrid& fg, int Row, int col);
+    QComboBox* КомбоДляЯчейки(int kind, int columnRow) const;
+    void округлениеТаблиц(int Index);
+    void ПокраситьЯчейку(FlexGrid& fg, int r, int c);
+    void ОчиститьТаблицу(FlexGrid* fg);
+    // Clearing.
+    void ОчиститьСведения(int mode);
+    void очиститьВкладку(const QString& vk, int rr);
+    bool ВкладкаЗаполнена(const QString& vk) const;
+    // Symbols.
+    void ВставитьСИМВ(const QString& sSimv);
+    // File choosers of the side buttons.
+    void ВыбратьФайлXML(int id);
+    void ВыбратьКартинку(int id, const QString& kind);
+    // Address XML as the address window's line (with this editor's region list).
+    QString АдресXMLВТекст(const QString& xml) const;
+    bool bezvoprM = false;         // the tab click makes no offer to add an optional section
+    int НачалоВыделенияКомбоM = 0; // the combo's caret kept before the symbol window
+    int ДлинаВыделенияКомбоM = 0;
+
+  private:
+    QString текстПоля(int id) const;
+    void задатьТекстПоля(int id, const QString& text);
 };
 
 // The state the editors share: the editor the wheel serves (the one loaded

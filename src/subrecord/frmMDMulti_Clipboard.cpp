@@ -5,10 +5,13 @@
 
 #include "core/GridHelpers.h"
 #include "geometry/StyleCell.h"
+#include "mainwindow/DocumentFile.h"
 #include "mainwindow/FieldsInternal.h"
+#include "platform/DatePicker.h"
 #include "platform/FlexGrid.h"
 #include "platform/ImageCombo.h"
 #include "platform/StatusBarEx.h"
+#include "platform/TabStrip.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -152,29 +155,55 @@ bool frmMDMulti::PasteClipboard(FlexGrid& AC, const QString& str, QWidget* conTX
 }
 
 void frmMDMulti::КопироватьВБуфер() {
+    const QString done = QStringLiteral("Копирование в буфер обмена выполнено.");
+    const QString notDone = QStringLiteral("Копирование в буфер обмена не выполнено.");
     QWidget* focused = поля::активныйЭлемент(this);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    auto put = [&](const QString& text) {
+        // Nothing selected is nothing copied: the clipboard keeps what it had.
+        if (text.isEmpty()) return Статус(notDone);
+        clipboard->clear();
+        clipboard->setText(text);
+        Статус(done);
+    };
     if (поля::редакторЯчейки(focused)) {
         if (FlexGrid* grid = FG.at(FGIndexM)) CopyClipboard(*grid);
-        return;
+        return Статус(done);
     }
-    if (auto* grid = qobject_cast<FlexGrid*>(focused)) {
-        CopyClipboard(*grid);
-        return;
+    if (focused == TS1) {
+        // The tab strip: the caption of the selected tab.
+        return put(TS1->SelectedItem() > 0 ? TS1->Caption(TS1->SelectedItem()) : QString());
     }
-    QString value;
-    if (auto* le = строкаВвода(focused))
-        value = le->hasSelectedText() ? le->selectedText() : le->text();
-    else if (auto* te = qobject_cast<QPlainTextEdit*>(focused))
-        value = te->textCursor().hasSelection() ? te->textCursor().selectedText() : te->toPlainText();
-    else
-        return;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(value);
+    const int id = ЭлементНомер(focused);
+    if (id < 0) return Статус(notDone);
+    const QString type = ОпределенияПодзаписи::ячейка(опр.sEM, id % 1000);
+    if (type == QStringLiteral("Таблица")) {
+        if (auto* grid = qobject_cast<FlexGrid*>(focused)) CopyClipboard(*grid);
+        return Статус(done);
+    }
+    static const QStringList texts = {QStringLiteral("Текст"), QStringLiteral("ТекстДата"),
+                                      QStringLiteral("Выбор"), QStringLiteral("Пароль"),
+                                      QStringLiteral("Комбо")};
+    if (texts.contains(type)) {
+        if (auto* le = строкаВвода(focused)) return put(le->selectedText());
+        if (auto* te = qobject_cast<QPlainTextEdit*>(focused)) {
+            QString text = te->textCursor().selectedText();
+            text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+            return put(text);
+        }
+        return Статус(notDone);
+    }
+    if (type == QStringLiteral("Дата")) {
+        auto* dt = qobject_cast<DatePicker*>(focused);
+        return put(dt && !dt->IsEmpty() ? dateText(dt->Value().date()) : QString());
+    }
+    // A kind whose value is no text to copy (a side-button field, a check box).
+    Статус(notDone);
 }
 
 void frmMDMulti::Вставить(bool ins) {
-    const QString text = QGuiApplication::clipboard()->text();
+    const QString notDone = QStringLiteral("Вставка не выполнена.");
+    QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty()) {
         Статус(QStringLiteral("Буфер обмена пуст. Вставка не выполнена."));
         return;
@@ -184,7 +213,13 @@ void frmMDMulti::Вставить(bool ins) {
         if (FlexGrid* grid = FG.at(FGIndexM)) PasteClipboard(*grid, text, focused, ins);
         return;
     }
-    if (auto* grid = qobject_cast<FlexGrid*>(focused)) {
+    const int id = ЭлементНомер(focused);
+    if (id < 0) return;
+    const int r = id % 1000;
+    const QString type = ОпределенияПодзаписи::ячейка(опр.sEM, r);
+    if (type == QStringLiteral("Таблица")) {
+        auto* grid = qobject_cast<FlexGrid*>(focused);
+        if (!grid) return;
         УбратьКомбо();
         const bool pasted = PasteClipboard(*grid, text, grid, ins);
         grid->setFocus();
@@ -194,16 +229,38 @@ void frmMDMulti::Вставить(bool ins) {
         }
         return;
     }
-    if (auto* le = строкаВвода(focused)) {
-        if (le->isReadOnly() || !le->isEnabled()) return;
-        QString line = text;
-        line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        line.replace(u'\n', u' ');
-        le->insert(line);
-    } else if (auto* te = qobject_cast<QPlainTextEdit*>(focused)) {
-        if (te->isReadOnly() || !te->isEnabled()) return;
-        QString block = text;
-        block.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        te->insertPlainText(block);
+    const bool singleLine =
+        type == QStringLiteral("ТекстДата") || type == QStringLiteral("Комбо") ||
+        (type == QStringLiteral("Текст") && ОпределенияПодзаписи::ячейка(опр.iHM, r) == QStringLiteral("1"));
+    if (singleLine) {
+        // One line: the line breaks become blanks, on the clipboard too.
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        text.replace(u'\n', u' ');
+        QGuiApplication::clipboard()->setText(text);
     }
+    if (singleLine || type == QStringLiteral("Текст")) {
+        // The key itself is consumed by the window, so the command puts the text in either way.
+        if (auto* le = строкаВвода(focused)) {
+            if (le->isReadOnly() || !le->isEnabled()) return Статус(notDone);
+            le->insert(text);
+        } else if (auto* te = qobject_cast<QPlainTextEdit*>(focused)) {
+            if (te->isReadOnly() || !te->isEnabled()) return Статус(notDone);
+            QString block = text;
+            block.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            te->insertPlainText(block);
+        } else {
+            return Статус(notDone);
+        }
+        focused->setFocus();
+        return Статус(kDone);
+    }
+    if (type == QStringLiteral("Дата")) {
+        auto* dt = qobject_cast<DatePicker*>(focused);
+        const std::optional<QDate> date = documentDate(text.trimmed());
+        if (!dt || !date) return Статус(notDone);
+        dt->setValue(*date);
+        return Статус(kDone);
+    }
+    // A kind that takes no text.
+    Статус(notDone);
 }

@@ -521,7 +521,8 @@ void frmMDMulti::FG_LeaveCell(int id) {
         }
     }
     if (grid->Text().trimmed().isEmpty()) grid->setCellPicture(QPixmap());
-    // The number formats of the table come with the grid helpers.
+    ЗагрузкаТаблицыРедактора quiet;
+    округлениеТаблиц(id);
 }
 
 // ---- in-cell editors ----

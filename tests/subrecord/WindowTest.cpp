@@ -211,21 +211,32 @@ TEST_F(EditorFixture, EditButtonPaths) {
     const int doc = id(w, "Declarant/Person/Document");
     const int text = id(w, "Declarant/Person/Document/XMLText");
     ASSERT_EQ(text, doc + 1);
-    // On the side button of the compound field, and on its text box: the same editor.
+    // On the side button of the compound field, and on its text box: the same nested editor.
+    auto nestedCaption = [&] {
+        QString caption;
+        dlg::script::modal([&](QDialog& d) {
+            if (auto* nested = qobject_cast<frmMDMulti*>(&d))
+                caption = nested->sRVers + u'|' + nested->formname;
+            return int(QDialog::Rejected);
+        });
+        w->Toolbar1_ButtonClick(QStringLiteral("keyRed"));
+        return caption;
+    };
     w->ЭлементУправления(doc, 3)->setFocus();
-    w->Toolbar1_ButtonClick(QStringLiteral("keyRed"));
-    const QString byButton = status(w);
-    EXPECT_TRUE(byButton.contains(QStringLiteral("Документ, удостоверяющий личность")))
+    const QString byButton = nestedCaption();
+    EXPECT_TRUE(byButton.startsWith(QStringLiteral("DocumentD|")) &&
+                byButton.contains(QStringLiteral("Документ, удостоверяющий личность")))
         << byButton.toStdString();
-    w->Статус(QString());
     w->ЭлементУправления(text, 0)->setFocus();
-    w->Toolbar1_ButtonClick(QStringLiteral("keyRed"));
-    EXPECT_EQ(status(w), byButton);
+    EXPECT_EQ(nestedCaption(), byButton);
     EXPECT_EQ(w->focusWidget(), w->ЭлементУправления(doc, 3));
-    // Anywhere else: the editing command.
+    // Anywhere else: the editing command, which has nothing to edit in a plain field.
+    dlg::script::clear();
     w->ЭлементУправления(id(w, "Declarant/Person/FIO/Surname"), 0)->setFocus();
     w->Toolbar1_ButtonClick(QStringLiteral("keyRed"));
-    EXPECT_TRUE(status(w).startsWith(QStringLiteral("Редактирование вложенных сведений:")));
+    ASSERT_EQ(dlg::script::asked().size(), 1u);
+    EXPECT_EQ(dlg::script::asked()[0].text,
+              QStringLiteral("Извините, но для данного показателя редактирование не предусмотрено."));
     // The tab strip is no field: nothing happens.
     w->Статус(QString());
     w->TS1->setFocus();
