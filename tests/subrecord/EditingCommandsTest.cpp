@@ -441,13 +441,16 @@ TEST_F(EditingFixture, SymbolsAndUndo) {
     w->FGIndexM = id(w, "Document/AppliedFiles");
     QLineEdit* series = line(w, id(w, "Document/Series"));
     series->setText(QStringLiteral("АБ"));
+    // The block is selected first; then the user clicks into the field (selecting
+    // cells moves the focus into the grid, as a click there would).
+    ВыделитьЯчейки(*g, 1, 1, 2, 2);
     series->setFocus();
     series->setCursorPosition(1);
-    ВыделитьЯчейки(*g, 1, 1, 2, 2);
     dlg::script::answer(Answer::No);
     w->ВставитьСИМВ(QStringLiteral("§"));
     EXPECT_EQ(series->text(), QStringLiteral("А§Б"));
     ВыделитьЯчейки(*g, 2, 2, 1, 1);
+    series->setFocus();
     dlg::script::answer(Answer::Yes);
     w->ВставитьСИМВ(QStringLiteral("§"));
     EXPECT_EQ(series->text(), QStringLiteral("А§Б"));

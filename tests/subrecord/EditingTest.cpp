@@ -151,8 +151,13 @@ TEST_F(Editing, ReadOnlyCompoundTextClearsWithItsXmlOrOpensTheNestedEditor) {
     EXPECT_FALSE(w->Text_KeyDown(text, 67, 2));
     EXPECT_FALSE(w->Text_KeyDown(text, 113, 0));
     EXPECT_TRUE(status(w).isEmpty());
+    int opened = 0;
+    dlg::script::modal([&opened](QDialog&) {
+        ++opened;
+        return int(QDialog::Rejected);
+    });
     EXPECT_TRUE(w->Text_KeyDown(text, 67, 3));
-    EXPECT_FALSE(status(w).isEmpty());
+    EXPECT_EQ(opened, 1) << "the address window opens";
     // An editable box takes every key itself.
     EXPECT_FALSE(w->Text_KeyDown(id(w, "GroupSnils/SNILS"), 46, 0));
 }
@@ -226,10 +231,15 @@ TEST_F(Editing, CellEditorsWriteThroughTidyAndWalk) {
     key = 67;
     w->txtEdit_KeyDown(key, 2);
     EXPECT_TRUE(status(w).isEmpty());
+    int nested = 0;
+    dlg::script::modal([&nested](QDialog& d) {
+        if (qobject_cast<frmMDMulti*>(&d)) ++nested;
+        return int(QDialog::Rejected);
+    });
     key = 65;
     w->txtEdit_KeyDown(key, 0);
     EXPECT_EQ(key, 0);
-    EXPECT_FALSE(status(w).isEmpty());
+    EXPECT_EQ(nested, 1) << "the row's nested editor opens";
 
     // Scrolling the grid takes the editor away; the header row gets none.
     w->FG_Click(id(w, "Clients/Person"));

@@ -50,12 +50,14 @@ TEST_F(RulesWindow, StatementKindDeliveryAndCopyFollowTheirLists) {
     const QStringList delivery = {g("Delivery/LinkEmail"),         g("Delivery/OKUMFC/NameOKU"),
                                   g("Delivery/OKUMFC/AddressMFC"), g("Delivery/OKUMFC/AdditionalCopy"),
                                   g("Delivery/Copy/XMLTextNode"),  g("Delivery/ReceiptPostAddress")};
-    // No kind chosen after the layout: everything that depends on it is off.
-    EXPECT_EQ(states(w, typed), "-----");
+    // A new statement takes its kind from the main document's defaults; the rules follow it at once.
+    auto* type = w->Cm.at(id(w, "StatementGKN/Type"));
+    ASSERT_TRUE(type);
+    EXPECT_EQ(type->currentText(), QStringLiteral("Постановка на учет"));
     EXPECT_EQ(states(w, delivery), "------");
     EXPECT_FALSE(w->NoSaveM);
 
-    auto* type = w->Cm.at(id(w, "StatementGKN/Type"));
+    choose(type, QStringLiteral("Учет изменений"));
     choose(type, QStringLiteral("Постановка на учет"));
     EXPECT_TRUE(w->NoSaveM);
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" *")));
