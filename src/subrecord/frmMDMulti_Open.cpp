@@ -448,5 +448,9 @@ bool frmMDMulti::Сохранить(bool& closeRequest) {
     NoSaveM = false;
     СохраненоM = true;
     ЗаголовокОкна();
+    // The items typed into free lists and the changed widths are remembered for the next values.
+    СохранитьСписки();
+    СохранитьСпискиТаблиц();
+    СохранитьНастройки();
     return true;
 }

@@ -118,6 +118,8 @@ TEST_F(Saving, MainWindowFieldBothWays) {
     EXPECT_EQ(form->ЗначениеПоля(text), QStringLiteral("Иванов Иван"));
     EXPECT_TRUE(ДокументИзменен);
     EXPECT_EQ(РезультатДиалога, -1);
+    EXPECT_TRUE(QFile::exists(QDir(ПапкаПрограммы()).filePath(QStringLiteral("iniMzvt.txt"))))
+        << "a save remembers the column widths";
 
     // Opened again: the same value, saved; emptied and saved without closing: the parent is cleared.
     frmMDMulti* again = editor(QStringLiteral("Clients2017"), form.get(), xml, text, -1);
