@@ -68,6 +68,15 @@ bool sideButtonType(const QString& t) {
 
 double roundHalfEven(double v) { return std::nearbyint(v); }
 
+// Makes a combo box editable through its own edit line: setEditable would
+// also build the box's drop-down ahead of time, which a page of combo boxes
+// pays for at every start; the drop-down is built when it is first opened.
+void makeEditable(QComboBox* c) {
+    auto* edit = new QLineEdit(c);
+    edit->setPalette(c->palette());
+    c->setLineEdit(edit);
+}
+
 } // namespace
 
 int Form1::НомерЭкземпляраВкладки(const QString& caption) {
@@ -169,7 +178,7 @@ void Form1::buildField(int id, int r, int& tabIndex, double /*pageWidth*/) {
         auto* c = Cm.at(id);
         if (!c) {
             c = new QComboBox(Frame1);
-            c->setEditable(true);
+            makeEditable(c);
             c->setInsertPolicy(QComboBox::NoInsert);
             Cm.put(id, c);
             own(c);
@@ -317,7 +326,7 @@ void Form1::СоздатьЭлементыРаздела(bool bAdd, int iRz) {
                     auto* cb = new QComboBox(Frame1);
                     cb->setObjectName(QStringLiteral("CmT"));
                     cb->setProperty("Index", j);
-                    cb->setEditable(true);
+                    makeEditable(cb);
                     CmT[j] = cb;
                 }
                 CmT[j]->hide();
