@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -266,10 +267,14 @@ void Form1::buildField(int id, int r, int& tabIndex, double /*pageWidth*/) {
     }
 }
 
-void Form1::addGridColumn(FlexGrid* grid, int j, double pageWidth, bool copyAdded) {
+// Adds column j after the grid's last one, or fills column `col` of a grid
+// already grown to hold it.
+void Form1::addGridColumn(FlexGrid* grid, int j, double pageWidth, bool copyAdded, int col) {
     if (!grid || ОписаниеГраф.Ширина[j] == QStringLiteral("-1")) return;
-    const int col = grid->Cols();
-    grid->setCols(col + 1);
+    if (col < 0) {
+        col = grid->Cols();
+        grid->setCols(col + 1);
+    }
     grid->setTextArray(col, ОписаниеГраф.Наименование[j]);
     grid->setColWidth(col, int(roundHalfEven(cellNumber(ОписаниеГраф.Ширина[j]) * pageWidth / 100.0)));
     grid->setColWidth(0, int(roundHalfEven(pageWidth / 10.0)));
@@ -312,13 +317,32 @@ void Form1::СоздатьЭлементыРаздела(bool bAdd, int iRz) {
             if (s < 0) continue;
             for (int c : shownCopies(s)) buildField((c - 1) * 1000 + r, r, tabIndex, P);
         }
+        // Every grid grows to its full width at once: a grid measures all its
+        // column captions again for each column added.
+        std::vector<int> tableRow(size_t(ОписаниеГраф.ЧислоСтрок()), -1);
+        QHash<FlexGrid*, int> nextColumn;
         for (int j = 0; j < ОписаниеГраф.ЧислоСтрок(); ++j) {
             const int r = НомерЗакладки(ОписаниеГраф.Таблица[j]);
+            tableRow[size_t(j)] = r;
+            if (r < 0 || РазделСтроки(r) < 0 || ОписаниеГраф.Ширина[j] == QStringLiteral("-1")) continue;
+            for (int c : shownCopies(РазделСтроки(r)))
+                if (FlexGrid* g = FG.at((c - 1) * 1000 + r)) nextColumn[g] += 1;
+        }
+        for (auto it = nextColumn.begin(); it != nextColumn.end(); ++it) {
+            const int first = it.key()->Cols();
+            it.key()->setCols(first + it.value());
+            it.value() = first;
+        }
+        for (int j = 0; j < ОписаниеГраф.ЧислоСтрок(); ++j) {
+            const int r = tableRow[size_t(j)];
             if (r < 0) continue;
             const int s = РазделСтроки(r);
             if (s < 0) continue;
-            for (int c : shownCopies(s))
-                addGridColumn(FG.at((c - 1) * 1000 + r), j, P, ЭкземплярДобавлен(c, s));
+            for (int c : shownCopies(s)) {
+                FlexGrid* g = FG.at((c - 1) * 1000 + r);
+                const bool filled = g && ОписаниеГраф.Ширина[j] != QStringLiteral("-1");
+                addGridColumn(g, j, P, ЭкземплярДобавлен(c, s), filled ? nextColumn[g]++ : -1);
+            }
             // The list editor of a column with a reference list.
             if (ОписаниеГраф.Редактор[j] == QStringLiteral("10") && ОписаниеГраф.Ширина[j] != QStringLiteral("-1")) {
                 if (int(CmT.size()) <= j) CmT.resize(j + 1, nullptr);
