@@ -62,6 +62,15 @@ void setBackground(QWidget* w, OleColor color) {
     w->setPalette(p);
 }
 
+// A grey of a separator or an explanation: set on the palette, as a style
+// sheet on each of hundreds of controls costs the start a style of its own per control.
+void setTextColour(QWidget* w, QRgb colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, QColor(colour));
+    p.setColor(QPalette::Text, QColor(colour));
+    w->setPalette(p);
+}
+
 bool sideButtonType(const QString& t) {
     return t == QStringLiteral("Обзор") || t == QStringLiteral("Шрифт") || t == QStringLiteral("Цвет") ||
            t == QStringLiteral("Исправить") || t == QStringLiteral("ИсправитьОКАТО");
@@ -229,7 +238,7 @@ void Form1::buildField(int id, int r, int& tabIndex, double /*pageWidth*/) {
         if (!l) {
             l = new QFrame(Frame1);
             l->setFrameShape(QFrame::HLine);
-            l->setStyleSheet(QStringLiteral("color: #808080;"));
+            setTextColour(l, 0x808080);
             l->setLineWidth(3);
             Line.put(id, l);
             own(l);
@@ -255,7 +264,7 @@ void Form1::buildField(int id, int r, int& tabIndex, double /*pageWidth*/) {
         if (!h) {
             h = new QLabel(Frame1);
             h->setWordWrap(true);
-            h->setStyleSheet(QStringLiteral("color: #606060;"));
+            setTextColour(h, 0x606060);
             QFont f = h->font();
             f.setPointSizeF(std::max(6.0, f.pointSizeF() - 1));
             h->setFont(f);
