@@ -410,7 +410,7 @@ private:
     void createFurniture();
     void createToolbar();
     void buildField(int id, int row, int& tabIndex, double pageWidth);
-    void addGridColumn(FlexGrid* grid, int gridRow, double pageWidth, bool copyAdded);
+    void addGridColumn(FlexGrid* grid, int gridRow, double pageWidth, bool copyAdded, int col = -1);
     void rebuildTabs();
     void colourCompoundCells(FlexGrid* grid, int row);
     void deleteFieldControls();

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -61,12 +62,30 @@ void setBackground(QWidget* w, OleColor color) {
     w->setPalette(p);
 }
 
+// A grey of a separator or an explanation: set on the palette, as a style
+// sheet on each of hundreds of controls costs the start a style of its own per control.
+void setTextColour(QWidget* w, QRgb colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, QColor(colour));
+    p.setColor(QPalette::Text, QColor(colour));
+    w->setPalette(p);
+}
+
 bool sideButtonType(const QString& t) {
     return t == QStringLiteral("Обзор") || t == QStringLiteral("Шрифт") || t == QStringLiteral("Цвет") ||
            t == QStringLiteral("Исправить") || t == QStringLiteral("ИсправитьОКАТО");
 }
 
 double roundHalfEven(double v) { return std::nearbyint(v); }
+
+// Makes a combo box editable through its own edit line: setEditable would
+// also build the box's drop-down ahead of time, which a page of combo boxes
+// pays for at every start; the drop-down is built when it is first opened.
+void makeEditable(QComboBox* c) {
+    auto* edit = new QLineEdit(c);
+    edit->setPalette(c->palette());
+    c->setLineEdit(edit);
+}
 
 } // namespace
 
@@ -169,7 +188,7 @@ void Form1::buildField(int id, int r, int& tabIndex, double /*pageWidth*/) {
         auto* c = Cm.at(id);
         if (!c) {
             c = new QComboBox(Frame1);
-            c->setEditable(true);
+            makeEditable(c);
             c->setInsertPolicy(QComboBox::NoInsert);
             Cm.put(id, c);
             own(c);
@@ -219,7 +238,7 @@ void Form1::buildField(int id, int r, int& tabIndex, double /*pageWidth*/) {
         if (!l) {
             l = new QFrame(Frame1);
             l->setFrameShape(QFrame::HLine);
-            l->setStyleSheet(QStringLiteral("color: #808080;"));
+            setTextColour(l, 0x808080);
             l->setLineWidth(3);
             Line.put(id, l);
             own(l);
@@ -245,7 +264,7 @@ void Form1::buildField(int id, int r, int& tabIndex, double /*pageWidth*/) {
         if (!h) {
             h = new QLabel(Frame1);
             h->setWordWrap(true);
-            h->setStyleSheet(QStringLiteral("color: #606060;"));
+            setTextColour(h, 0x606060);
             QFont f = h->font();
             f.setPointSizeF(std::max(6.0, f.pointSizeF() - 1));
             h->setFont(f);
@@ -257,10 +276,14 @@ void Form1::buildField(int id, int r, int& tabIndex, double /*pageWidth*/) {
     }
 }
 
-void Form1::addGridColumn(FlexGrid* grid, int j, double pageWidth, bool copyAdded) {
+// Adds column j after the grid's last one, or fills column `col` of a grid
+// already grown to hold it.
+void Form1::addGridColumn(FlexGrid* grid, int j, double pageWidth, bool copyAdded, int col) {
     if (!grid || ОписаниеГраф.Ширина[j] == QStringLiteral("-1")) return;
-    const int col = grid->Cols();
-    grid->setCols(col + 1);
+    if (col < 0) {
+        col = grid->Cols();
+        grid->setCols(col + 1);
+    }
     grid->setTextArray(col, ОписаниеГраф.Наименование[j]);
     grid->setColWidth(col, int(roundHalfEven(cellNumber(ОписаниеГраф.Ширина[j]) * pageWidth / 100.0)));
     grid->setColWidth(0, int(roundHalfEven(pageWidth / 10.0)));
@@ -303,13 +326,32 @@ void Form1::СоздатьЭлементыРаздела(bool bAdd, int iRz) {
             if (s < 0) continue;
             for (int c : shownCopies(s)) buildField((c - 1) * 1000 + r, r, tabIndex, P);
         }
+        // Every grid grows to its full width at once: a grid measures all its
+        // column captions again for each column added.
+        std::vector<int> tableRow(size_t(ОписаниеГраф.ЧислоСтрок()), -1);
+        QHash<FlexGrid*, int> nextColumn;
         for (int j = 0; j < ОписаниеГраф.ЧислоСтрок(); ++j) {
             const int r = НомерЗакладки(ОписаниеГраф.Таблица[j]);
+            tableRow[size_t(j)] = r;
+            if (r < 0 || РазделСтроки(r) < 0 || ОписаниеГраф.Ширина[j] == QStringLiteral("-1")) continue;
+            for (int c : shownCopies(РазделСтроки(r)))
+                if (FlexGrid* g = FG.at((c - 1) * 1000 + r)) nextColumn[g] += 1;
+        }
+        for (auto it = nextColumn.begin(); it != nextColumn.end(); ++it) {
+            const int first = it.key()->Cols();
+            it.key()->setCols(first + it.value());
+            it.value() = first;
+        }
+        for (int j = 0; j < ОписаниеГраф.ЧислоСтрок(); ++j) {
+            const int r = tableRow[size_t(j)];
             if (r < 0) continue;
             const int s = РазделСтроки(r);
             if (s < 0) continue;
-            for (int c : shownCopies(s))
-                addGridColumn(FG.at((c - 1) * 1000 + r), j, P, ЭкземплярДобавлен(c, s));
+            for (int c : shownCopies(s)) {
+                FlexGrid* g = FG.at((c - 1) * 1000 + r);
+                const bool filled = g && ОписаниеГраф.Ширина[j] != QStringLiteral("-1");
+                addGridColumn(g, j, P, ЭкземплярДобавлен(c, s), filled ? nextColumn[g]++ : -1);
+            }
             // The list editor of a column with a reference list.
             if (ОписаниеГраф.Редактор[j] == QStringLiteral("10") && ОписаниеГраф.Ширина[j] != QStringLiteral("-1")) {
                 if (int(CmT.size()) <= j) CmT.resize(j + 1, nullptr);
@@ -317,7 +359,7 @@ void Form1::СоздатьЭлементыРаздела(bool bAdd, int iRz) {
                     auto* cb = new QComboBox(Frame1);
                     cb->setObjectName(QStringLiteral("CmT"));
                     cb->setProperty("Index", j);
-                    cb->setEditable(true);
+                    makeEditable(cb);
                     CmT[j] = cb;
                 }
                 CmT[j]->hide();
