@@ -114,6 +114,17 @@ bool СтолбецПустой(const FlexGrid* grid, int column) {
     return grid && cellsEmpty(*grid, column, column, false);
 }
 
+QList<QStringList> ТекстыСтрок(const FlexGrid* grid, int firstRow, int firstCol) {
+    QList<QStringList> rows;
+    for (int r = firstRow; grid && r < grid->Rows(); ++r) {
+        QStringList cells;
+        for (int c = firstCol; c < grid->Cols(); ++c)
+            cells << grid->TextMatrix(r, c);
+        rows << cells;
+    }
+    return rows;
+}
+
 void ВыделитьЯчейки(FlexGrid& grid, int row, int col, int rowSel, int colSel) {
     grid.setRow(row);
     grid.setCol(col);

@@ -4,6 +4,7 @@
 // numbering the rows (which also tints the cells of compound-value columns).
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class FlexGrid;
@@ -43,6 +44,10 @@ bool СтрокаПустаяКратко(const FlexGrid* grid, int row, int sho
 bool СтрокаПустаяИлиПрочерк(const FlexGrid* grid, int row, bool strict = false, bool shortForm = false,
                             int lastColumn = 90);
 bool СтолбецПустой(const FlexGrid* grid, int column); // rows 1 … last; ""
+
+// The texts of rows firstRow … last, each from column firstCol to the last;
+// none for a grid of none.
+QList<QStringList> ТекстыСтрок(const FlexGrid* grid, int firstRow, int firstCol);
 
 // Sets the current row, the current column, the selection row and column in
 // that order; a value the grid refuses is skipped.
