@@ -121,6 +121,15 @@ void setAttribute(pugi::xml_node e, const QString& name, const QString& value) {
     a.set_value(u8(value).c_str());
 }
 
+// The step `q` made under `parent`: an empty attribute of it for "@name"
+// (the parent then stands for the step), else a new child; none without a parent.
+pugi::xml_node madeStep(pugi::xml_node parent, const QString& q) {
+    if (!parent) return {};
+    if (!q.startsWith(u'@')) return parent.append_child(u8(q).c_str());
+    setAttribute(parent, q.mid(1), QString());
+    return parent;
+}
+
 void setText(pugi::xml_node e, const QString& value) {
     while (pugi::xml_node c = e.first_child())
         e.remove_child(c);
@@ -180,13 +189,7 @@ struct Builder {
                 pugi::xml_node parent = steps.size() > 1 && !p.isEmpty()
                                             ? НайтиУзелПоПолномуПути(container, rootName + u'/' + p, 0)
                                             : container;
-                if (parent) {
-                    if (q.startsWith(u'@')) {
-                        setAttribute(parent, q.mid(1), QString());
-                        e = parent;
-                    } else
-                        e = parent.append_child(u8(q).c_str());
-                }
+                e = madeStep(parent, q);
             }
             p += (p.isEmpty() ? QString() : QStringLiteral("/")) + q;
         }
@@ -211,14 +214,7 @@ struct Builder {
                 e = found;
             else {
                 pugi::xml_node parent = qs(container.name()) == p ? container : lastAnywhere(doc, stepsOf(p));
-                e = {};
-                if (parent) {
-                    if (q.startsWith(u'@')) {
-                        setAttribute(parent, q.mid(1), QString());
-                        e = parent;
-                    } else
-                        e = parent.append_child(u8(q).c_str());
-                }
+                e = madeStep(parent, q);
             }
             p += u'/' + q;
         }
