@@ -289,12 +289,14 @@ void ПронумероватьСтроки(FlexGrid& grid, int& id, const GridS
     }
     if (compound.isEmpty()) return;
 
-    // The grid colours only its current cell, so the cursor visits each cell and
-    // then returns where it was.
     ПодъемЗагрузкиТаблицы guard;
+    ТонироватьСоставныеСтолбцы(grid, compound);
+}
+
+void ТонироватьСоставныеСтолбцы(FlexGrid& grid, const QList<int>& columns) {
     const int row = grid.Row(), col = grid.Col(), rowSel = grid.RowSel(), colSel = grid.ColSel();
     for (int r = 1; r < grid.Rows(); ++r)
-        for (int n : compound) {
+        for (int n : columns) {
             grid.setRow(r);
             grid.setCol(n);
             grid.setCellBackColor(ЦветСоставнойЯчейки);

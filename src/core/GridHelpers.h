@@ -78,3 +78,6 @@ void ПронумероватьВсеТаблицы(const GridServices& services
 
 // The tint of a compound-value cell: light orange (&H0080C0FF).
 constexpr unsigned ЦветСоставнойЯчейки = 0x0080C0FFu;
+// Tints the cells of these columns in every data row. The grid colours only its
+// current cell, so the cursor visits each cell and then returns where it was.
+void ТонироватьСоставныеСтолбцы(FlexGrid& grid, const QList<int>& columns);
