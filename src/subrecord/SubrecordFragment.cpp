@@ -373,15 +373,6 @@ struct Builder {
     }
 };
 
-// Walks the added copies of every row: work(id, row).
-template <class F> void eachField(ПоляПодзаписи& f, int r, F&& work) {
-    const ОпределенияПодзаписи& d = f.определения();
-    const int s = d.НомерРаздела(d.sRM.value(r));
-    const int n = s < 0 ? 1 : std::max(1, f.числоКопий(s));
-    for (int c = 1; c <= n; ++c)
-        if (s < 0 ? c == 1 : f.копияЕсть(s, c)) work(НомерПоля(c, r));
-}
-
 bool anyDataCell(const СеткаПоля& g) {
     for (int r = 1; r < g.Rows(); ++r)
         for (int c = 1; c < g.Cols(); ++c)
@@ -713,7 +704,7 @@ void ПрочитатьНастройки(ПоляПодзаписи& f, const s
         if (name.isEmpty() || name.startsWith(kNotXml) || is(kind, u"Разделитель") ||
             !ПолеУчаствует(b.kindKey, d.НовыйЗаявительM, kindIndex, name))
             continue;
-        eachField(f, r, [&](int id) {
+        КаждоеПолеСтроки(f, r, [&](int id) {
             if (is(kind, u"Таблица"))
                 b.writeTable(id, r);
             else
@@ -824,7 +815,7 @@ bool ДанныеЕсть(ПоляПодзаписи& f, int kindIndex) {
     for (int r = 0; r < d.ЧислоСтрок() && !found; ++r) {
         const QString kind = d.sEM.value(r), name = d.sIM.value(r);
         if (is(kind, u"Разделитель")) continue;
-        eachField(f, r, [&](int id) {
+        КаждоеПолеСтроки(f, r, [&](int id) {
             if (found || !f.естьЭлемент(id)) return;
             if (name.startsWith(kNotXml)) {
                 found = !cleaned(f.значение(id), true).isEmpty();
