@@ -171,6 +171,15 @@ void задатьТекст(QWidget* w, const QString& text) {
         cb->setEditText(text);
 }
 
+// Tidies the text a field control holds when the field is left; an unchanged
+// text is not written back.
+void очиститьТекстЭлемента(QWidget* box) {
+    QString text = текстЭлемента(box);
+    const QString before = text;
+    const QString tidy = ОчиститьЗначение(text, false);
+    if (tidy != before) задатьТекст(box, tidy);
+}
+
 bool переключательСписка(int rule) {
     return rule >= 3 && rule <= 6;
 }
@@ -286,19 +295,11 @@ void frmMDMulti::Cm_Click(int id) {
 
 void frmMDMulti::Text_LostFocus(int id) {
     if (опр.sEM.value(id % 1000) == QStringLiteral("Обзор")) return; // paths keep their blanks
-    QWidget* box = ЭлементУправления(id, 0);
-    QString text = текстЭлемента(box);
-    const QString before = text;
-    const QString tidy = ОчиститьЗначение(text, false);
-    if (tidy != before) задатьТекст(box, tidy);
+    очиститьТекстЭлемента(ЭлементУправления(id, 0));
 }
 
 void frmMDMulti::TextM_LostFocus(int id) {
-    QWidget* box = ЭлементУправления(id, 0);
-    QString text = текстЭлемента(box);
-    const QString before = text;
-    const QString tidy = ОчиститьЗначение(text, false);
-    if (tidy != before) задатьТекст(box, tidy);
+    очиститьТекстЭлемента(ЭлементУправления(id, 0));
 }
 
 void frmMDMulti::Cm_LostFocus(int id) {
@@ -307,10 +308,7 @@ void frmMDMulti::Cm_LostFocus(int id) {
     if (!опр.idCSM.value(r).isEmpty()) return;
     auto* combo = Cm.at(id);
     if (!combo) return;
-    QString text = combo->currentText();
-    const QString before = text;
-    const QString tidy = ОчиститьЗначение(text, false);
-    if (tidy != before) combo->setEditText(tidy);
+    очиститьТекстЭлемента(combo);
     const int limit = combo->property("Tag").toInt();
     if (limit <= 0 || combo->currentText().isEmpty()) return;
     if (combo->currentText().size() > limit) combo->setEditText(combo->currentText().left(limit));
