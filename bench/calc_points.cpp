@@ -1,6 +1,8 @@
 // F9 on the method table over two location copies of 5,000 points each, and
 // a 5,000-row point copy into a drawing table, each against writing the same
 // cells with setTextMatrix alone. Run: scripts/bench calc_points
+#include "BenchSupport.h"
+
 #include "calc/Calculate.h"
 #include "core/DialogState.h"
 #include "core/DocumentState.h"
@@ -16,7 +18,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -138,14 +139,7 @@ BENCHMARK(BM_CopyPointsWithStyles)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir tmp;
-    qputenv("ZVT_HOME", tmp.path().toUtf8());
-    QApplication app(argc, argv);
-    settings::useFile(tmp.path() + QStringLiteral("/zvt.ini"));
-    dlg::script::enable(true); // no box may wait for a person
-    benchmark::Initialize(&argc, argv);
+    bench::Environment env(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
 }

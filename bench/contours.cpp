@@ -2,6 +2,8 @@
 // (split, north-west start and clockwise running, numbering with one number
 // for coinciding points, writing into a grid), against writing the same
 // texts into the grid. Run: scripts/bench contours
+#include "BenchSupport.h"
+
 #include "geometry/Contours.h"
 #include "core/Text.h"
 #include "drawing/PointCatalogue.h"
@@ -11,7 +13,6 @@
 #include "platform/FlexGrid.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
 
@@ -19,23 +20,6 @@ namespace {
 
 constexpr int Contours = 5000;
 constexpr int PointsPerContour = 9; // and the closing point: 50,000 in all
-
-// A main window without section copies: the catalogue starts empty.
-class NoTabs : public MainWindowGrids {
-  public:
-    FlexGrid* таблицаПоля(int) const override { return nullptr; }
-    int ЧислоВкладок() const override { return 0; }
-    QString ТегВкладки(int) const override { return {}; }
-    QString ЗаголовокВкладки(int) const override { return {}; }
-    int ВыбраннаяВкладка() const override { return 0; }
-    QString ЗначениеПоля(int) const override { return {}; }
-    void Статус(const QString&) override {}
-    void ЗаголовокОкна() override {}
-    void УбратьКомбо() override {}
-    void Cells(FlexGrid*, int, int) override {}
-    bool ПереходЯчейки() const override { return false; }
-    void ОчиститьТаблицу(FlexGrid*) override {}
-};
 
 // Anticlockwise rings of nine points with a shared corner between neighbours,
 // so that coinciding points take one number.
@@ -69,7 +53,7 @@ class NoTabs : public MainWindowGrids {
 
 void BM_EngineAndGridWrite(benchmark::State& state) {
     const СписокТочек source = importedPoints();
-    NoTabs window;
+    bench::NoTabs window;
     for (auto _ : state) {
         state.PauseTiming();
         СписокТочек points = source;
@@ -121,12 +105,7 @@ BENCHMARK(BM_SameTextsIntoTheGrid)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir tmp;
-    qputenv("ZVT_HOME", tmp.path().toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    bench::Environment env(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
 }

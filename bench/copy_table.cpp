@@ -1,6 +1,8 @@
 // Copying a 5,000 × 10 table from another copy of the section, against
 // filling the same cells of a grid with bare setTextMatrix.
 // Run: scripts/bench copy_table
+#include "BenchSupport.h"
+
 #include "content/CopyFrom.h"
 #include "core/DocumentState.h"
 #include "definitions/Definitions.h"
@@ -14,7 +16,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -84,15 +85,8 @@ BENCHMARK(BM_CopyTableBetweenCopies)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir tmp;
-    qputenv("ZVT_HOME", tmp.path().toUtf8());
-    QApplication app(argc, argv);
-    settings::useFile(tmp.path() + QStringLiteral("/zvt.ini"));
+    bench::Environment env(argc, argv);
     settings::save(QStringLiteral("User"), QStringLiteral("QNewPart"), QStringLiteral("0"));
-    dlg::script::enable(true); // no box may wait for a person
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
 }

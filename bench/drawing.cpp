@@ -2,6 +2,8 @@
 // points in contours of ten ("окружн." signs, solid segments, two colours),
 // beside a bare QPainter loop drawing the same dots, circles and segments
 // point by point. Run: scripts/bench drawing
+#include "BenchSupport.h"
+
 #include "drawing/frmView.h"
 #include "geometry/DrawingRecords.h"
 #include "mainwindow/Copies.h"
@@ -14,27 +16,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
 
 namespace {
-
-class NoTabs : public MainWindowGrids {
-  public:
-    FlexGrid* таблицаПоля(int) const override { return nullptr; }
-    int ЧислоВкладок() const override { return 0; }
-    QString ТегВкладки(int) const override { return {}; }
-    QString ЗаголовокВкладки(int) const override { return {}; }
-    int ВыбраннаяВкладка() const override { return 0; }
-    QString ЗначениеПоля(int) const override { return {}; }
-    void Статус(const QString&) override {}
-    void ЗаголовокОкна() override {}
-    void УбратьКомбо() override {}
-    void Cells(FlexGrid*, int, int) override {}
-    bool ПереходЯчейки() const override { return false; }
-    void ОчиститьТаблицу(FlexGrid*) override {}
-};
 
 constexpr int Points = 100000, PerContour = 10;
 
@@ -58,7 +43,7 @@ void fillDrawing() {
 }
 
 struct Viewer {
-    NoTabs window;
+    bench::NoTabs window;
     frmView view{window};
     explicit Viewer(bool labels) {
         fillDrawing();
@@ -169,14 +154,7 @@ BENCHMARK(BM_BareDrawTextLoop)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir tmp;
-    qputenv("ZVT_HOME", tmp.path().toUtf8());
-    QApplication app(argc, argv);
-    settings::useFile(tmp.path() + QStringLiteral("/zvt.ini"));
-    dlg::script::enable(true);
-    benchmark::Initialize(&argc, argv);
+    bench::Environment env(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
 }

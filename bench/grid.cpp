@@ -69,29 +69,26 @@ void BM_AppendRow(benchmark::State& state) {
     g.setRows(kRows + 1);
 }
 
-void BM_InsertRow(benchmark::State& state) {
-    FlexGrid& g = table();
+// Times a command given on the middle row, its question answered Yes.
+template <class Command> void atMiddleRow(benchmark::State& state, FlexGrid& g, Command command) {
     for (auto _ : state) {
         state.PauseTiming();
         enter(g, kRows / 2);
         dlg::script::answer(dlg::Answer::Yes);
         state.ResumeTiming();
-        form->ВставитьСтроку(false);
+        command();
         QApplication::processEvents();
     }
+}
+
+void BM_InsertRow(benchmark::State& state) {
+    FlexGrid& g = table();
+    atMiddleRow(state, g, [] { form->ВставитьСтроку(false); });
     g.setRows(kRows + 1);
 }
 
 void BM_DeleteRow(benchmark::State& state) {
-    FlexGrid& g = table();
-    for (auto _ : state) {
-        state.PauseTiming();
-        enter(g, kRows / 2);
-        dlg::script::answer(dlg::Answer::Yes);
-        state.ResumeTiming();
-        form->УдалитьСтроку(false);
-        QApplication::processEvents();
-    }
+    atMiddleRow(state, table(), [] { form->УдалитьСтроку(false); });
 }
 
 // 1,000 rows of seven cells pasted at a row in the middle of the table.
@@ -103,14 +100,8 @@ void BM_Paste1000Rows(benchmark::State& state) {
                      .arg(r)
                      .arg(r % 1000, 3, 10, QChar(u'0'));
     QGuiApplication::clipboard()->setText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        enter(g, kRows / 2);
-        dlg::script::answer(dlg::Answer::Yes); // the block is larger than the selection: widen it
-        state.ResumeTiming();
-        form->Вставить(false);
-        QApplication::processEvents();
-    }
+    // The block is larger than the selection: the question to widen it is answered Yes.
+    atMiddleRow(state, g, [] { form->Вставить(false); });
 }
 
 } // namespace

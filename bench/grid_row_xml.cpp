@@ -1,6 +1,8 @@
 // 10,000 rows of a coordinate table written into their prepared XML row
 // elements by the grid-row writer, against setting the same attributes with
 // bare pugixml calls. Run: scripts/bench grid_row_xml
+#include "BenchSupport.h"
+
 #include "calc/ValueFormat.h"
 #include "content/GridRowXml.h"
 #include "definitions/Definitions.h"
@@ -8,7 +10,6 @@
 #include "platform/Settings.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -98,14 +99,7 @@ BENCHMARK(BM_BarePugixmlAttributes)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir tmp;
-    qputenv("ZVT_HOME", tmp.path().toUtf8());
-    QApplication app(argc, argv);
-    settings::useFile(tmp.path() + QStringLiteral("/zvt.ini"));
-    dlg::script::enable(true);
-    benchmark::Initialize(&argc, argv);
+    bench::Environment env(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,7 @@
 // One page step of the sub-record editor on the statement kind, against a bare
 // loop that moves and shows the same controls. Run: scripts/bench subrecord_layout
+#include "BenchSupport.h"
+
 #include "platform/Dialogs.h"
 #include "platform/Settings.h"
 #include "subrecord/frmMDMulti.h"
@@ -14,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -74,14 +75,7 @@ static void BM_BareMoveAndShow(benchmark::State& state) {
 BENCHMARK(BM_BareMoveAndShow)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir tmp;
-    qputenv("ZVT_HOME", tmp.path().toUtf8());
-    QApplication app(argc, argv);
-    settings::useFile(tmp.path() + QStringLiteral("/zvt.ini"));
-    dlg::script::enable(true);
-    benchmark::Initialize(&argc, argv);
+    bench::Environment env(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,8 @@
 // and one save of the user list file of 20,000 records (a few new items
 // appended, the rest known), against reading that file.
 // Run: scripts/bench subrecord_lists
+#include "BenchSupport.h"
+
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "platform/Settings.h"
@@ -11,7 +13,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -82,14 +83,7 @@ static void BM_SaveListFile(benchmark::State& state) {
 BENCHMARK(BM_SaveListFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir tmp;
-    qputenv("ZVT_HOME", tmp.path().toUtf8());
-    QApplication app(argc, argv);
-    settings::useFile(tmp.path() + QStringLiteral("/zvt.ini"));
-    dlg::script::enable(true);
-    benchmark::Initialize(&argc, argv);
+    bench::Environment env(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
 }

@@ -147,14 +147,7 @@ class Обход {
 namespace {
 
 СтрокиТаблицы строки(const FlexGrid& grid) {
-    СтрокиТаблицы rows;
-    for (int r = 0; r < grid.Rows(); ++r) {
-        QStringList row;
-        for (int c = 1; c < grid.Cols(); ++c)
-            row << grid.TextMatrix(r, c);
-        rows << row;
-    }
-    return rows;
+    return ТекстыСтрок(&grid, 0, 1);
 }
 
 void записатьСтроки(FlexGrid& grid, const СтрокиТаблицы& rows) {

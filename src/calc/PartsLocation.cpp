@@ -20,15 +20,7 @@ bool пустая(const QStringList& row) {
 }
 
 QList<QStringList> строкиТаблицы(const FlexGrid& grid) {
-    QList<QStringList> rows;
-    rows.reserve(grid.Rows());
-    for (int r = 0; r < grid.Rows(); ++r) {
-        QStringList row;
-        for (int c = 1; c < grid.Cols(); ++c)
-            row << grid.TextMatrix(r, c);
-        rows << row;
-    }
-    return rows;
+    return ТекстыСтрок(&grid, 0, 1);
 }
 
 QString подпись(const QString& key) {

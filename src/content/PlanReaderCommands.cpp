@@ -1,5 +1,6 @@
 // The readers of a plan XML applied to the open document's fields.
 #include "content/PlanReaders.h"
+#include "core/GridHelpers.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Form1.h"
 #include "platform/FlexGrid.h"
@@ -26,13 +27,7 @@ void ЗаполнитьСистемыКоординат(Form1& form) {
     const int tableRow = НомерЗакладки(QStringLiteral("ИДСистемыКоординат"));
     auto* grid = tableRow < 0 ? nullptr : qobject_cast<FlexGrid*>(form.Элемент(tableRow, 0).control);
     if (!grid || grid->Cols() < 3) return;
-    QList<QStringList> rows;
-    for (int r = 1; r < grid->Rows(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < grid->Cols(); ++c)
-            cells << grid->TextMatrix(r, c);
-        rows << cells;
-    }
+    const QList<QStringList> rows = ТекстыСтрок(grid, 1, 0);
     for (const auto& [codeKey, nameKey] :
          {std::pair{"ЧастиКодСК", "ОбразЧастиСК"}, std::pair{"МЗКодСК", "МЗСистКоорд"}}) {
         const int codeRow = НомерЗакладки(QString::fromUtf8(codeKey));

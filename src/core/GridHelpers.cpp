@@ -114,6 +114,17 @@ bool СтолбецПустой(const FlexGrid* grid, int column) {
     return grid && cellsEmpty(*grid, column, column, false);
 }
 
+QList<QStringList> ТекстыСтрок(const FlexGrid* grid, int firstRow, int firstCol) {
+    QList<QStringList> rows;
+    for (int r = firstRow; grid && r < grid->Rows(); ++r) {
+        QStringList cells;
+        for (int c = firstCol; c < grid->Cols(); ++c)
+            cells << grid->TextMatrix(r, c);
+        rows << cells;
+    }
+    return rows;
+}
+
 void ВыделитьЯчейки(FlexGrid& grid, int row, int col, int rowSel, int colSel) {
     grid.setRow(row);
     grid.setCol(col);
@@ -278,12 +289,14 @@ void ПронумероватьСтроки(FlexGrid& grid, int& id, const GridS
     }
     if (compound.isEmpty()) return;
 
-    // The grid colours only its current cell, so the cursor visits each cell and
-    // then returns where it was.
     ПодъемЗагрузкиТаблицы guard;
+    ТонироватьСоставныеСтолбцы(grid, compound);
+}
+
+void ТонироватьСоставныеСтолбцы(FlexGrid& grid, const QList<int>& columns) {
     const int row = grid.Row(), col = grid.Col(), rowSel = grid.RowSel(), colSel = grid.ColSel();
     for (int r = 1; r < grid.Rows(); ++r)
-        for (int n : compound) {
+        for (int n : columns) {
             grid.setRow(r);
             grid.setCol(n);
             grid.setCellBackColor(ЦветСоставнойЯчейки);

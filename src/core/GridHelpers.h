@@ -4,6 +4,7 @@
 // numbering the rows (which also tints the cells of compound-value columns).
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class FlexGrid;
@@ -44,6 +45,10 @@ bool СтрокаПустаяИлиПрочерк(const FlexGrid* grid, int row,
                             int lastColumn = 90);
 bool СтолбецПустой(const FlexGrid* grid, int column); // rows 1 … last; ""
 
+// The texts of rows firstRow … last, each from column firstCol to the last;
+// none for a grid of none.
+QList<QStringList> ТекстыСтрок(const FlexGrid* grid, int firstRow, int firstCol);
+
 // Sets the current row, the current column, the selection row and column in
 // that order; a value the grid refuses is skipped.
 void ВыделитьЯчейки(FlexGrid& grid, int row, int col, int rowSel, int colSel);
@@ -73,3 +78,6 @@ void ПронумероватьВсеТаблицы(const GridServices& services
 
 // The tint of a compound-value cell: light orange (&H0080C0FF).
 constexpr unsigned ЦветСоставнойЯчейки = 0x0080C0FFu;
+// Tints the cells of these columns in every data row. The grid colours only its
+// current cell, so the cursor visits each cell and then returns where it was.
+void ТонироватьСоставныеСтолбцы(FlexGrid& grid, const QList<int>& columns);

@@ -5,6 +5,7 @@
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
 #include "platform/DatePicker.h"
+#include "platform/EventOnce.h"
 #include "platform/FlexGrid.h"
 #include "platform/ImageCombo.h"
 #include "platform/StatusBarEx.h"
@@ -355,22 +356,15 @@ bool Form1::eventFilter(QObject* watched, QEvent* e) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != this) return QMainWindow::eventFilter(watched, e);
     if (e->type() == QEvent::KeyPress) {
-        // A key that goes up the parent chain reaches this filter once per
-        // widget; the window previews it only once.
-        static const QEvent* lastKey = nullptr;
-        static ulong lastTime = 0;
+        // The window previews a key only once.
+        static ОдинРазНаСобытие keys;
         auto* k = static_cast<QKeyEvent*>(e);
-        if (lastKey == e && lastTime == k->timestamp()) return false;
-        lastKey = e;
-        lastTime = k->timestamp();
+        if (!keys.первый(k)) return false;
         if (Form_KeyDown(vbKeyCode(k), vbShiftState(k->modifiers()))) return true;
     } else if (e->type() == QEvent::Wheel) {
-        static const QEvent* lastWheel = nullptr;
-        static ulong lastTime = 0;
+        static ОдинРазНаСобытие wheels;
         auto* we = static_cast<QWheelEvent*>(e);
-        if (lastWheel == e && lastTime == we->timestamp()) return true;
-        lastWheel = e;
-        lastTime = we->timestamp();
+        if (!wheels.первый(we)) return true;
         if (КолесоГлавного(we->angleDelta().y(), we->modifiers(), we->buttons())) return true;
     }
     return QMainWindow::eventFilter(watched, e);

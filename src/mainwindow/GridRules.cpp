@@ -129,6 +129,13 @@ bool ЯчейкаПустаДляУдаления(const QString& text) {
     return ОбрезатьПробелы(t).isEmpty();
 }
 
+bool ВыделениеПустоДляУдаления(const Выделение& s, const std::function<QString(int, int)>& text) {
+    for (int r = s.r1; r <= s.r2; ++r)
+        for (int c = s.c1; c <= s.c2; ++c)
+            if (!ЯчейкаПустаДляУдаления(text(r, c))) return false;
+    return true;
+}
+
 // ---- compound values ----
 
 QString КлючиСоставныхГраф(int first, const QString& table) {

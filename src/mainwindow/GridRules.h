@@ -6,6 +6,7 @@
 // keep to rows of their point tables.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // In-cell editor kinds of a grid column (ОписаниеГраф.Редактор read as a number).
@@ -69,6 +70,9 @@ inline const QString ВопросОчистки = QStringLiteral("Очистит
 // A cell that holds only the default words of the style columns ("черный",
 // "нет", any case) and blanks counts as empty for the Delete key.
 bool ЯчейкаПустаДляУдаления(const QString& text);
+// Every cell of the selection counts as empty for the Delete key; `text`
+// reads a cell by row and column.
+bool ВыделениеПустоДляУдаления(const Выделение& s, const std::function<QString(int, int)>& text);
 
 // ---- compound values ----
 

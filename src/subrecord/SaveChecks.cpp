@@ -24,14 +24,6 @@ bool textKind(const QString& kind) {
     return kinds.contains(kind);
 }
 
-template <class F> void eachCopy(ПоляПодзаписи& f, int r, F&& work) {
-    const ОпределенияПодзаписи& d = f.определения();
-    const int s = d.НомерРаздела(d.sRM.value(r));
-    const int n = s < 0 ? 1 : std::max(1, f.числоКопий(s));
-    for (int c = 1; c <= n; ++c)
-        if (s < 0 ? c == 1 : f.копияЕсть(s, c)) work(НомерПоля(c, r));
-}
-
 QString cleaned(QString v, bool dashToEmpty) {
     return ОчиститьЗначение(v, dashToEmpty);
 }
@@ -82,7 +74,7 @@ bool electronic(ПоляПодзаписи& f, int id, int r, const QString& kin
         const QString kind = d.sEM.value(r), name = d.sIM.value(r);
         if (is(kind, u"Разделитель")) continue;
         bool stop = false;
-        eachCopy(f, r, [&](int id) {
+        КаждоеПолеСтроки(f, r, [&](int id) {
             if (stop || !f.естьЭлемент(id)) return;
             if (name.startsWith(kNotXml) && kindKey != QStringLiteral("StatementGKN")) {
                 const QString v = cleaned(f.значение(id), false);
@@ -137,7 +129,7 @@ bool electronic(ПоляПодзаписи& f, int id, int r, const QString& kin
         for (int r = 0; r < d.ЧислоСтрок() && c.представительПуст; ++r) {
             const QString kind = d.sEM.value(r);
             if (!textKind(kind) || !d.sIM.value(r).contains(QStringLiteral("Agent"))) continue;
-            eachCopy(f, r, [&](int id) {
+            КаждоеПолеСтроки(f, r, [&](int id) {
                 if (!c.представительПуст) return;
                 if (is(kind, u"Таблица")) {
                     if (СеткаПоля* g = f.сетка(id))
@@ -165,7 +157,7 @@ bool electronic(ПоляПодзаписи& f, int id, int r, const QString& kin
             !ПолеУчаствует(kindKey, d.НовыйЗаявительM, run.видЗаявителя, name))
             continue;
         bool stop = false;
-        eachCopy(f, r, [&](int id) {
+        КаждоеПолеСтроки(f, r, [&](int id) {
             if (stop || !f.естьЭлемент(id) || (ЗаблокированноеПолеЗапроса(name) && f.заблокировано(id)))
                 return;
             if (name == QStringLiteral("Requests_GZK_Realty/ReqRegFolder") &&

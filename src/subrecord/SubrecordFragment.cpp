@@ -121,6 +121,15 @@ void setAttribute(pugi::xml_node e, const QString& name, const QString& value) {
     a.set_value(u8(value).c_str());
 }
 
+// The step `q` made under `parent`: an empty attribute of it for "@name"
+// (the parent then stands for the step), else a new child; none without a parent.
+pugi::xml_node madeStep(pugi::xml_node parent, const QString& q) {
+    if (!parent) return {};
+    if (!q.startsWith(u'@')) return parent.append_child(u8(q).c_str());
+    setAttribute(parent, q.mid(1), QString());
+    return parent;
+}
+
 void setText(pugi::xml_node e, const QString& value) {
     while (pugi::xml_node c = e.first_child())
         e.remove_child(c);
@@ -180,13 +189,7 @@ struct Builder {
                 pugi::xml_node parent = steps.size() > 1 && !p.isEmpty()
                                             ? НайтиУзелПоПолномуПути(container, rootName + u'/' + p, 0)
                                             : container;
-                if (parent) {
-                    if (q.startsWith(u'@')) {
-                        setAttribute(parent, q.mid(1), QString());
-                        e = parent;
-                    } else
-                        e = parent.append_child(u8(q).c_str());
-                }
+                e = madeStep(parent, q);
             }
             p += (p.isEmpty() ? QString() : QStringLiteral("/")) + q;
         }
@@ -211,14 +214,7 @@ struct Builder {
                 e = found;
             else {
                 pugi::xml_node parent = qs(container.name()) == p ? container : lastAnywhere(doc, stepsOf(p));
-                e = {};
-                if (parent) {
-                    if (q.startsWith(u'@')) {
-                        setAttribute(parent, q.mid(1), QString());
-                        e = parent;
-                    } else
-                        e = parent.append_child(u8(q).c_str());
-                }
+                e = madeStep(parent, q);
             }
             p += u'/' + q;
         }
@@ -376,15 +372,6 @@ struct Builder {
         return true;
     }
 };
-
-// Walks the added copies of every row: work(id, row).
-template <class F> void eachField(ПоляПодзаписи& f, int r, F&& work) {
-    const ОпределенияПодзаписи& d = f.определения();
-    const int s = d.НомерРаздела(d.sRM.value(r));
-    const int n = s < 0 ? 1 : std::max(1, f.числоКопий(s));
-    for (int c = 1; c <= n; ++c)
-        if (s < 0 ? c == 1 : f.копияЕсть(s, c)) work(НомерПоля(c, r));
-}
 
 bool anyDataCell(const СеткаПоля& g) {
     for (int r = 1; r < g.Rows(); ++r)
@@ -717,7 +704,7 @@ void ПрочитатьНастройки(ПоляПодзаписи& f, const s
         if (name.isEmpty() || name.startsWith(kNotXml) || is(kind, u"Разделитель") ||
             !ПолеУчаствует(b.kindKey, d.НовыйЗаявительM, kindIndex, name))
             continue;
-        eachField(f, r, [&](int id) {
+        КаждоеПолеСтроки(f, r, [&](int id) {
             if (is(kind, u"Таблица"))
                 b.writeTable(id, r);
             else
@@ -828,7 +815,7 @@ bool ДанныеЕсть(ПоляПодзаписи& f, int kindIndex) {
     for (int r = 0; r < d.ЧислоСтрок() && !found; ++r) {
         const QString kind = d.sEM.value(r), name = d.sIM.value(r);
         if (is(kind, u"Разделитель")) continue;
-        eachField(f, r, [&](int id) {
+        КаждоеПолеСтроки(f, r, [&](int id) {
             if (found || !f.естьЭлемент(id)) return;
             if (name.startsWith(kNotXml)) {
                 found = !cleaned(f.значение(id), true).isEmpty();

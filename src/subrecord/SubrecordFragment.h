@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <pugixml.hpp>
 #include <vector>
@@ -43,6 +44,16 @@ class ПоляПодзаписи {
     virtual bool доступно(int id) const { return естьЭлемент(id); }
     virtual СеткаПоля* сетка(int id) = 0;
 };
+
+// Walks the field ids of row r in every existing copy of its section (copy 1
+// alone for a row of no section): work(id).
+template <class F> void КаждоеПолеСтроки(ПоляПодзаписи& f, int r, F&& work) {
+    const ОпределенияПодзаписи& d = f.определения();
+    const int s = d.НомерРаздела(d.sRM.value(r));
+    const int n = s < 0 ? 1 : std::max(1, f.числоКопий(s));
+    for (int c = 1; c <= n; ++c)
+        if (s < 0 ? c == 1 : f.копияЕсть(s, c)) work(НомерПоля(c, r));
+}
 
 // ---- names and paths ----
 

@@ -14,6 +14,7 @@
 #include "mainwindow/UserPaths.h"
 #include "platform/Cp1251.h"
 #include "platform/DatePicker.h"
+#include "platform/EventOnce.h"
 #include "platform/FlexGrid.h"
 #include "platform/ImageCombo.h"
 #include "platform/Settings.h"
@@ -457,24 +458,17 @@ bool frmMDMulti::eventFilter(QObject* watched, QEvent* e) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != this || выгружено_) return QDialog::eventFilter(watched, e);
     if (e->type() == QEvent::KeyPress) {
-        // A key that goes up the parent chain reaches this filter once per widget.
-        static const QEvent* lastKey = nullptr;
-        static ulong lastTime = 0;
+        static ОдинРазНаСобытие keys;
         auto* k = static_cast<QKeyEvent*>(e);
-        if (lastKey == e && lastTime == k->timestamp()) return false;
-        lastKey = e;
-        lastTime = k->timestamp();
+        if (!keys.первый(k)) return false;
         bool consumed = false;
         команда([&] { consumed = Form_KeyDown(vbKeyCode(k), vbShiftState(k->modifiers())); });
         return consumed;
     }
     if (e->type() == QEvent::Wheel) {
-        static const QEvent* lastWheel = nullptr;
-        static ulong lastTime = 0;
+        static ОдинРазНаСобытие wheels;
         auto* we = static_cast<QWheelEvent*>(e);
-        if (lastWheel == e && lastTime == we->timestamp()) return true;
-        lastWheel = e;
-        lastTime = we->timestamp();
+        if (!wheels.первый(we)) return true;
         return колесо(we->angleDelta().y(), we->modifiers(), we->buttons());
     }
     return QDialog::eventFilter(watched, e);

@@ -453,14 +453,7 @@ void frmMDMulti::ПронумероватьСтроки(FlexGrid& grid, int& id)
     СостояниеMDMulti& state = состояниеMDMulti();
     const bool loading = state.ЗагрузкаТаблицыMDMulti;
     state.ЗагрузкаТаблицыMDMulti = true;
-    const int row = grid.Row(), col = grid.Col(), rowSel = grid.RowSel(), colSel = grid.ColSel();
-    for (int i = 1; i < grid.Rows(); ++i)
-        for (int n : compound) {
-            grid.setRow(i);
-            grid.setCol(n);
-            grid.setCellBackColor(ЦветСоставнойЯчейки);
-        }
-    ВыделитьЯчейки(grid, row, col, rowSel, colSel);
+    ТонироватьСоставныеСтолбцы(grid, compound);
     state.ЗагрузкаТаблицыMDMulti = loading;
 }
 

@@ -1,6 +1,7 @@
 // The calculation command of the editor (F9, "Calculate"): the window picks the
 // field, asks, writes and shows the messages; the rules are in Calculation.
 #include "core/DocumentState.h"
+#include "core/GridHelpers.h"
 #include "core/Text.h"
 #include "core/XmlPaths.h"
 #include "definitions/Definitions.h"
@@ -30,15 +31,7 @@ class ИсточникОкна : public ИсточникРасчета {
     QString Значение(int row) const override { return текстЭлемента(полеВКопии(w_, row, copy_)); }
     int Галочка(int row) const override { return СостояниеГалочки(полеВКопии(w_, row, copy_).control); }
     СтрокиТаблицы Таблица(int row) const override {
-        СтрокиТаблицы rows;
-        const auto* grid = qobject_cast<const FlexGrid*>(полеВКопии(w_, row, copy_).control);
-        for (int r = 1; grid && r < grid->Rows(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < grid->Cols(); ++c)
-                cells << grid->TextMatrix(r, c);
-            rows << cells;
-        }
-        return rows;
+        return ТекстыСтрок(qobject_cast<const FlexGrid*>(полеВКопии(w_, row, copy_).control), 1, 0);
     }
     QString Настройка(const QString& key) const override {
         return settings::get(QStringLiteral("Settings"), key, QString());

@@ -115,6 +115,19 @@ class ОкноРедактора final : public ОкноСоставныхЗна
     frmMDMulti& w_;
 };
 
+// The files chosen in the open dialog `settings` describe, started in `start`
+// with the field's current file named; empty when the dialog is cancelled.
+QStringList выбратьФайлы(const НастройкиДиалогаФайла& settings, const QString& start, const QString& current,
+                         QWidget* parent) {
+    dlg::FileRequest request;
+    request.title = settings.заголовок;
+    request.filter = ФильтрQt(settings.фильтр);
+    request.filterIndex = settings.индекс - 1;
+    request.folder = start;
+    request.fileName = current.isEmpty() ? QString() : ФайловаяСистема().GetFileName(current);
+    return dlg::openFiles(request, parent);
+}
+
 } // namespace
 
 ОкнаРедактора& окнаРедактора() {
@@ -316,14 +329,7 @@ void frmMDMulti::ВыбратьФайлXML(int id) {
     Статус(QStringLiteral("Выберите приложенный файл..."));
     текущаяПапка(sOpenXMLPath);
 
-    const НастройкиДиалогаФайла settings = ДиалогФайлаXML();
-    dlg::FileRequest request;
-    request.title = settings.заголовок;
-    request.filter = ФильтрQt(settings.фильтр);
-    request.filterIndex = settings.индекс - 1;
-    request.folder = start;
-    request.fileName = current.isEmpty() ? QString() : fs.GetFileName(current);
-    const QStringList files = dlg::openFiles(request, this);
+    const QStringList files = выбратьФайлы(ДиалогФайлаXML(), start, current, this);
     if (files.isEmpty()) {
         Статус(kNoFile);
         текущаяПапка(ПапкаПрограммы());
@@ -355,14 +361,7 @@ void frmMDMulti::ВыбратьКартинку(int id, const QString& kind) {
     if (!fs.FolderExists(sOpenRisPath)) sOpenRisPath = fs.FolderExists(raster) ? raster : ПапкаПрограммы();
     текущаяПапка(sOpenRisPath);
 
-    const НастройкиДиалогаФайла settings = ДиалогКартинки(kind);
-    dlg::FileRequest request;
-    request.title = settings.заголовок;
-    request.filter = ФильтрQt(settings.фильтр);
-    request.filterIndex = settings.индекс - 1;
-    request.folder = start;
-    request.fileName = current.isEmpty() ? QString() : fs.GetFileName(current);
-    const QStringList files = dlg::openFiles(request, this);
+    const QStringList files = выбратьФайлы(ДиалогКартинки(kind), start, current, this);
     if (files.isEmpty()) {
         Статус(kNoFile);
         текущаяПапка(ПапкаПрограммы());

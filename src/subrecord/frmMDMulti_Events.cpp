@@ -75,18 +75,31 @@ class ПределНабора : public QValidator {
     qsizetype before_; // the length before the edit being checked
 };
 
-// The focus and key events of one field control.
-class СобытияПоля : public QObject {
+// The events of one control of the window, handled so that an unexpected
+// failure is reported and the window goes on.
+class СобытияЭлемента : public QObject {
   public:
-    СобытияПоля(frmMDMulti* form, QWidget* control) : QObject(control), form_(form), control_(control) {}
+    СобытияЭлемента(frmMDMulti* form, QWidget* control) : QObject(control), form_(form), control_(control) {}
     bool eventFilter(QObject*, QEvent* e) override {
         bool consumed = false;
         защищенно([&] { consumed = route(e); });
         return consumed;
     }
 
+  protected:
+    virtual bool route(QEvent* e) = 0;
+
+    frmMDMulti* form_;
+    QWidget* control_;
+};
+
+// The focus and key events of one field control.
+class СобытияПоля : public СобытияЭлемента {
+  public:
+    using СобытияЭлемента::СобытияЭлемента;
+
   private:
-    bool route(QEvent* e) {
+    bool route(QEvent* e) override {
         const int id = form_->ЭлементНомер(control_);
         if (id < 0) return false;
         auto* line = qobject_cast<QLineEdit*>(control_);
@@ -116,25 +129,17 @@ class СобытияПоля : public QObject {
             return false;
         }
     }
-
-    frmMDMulti* form_;
-    QWidget* control_;
 };
 
 // The keys and the double click of the in-cell editors; a key whose code the
 // worker clears is taken, the Enter character among them.
-class СобытияРедактора : public QObject {
+class СобытияРедактора : public СобытияЭлемента {
   public:
-    СобытияРедактора(frmMDMulti* form, QWidget* editor) : QObject(editor), form_(form), editor_(editor) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        bool consumed = false;
-        защищенно([&] { consumed = route(e); });
-        return consumed;
-    }
+    using СобытияЭлемента::СобытияЭлемента;
 
   private:
-    bool route(QEvent* e) {
-        if (e->type() == QEvent::MouseButtonDblClick && editor_ == form_->txtEdit) {
+    bool route(QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonDblClick && control_ == form_->txtEdit) {
             form_->txtEdit_DblClick();
             return false;
         }
@@ -142,15 +147,12 @@ class СобытияРедактора : public QObject {
         auto* k = static_cast<QKeyEvent*>(e);
         int code = vbKeyCode(k);
         if (!code) return false;
-        if (editor_ == form_->txtEdit)
+        if (control_ == form_->txtEdit)
             form_->txtEdit_KeyDown(code, vbShiftState(k->modifiers()));
         else
-            form_->CmT_KeyDown(editor_->property("Index").toInt(), code, vbShiftState(k->modifiers()));
+            form_->CmT_KeyDown(control_->property("Index").toInt(), code, vbShiftState(k->modifiers()));
         return code == 0;
     }
-
-    frmMDMulti* form_;
-    QWidget* editor_;
 };
 
 QString текстЭлемента(QWidget* w) {
@@ -167,6 +169,15 @@ void задатьТекст(QWidget* w, const QString& text) {
         te->setPlainText(text);
     else if (auto* cb = qobject_cast<QComboBox*>(w))
         cb->setEditText(text);
+}
+
+// Tidies the text a field control holds when the field is left; an unchanged
+// text is not written back.
+void очиститьТекстЭлемента(QWidget* box) {
+    QString text = текстЭлемента(box);
+    const QString before = text;
+    const QString tidy = ОчиститьЗначение(text, false);
+    if (tidy != before) задатьТекст(box, tidy);
 }
 
 bool переключательСписка(int rule) {
@@ -284,19 +295,11 @@ void frmMDMulti::Cm_Click(int id) {
 
 void frmMDMulti::Text_LostFocus(int id) {
     if (опр.sEM.value(id % 1000) == QStringLiteral("Обзор")) return; // paths keep their blanks
-    QWidget* box = ЭлементУправления(id, 0);
-    QString text = текстЭлемента(box);
-    const QString before = text;
-    const QString tidy = ОчиститьЗначение(text, false);
-    if (tidy != before) задатьТекст(box, tidy);
+    очиститьТекстЭлемента(ЭлементУправления(id, 0));
 }
 
 void frmMDMulti::TextM_LostFocus(int id) {
-    QWidget* box = ЭлементУправления(id, 0);
-    QString text = текстЭлемента(box);
-    const QString before = text;
-    const QString tidy = ОчиститьЗначение(text, false);
-    if (tidy != before) задатьТекст(box, tidy);
+    очиститьТекстЭлемента(ЭлементУправления(id, 0));
 }
 
 void frmMDMulti::Cm_LostFocus(int id) {
@@ -305,10 +308,7 @@ void frmMDMulti::Cm_LostFocus(int id) {
     if (!опр.idCSM.value(r).isEmpty()) return;
     auto* combo = Cm.at(id);
     if (!combo) return;
-    QString text = combo->currentText();
-    const QString before = text;
-    const QString tidy = ОчиститьЗначение(text, false);
-    if (tidy != before) combo->setEditText(tidy);
+    очиститьТекстЭлемента(combo);
     const int limit = combo->property("Tag").toInt();
     if (limit <= 0 || combo->currentText().isEmpty()) return;
     if (combo->currentText().size() > limit) combo->setEditText(combo->currentText().left(limit));

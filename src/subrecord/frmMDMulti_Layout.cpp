@@ -2,6 +2,7 @@
 // page and grid-height scroll bars, column fitting, the tabs and the reset.
 #include "subrecord/frmMDMulti.h"
 
+#include "core/GridHelpers.h"
 #include "core/Text.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Form1.h"
@@ -69,14 +70,7 @@ class ДокументForm1 : public ДокументРедактора {
     QList<QStringList> СтрокиТаблицы(const QString& key) const override {
         const int row = ::НомерЗакладки(key);
         const auto* grid = row < 0 ? nullptr : qobject_cast<const FlexGrid*>(form_.ЭлементУправления(row, 0));
-        QList<QStringList> rows;
-        for (int r = 1; grid && r < grid->Rows(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < grid->Cols(); ++c)
-                cells << grid->TextMatrix(r, c);
-            rows << cells;
-        }
-        return rows;
+        return ТекстыСтрок(grid, 1, 0);
     }
     QString ИмяПлана() const override { return form_.TextFile ? form_.TextFile->text() : QString(); }
 

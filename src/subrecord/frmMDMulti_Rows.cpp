@@ -114,11 +114,7 @@ bool frmMDMulti::УдалитьСтроку(bool p) {
 
     if (p) {
         if (s.однаЯчейка()) return false;
-        bool empty = true;
-        for (int r = s.r1; r <= s.r2 && empty; ++r)
-            for (int c = s.c1; c <= s.c2 && empty; ++c)
-                empty = ЯчейкаПустаДляУдаления(grid->TextMatrix(r, c));
-        if (!empty) {
+        if (!ВыделениеПустоДляУдаления(s, [grid](int r, int c) { return grid->TextMatrix(r, c); })) {
             if (dlg::message(ВопросОчистки, dlg::Buttons::YesNo, dlg::Icon::Exclamation) != dlg::Answer::Yes)
                 return asked();
             const ЗагрузкаТаблицыРедактора writing;

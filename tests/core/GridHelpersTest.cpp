@@ -123,6 +123,18 @@ TEST(GridEmptiness, ShortAndLimitedRowsAndMissingGrid) {
     EXPECT_FALSE(СтолбецПустой(nullptr, 1));
 }
 
+TEST(GridTexts, RowsFromTheGivenRowAndColumn) {
+    FlexGrid g;
+    g.setRows(3);
+    g.setCols(3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            g.setTextMatrix(r, c, QString::number(r * 10 + c));
+    EXPECT_EQ(ТекстыСтрок(&g, 1, 0), (QList<QStringList>{{"10", "11", "12"}, {"20", "21", "22"}}));
+    EXPECT_EQ(ТекстыСтрок(&g, 0, 1), (QList<QStringList>{{"1", "2"}, {"11", "12"}, {"21", "22"}}));
+    EXPECT_TRUE(ТекстыСтрок(nullptr, 1, 0).isEmpty());
+}
+
 // A grid of the main window as the paste meets it, with the window's services recorded.
 class GridPaste : public ::testing::Test {
   protected:

@@ -103,6 +103,13 @@ TEST(GridRules, DefaultStyleWordsCountAsEmptyForDelete) {
         EXPECT_FALSE(ЯчейкаПустаДляУдаления(filled)) << filled;
 }
 
+TEST(GridRules, ASelectionIsEmptyForDeleteWhenEveryCellIs) {
+    const Выделение s{1, 2, 1, 2};
+    EXPECT_TRUE(ВыделениеПустоДляУдаления(s, [](int, int) { return QStringLiteral("нет"); }));
+    EXPECT_FALSE(ВыделениеПустоДляУдаления(
+        s, [](int r, int c) { return r == 2 && c == 2 ? QStringLiteral("1") : QString(); }));
+}
+
 TEST(GridRules, KeysThatOpenTheSubRecordEditor) {
     const struct {
         int key, shift;
