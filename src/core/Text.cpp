@@ -262,10 +262,8 @@ QString ДатаВФорматXML(const QString& text) {
         d = a;
         mo = b;
         y = c;
-        if (m.captured(3).size() <= 2)
-            y += y < 30 ? 2000 : 1900;
-        else if (m.captured(3).size() == 3)
-            return QString();
+        // A year of fewer than four digits could be any century: it is no date.
+        if (m.captured(3).size() != 4) return QString();
     }
     QDate date(y, mo, d);
     if (!date.isValid()) return QString();
