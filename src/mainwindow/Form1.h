@@ -5,6 +5,7 @@
 // tables and reached by field id (copy − 1) × 1000 + definition row.
 #include "mainwindow/ControlFamily.h"
 #include "mainwindow/MainWindowGrids.h"
+#include "platform/EventOnce.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -386,7 +387,7 @@ public:
     };
     РедакторЯчейки редакторЯчейки_;
     QObject* фильтрРедакторов_ = nullptr;
-    bool удалениеСпрошено_ = false; // the Delete key's question was asked for this key press
+    ВопросНажатия удалениеСпрошено_; // the Delete key's question of this key press
     FlexGrid* таблицаПоля(int id) const;
     FlexGrid* таблицаКоманды() const;
     void отметитьИзменение();

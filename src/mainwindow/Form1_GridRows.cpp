@@ -13,7 +13,6 @@
 #include "platform/FlexGrid.h"
 
 #include <QLineEdit>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -217,10 +216,7 @@ void Form1::FG_KeyDown(int id, int& keyCode, int shift) {
     if (keyCode == 46 && (grid->Row() != grid->RowSel() || grid->Col() != grid->ColSel())) {
         keyCode = 0;
         // The window's own handling of this key press may have asked already.
-        if (удалениеСпрошено_)
-            удалениеСпрошено_ = false;
-        else
-            УдалитьСтроку(true);
+        if (!удалениеСпрошено_.взять()) УдалитьСтроку(true);
     }
     if (keyCode == 46 && shift == 1) {
         keyCode = 0;
@@ -295,7 +291,7 @@ void Form1::ВставитьСтроку(bool fgkre, FlexGrid* FG1) {
 }
 
 bool Form1::УдалитьСтроку(bool bDelete) {
-    удалениеСпрошено_ = false;
+    удалениеСпрошено_.сбросить();
     FlexGrid* grid = таблицаКоманды();
     if (!grid) return false;
     const Выделение s = НормализоватьВыделение(grid->Row(), grid->Col(), grid->RowSel(), grid->ColSel());
@@ -303,8 +299,7 @@ bool Form1::УдалитьСтроку(bool bDelete) {
     // The grid's own key handling runs after the window's for the same key
     // press; a question answered here is not asked there again.
     auto asked = [this] {
-        удалениеСпрошено_ = true;
-        QTimer::singleShot(0, this, [this] { удалениеСпрошено_ = false; });
+        удалениеСпрошено_.отметить(this);
         return false;
     };
 

@@ -9,6 +9,7 @@
 #include "mainwindow/ControlFamily.h"
 #include "mainwindow/Copies.h"
 #include "platform/Dialogs.h"
+#include "platform/EventOnce.h"
 #include "subrecord/SubrecordDefinitions.h"
 
 #include <QDialog>
@@ -287,7 +288,7 @@ class frmMDMulti : public QDialog, public OwnListsSource {
     // The column row of grid column `col` of the table in definition row r; -1 for none.
     int графаТаблицы(int r, int col) const;
     bool редакторыПодключены_ = false;
-    bool удалениеСпрошено_ = false; // the Delete of this key press was asked about already
+    ВопросНажатия удалениеСпрошено_; // the Delete key's question of this key press
 
   private:
     void createFurniture();

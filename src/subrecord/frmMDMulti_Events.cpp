@@ -415,10 +415,7 @@ void frmMDMulti::FG_KeyDown(int id, int& keyCode, int shift) {
     if (keyCode == 46 && (grid->Row() != grid->RowSel() || grid->Col() != grid->ColSel())) {
         keyCode = 0;
         // The window's key preview may have asked about this key press already.
-        if (удалениеСпрошено_)
-            удалениеСпрошено_ = false;
-        else
-            УдалитьСтроку(true);
+        if (!удалениеСпрошено_.взять()) УдалитьСтроку(true);
     }
     if (keyCode == 46 && shift == 1) {
         keyCode = 0;

@@ -10,7 +10,6 @@
 
 #include <QLineEdit>
 #include <QPixmap>
-#include <QTimer>
 
 namespace {
 struct Ячейка {
@@ -100,15 +99,14 @@ void frmMDMulti::ВставитьСтроку() {
 }
 
 bool frmMDMulti::УдалитьСтроку(bool p) {
-    удалениеСпрошено_ = false;
+    удалениеСпрошено_.сбросить();
     FlexGrid* grid = таблицаКоманды();
     if (!grid) return false;
     const Выделение s = НормализоватьВыделение(grid->Row(), grid->Col(), grid->RowSel(), grid->ColSel());
     const int h = s.высота();
     // The grid's own handling of the same key press does not ask again.
     auto asked = [this] {
-        удалениеСпрошено_ = true;
-        QTimer::singleShot(0, this, [this] { удалениеСпрошено_ = false; });
+        удалениеСпрошено_.отметить(this);
         return false;
     };
 
