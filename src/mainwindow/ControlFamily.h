@@ -29,6 +29,18 @@ inline int НомерЧленаСемейства(const QString& name, int index
     return (d - 1) * ЭлементовВНаборе + index;
 }
 
+// Builds on demand the controls whose building a window put off (the main
+// window builds the pages it does not show first after its first paint).
+class ПостроительЭлементов {
+  public:
+    virtual ~ПостроительЭлементов() = default;
+    // Builds what the controls of a field id belong to when that was put off;
+    // true when something was built.
+    virtual bool построитьДля(int id) = 0;
+    // Builds everything put off.
+    virtual void построитьВсё() = 0;
+};
+
 template <class W> class СемействоЭлементов {
   public:
     explicit СемействоЭлементов(const char* name) : name_(QString::fromUtf8(name)) {}
@@ -37,14 +49,22 @@ template <class W> class СемействоЭлементов {
     // The array name of a set, as the control's name: "Text1" … "Text10".
     QString setName(int set) const { return name_ + QString::number(set); }
 
-    // The control of a field id, or nullptr when it is not built.
+    // The control of a field id, or nullptr when it has none. A control whose
+    // building was put off is built first.
     W* at(int id) const {
+        W* w = built(id);
+        if (!w && builder_ && builder_->построитьДля(id)) w = built(id);
+        return w;
+    }
+    // The control of a field id if it is built already; never builds.
+    W* built(int id) const {
         if (id < 0) return nullptr;
         const int set = id / ЭлементовВНаборе, index = id % ЭлементовВНаборе;
         if (set >= 10) return nullptr;
         const auto& v = sets_[set];
         return index < int(v.size()) ? v[index] : nullptr;
     }
+    void setBuilder(ПостроительЭлементов* builder) { builder_ = builder; }
     void put(int id, W* w) {
         if (id < 0 || id / ЭлементовВНаборе >= 10) return;
         auto& v = sets_[id / ЭлементовВНаборе];
@@ -56,8 +76,13 @@ template <class W> class СемействоЭлементов {
             w->setProperty("Index", index);
         }
     }
-    // Every built control, set by set, index by index.
+    // Every control, set by set, index by index; those put off are built first.
     template <class F> void forEach(F f) const {
+        if (builder_) builder_->построитьВсё();
+        forEachBuilt(f);
+    }
+    // The controls built so far.
+    template <class F> void forEachBuilt(F f) const {
         for (int s = 0; s < 10; ++s)
             for (size_t k = 0; k < sets_[s].size(); ++k)
                 if (sets_[s][k]) f(s * ЭлементовВНаборе + int(k), sets_[s][k]);
@@ -76,4 +101,5 @@ template <class W> class СемействоЭлементов {
   private:
     QString name_;
     std::array<std::vector<W*>, 10> sets_;
+    ПостроительЭлементов* builder_ = nullptr;
 };

@@ -47,6 +47,13 @@ inline bool редакторЯчейки(const QWidget* w) {
            n == QLatin1String("CmT");
 }
 
+// The field types whose input control is a text box.
+inline bool текстовыйТип(const QString& t) {
+    return t == QStringLiteral("Текст") || t == QStringLiteral("ТекстДата") || t == QStringLiteral("Обзор") ||
+           t == QStringLiteral("Шрифт") || t == QStringLiteral("Цвет") || t == QStringLiteral("Исправить") ||
+           t == QStringLiteral("ИсправитьОКАТО") || t == QStringLiteral("ТекстН");
+}
+
 // Raises ИдетЗагрузка for one scope and gives it back the value it had.
 class ПодъемЗагрузки {
   public:

@@ -4,6 +4,8 @@
 #include "core/GridHelpers.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
+#include "mainwindow/DeferredSections.h"
+#include "mainwindow/FieldsInternal.h"
 #include "platform/DatePicker.h"
 #include "platform/EventOnce.h"
 #include "platform/FlexGrid.h"
@@ -31,13 +33,6 @@
 namespace {
 Form1* g_instance = nullptr;
 
-// The field types whose input control is a text box.
-bool textType(const QString& t) {
-    return t == QStringLiteral("Текст") || t == QStringLiteral("ТекстДата") || t == QStringLiteral("Обзор") ||
-           t == QStringLiteral("Шрифт") || t == QStringLiteral("Цвет") || t == QStringLiteral("Исправить") ||
-           t == QStringLiteral("ИсправитьОКАТО") || t == QStringLiteral("ТекстН");
-}
-
 // Multi-line values are kept with CR LF, as documents store them; the text
 // widget itself works with LF.
 QString toStored(QString s) {
@@ -58,6 +53,7 @@ Form1* Form1::instance() {
 
 Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     g_instance = this;
+    отложенные_ = std::make_unique<ОтложенныеРазделы>(*this);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ЗаголовокПрограммы);
     resize(1000, 700);
@@ -77,7 +73,8 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     gs.showStatus = [this](const QString& text) { Статус(text); };
     gs.allGrids = [this] {
         QList<FlexGrid*> grids;
-        FG.forEach([&](int, FlexGrid* g) { grids << g; });
+        // Grids still to be built are numbered when they are built.
+        FG.forEachBuilt([&](int, FlexGrid* g) { grids << g; });
         return grids;
     };
 }
@@ -201,7 +198,7 @@ void Form1::РазместитьВТвипах(QWidget* w, double left, double t
     if (row >= ОписаниеПолей.ЧислоСтрок()) return r;
     if (n == 0) {
         const QString& t = ОписаниеПолей.ТипПоля[row];
-        if (textType(t)) {
+        if (поля::текстовыйТип(t)) {
             if (ОписаниеПолей.Высота[row] == QStringLiteral("1") || t == QStringLiteral("ТекстН"))
                 r.control = Text.at(i);
             else
@@ -244,6 +241,8 @@ int Form1::ЭлементНомер(const QObject* control) const {
 }
 
 QString Form1::ЗначениеПоля(int id) const {
+    // Settings read at every layout need not build their page.
+    if (const std::optional<QString> first = отложенные_->начальноеЗначение(id)) return *first;
     const ЭлементПоля e = Элемент(id, 0);
     if (e.computed) return e.text;
     QWidget* w = e.control;

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -129,6 +131,8 @@ public:
     void ИзменитьВерсиюXML();
     // The copy number a tab stands for: the digits of its caption, none meaning 1.
     static int НомерЭкземпляраВкладки(const QString& caption);
+    // Builds now the pages the start put off until after its first paint.
+    void ПостроитьОтложенныеРазделы();
 
     // ---- services of the window that other parts call ----
     void УбратьКомбо();
@@ -418,4 +422,12 @@ private:
     template <class F> void forEachFamily(F f);
     bool activatedOnce_ = false;
     QList<QWidget*> fieldWidgets_;
+    class ОтложенныеРазделы;
+    std::unique_ptr<ОтложенныеРазделы> отложенные_;
+    bool отложитьСтраницы_ = false; // raised by the start around its new document
+    void добавитьГрафы(double pageWidth, const std::vector<bool>& sections,
+                       const std::vector<QList<int>>& copies, bool editors);
+    void построитьОтложенныйРаздел(int section, const QList<int>& copies, const QList<int>& added,
+                                   const std::vector<int>& tabStart);
+    void открытьСписки(const std::function<QList<int>(int section)>& copiesOf);
 };

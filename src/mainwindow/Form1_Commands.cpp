@@ -6,6 +6,7 @@
 #include "core/Placement.h"
 #include "drawing/RasterCommands.h"
 #include "drawing/SectionPictures.h"
+#include "mainwindow/DeferredSections.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/ToolbarIcons.h"
 
@@ -50,6 +51,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -998,7 +1000,13 @@ void Form1::Form_Load() {
         ВерсияДокумента = 6;
         ЗагрузитьОписаниеПолей();
         ИзменитьВерсиюXML();
-        СоздатьФайл();
+        // The first page is built before the window is painted, the others after.
+        отложитьСтраницы_ = true;
+        {
+            const auto lowered = qScopeGuard([this] { отложитьСтраницы_ = false; });
+            СоздатьФайл();
+        }
+        отложенные_->построитьПослеПокраски();
         ИдетЗагрузка = false;
         TS1_Click();
         ЗагрузкаЗавершена = true;
@@ -1092,6 +1100,7 @@ void Form1::СоздатьФайл() {
 
         СкрытьЭлементы = true;
         for (int t = 1; t <= TS1->Count(); ++t) {
+            if (отложенные_->отложен(НомерРаздела(TS1->Tag(t)))) continue; // laid out when built
             int copy = int(ЧислоИзЦифр(TS1->Caption(t)));
             РазместитьЭлементыРаздела(TS1->Tag(t), copy);
         }

@@ -3,6 +3,7 @@
 // controls back into a model to save, the open and save commands, the
 // question before a document is replaced, the recent files and the XML
 // name parameters of the settings page.
+#include "mainwindow/FieldsInternal.h"
 #include "mainwindow/Form1.h"
 
 #include "content/Engineers.h"
@@ -41,12 +42,6 @@ namespace {
 
 const QString kNotOpened = QStringLiteral("Файл не открыт.");
 const QString kVersionKey = QStringLiteral("МПВерсияXML");
-
-bool textType(const QString& t) {
-    return t == QStringLiteral("Текст") || t == QStringLiteral("ТекстДата") || t == QStringLiteral("Обзор") ||
-           t == QStringLiteral("Шрифт") || t == QStringLiteral("Цвет") || t == QStringLiteral("Исправить") ||
-           t == QStringLiteral("ИсправитьОКАТО") || t == QStringLiteral("ТекстН");
-}
 
 // Declaration fields of older files that are now columns of row 1 of a table.
 struct OldDeclarationKeys {
@@ -242,7 +237,7 @@ class DocumentApplier {
             return;
         }
         if (fields.size() < 4) return;
-        if (textType(type)) {
+        if (поля::текстовыйТип(type)) {
             if (ОписаниеПолей.Закладка[r] == kVersionKey) {
                 if (convert) {
                     const QString old = fields[3];
@@ -460,7 +455,7 @@ void writeDocument(const Form1& f, DocumentFileWriter& out) {
                 if (key == kVersionKey && c == 1) {
                     out.add(fieldRecord(section, c, key, versionText(f.ЗначениеПоля(id))));
                     versionWritten = true;
-                } else if (textType(type) || type == QStringLiteral("Комбо")) {
+                } else if (поля::текстовыйТип(type) || type == QStringLiteral("Комбо")) {
                     const QString value = f.ЗначениеПоля(id);
                     if (!value.isEmpty()) out.add(fieldRecord(section, c, key, value));
                 } else if (type == QStringLiteral("Дата") || type == QStringLiteral("Время")) {
@@ -792,30 +787,22 @@ void Form1::ПоследнийФайл() {
 // ---- XML name parameters ----
 
 void Form1::запомнитьПараметрыXML() {
-    auto control = [this](const QString& key, bool& exists) -> QWidget* {
-        const int row = НомерЗакладки(key);
-        exists = row >= 0;
-        return exists ? Элемент(row, 0).control : nullptr;
-    };
+    // Read through the field values: a settings page not built yet is not built for them.
     auto flag = [&](const QString& key, bool& value) {
-        bool exists = false;
-        QWidget* w = control(key, exists);
-        if (!exists)
+        const int row = НомерЗакладки(key);
+        const QString type = row < 0 ? QString() : ОписаниеПолей.ТипПоля[row];
+        if (row < 0)
             value = false;
-        else if (auto* ch = qobject_cast<QCheckBox*>(w))
-            value = ch->isChecked();
+        else if (type == QStringLiteral("ГалочкаДа") || type == QStringLiteral("ГалочкаНет"))
+            value = ЗначениеПоля(row) == QStringLiteral("1");
     };
     auto text = [&](const QString& key, QString& value) {
-        bool exists = false;
-        QWidget* w = control(key, exists);
-        if (!exists)
+        const int row = НомерЗакладки(key);
+        const QString type = row < 0 ? QString() : ОписаниеПолей.ТипПоля[row];
+        if (row < 0)
             value.clear();
-        else if (auto* le = qobject_cast<QLineEdit*>(w))
-            value = ОбрезатьПробелы(le->text());
-        else if (auto* te = qobject_cast<QPlainTextEdit*>(w))
-            value = ОбрезатьПробелы(te->toPlainText());
-        else if (auto* cb = qobject_cast<QComboBox*>(w))
-            value = ОбрезатьПробелы(cb->currentText());
+        else if (поля::текстовыйТип(type) || type == QStringLiteral("Комбо"))
+            value = ОбрезатьПробелы(ЗначениеПоля(row).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     };
     flag(QStringLiteral("МПГУИД"), ПараметрыXML.УникальноеИмя);
     text(QStringLiteral("МПXMLПрефикс"), ПараметрыXML.Префикс);

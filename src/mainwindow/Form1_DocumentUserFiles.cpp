@@ -2,6 +2,7 @@
 // read into the grid-column table, heights and widths written back; the items
 // of user combos and of list columns read into the controls and collected
 // from them; the default items of the measurement tables.
+#include "mainwindow/DeferredSections.h"
 #include "mainwindow/Form1.h"
 
 #include "content/GridColumns.h"
@@ -292,6 +293,15 @@ void Form1::СохранитьНастройки() {
 // ---- combo lists ----
 
 void Form1::ОткрытьСписки(bool bAdd, int iRz) {
+    открытьСписки([&](int s) {
+        if (bAdd) return iRz >= 0 && s == iRz ? QList<int>{ЧислоЭкземпляров[size_t(s)]} : QList<int>{};
+        // A page still to be built takes its items when it is built.
+        return отложенные_->отложен(s) ? QList<int>{} : addedCopies(s);
+    });
+}
+
+// Gives the combo boxes of the copies copiesOf(section) names the items the user's list file holds.
+void Form1::открытьСписки(const std::function<QList<int>(int section)>& copiesOf) {
     const QString file = comboListsFile(ВерсияДокумента);
     if (!ФайловаяСистема().FileExists(file)) {
         ЗаполнитьСпискиПоУмолчанию();
@@ -314,14 +324,8 @@ void Form1::ОткрытьСписки(bool bAdd, int iRz) {
         lastSection = cut.keys[0];
         lastKey = cut.keys[1];
         if (row < 0 || s < 0) continue;
-        if (bAdd) {
-            if (iRz < 0 || s != iRz) continue;
-            const int id = (ЧислоЭкземпляров[size_t(s)] - 1) * 1000 + row;
-            appendItem(qobject_cast<QComboBox*>(Элемент(id, 0).control), cut.item);
-        } else {
-            for (int c : addedCopies(s))
-                appendItem(qobject_cast<QComboBox*>(Элемент((c - 1) * 1000 + row, 0).control), cut.item);
-        }
+        for (int c : copiesOf(s))
+            appendItem(qobject_cast<QComboBox*>(Элемент((c - 1) * 1000 + row, 0).control), cut.item);
     }
 }
 

@@ -588,10 +588,11 @@ void Form1::ОткрытьРедакторXML() {
 void Form1::НастроитьПутиФайлов(bool move) {
     const bool oneFolder =
         ЗначениеПоля(полеКопии(QStringLiteral("МПВсеФайлыОдинПуть"))) == QStringLiteral("1");
+    // Controls still to be built are locked when they are built.
     auto lock = [this](const char16_t* key, bool locked) {
         const int id = полеКопии(QString::fromUtf16(key));
-        if (auto* box = qobject_cast<QLineEdit*>(Элемент(id, 0).control)) box->setReadOnly(locked);
-        if (QWidget* button = Элемент(id, 3).control) button->setEnabled(!locked);
+        if (QLineEdit* box = Text.built(id)) box->setReadOnly(locked);
+        if (QPushButton* button = Cmd.built(id)) button->setEnabled(!locked);
     };
     for (const char16_t* key : {u"МППутьФайлМП", u"МППутьДокументы", u"МППутьXMLПапка"})
         lock(key, oneFolder);
@@ -671,7 +672,7 @@ void Form1::ПодогнатьШиринуГраф(double width, bool restore, b
     if (!restore) {
         if (width == 0) return;
         if (width != -1) {
-            FG.forEach([&](int, FlexGrid* g) { g->resize(ТвипыВПиксели(width), g->height()); });
+            FG.forEachBuilt([&](int, FlexGrid* g) { g->resize(ТвипыВПиксели(width), g->height()); });
             return;
         }
         old = ШиринаТаблицыДо;
@@ -682,7 +683,8 @@ void Form1::ПодогнатьШиринуГраф(double width, bool restore, b
         ОписаниеГраф.Ширина = ОписаниеГраф.ШиринаПоУмолчанию;
     }
     НаборОписанияГраф& g = ОписаниеГраф;
-    FG.forEach([&](int id, FlexGrid* grid) {
+    // Grids still to be built get their widths when they are built.
+    FG.forEachBuilt([&](int id, FlexGrid* grid) {
         const QString table = ключ(id);
         const int first = НомерНачальныйТаблицы(table, false);
         if (first < 0) return;

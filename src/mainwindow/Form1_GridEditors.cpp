@@ -524,7 +524,7 @@ void Form1::УбратьКомбо() {
 
 void Form1::УбратьКнопки() {
     фокусТаблицеРедактора(*this);
-    Cmd.forEach([](int id, QPushButton* b) {
+    Cmd.forEachBuilt([](int id, QPushButton* b) {
         if (id < ЭлементовВНаборе) b->hide();
     });
     if (txtEdit) {

@@ -1,6 +1,8 @@
 // The section engine of the main window: builds the controls of every shown
 // section copy from the definition tables, lays one copy out on the page,
 // switches tabs, scrolls the page and empties the form.
+#include "mainwindow/DeferredSections.h"
+#include "mainwindow/FieldsInternal.h"
 #include "mainwindow/Form1.h"
 
 #include "core/Combos.h"
@@ -52,6 +54,14 @@ constexpr double ОтступОкна = 100, ОтступСверху = 100, О�
 // The toolbar and status bar heights the window's furniture is measured around.
 constexpr double ВысотаПанелиИнструментов = 420, ВысотаСтрокиСостояния = 345;
 
+// The width of the page's frame and of a row across it, from the client area's width.
+double ширинаРамки(double clientWidth) {
+    return clientWidth - 2 * ОтступОкна - 575;
+}
+double ширинаСтроки(double clientWidth) {
+    return ширинаРамки(clientWidth) - 2 * ОтступКолонки;
+}
+
 // A number read from a definition cell: the leading number of "0" + the cell.
 int cellNumber(const QString& cell) { return int(ЗначениеЧисла(QStringLiteral("0") + cell)); }
 
@@ -76,7 +86,30 @@ bool sideButtonType(const QString& t) {
            t == QStringLiteral("Исправить") || t == QStringLiteral("ИсправитьОКАТО");
 }
 
-double roundHalfEven(double v) { return std::nearbyint(v); }
+double roundHalfEven(double v) {
+    return std::nearbyint(v);
+}
+
+// The copies of a section that have controls: its added copies, or copy 1 alone.
+QList<int> копииСЭлементами(int s) {
+    QList<int> copies;
+    const int last = std::max(ЧислоЭкземпляров[s], 1);
+    for (int c = 1; c <= last; ++c)
+        if (ЭкземплярДобавлен(c, s)) copies << c;
+    if (copies.isEmpty()) copies << 1;
+    return copies;
+}
+
+// How many places in the tab order a field of the type takes: its input and
+// its side button; captions, separators and computed fields take none.
+int местВОбходе(const QString& t) {
+    if (поля::текстовыйТип(t)) return sideButtonType(t) ? 2 : 1;
+    return t == QStringLiteral("ГалочкаДа") || t == QStringLiteral("ГалочкаНет") ||
+                   t == QStringLiteral("Комбо") || t == QStringLiteral("Дата") ||
+                   t == QStringLiteral("Время") || t == QStringLiteral("Таблица")
+               ? 1
+               : 0;
+}
 
 // Makes a combo box editable through its own edit line: setEditable would
 // also build the box's drop-down ahead of time, which a page of combo boxes
@@ -124,9 +157,7 @@ void Form1::buildField(int id, int r, int& tabIndex, double /*pageWidth*/) {
     };
     auto order = [&](QWidget* w) { w->setProperty("TabIndex", tabIndex++); };
 
-    if (t == QStringLiteral("Текст") || t == QStringLiteral("ТекстДата") || t == QStringLiteral("ИсправитьОКАТО") ||
-        t == QStringLiteral("Обзор") || t == QStringLiteral("Шрифт") || t == QStringLiteral("Цвет") ||
-        t == QStringLiteral("Исправить") || t == QStringLiteral("ТекстН")) {
+    if (поля::текстовыйТип(t)) {
         const bool single = ОписаниеПолей.Высота[r] == QStringLiteral("1") || t == QStringLiteral("ТекстН");
         QWidget* box;
         if (single) {
@@ -290,6 +321,54 @@ void Form1::addGridColumn(FlexGrid* grid, int j, double pageWidth, bool copyAdde
     grid->setForeColorFixed(copyAdded ? kButtonText : kButtonShadow);
 }
 
+// Gives the grids of the sections marked in `sections` their columns, each
+// grid grown to its full width at once (a grid measures all its column
+// captions again for each column added); with `editors`, also makes the list
+// editors of the columns with a reference list.
+void Form1::добавитьГрафы(double pageWidth, const std::vector<bool>& sections,
+                          const std::vector<QList<int>>& copies, bool editors) {
+    auto marked = [&](int s) { return s >= 0 && size_t(s) < sections.size() && sections[size_t(s)]; };
+    std::vector<int> tableRow(size_t(ОписаниеГраф.ЧислоСтрок()), -1);
+    QHash<FlexGrid*, int> nextColumn;
+    for (int j = 0; j < ОписаниеГраф.ЧислоСтрок(); ++j) {
+        const int r = НомерЗакладки(ОписаниеГраф.Таблица[j]);
+        tableRow[size_t(j)] = r;
+        if (r < 0 || !marked(РазделСтроки(r)) || ОписаниеГраф.Ширина[j] == QStringLiteral("-1")) continue;
+        for (int c : copies[size_t(РазделСтроки(r))])
+            if (FlexGrid* g = FG.at((c - 1) * 1000 + r)) nextColumn[g] += 1;
+    }
+    for (auto it = nextColumn.begin(); it != nextColumn.end(); ++it) {
+        const int first = it.key()->Cols();
+        it.key()->setCols(first + it.value());
+        it.value() = first;
+    }
+    for (int j = 0; j < ОписаниеГраф.ЧислоСтрок(); ++j) {
+        const int r = tableRow[size_t(j)];
+        const int s = r < 0 ? -1 : РазделСтроки(r);
+        if (s < 0) continue;
+        if (marked(s))
+            for (int c : copies[size_t(s)]) {
+                FlexGrid* g = FG.at((c - 1) * 1000 + r);
+                const bool filled = g && ОписаниеГраф.Ширина[j] != QStringLiteral("-1");
+                addGridColumn(g, j, pageWidth, ЭкземплярДобавлен(c, s), filled ? nextColumn[g]++ : -1);
+            }
+        // The list editor of a column with a reference list.
+        if (editors && ОписаниеГраф.Редактор[j] == QStringLiteral("10") &&
+            ОписаниеГраф.Ширина[j] != QStringLiteral("-1")) {
+            if (int(CmT.size()) <= j) CmT.resize(j + 1, nullptr);
+            if (!CmT[j]) {
+                auto* cb = new QComboBox(Frame1);
+                cb->setObjectName(QStringLiteral("CmT"));
+                cb->setProperty("Index", j);
+                makeEditable(cb);
+                CmT[j] = cb;
+            }
+            CmT[j]->hide();
+            CmT[j]->setCurrentText(QString());
+        }
+    }
+}
+
 void Form1::rebuildTabs() {
     TS1->blockSignals(true);
     TS1->Clear();
@@ -310,62 +389,29 @@ void Form1::rebuildTabs() {
 void Form1::СоздатьЭлементыРаздела(bool bAdd, int iRz) {
     const double P = ПикселиВТвипыЧисло(Client->width()) - 975;
     int tabIndex = 0;
-    // The copies of a section that have controls: its added copies, or copy 1 alone.
-    auto shownCopies = [](int s) {
-        QList<int> copies;
-        const int last = std::max(ЧислоЭкземпляров[s], 1);
-        for (int c = 1; c <= last; ++c)
-            if (ЭкземплярДобавлен(c, s)) copies << c;
-        if (copies.isEmpty()) copies << 1;
-        return copies;
-    };
     setUpdatesEnabled(false);
     if (!bAdd) {
+        // The start builds the first page now and the others after the first paint.
+        const bool defer = отложитьСтраницы_;
+        std::vector<QList<int>> copies(size_t(std::max(0, int(КлючиРазделов.size()))));
+        for (size_t s = 0; s < copies.size(); ++s)
+            copies[s] = копииСЭлементами(int(s));
+        std::vector<int> tabStart(size_t(ОписаниеПолей.ЧислоСтрок()), 0);
+        std::vector<bool> built(copies.size(), true);
         for (int r = 0; r < ОписаниеПолей.ЧислоСтрок(); ++r) {
             const int s = РазделСтроки(r);
-            if (s < 0) continue;
-            for (int c : shownCopies(s)) buildField((c - 1) * 1000 + r, r, tabIndex, P);
-        }
-        // Every grid grows to its full width at once: a grid measures all its
-        // column captions again for each column added.
-        std::vector<int> tableRow(size_t(ОписаниеГраф.ЧислоСтрок()), -1);
-        QHash<FlexGrid*, int> nextColumn;
-        for (int j = 0; j < ОписаниеГраф.ЧислоСтрок(); ++j) {
-            const int r = НомерЗакладки(ОписаниеГраф.Таблица[j]);
-            tableRow[size_t(j)] = r;
-            if (r < 0 || РазделСтроки(r) < 0 || ОписаниеГраф.Ширина[j] == QStringLiteral("-1")) continue;
-            for (int c : shownCopies(РазделСтроки(r)))
-                if (FlexGrid* g = FG.at((c - 1) * 1000 + r)) nextColumn[g] += 1;
-        }
-        for (auto it = nextColumn.begin(); it != nextColumn.end(); ++it) {
-            const int first = it.key()->Cols();
-            it.key()->setCols(first + it.value());
-            it.value() = first;
-        }
-        for (int j = 0; j < ОписаниеГраф.ЧислоСтрок(); ++j) {
-            const int r = tableRow[size_t(j)];
-            if (r < 0) continue;
-            const int s = РазделСтроки(r);
-            if (s < 0) continue;
-            for (int c : shownCopies(s)) {
-                FlexGrid* g = FG.at((c - 1) * 1000 + r);
-                const bool filled = g && ОписаниеГраф.Ширина[j] != QStringLiteral("-1");
-                addGridColumn(g, j, P, ЭкземплярДобавлен(c, s), filled ? nextColumn[g]++ : -1);
+            if (s < 0 || size_t(s) >= copies.size()) continue;
+            tabStart[size_t(r)] = tabIndex;
+            if (defer && s != 0) {
+                built[size_t(s)] = false;
+                tabIndex += местВОбходе(ОписаниеПолей.ТипПоля[r]) * int(copies[size_t(s)].size());
+                continue;
             }
-            // The list editor of a column with a reference list.
-            if (ОписаниеГраф.Редактор[j] == QStringLiteral("10") && ОписаниеГраф.Ширина[j] != QStringLiteral("-1")) {
-                if (int(CmT.size()) <= j) CmT.resize(j + 1, nullptr);
-                if (!CmT[j]) {
-                    auto* cb = new QComboBox(Frame1);
-                    cb->setObjectName(QStringLiteral("CmT"));
-                    cb->setProperty("Index", j);
-                    makeEditable(cb);
-                    CmT[j] = cb;
-                }
-                CmT[j]->hide();
-                CmT[j]->setCurrentText(QString());
-            }
+            for (int c : copies[size_t(s)])
+                buildField((c - 1) * 1000 + r, r, tabIndex, P);
         }
+        if (defer) отложенные_->отложить(0, copies, tabStart);
+        добавитьГрафы(P, built, copies, true);
     } else if (iRz >= 0 && iRz <= 100) {
         const int copy = ЧислоЭкземпляров[iRz];
         for (int r = ПерваяСтрокаРаздела[iRz]; r < ПерваяСтрокаРаздела[iRz + 1]; ++r)
@@ -404,6 +450,42 @@ void Form1::СоздатьЭлементыРаздела(bool bAdd, int iRz) {
     ОткрытьСписки(bAdd, iRz);
     if (!bAdd) ОткрытьСпискиТаблиц();
     ПодсказкиВкладок();
+}
+
+// ---- pages built after the first paint ----
+
+void Form1::построитьОтложенныйРаздел(int s, const QList<int>& copies, const QList<int>& added,
+                                      const std::vector<int>& tabStart) {
+    // The build gives the controls their first values, which edit nothing.
+    const bool modified = ДокументИзменен;
+    {
+        const поля::ПодъемЗагрузки loading;
+        const double P = ПикселиВТвипыЧисло(Client->width()) - 975;
+        for (int r = ПерваяСтрокаРаздела[s]; r < ПерваяСтрокаРаздела[s + 1]; ++r) {
+            int tabIndex = size_t(r) < tabStart.size() ? tabStart[size_t(r)] : 0;
+            for (int c : copies)
+                buildField((c - 1) * 1000 + r, r, tabIndex, P);
+        }
+        std::vector<bool> only(size_t(s) + 1, false);
+        only[size_t(s)] = true;
+        std::vector<QList<int>> copiesOf(size_t(s) + 1);
+        copiesOf[size_t(s)] = copies;
+        добавитьГрафы(P, only, copiesOf, false);
+        открытьСписки([&](int section) { return section == s ? added : QList<int>{}; });
+        // What a layout gives the grids of the pages it does not show: the
+        // page's width, the column widths, the locks of the folder settings.
+        ПодогнатьШиринуГраф(ширинаСтроки(ПикселиВТвипыЧисло(Client->width())), false, false);
+        ПодогнатьШиринуГраф(-1, false, false);
+        НастроитьПутиФайлов(false);
+    }
+    if (ДокументИзменен != modified) {
+        ДокументИзменен = modified;
+        ЗаголовокОкна();
+    }
+}
+
+void Form1::ПостроитьОтложенныеРазделы() {
+    отложенные_->построитьВсё();
 }
 
 // ---- layout ----
@@ -476,7 +558,7 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
         btnMinPan->move(btnHelp->x() - btnMinPan->width() - ТвипыВПиксели(100), ТвипыВПиксели(700));
     }
     const double frameLeft = 2 * ОтступОкна, frameTop = ОтступСверху + 800 + E;
-    const double frameWidth = SW - 2 * ОтступОкна - 575;
+    const double frameWidth = ширинаРамки(SW);
     const double vsHeight = frameHeight - 80 - ПикселиВТвипыЧисло(VSFg->height());
     place(VS1, frameLeft + frameWidth + 60, frameTop + 80, 275, vsHeight);
     place(VSFg, frameLeft + frameWidth + 60, frameTop + 80 + vsHeight, 275, ПикселиВТвипыЧисло(VSFg->height()));
@@ -487,7 +569,7 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
     const double ЛевыйКрайПоля = W * ДоляПодписи + ОтступКолонки;
     const double ШиринаПодписи = W * ДоляПодписи - 2 * ОтступКолонки;
     const double ШиринаПоля = W * (1 - ДоляПодписи) - 2 * ОтступКолонки;
-    const double ШиринаСтроки = W - 2 * ОтступКолонки;
+    const double ШиринаСтроки = ширинаСтроки(SW);
     double ТекущийВерх = НачалоСтраницы;
     ПодогнатьШиринуГраф(ШиринаСтроки, false, false);
 
@@ -758,6 +840,7 @@ void Form1::VS1_Change() {
 // ---- reset ----
 
 void Form1::deleteFieldControls() {
+    отложенные_->забыть();
     forEachFamily([](auto& family) { family.clear(); });
     for (QWidget* w : fieldWidgets_) delete w;
     fieldWidgets_.clear();
