@@ -150,7 +150,8 @@ public:
     void НастроитьПутиФайлов(bool fromFileName);
     void ДоступностьПолей(int id);
     void ОткрытьСписки(bool bAdd, int iRz);
-    void ОткрытьСпискиТаблиц();
+    // only: the list editors to fill, by column row (every one when empty).
+    void ОткрытьСпискиТаблиц(const std::vector<bool>& only = {});
     void ЗагрузитьНастройкиТаблиц();
     void ДобавитьНеобязательныйРаздел(int section, int copy);
     void ДобавитьРаздел(const QString& key, bool withoutShow);
@@ -216,7 +217,7 @@ public:
     // User layout and list files.
     void СохранитьНастройки();
     void ЗаполнитьСпискиПоУмолчанию();
-    void ЗаполнитьСпискиТаблицПоУмолчанию();
+    void ЗаполнитьСпискиТаблицПоУмолчанию(const std::vector<bool>& only = {});
     void СохранитьСписки();
     void СохранитьСпискиТаблиц();
     // Brings the column lists file up to date; returns the lines it now holds (none when unreadable).
@@ -425,8 +426,8 @@ private:
     class ОтложенныеРазделы;
     std::unique_ptr<ОтложенныеРазделы> отложенные_;
     bool отложитьСтраницы_ = false; // raised by the start around its new document
-    void добавитьГрафы(double pageWidth, const std::vector<bool>& sections,
-                       const std::vector<QList<int>>& copies, bool editors);
+    std::vector<bool> добавитьГрафы(double pageWidth, const std::vector<bool>& sections,
+                                    const std::vector<QList<int>>& copies);
     void построитьОтложенныйРаздел(int section, const QList<int>& copies, const QList<int>& added,
                                    const std::vector<int>& tabStart);
     void открытьСписки(const std::function<QList<int>(int section)>& copiesOf);

@@ -37,7 +37,9 @@ void appendItem(QComboBox* combo, const QString& item) {
     ДобавитьПунктКомбо(combo, item);
 }
 
-QComboBox* listEditor(const Form1& f, int index) {
+// The list editor of a column row, nullptr when there is none or `only` names others.
+QComboBox* listEditor(const Form1& f, int index, const std::vector<bool>& only = {}) {
+    if (!only.empty() && (index < 0 || size_t(index) >= only.size() || !only[size_t(index)])) return nullptr;
     return index >= 0 && size_t(index) < f.CmT.size() ? f.CmT[size_t(index)] : nullptr;
 }
 
@@ -338,7 +340,7 @@ int Form1::НайтиИдентификаторСправочника(const QStr
     return ::НайтиИдентификаторСправочника(column);
 }
 
-void Form1::ОткрытьСпискиТаблиц() {
+void Form1::ОткрытьСпискиТаблиц(const std::vector<bool>& only) {
     // Columns with a reference list offer its entries.
     for (int j = 0; j < ОписаниеГраф.ЧислоСтрок(); ++j) {
         if (ОписаниеГраф.Справочник[j].isEmpty()) continue;
@@ -347,13 +349,13 @@ void Form1::ОткрытьСпискиТаблиц() {
         const int index = НомерНачальныйТаблицы(table, false) + НомерГрафы(table, ОписаниеГраф.Графа[j]) - 1;
         const int source = НайтиИдентификаторСправочника(ОписаниеГраф.Графа[j]);
         if (source < 0) continue;
-        if (QComboBox* editor = listEditor(*this, index))
+        if (QComboBox* editor = listEditor(*this, index, only))
             ЗаполнитьКомбоСправочником(*editor, ОписаниеГраф.Справочник[source], QString());
     }
 
     const QString file = columnListsFile(ВерсияДокумента);
     if (!ФайловаяСистема().FileExists(file)) {
-        ЗаполнитьСпискиТаблицПоУмолчанию();
+        ЗаполнитьСпискиТаблицПоУмолчанию(only);
         return;
     }
     const std::optional<QList<UserListLine>> records = listRecords(заполнитьList(file, true), 3);
@@ -366,7 +368,7 @@ void Form1::ОткрытьСпискиТаблиц() {
         if (first < 0) continue;
         const int n = НомерГрафы(cut.keys[1], cut.keys[2]);
         if (n <= 0) continue;
-        QComboBox* editor = listEditor(*this, first + n - 1);
+        QComboBox* editor = listEditor(*this, first + n - 1, only);
         if (!editor) continue;
         const QString item = ОбрезатьПробелы(cut.item);
         if (item.isEmpty() || editor->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
@@ -375,14 +377,14 @@ void Form1::ОткрытьСпискиТаблиц() {
     }
 }
 
-void Form1::ЗаполнитьСпискиТаблицПоУмолчанию() {
+void Form1::ЗаполнитьСпискиТаблицПоУмолчанию(const std::vector<bool>& only) {
     for (const DefaultColumnItems& d : defaultColumnItems()) {
         if (d.belowVersion3 && (ВерсияДокумента == 3 || ВерсияДокумента > 5)) continue;
         if (НомерЗакладки(d.table) < 0) continue;
         const int first = НомерНачальныйТаблицы(d.table, false);
         const int n = НомерГрафы(d.table, d.column);
         if (first < 0 || n <= 0) continue;
-        QComboBox* editor = listEditor(*this, first + n - 1);
+        QComboBox* editor = listEditor(*this, first + n - 1, only);
         if (!editor) continue;
         // The editor may have them already when the lists are read again into the same controls.
         for (const QString& item : d.items)

@@ -323,12 +323,13 @@ void Form1::addGridColumn(FlexGrid* grid, int j, double pageWidth, bool copyAdde
 
 // Gives the grids of the sections marked in `sections` their columns, each
 // grid grown to its full width at once (a grid measures all its column
-// captions again for each column added); with `editors`, also makes the list
-// editors of the columns with a reference list.
-void Form1::добавитьГрафы(double pageWidth, const std::vector<bool>& sections,
-                          const std::vector<QList<int>>& copies, bool editors) {
+// captions again for each column added), and makes the list editors of their
+// columns with a reference list. Returns the column rows whose editors it made.
+std::vector<bool> Form1::добавитьГрафы(double pageWidth, const std::vector<bool>& sections,
+                                       const std::vector<QList<int>>& copies) {
     auto marked = [&](int s) { return s >= 0 && size_t(s) < sections.size() && sections[size_t(s)]; };
     std::vector<int> tableRow(size_t(ОписаниеГраф.ЧислоСтрок()), -1);
+    std::vector<bool> made(size_t(ОписаниеГраф.ЧислоСтрок()), false);
     QHash<FlexGrid*, int> nextColumn;
     for (int j = 0; j < ОписаниеГраф.ЧислоСтрок(); ++j) {
         const int r = НомерЗакладки(ОписаниеГраф.Таблица[j]);
@@ -345,16 +346,14 @@ void Form1::добавитьГрафы(double pageWidth, const std::vector<bool>
     for (int j = 0; j < ОписаниеГраф.ЧислоСтрок(); ++j) {
         const int r = tableRow[size_t(j)];
         const int s = r < 0 ? -1 : РазделСтроки(r);
-        if (s < 0) continue;
-        if (marked(s))
-            for (int c : copies[size_t(s)]) {
-                FlexGrid* g = FG.at((c - 1) * 1000 + r);
-                const bool filled = g && ОписаниеГраф.Ширина[j] != QStringLiteral("-1");
-                addGridColumn(g, j, pageWidth, ЭкземплярДобавлен(c, s), filled ? nextColumn[g]++ : -1);
-            }
+        if (!marked(s)) continue;
+        for (int c : copies[size_t(s)]) {
+            FlexGrid* g = FG.at((c - 1) * 1000 + r);
+            const bool filled = g && ОписаниеГраф.Ширина[j] != QStringLiteral("-1");
+            addGridColumn(g, j, pageWidth, ЭкземплярДобавлен(c, s), filled ? nextColumn[g]++ : -1);
+        }
         // The list editor of a column with a reference list.
-        if (editors && ОписаниеГраф.Редактор[j] == QStringLiteral("10") &&
-            ОписаниеГраф.Ширина[j] != QStringLiteral("-1")) {
+        if (ОписаниеГраф.Редактор[j] == QStringLiteral("10") && ОписаниеГраф.Ширина[j] != QStringLiteral("-1")) {
             if (int(CmT.size()) <= j) CmT.resize(j + 1, nullptr);
             if (!CmT[j]) {
                 auto* cb = new QComboBox(Frame1);
@@ -362,11 +361,13 @@ void Form1::добавитьГрафы(double pageWidth, const std::vector<bool>
                 cb->setProperty("Index", j);
                 makeEditable(cb);
                 CmT[j] = cb;
+                made[size_t(j)] = true;
             }
             CmT[j]->hide();
             CmT[j]->setCurrentText(QString());
         }
     }
+    return made;
 }
 
 void Form1::rebuildTabs() {
@@ -411,7 +412,7 @@ void Form1::СоздатьЭлементыРаздела(bool bAdd, int iRz) {
                 buildField((c - 1) * 1000 + r, r, tabIndex, P);
         }
         if (defer) отложенные_->отложить(0, copies, tabStart);
-        добавитьГрафы(P, built, copies, true);
+        добавитьГрафы(P, built, copies);
     } else if (iRz >= 0 && iRz <= 100) {
         const int copy = ЧислоЭкземпляров[iRz];
         for (int r = ПерваяСтрокаРаздела[iRz]; r < ПерваяСтрокаРаздела[iRz + 1]; ++r)
@@ -470,7 +471,9 @@ void Form1::построитьОтложенныйРаздел(int s, const QLis
         only[size_t(s)] = true;
         std::vector<QList<int>> copiesOf(size_t(s) + 1);
         copiesOf[size_t(s)] = copies;
-        добавитьГрафы(P, only, copiesOf, false);
+        // The list editors of its columns come with it.
+        const std::vector<bool> editors = добавитьГрафы(P, only, copiesOf);
+        if (std::find(editors.begin(), editors.end(), true) != editors.end()) ОткрытьСпискиТаблиц(editors);
         открытьСписки([&](int section) { return section == s ? added : QList<int>{}; });
         // What a layout gives the grids of the pages it does not show: the
         // page's width, the column widths, the locks of the folder settings.

@@ -29,7 +29,9 @@ class UserFiles : public DocumentWindow {
     QComboBox* combo(const QString& key, int copy = 1) {
         return qobject_cast<QComboBox*>(form->Элемент(id(key, copy), 0).control);
     }
+    // A column's list editor comes with its table's page.
     QComboBox* editor(const QString& table, const QString& column) {
+        form->FG.at(id(table));
         const int j = НомерНачальныйТаблицы(table, false) + НомерГрафы(table, column) - 1;
         return j >= 0 && size_t(j) < form->CmT.size() ? form->CmT[size_t(j)] : nullptr;
     }
