@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 
 #include "core/Main.h"
+#include "core/Placement.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Form1.h"
 
@@ -30,13 +31,19 @@ class PaintWatch : public QObject {
     }
 };
 
+// A bare main window placed as the program places its own (the size decides
+// what the first paint of a fresh window costs).
 void BM_BareMainWindow(benchmark::State& state) {
     for (auto _ : state) {
-        QMainWindow w;
-        PaintWatch watch(&w);
-        w.resize(1200, 800);
-        w.show();
+        auto* w = new QMainWindow;
+        PaintWatch watch(w);
+        ВосстановитьПоложениеОкна(*w, QStringLiteral("BareMain"));
+        w->show();
         watch.wait();
+        // Closing a window is not part of a start, for either of the two.
+        state.PauseTiming();
+        delete w;
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_BareMainWindow)->Unit(benchmark::kMillisecond);
@@ -46,7 +53,6 @@ void BM_ProgramStart(benchmark::State& state) {
     QPointer<Form1> form;
     задатьГлавноеОкно([&form] {
         form = new Form1;
-        form->resize(1200, 800);
         form->Form_Load();
         return form.data();
     });

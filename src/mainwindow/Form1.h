@@ -426,6 +426,8 @@ private:
     class ОтложенныеРазделы;
     std::unique_ptr<ОтложенныеРазделы> отложенные_;
     bool отложитьСтраницы_ = false; // raised by the start around its new document
+    QHash<QString, int> ширинаТекстов_; // captions measured by the layout, for the font шрифтШирин_
+    QString шрифтШирин_;
     std::vector<bool> добавитьГрафы(double pageWidth, const std::vector<bool>& sections,
                                     const std::vector<QList<int>>& copies);
     void построитьОтложенныйРаздел(int section, const QList<int>& copies, const QList<int>& added,

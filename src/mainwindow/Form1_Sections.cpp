@@ -86,9 +86,7 @@ bool sideButtonType(const QString& t) {
            t == QStringLiteral("Исправить") || t == QStringLiteral("ИсправитьОКАТО");
 }
 
-double roundHalfEven(double v) {
-    return std::nearbyint(v);
-}
+double roundHalfEven(double v) { return std::nearbyint(v); }
 
 // The copies of a section that have controls: its added copies, or copy 1 alone.
 QList<int> копииСЭлементами(int s) {
@@ -578,7 +576,16 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
 
     // Row heights of the selected tab's section.
     const QFontMetrics fm(Frame1->font());
-    auto textWidth = [&](const QString& s) { return ПикселиВТвипыЧисло(fm.horizontalAdvance(s)); };
+    // Every layout of a page measures its texts: each is measured once for the page's font.
+    if (const QString font = Frame1->font().key(); font != шрифтШирин_) {
+        шрифтШирин_ = font;
+        ширинаТекстов_.clear();
+    }
+    auto textWidth = [&](const QString& s) {
+        auto it = ширинаТекстов_.constFind(s);
+        if (it == ширинаТекстов_.cend()) it = ширинаТекстов_.insert(s, fm.horizontalAdvance(s));
+        return ПикселиВТвипыЧисло(*it);
+    };
     const double lineHeight = ПикселиВТвипыЧисло(fm.height());
     const int first = S < 100 ? ПерваяСтрокаРаздела[S] : 0, end = S < 100 ? ПерваяСтрокаРаздела[S + 1] : 0;
     int lastLines = 0;
