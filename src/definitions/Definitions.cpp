@@ -39,6 +39,8 @@ QByteArray dataBytes(const QString& path) {
 // decoded and stored once and the tables share it.
 class CellPool {
   public:
+    // Room for about that many distinct cells.
+    explicit CellPool(qsizetype distinct = 0) { cells.reserve(distinct); }
     const QString& text(QByteArrayView bytes) {
         if (bytes.isEmpty()) return empty;
         auto it = cells.constFind(bytes);
@@ -59,8 +61,7 @@ class CellPool {
 // cell(column, text) for each cell and rowEnd(count) after each row's cells.
 // An empty cell is empty (not null) text.
 template <typename CellFn, typename RowEndFn>
-void forEachDataCell(const QString& path, int columns, CellPool& pool, CellFn&& cell, RowEndFn&& rowEnd) {
-    const QByteArray bytes = dataBytes(path);
+void forEachDataCell(const QByteArray& bytes, int columns, CellPool& pool, CellFn&& cell, RowEndFn&& rowEnd) {
     pool.hold(bytes);
     const char* p = bytes.constData();
     const char* const end = p + bytes.size();
@@ -87,20 +88,32 @@ void forEachDataCell(const QString& path, int columns, CellPool& pool, CellFn&& 
     }
 }
 
-// Appends the rows of a data file column by column: cell i goes to targets[i]
+// Appends the rows of data files column by column: cell i goes to targets[i]
 // (none where it is null), a missing cell as null text.
-void appendColumns(const QString& path, CellPool& pool, std::initializer_list<QStringList*> targets) {
+void appendColumns(const QStringList& paths, CellPool& pool, std::initializer_list<QStringList*> targets) {
+    QList<QByteArray> files;
+    qsizetype lines = 0;
+    for (const QString& path : paths) {
+        files.append(dataBytes(path));
+        const QByteArray& bytes = files.last();
+        for (const char *p = bytes.constData(), *end = p + bytes.size();
+             (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))) != nullptr; ++p)
+            ++lines;
+    }
+    for (QStringList* t : targets)
+        if (t) t->reserve(t->size() + lines + qsizetype(paths.size()));
     QStringList* const* t = targets.begin();
     const int columns = int(targets.size());
-    forEachDataCell(
-        path, columns, pool,
-        [&](int i, const QString& text) {
-            if (t[i]) t[i]->append(text);
-        },
-        [&](int count) {
-            for (int i = count; i < columns; ++i)
-                if (t[i]) t[i]->append(QString());
-        });
+    for (const QByteArray& bytes : files)
+        forEachDataCell(
+            bytes, columns, pool,
+            [&](int i, const QString& text) {
+                if (t[i]) t[i]->append(text);
+            },
+            [&](int count) {
+                for (int i = count; i < columns; ++i)
+                    if (t[i]) t[i]->append(QString());
+            });
 }
 
 } // namespace
@@ -110,7 +123,7 @@ QList<QStringList> ПрочитатьТаблицуДанных(const QString& r
     CellPool pool;
     QStringList row;
     forEachDataCell(
-        resource, columns, pool, [&](int, const QString& text) { row.append(text); },
+        dataBytes(resource), columns, pool, [&](int, const QString& text) { row.append(text); },
         [&](int count) {
             for (int i = count; i < columns; ++i)
                 row.append(QString());
@@ -150,8 +163,10 @@ QString versionFolder(int set) {
                                                          &d.СоставнаяТаблица,
                                                          &d.ПутьИмпорта3,
                                                          nullptr};
+    QStringList paths;
     for (const QString& file : files)
-        appendColumns(dir + u'/' + file, pool, columns);
+        paths.append(dir + u'/' + file);
+    appendColumns(paths, pool, columns);
     d.ВысотаПоУмолчанию = d.Высота;
     d.ВысотаНаФорме = d.Высота;
     d.ПерваяГрафа = QList<int>(d.Наименование.size(), -1);
@@ -164,7 +179,7 @@ QString versionFolder(int set) {
     const std::initializer_list<QStringList*> columns = {
         &d.Раздел,      &d.Таблица,   &d.Графа,      &d.Наименование, &d.Ширина,           &d.Редактор,
         &d.ФорматЧисла, &d.МаксДлина, &d.Справочник, &d.ПутьXML,      &d.ОбязательностьXML};
-    appendColumns(file, pool, columns);
+    appendColumns({file}, pool, columns);
     return d;
 }
 
@@ -172,9 +187,9 @@ QString versionFolder(int set) {
     НаборПодсказок d;
     const QString file = QStringLiteral(":/definitions/") + name;
     const std::initializer_list<QStringList*> columns = {&d.Раздел, &d.Закладка, &d.Текст, &d.Таблица};
-    appendColumns(file, pool, columns);
+    appendColumns({file}, pool, columns);
     for (QString& hint : d.Текст)
-        if (hint.contains(QStringLiteral("\\n"))) hint.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        if (hint.contains(u'\\')) hint.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
     return d;
 }
 
@@ -183,7 +198,7 @@ QString versionFolder(int set) {
     CellPool pool;
     const QString file = QStringLiteral(":/definitions/lists.tsv");
     const std::initializer_list<QStringList*> columns = {&d.Справочник, &d.Код, &d.Текст, &d.Признак};
-    appendColumns(file, pool, columns);
+    appendColumns({file}, pool, columns);
     return d;
 }
 
@@ -367,7 +382,7 @@ void ЗагрузитьОписаниеПолей() {
     ЗаполнитьРазделы();
     ВерсияДокумента = saved;
 
-    CellPool pool;
+    CellPool pool(4096);
     ОписаниеПолей02 = loadFields(2, pool);
     ОписаниеПолей03 = loadFields(3, pool);
     ОписаниеПолей06 = loadFields(6, pool);
