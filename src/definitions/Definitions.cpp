@@ -14,7 +14,6 @@
 #include <QResource>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 // ---- reading the data files compiled into the program ----
 

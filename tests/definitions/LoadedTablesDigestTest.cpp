@@ -2,6 +2,7 @@
 // every cell (its text, and whether it is null) of every stored set, so that
 // a change in how the data files are read cannot change a single cell.
 #include "core/DocumentState.h"
+#include "definitions/AddressTypes.h"
 #include "definitions/Definitions.h"
 #include "platform/ProgramFolder.h"
 
@@ -113,6 +114,16 @@ TEST(LoadedTables, EveryCellOfEveryStoredSetAsRecorded) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.actual, QString::fromLatin1(c.expected)) << c.name;
+}
+
+TEST(LoadedTables, AddressTypesAsRecorded) {
+    ЗаполнитьТипыАдресныхЭлементов();
+    Digest g;
+    for (const auto& level : ТипыАдресныхЭлементов)
+        g << level;
+    for (const auto& level : ТипыАдресныхЭлементов2)
+        g << level;
+    EXPECT_EQ(g.hex(), QStringLiteral("6503f4074b792de2c73fe3e480d24bf942a810d182302a8253738a8a04c6e2cd"));
 }
 
 // The shapes a data file may take: the header line skipped, CRLF or LF, blank
