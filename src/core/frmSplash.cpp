@@ -7,10 +7,30 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 
 namespace {
+
+// Colours by palette rather than style sheets: a style sheet gives each widget
+// a style of its own to build, which the splash cannot afford while it is the
+// first thing the user waits for. The background is opaque: the labels overlap
+// and the later ones cover the earlier.
+void colours(QWidget* w, const QColor& text, const QColor& background) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::Window, background);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+// Draws a one-pixel border of the colour along the edge of the widget.
+void drawBorder(QWidget* w, const QColor& colour) {
+    QPainter p(w);
+    p.setPen(colour);
+    p.drawRect(w->rect().adjusted(0, 0, -1, -1));
+}
 
 QLabel* label(QWidget* parent, const QString& text, const QString& family, double size, bool bold, QRgb bgr,
               int left, int top) {
@@ -20,8 +40,7 @@ QLabel* label(QWidget* parent, const QString& text, const QString& family, doubl
     f.setBold(bold);
     l->setFont(f);
     // Colours are written as the program writes them, &H00BBGGRR.
-    QColor c(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-    l->setStyleSheet(QStringLiteral("color: %1; background: white;").arg(c.name()));
+    colours(l, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF), Qt::white);
     l->move(ТвипыВПиксели(left), ТвипыВПиксели(top));
     l->adjustSize();
     return l;
@@ -33,7 +52,6 @@ frmSplash::frmSplash(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::F
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(ЗаголовокПрограммы);
     setFixedSize(ТвипыВПиксели(7380), ТвипыВПиксели(4245));
-    setStyleSheet(QStringLiteral("frmSplash { background: white; border: 1px solid #808080; }"));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -42,8 +60,8 @@ frmSplash::frmSplash(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::F
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(ТвипыВПиксели(150), ТвипыВПиксели(60), ТвипыВПиксели(7080), ТвипыВПиксели(4050));
-    Frame1->setFrameShape(QFrame::Box);
-    Frame1->setStyleSheet(QStringLiteral("QFrame#Frame1 { background: white; border: 1px solid #c0c0c0; }"));
+    // Its light border is painted by the event filter.
+    Frame1->setFrameShape(QFrame::NoFrame);
     Frame1->installEventFilter(this);
 
     auto* logo = new QLabel(Frame1);
@@ -51,31 +69,37 @@ frmSplash::frmSplash(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::F
     logo->setFrameShape(QFrame::Box);
     logo->setAlignment(Qt::AlignCenter);
     logo->setText(QStringLiteral("ЗВТ"));
-    logo->setStyleSheet(QStringLiteral("background: white; color: #284060; font: bold 20pt 'Arial';"));
+    colours(logo, QColor(0x28, 0x40, 0x60), Qt::white);
+    QFont lf(QStringLiteral("Arial"));
+    lf.setPointSize(20);
+    lf.setBold(true);
+    logo->setFont(lf);
 
-    label(Frame1, QStringLiteral("Кадастровые работы"), QStringLiteral("Arial"), 12, true, 0x004080, 2400, 720);
+    label(Frame1, QStringLiteral("Кадастровые работы"), QStringLiteral("Arial"), 12, true, 0x004080, 2400,
+          720);
     label(Frame1, QStringLiteral("Тирлант:"), QStringLiteral("Arial"), 19, true, 0x5F6028, 2400, 1200);
     auto* line = new QFrame(Frame1);
     line->setGeometry(ТвипыВПиксели(2400), ТвипыВПиксели(1080), ТвипыВПиксели(4320), 1);
-    line->setStyleSheet(QStringLiteral("background: #804000;"));
+    colours(line, Qt::black, QColor(0x80, 0x40, 0x00));
     auto* label1 = label(Frame1, QStringLiteral("Техплан строительства"), QStringLiteral("Arial"), 19, true,
                          0x5F6028, 2400, 1780);
     label1->setWordWrap(true);
     label1->setFixedSize(ТвипыВПиксели(4500), ТвипыВПиксели(840));
-    auto* version = label(Frame1, QStringLiteral("Версия ") + ВерсияПрограммы(), QStringLiteral("Arial"), 14.25,
-                          true, 0x404040, 5520, 2520);
+    auto* version = label(Frame1, QStringLiteral("Версия ") + ВерсияПрограммы(), QStringLiteral("Arial"),
+                          14.25, true, 0x404040, 5520, 2520);
     version->setAlignment(Qt::AlignRight);
     version->move(ТвипыВПиксели(6720) - version->width(), ТвипыВПиксели(2520));
 
     auto* frame2 = new QFrame(Frame1);
     frame2->setGeometry(ТвипыВПиксели(360), ТвипыВПиксели(2520), ТвипыВПиксели(3615), ТвипыВПиксели(855));
-    frame2->setStyleSheet(QStringLiteral("background: white;"));
+    frame2->setAutoFillBackground(true);
     auto* m1 = new QLabel(QStringLiteral("Программа автоматизации кадастровых работ"), frame2);
     m1->setGeometry(ТвипыВПиксели(120), ТвипыВПиксели(240), ТвипыВПиксели(3375), ТвипыВПиксели(495));
     m1->setAlignment(Qt::AlignCenter);
     m1->setWordWrap(true);
     auto* desc = new QLabel(
-        QStringLiteral("Программа для создания технического плана объекта незавершенного строительства"), Frame1);
+        QStringLiteral("Программа для создания технического плана объекта незавершенного строительства"),
+        Frame1);
     desc->setGeometry(ТвипыВПиксели(120), ТвипыВПиксели(3500), ТвипыВПиксели(6855), ТвипыВПиксели(255));
     desc->setAlignment(Qt::AlignCenter);
     QFont df(QStringLiteral("Arial"));
@@ -89,7 +113,8 @@ frmSplash::frmSplash(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::F
     Часы1->start();
 
     // Clicks on the labels and the picture do nothing; only the frame itself closes.
-    for (QLabel* l : Frame1->findChildren<QLabel*>()) l->installEventFilter(this);
+    for (QLabel* l : Frame1->findChildren<QLabel*>())
+        l->installEventFilter(this);
 
     if (QScreen* s = screen()) move(s->geometry().center() - rect().center());
 }
@@ -100,7 +125,15 @@ void frmSplash::keyPressEvent(QKeyEvent* e) {
     if (!e->text().isEmpty()) accept();
 }
 
+void frmSplash::paintEvent(QPaintEvent*) {
+    drawBorder(this, QColor(0x80, 0x80, 0x80));
+}
+
 bool frmSplash::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == Frame1 && e->type() == QEvent::Paint) {
+        drawBorder(Frame1, QColor(0xc0, 0xc0, 0xc0));
+        return true;
+    }
     if (watched == Frame1 && e->type() == QEvent::MouseButtonPress) {
         accept();
         return true;

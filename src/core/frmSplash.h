@@ -8,12 +8,13 @@ class QTimer;
 
 class frmSplash : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit frmSplash(QWidget* parent = nullptr);
     QFrame* Frame1 = nullptr;
     QTimer* Часы1 = nullptr;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 };

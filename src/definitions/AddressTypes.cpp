@@ -1,23 +1,21 @@
 #include "definitions/AddressTypes.h"
 
-#include <QFile>
+#include "definitions/Definitions.h"
 
 void ЗаполнитьТипыАдресныхЭлементов() {
-    for (auto& level : ТипыАдресныхЭлементов) level.clear();
-    for (auto& level : ТипыАдресныхЭлементов2) level.clear();
-    QFile f(QStringLiteral(":/definitions/address_types.tsv"));
-    if (!f.open(QIODevice::ReadOnly)) return;
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    for (auto& level : ТипыАдресныхЭлементов)
+        level.clear();
+    for (auto& level : ТипыАдресныхЭлементов2)
+        level.clear();
     // Columns: level, abbreviation, full name, the table the pair belongs to.
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(u'\r')) line.chop(1);
-        const QStringList c = line.split(u'\t');
-        if (c.size() < 4) continue;
+    for (const QStringList& c :
+         ПрочитатьТаблицуДанных(QStringLiteral(":/definitions/address_types.tsv"), 4)) {
+        if (c[3].isNull()) continue; // a row of fewer than four cells
         bool ok = false;
         const int level = c[0].toInt(&ok);
         if (!ok || level < 0 || level > 10) continue;
-        auto& table = c[3] == QStringLiteral("ТипыАдресныхЭлементов2") ? ТипыАдресныхЭлементов2 : ТипыАдресныхЭлементов;
+        auto& table =
+            c[3] == QStringLiteral("ТипыАдресныхЭлементов2") ? ТипыАдресныхЭлементов2 : ТипыАдресныхЭлементов;
         table[level] << c[1] << c[2];
     }
 }
@@ -34,4 +32,6 @@ QString ПолноеНазваниеТипа(const ПарыТиповАдрес�
     return QString();
 }
 
-QString ТипПоУмолчанию(const ПарыТиповАдреса& pairs) { return pairs.isEmpty() ? QString() : pairs[0]; }
+QString ТипПоУмолчанию(const ПарыТиповАдреса& pairs) {
+    return pairs.isEmpty() ? QString() : pairs[0];
+}

@@ -11,112 +11,193 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QResource>
 #include <cmath>
+#include <cstring>
 
 // ---- reading the data files compiled into the program ----
 
+namespace {
+
+// The bytes of a data file. The definition data is compiled in uncompressed,
+// so a resource's bytes are read where they lie, without a copy.
+QByteArray dataBytes(const QString& path) {
+    const QResource r(path);
+    if (r.isValid() && r.data()) {
+        if (r.compressionAlgorithm() == QResource::NoCompression)
+            return QByteArray::fromRawData(reinterpret_cast<const char*>(r.data()), qsizetype(r.size()));
+        return r.uncompressedData();
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    return f.readAll();
+}
+
+// The text of the cells read in one go, by their bytes: the definition sets of
+// the three versions repeat most of their cells, so each distinct cell is
+// decoded and stored once and the tables share it.
+class CellPool {
+  public:
+    // Room for about that many distinct cells.
+    explicit CellPool(qsizetype distinct = 0) { cells.reserve(distinct); }
+    const QString& text(QByteArrayView bytes) {
+        if (bytes.isEmpty()) return empty;
+        auto it = cells.constFind(bytes);
+        if (it == cells.constEnd()) it = cells.insert(bytes, QString::fromUtf8(bytes));
+        return *it;
+    }
+    // Keeps the bytes that the pool's keys point into.
+    void hold(const QByteArray& bytes) { files.append(bytes); }
+
+  private:
+    const QString empty = QStringLiteral("");
+    QHash<QByteArrayView, QString> cells;
+    QList<QByteArray> files;
+};
+
+// Reads the rows of a data file after its header line: lines end in LF or
+// CRLF, blank lines are skipped, cells beyond `columns` are left out. Calls
+// cell(column, text) for each cell and rowEnd(count) after each row's cells.
+// An empty cell is empty (not null) text.
+template <typename CellFn, typename RowEndFn>
+void forEachDataCell(const QByteArray& bytes, int columns, CellPool& pool, CellFn&& cell, RowEndFn&& rowEnd) {
+    pool.hold(bytes);
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    bool header = true;
+    while (p < end) {
+        const char* eol = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        if (!eol) eol = end;
+        const char* lineEnd = eol;
+        if (lineEnd > p && lineEnd[-1] == '\r') --lineEnd;
+        if (header) {
+            header = false;
+        } else if (lineEnd > p) {
+            int count = 0;
+            for (const char* c = p; count < columns;) {
+                const char* tab = static_cast<const char*>(std::memchr(c, '\t', size_t(lineEnd - c)));
+                const char* cellEnd = tab ? tab : lineEnd;
+                cell(count++, pool.text(QByteArrayView(c, cellEnd - c)));
+                if (!tab) break;
+                c = tab + 1;
+            }
+            rowEnd(count);
+        }
+        p = eol + 1;
+    }
+}
+
+// Appends the rows of data files column by column: cell i goes to targets[i]
+// (none where it is null), a missing cell as null text.
+void appendColumns(const QStringList& paths, CellPool& pool, std::initializer_list<QStringList*> targets) {
+    QList<QByteArray> files;
+    qsizetype lines = 0;
+    for (const QString& path : paths) {
+        files.append(dataBytes(path));
+        const QByteArray& bytes = files.last();
+        for (const char *p = bytes.constData(), *end = p + bytes.size();
+             (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))) != nullptr; ++p)
+            ++lines;
+    }
+    for (QStringList* t : targets)
+        if (t) t->reserve(t->size() + lines + qsizetype(paths.size()));
+    QStringList* const* t = targets.begin();
+    const int columns = int(targets.size());
+    for (const QByteArray& bytes : files)
+        forEachDataCell(
+            bytes, columns, pool,
+            [&](int i, const QString& text) {
+                if (t[i]) t[i]->append(text);
+            },
+            [&](int count) {
+                for (int i = count; i < columns; ++i)
+                    if (t[i]) t[i]->append(QString());
+            });
+}
+
+} // namespace
+
 QList<QStringList> ПрочитатьТаблицуДанных(const QString& resource, int columns) {
     QList<QStringList> rows;
-    QFile f(resource);
-    if (!f.open(QIODevice::ReadOnly)) return rows;
-    const QString text = QString::fromUtf8(f.readAll());
-    const QStringList lines = text.split(u'\n');
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(u'\r')) line.chop(1);
-        if (line.isEmpty()) continue;
-        QStringList cells = line.split(u'\t');
-        while (cells.size() < columns)
-            cells.append(QString());
-        if (cells.size() > columns) cells = cells.mid(0, columns);
-        rows.append(cells);
-    }
+    CellPool pool;
+    QStringList row;
+    forEachDataCell(
+        dataBytes(resource), columns, pool, [&](int, const QString& text) { row.append(text); },
+        [&](int count) {
+            for (int i = count; i < columns; ++i)
+                row.append(QString());
+            rows.append(std::move(row));
+            row = QStringList();
+        });
     return rows;
 }
 
 namespace {
 
-QList<QStringList> readTable(const QString& resource, int columns) {
-    return ПрочитатьТаблицуДанных(resource, columns);
-}
-
 QString versionFolder(int set) {
     return set == 2 ? QStringLiteral("v02") : set == 3 ? QStringLiteral("v03") : QStringLiteral("v06");
 }
 
-НаборОписанияПолей loadFields(int set) {
+НаборОписанияПолей loadFields(int set, CellPool& pool) {
     НаборОписанияПолей d;
     const QString dir = QStringLiteral(":/definitions/fields/") + versionFolder(set);
     const QStringList files = QDir(dir).entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
-    for (const QString& file : files) {
-        for (const QStringList& c : readTable(dir + u'/' + file, 20)) {
-            d.Раздел << c[0];
-            d.Закладка << c[1];
-            d.Наименование << c[2];
-            d.Пояснение << c[3];
-            d.ТипПоля << c[4];
-            d.Высота << c[5];
-            d.ВысотаПоУмолчанию << c[5];
-            d.ВысотаНаФорме << c[5];
-            d.Выделение << c[6];
-            d.РежимПоля << c[7];
-            d.ПутьXML << c[8];
-            d.ОбязательностьXML << c[9];
-            d.МаксДлина << c[10];
-            d.Справочник << c[11];
-            d.ФорматЧисла << c[12];
-            d.ПутьИмпорта1 << c[13];
-            d.ПутьИмпорта2 << c[14];
-            d.ПутьXMLАкта << c[15];
-            d.ОбязательностьXMLАкта << c[16];
-            d.СоставнаяТаблица << c[17];
-            d.ПутьИмпорта3 << c[18];
-            d.ПерваяГрафа << -1;
-        }
-    }
+    const std::initializer_list<QStringList*> columns = {&d.Раздел,
+                                                         &d.Закладка,
+                                                         &d.Наименование,
+                                                         &d.Пояснение,
+                                                         &d.ТипПоля,
+                                                         &d.Высота,
+                                                         &d.Выделение,
+                                                         &d.РежимПоля,
+                                                         &d.ПутьXML,
+                                                         &d.ОбязательностьXML,
+                                                         &d.МаксДлина,
+                                                         &d.Справочник,
+                                                         &d.ФорматЧисла,
+                                                         &d.ПутьИмпорта1,
+                                                         &d.ПутьИмпорта2,
+                                                         &d.ПутьXMLАкта,
+                                                         &d.ОбязательностьXMLАкта,
+                                                         &d.СоставнаяТаблица,
+                                                         &d.ПутьИмпорта3,
+                                                         nullptr};
+    QStringList paths;
+    for (const QString& file : files)
+        paths.append(dir + u'/' + file);
+    appendColumns(paths, pool, columns);
+    d.ВысотаПоУмолчанию = d.Высота;
+    d.ВысотаНаФорме = d.Высота;
+    d.ПерваяГрафа = QList<int>(d.Наименование.size(), -1);
     return d;
 }
 
-НаборОписанияГраф loadGrids(int set) {
+НаборОписанияГраф loadGrids(int set, CellPool& pool) {
     НаборОписанияГраф d;
     const QString file = QStringLiteral(":/definitions/grids_%1.tsv").arg(versionFolder(set));
-    for (const QStringList& c : readTable(file, 11)) {
-        d.Раздел << c[0];
-        d.Таблица << c[1];
-        d.Графа << c[2];
-        d.Наименование << c[3];
-        d.Ширина << c[4];
-        d.Редактор << c[5];
-        d.ФорматЧисла << c[6];
-        d.МаксДлина << c[7];
-        d.Справочник << c[8];
-        d.ПутьXML << c[9];
-        d.ОбязательностьXML << c[10];
-    }
+    const std::initializer_list<QStringList*> columns = {
+        &d.Раздел,      &d.Таблица,   &d.Графа,      &d.Наименование, &d.Ширина,           &d.Редактор,
+        &d.ФорматЧисла, &d.МаксДлина, &d.Справочник, &d.ПутьXML,      &d.ОбязательностьXML};
+    appendColumns({file}, pool, columns);
     return d;
 }
 
-НаборПодсказок loadHints(const QString& name) {
+НаборПодсказок loadHints(const QString& name, CellPool& pool) {
     НаборПодсказок d;
-    for (const QStringList& c : readTable(QStringLiteral(":/definitions/") + name, 4)) {
-        d.Раздел << c[0];
-        d.Закладка << c[1];
-        QString hint = c[2];
-        hint.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-        d.Текст << hint;
-        d.Таблица << c[3];
-    }
+    const QString file = QStringLiteral(":/definitions/") + name;
+    const std::initializer_list<QStringList*> columns = {&d.Раздел, &d.Закладка, &d.Текст, &d.Таблица};
+    appendColumns({file}, pool, columns);
+    for (QString& hint : d.Текст)
+        if (hint.contains(u'\\')) hint.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
     return d;
 }
 
 ТаблицаСправочников loadLists() {
     ТаблицаСправочников d;
-    for (const QStringList& c : readTable(QStringLiteral(":/definitions/lists.tsv"), 4)) {
-        d.Справочник << c[0];
-        d.Код << c[1];
-        d.Текст << c[2];
-        d.Признак << c[3];
-    }
+    CellPool pool;
+    const QString file = QStringLiteral(":/definitions/lists.tsv");
+    const std::initializer_list<QStringList*> columns = {&d.Справочник, &d.Код, &d.Текст, &d.Признак};
+    appendColumns({file}, pool, columns);
     return d;
 }
 
@@ -300,14 +381,15 @@ void ЗагрузитьОписаниеПолей() {
     ЗаполнитьРазделы();
     ВерсияДокумента = saved;
 
-    ОписаниеПолей02 = loadFields(2);
-    ОписаниеПолей03 = loadFields(3);
-    ОписаниеПолей06 = loadFields(6);
-    ОписаниеГраф02 = loadGrids(2);
-    ОписаниеГраф03 = loadGrids(3);
-    ОписаниеГраф06 = loadGrids(6);
-    ТаблицаПодсказок02 = loadHints(QStringLiteral("hints_v02.tsv"));
-    ТаблицаПодсказок03 = loadHints(QStringLiteral("hints_v03.tsv"));
+    CellPool pool(4096);
+    ОписаниеПолей02 = loadFields(2, pool);
+    ОписаниеПолей03 = loadFields(3, pool);
+    ОписаниеПолей06 = loadFields(6, pool);
+    ОписаниеГраф02 = loadGrids(2, pool);
+    ОписаниеГраф03 = loadGrids(3, pool);
+    ОписаниеГраф06 = loadGrids(6, pool);
+    ТаблицаПодсказок02 = loadHints(QStringLiteral("hints_v02.tsv"), pool);
+    ТаблицаПодсказок03 = loadHints(QStringLiteral("hints_v03.tsv"), pool);
     Справочники = СправочникиИзДанных();
 
     ОписаниеПолей = ОписаниеПолей02;

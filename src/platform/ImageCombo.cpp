@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -143,8 +144,10 @@ constexpr std::array<LineSample, 10> LineSamples = {{
 }};
 // clang-format on
 
+constexpr int LinePictureWidth = 32, LinePictureHeight = 16;
+
 QPixmap linePicture(const LineSample& sample) {
-    constexpr int w = 32, h = 16;
+    constexpr int w = LinePictureWidth, h = LinePictureHeight;
     QPixmap pm(w, h);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -183,23 +186,37 @@ QPixmap colourPicture(QRgb rgb) {
 }
 
 ImageList buildList(int kind) {
-    ImageList list;
     if (kind == 1)
-        for (const SignPicture& s : SignPictures)
-            list.Add(signPicture(s));
+        return ImageList(int(SignPictures.size()), QSize(SignSize, SignSize),
+                         [](int n) { return signPicture(SignPictures[size_t(n - 1)]); });
     if (kind == 2)
-        for (const LineSample& l : LineSamples)
-            list.Add(linePicture(l));
+        return ImageList(int(LineSamples.size()), QSize(LinePictureWidth, LinePictureHeight),
+                         [](int n) { return linePicture(LineSamples[size_t(n - 1)]); });
     if (kind == 3)
-        for (QRgb c : SwatchColours)
-            list.Add(colourPicture(c));
-    return list;
+        return ImageList(int(SwatchColours.size()), QSize(SignSize, SignSize),
+                         [](int n) { return colourPicture(SwatchColours[size_t(n - 1)]); });
+    return ImageList();
 }
 
 } // namespace
 
+void ImageList::drawPictures() const {
+    if (!draw_) return;
+    const auto draw = std::exchange(draw_, nullptr);
+    images_.reserve(size_t(count_));
+    for (int n = 1; n <= count_; ++n)
+        images_.push_back(draw(n));
+}
+
+QSize ImageList::PictureSize() const {
+    if (draw_) return count_ > 0 ? size_ : QSize();
+    return images_.empty() ? QSize() : images_.front().size();
+}
+
 QPixmap ImageList::ListImages(int index) const {
-    return index >= 1 && index <= Count() ? images_[size_t(index - 1)] : QPixmap();
+    if (index < 1 || index > Count()) return QPixmap();
+    drawPictures();
+    return images_[size_t(index - 1)];
 }
 
 const ImageList& ImageToch(int index) {
@@ -218,7 +235,7 @@ ImageCombo::ImageCombo(QWidget* parent) : QComboBox(parent) {
 
 void ImageCombo::setImageList(const ImageList* images) {
     images_ = images;
-    if (images_ && images_->Count() > 0) setIconSize(images_->ListImages(1).size());
+    if (images_ && images_->Count() > 0) setIconSize(images_->PictureSize());
     for (int i = 0; i < count(); ++i) {
         const QPixmap pm = images_ ? images_->ListImages(itemData(i).toInt()) : QPixmap();
         setItemIcon(i, pm.isNull() ? QIcon() : QIcon(pm));

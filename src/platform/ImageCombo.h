@@ -4,18 +4,34 @@
 // three program-wide lists of point signs, line types and colours.
 #include <QComboBox>
 #include <QPixmap>
+#include <functional>
 #include <vector>
 
 // Pictures numbered from 1, as the items and the style tables refer to them.
 class ImageList {
   public:
-    int Count() const { return int(images_.size()); }
+    ImageList() = default;
+    // A list of `count` pictures of one size that `draw(number)` draws when a
+    // picture is first asked for, so that a list bound to a control nobody
+    // opens costs nothing.
+    ImageList(int count, QSize size, std::function<QPixmap(int)> draw)
+        : count_(count), size_(size), draw_(std::move(draw)) {}
+    int Count() const { return draw_ ? count_ : int(images_.size()); }
+    // The size of the pictures (of the first one); empty for an empty list.
+    QSize PictureSize() const;
     // The picture with that number; a null picture outside 1 … Count.
     QPixmap ListImages(int index) const;
-    void Add(const QPixmap& picture) { images_.push_back(picture); }
+    void Add(const QPixmap& picture) {
+        drawPictures();
+        images_.push_back(picture);
+    }
 
   private:
-    std::vector<QPixmap> images_;
+    void drawPictures() const;
+    mutable std::vector<QPixmap> images_;
+    int count_ = 0;
+    QSize size_;
+    mutable std::function<QPixmap(int)> draw_;
 };
 
 // The style pictures: 1 the 17 point signs, 2 the 10 line types, 3 the 7

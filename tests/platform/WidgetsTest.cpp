@@ -233,6 +233,32 @@ TEST(ImageToch, ListsHoldTheStylePictures) {
     }
 }
 
+// The style lists are drawn when a picture is first asked for: the size a
+// combo takes for its icons before that is the size the pictures come out at,
+// and a picture added to such a list comes after the drawn ones.
+TEST(ImageToch, SizeKnownBeforeDrawingIsTheDrawnSize) {
+    for (int list = 1; list <= 3; ++list) {
+        ImageCombo combo;
+        combo.setImageList(&ImageToch(list));
+        for (int i = 1; i <= ImageToch(list).Count(); ++i)
+            EXPECT_EQ(ImageToch(list).ListImages(i).size(), combo.iconSize()) << list << ":" << i;
+        EXPECT_EQ(ImageToch(list).PictureSize(), combo.iconSize());
+    }
+    QPixmap extra(5, 5);
+    ImageList drawn(2, QSize(4, 4), [](int n) {
+        QPixmap pm(4, 4);
+        pm.fill(n == 1 ? Qt::red : Qt::blue);
+        return pm;
+    });
+    EXPECT_EQ(drawn.Count(), 2);
+    drawn.Add(extra);
+    ASSERT_EQ(drawn.Count(), 3);
+    EXPECT_EQ(drawn.ListImages(1).toImage().pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(drawn.ListImages(2).toImage().pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(drawn.ListImages(3).size(), QSize(5, 5));
+    EXPECT_EQ(ImageList().PictureSize(), QSize());
+}
+
 TEST(ImageCombo, ItemsCarryPicturesAndAFreeTextKeepsTheSelection) {
     ImageCombo combo;
     combo.setImageList(&ImageToch(3));
