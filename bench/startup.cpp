@@ -64,6 +64,8 @@ void BM_ProgramStart(benchmark::State& state) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != form && w->isVisible()) w->close(); // the splash
         delete form;
+        // The closed splash goes now, not in the next start's first turn of events.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThreadPool::globalInstance()->waitForDone();
         state.ResumeTiming();
     }

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QThreadPool>
+#include <QWindow>
 #include <exception>
 
 namespace {
@@ -30,7 +31,10 @@ void Main(const QString& documentToOpen, bool showSplash) {
             splash->setAttribute(Qt::WA_DeleteOnClose);
             QObject::connect(splash, &QDialog::finished, splash, &QObject::deleteLater);
             splash->show();
-            splash->repaint();
+            // Shown before the event loop runs, a splash is painted by the show
+            // itself once the window system has exposed it; only a splash not
+            // exposed yet is painted here.
+            if (!splash->windowHandle() || !splash->windowHandle()->isExposed()) splash->repaint();
         }
     } catch (const std::exception& e) {
         dlg::warning(QStringLiteral("Ошибка при запуске программы: ") + QString::fromUtf8(e.what()));

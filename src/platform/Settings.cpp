@@ -31,7 +31,12 @@ QString get(const QString& section, const QString& key, const QString& defaultVa
 }
 
 void save(const QString& section, const QString& key, const QString& value) {
-    store().setValue(fullKey(section, key), value);
+    // The store writes its whole file after any change: a value saved again as
+    // it stands (window places, panel states at every start) is no change.
+    const QString k = fullKey(section, key);
+    const QVariant stored = store().value(k);
+    if (stored.isValid() && stored.toString() == value) return;
+    store().setValue(k, value);
 }
 
 void remove(const QString& section, const QString& key) { store().remove(fullKey(section, key)); }

@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -69,6 +71,14 @@ TEST(Settings, StoresBySectionAndKeyWithDefault) {
     EXPECT_EQ(settings::get("User", "sOpenRisPath"), QStringLiteral("/tmp/Растры"));
     settings::sync();
     EXPECT_TRUE(settings::fileName().startsWith(home()));
+    // A value saved again as it stands does not write the file again.
+    const QDateTime written = QFileInfo(settings::fileName()).lastModified();
+    QThread::msleep(20);
+    settings::save("User", "sOpenRisPath", QStringLiteral("/tmp/Растры"));
+    settings::sync();
+    EXPECT_EQ(QFileInfo(settings::fileName()).lastModified(), written);
+    settings::save("User", "sOpenRisPath", QStringLiteral("/tmp/Другие"));
+    EXPECT_EQ(settings::get("User", "sOpenRisPath"), QStringLiteral("/tmp/Другие"));
     settings::remove("User", "sOpenRisPath");
     EXPECT_FALSE(settings::contains("User", "sOpenRisPath"));
 }
