@@ -7,15 +7,46 @@
 #include "platform/FileSystem.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QThreadPool>
+#include <QTimer>
 #include <QWindow>
 #include <exception>
 
 namespace {
 MainWindowFactory g_factory;
+
+// Registers the file type on a worker thread: it writes only what is missing or differs.
+void зарегистрироватьТипФайла() {
+    const QString exe = QCoreApplication::applicationFilePath();
+    QThreadPool::globalInstance()->start([exe] {
+        RegisterFileType({QStringLiteral(".zvt"), QStringLiteral("zvt"), ЗаголовокПрограммы, 0,
+                          exe.isEmpty() ? QString() : u'"' + exe + u'"'});
+    });
 }
+
+// Starts the registration a moment after the main window's first paint:
+// nothing of it is needed before the window stands, and until then the start
+// has the machine to itself.
+class РегистрацияПослеПокраски final : public QObject {
+  public:
+    explicit РегистрацияПослеПокраски(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(ПаузаПередРегистрацией, this, [this] {
+                зарегистрироватьТипФайла();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+    static constexpr int ПаузаПередРегистрацией = 250; // ms
+};
+
+} // namespace
 
 void задатьГлавноеОкно(MainWindowFactory factory) {
     g_factory = std::move(factory);
@@ -40,13 +71,6 @@ void Main(const QString& documentToOpen, bool showSplash) {
         dlg::warning(QStringLiteral("Ошибка при запуске программы: ") + QString::fromUtf8(e.what()));
     }
 
-    // The file type is registered beside the start, not before it.
-    const QString exe = QCoreApplication::applicationFilePath();
-    QThreadPool::globalInstance()->start([exe] {
-        RegisterFileType({QStringLiteral(".zvt"), QStringLiteral("zvt"), ЗаголовокПрограммы, 0,
-                          exe.isEmpty() ? QString() : u'"' + exe + u'"'});
-    });
-
     try {
         QWidget* w = g_factory ? g_factory() : nullptr;
         if (!w) {
@@ -56,9 +80,11 @@ void Main(const QString& documentToOpen, bool showSplash) {
             w = stand;
         }
         w->setAttribute(Qt::WA_DeleteOnClose);
+        new РегистрацияПослеПокраски(*w);
         w->show();
         Q_UNUSED(documentToOpen); // opened by the main window once the document reader exists
     } catch (const std::exception& e) {
+        зарегистрироватьТипФайла();
         dlg::unexpected(0, QString::fromUtf8(e.what()));
     }
 }

@@ -8,6 +8,7 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QPointer>
@@ -41,12 +42,21 @@ TEST(StartupPath, TheWindowIsBuiltWhileTheSplashStands) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* s = qobject_cast<frmSplash*>(w); s && s->isVisible()) splash = s;
     ASSERT_NE(splash, nullptr);
+
+    // The registration starts after the window's first paint, not on the way to it.
+    const QString desktop = data + "/applications/zvt.desktop", mime = data + "/mime/packages/zvt.xml";
+    EXPECT_FALSE(QFileInfo::exists(desktop));
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(mime) && waited.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThreadPool::globalInstance()->waitForDone(20);
+    }
     splash->close();
     delete window;
 
-    // The registration, made beside the start, is not written again when nothing changed.
+    // The registration is not written again when nothing changed.
     QThreadPool::globalInstance()->waitForDone();
-    const QString desktop = data + "/applications/zvt.desktop", mime = data + "/mime/packages/zvt.xml";
     ASSERT_TRUE(QFileInfo::exists(desktop));
     ASSERT_TRUE(QFileInfo::exists(mime));
     const ino_t desktopNode = inode(desktop), mimeNode = inode(mime);
