@@ -3,7 +3,6 @@
 // controls back into a model to save, the open and save commands, the
 // question before a document is replaced, the recent files and the XML
 // name parameters of the settings page.
-#include "mainwindow/FieldsInternal.h"
 #include "mainwindow/Form1.h"
 
 #include "content/Engineers.h"
@@ -17,6 +16,7 @@
 #include "mainwindow/Copies.h"
 #include "mainwindow/DocumentFile.h"
 #include "mainwindow/DocumentXmlParameters.h"
+#include "mainwindow/FieldsInternal.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/UserPaths.h"
 #include "platform/Cp1251.h"

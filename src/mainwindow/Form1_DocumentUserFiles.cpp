@@ -2,7 +2,6 @@
 // read into the grid-column table, heights and widths written back; the items
 // of user combos and of list columns read into the controls and collected
 // from them; the default items of the measurement tables.
-#include "mainwindow/DeferredSections.h"
 #include "mainwindow/Form1.h"
 
 #include "content/GridColumns.h"
@@ -12,6 +11,7 @@
 #include "core/Text.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
+#include "mainwindow/DeferredSections.h"
 #include "mainwindow/UserFiles.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"

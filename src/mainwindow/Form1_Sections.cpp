@@ -1,8 +1,6 @@
 // The section engine of the main window: builds the controls of every shown
 // section copy from the definition tables, lays one copy out on the page,
 // switches tabs, scrolls the page and empties the form.
-#include "mainwindow/DeferredSections.h"
-#include "mainwindow/FieldsInternal.h"
 #include "mainwindow/Form1.h"
 
 #include "core/Combos.h"
@@ -11,6 +9,8 @@
 #include "core/Text.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
+#include "mainwindow/DeferredSections.h"
+#include "mainwindow/FieldsInternal.h"
 #include "mainwindow/GridHeaders.h"
 #include "mainwindow/TextLimit.h"
 #include "mainwindow/ToolbarIcons.h"
