@@ -1,7 +1,8 @@
 // Start-up to a painted main window, against a bare Qt main window shown and
 // painted the same way: the program's start routine (splash, main window with
-// a new version-06 document, file-type registration beside it). Run it on a
-// display (scripts/bench runs it under Xvfb): scripts/bench startup
+// a new version-06 document). The two are also run in pairs, whose median ratio
+// is the figure. Run it on a display (scripts/bench runs it under Xvfb):
+// scripts/bench startup
 #include "BenchSupport.h"
 
 #include "core/Main.h"
@@ -9,10 +10,13 @@
 #include "definitions/Definitions.h"
 #include "mainwindow/Form1.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QThreadPool>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -31,46 +35,69 @@ class PaintWatch : public QObject {
     }
 };
 
-// A bare main window placed as the program places its own (the size decides
-// what the first paint of a fresh window costs).
-void BM_BareMainWindow(benchmark::State& state) {
-    for (auto _ : state) {
-        auto* w = new QMainWindow;
-        PaintWatch watch(w);
-        ВосстановитьПоложениеОкна(*w, QStringLiteral("BareMain"));
-        w->show();
-        watch.wait();
-        // Closing a window is not part of a start, for either of the two.
-        state.PauseTiming();
-        delete w;
-        state.ResumeTiming();
-    }
+// One start of a bare main window placed as the program places its own (the
+// size decides what the first paint of a fresh window costs), in ms.
+double bareStart() {
+    QElapsedTimer t;
+    t.start();
+    auto* w = new QMainWindow;
+    PaintWatch watch(w);
+    ВосстановитьПоложениеОкна(*w, QStringLiteral("BareMain"));
+    w->show();
+    watch.wait();
+    const double ms = t.nsecsElapsed() / 1e6;
+    // Closing a window is not part of a start, for either of the two.
+    delete w;
+    return ms;
 }
-BENCHMARK(BM_BareMainWindow)->Unit(benchmark::kMillisecond);
 
-// The program's own start routine, as main() runs it, to the painted window.
-void BM_ProgramStart(benchmark::State& state) {
+// One start of the program, as main() runs it, to the painted window, in ms.
+double programStart() {
     QPointer<Form1> form;
     задатьГлавноеОкно([&form] {
         form = new Form1;
         form->Form_Load();
         return form.data();
     });
+    QElapsedTimer t;
+    t.start();
+    Main(QString(), true);
+    PaintWatch watch(form);
+    watch.wait();
+    const double ms = t.nsecsElapsed() / 1e6;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != form && w->isVisible()) w->close(); // the splash
+    delete form;
+    // The closed splash goes now, not in the next start's first turn of events.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QThreadPool::globalInstance()->waitForDone();
+    return ms;
+}
+
+void BM_BareMainWindow(benchmark::State& state) {
+    for (auto _ : state)
+        state.SetIterationTime(bareStart() / 1e3);
+}
+BENCHMARK(BM_BareMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ProgramStart(benchmark::State& state) {
+    for (auto _ : state)
+        state.SetIterationTime(programStart() / 1e3);
+}
+BENCHMARK(BM_ProgramStart)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The two starts one after the other in each iteration: a shared machine
+// slows both alike, so the ratio of each pair is steadier than the ratio of
+// the two means; the median of the pairs is reported.
+std::vector<double> g_pairRatios;
+void BM_PairedStarts(benchmark::State& state) {
     for (auto _ : state) {
-        Main(QString(), true);
-        PaintWatch watch(form);
-        watch.wait();
-        state.PauseTiming();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != form && w->isVisible()) w->close(); // the splash
-        delete form;
-        // The closed splash goes now, not in the next start's first turn of events.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThreadPool::globalInstance()->waitForDone();
-        state.ResumeTiming();
+        const double bare = bareStart(), program = programStart();
+        g_pairRatios.push_back(program / bare);
+        state.SetIterationTime((bare + program) / 1e3);
     }
 }
-BENCHMARK(BM_ProgramStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairedStarts)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The part of the start-up that reads the definition tables compiled into the program.
 void BM_LoadDefinitions(benchmark::State& state) {
@@ -90,8 +117,15 @@ int main(int argc, char** argv) {
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nplatform: %s\n", qPrintable(QGuiApplication::platformName()));
-    reporter.ratio("start to a painted main window / bare Qt main window", "BM_ProgramStart",
-                   "BM_BareMainWindow", 2);
+    reporter.ratio("start to a painted main window / bare Qt main window (means)",
+                   "BM_ProgramStart/manual_time", "BM_BareMainWindow/manual_time", 0);
+    if (!g_pairRatios.empty()) {
+        std::sort(g_pairRatios.begin(), g_pairRatios.end());
+        const double median = g_pairRatios[g_pairRatios.size() / 2];
+        std::printf("%-58s %8.2f   (target <= 2: %s)\n",
+                    "start to a painted main window / bare, median of pairs", median,
+                    median <= 2 ? "met" : "NOT MET");
+    }
     std::fflush(stdout);
     return 0;
 }
