@@ -18,6 +18,25 @@
 namespace {
 MainWindowFactory g_factory;
 
+// The raster engine shares every fill taller than a few dozen lines among the
+// threads of the global pool. The first paint of the window is many such fills
+// of a few pixels across (the lines and gradients of the toolbar, the scroll
+// bars and the frames), and waking or starting a thread costs more than each of
+// them; until the window has been painted the pool keeps one thread.
+int g_потокиПула = 0; // the pool's own limit while it is lowered, else 0
+
+void понизитьПулДоПокраски() {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (g_потокиПула == 0) g_потокиПула = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+}
+
+void вернутьПул() {
+    if (g_потокиПула == 0) return;
+    QThreadPool::globalInstance()->setMaxThreadCount(g_потокиПула);
+    g_потокиПула = 0;
+}
+
 // Registers the file type on a worker thread: it writes only what is missing or differs.
 void зарегистрироватьТипФайла() {
     const QString exe = QCoreApplication::applicationFilePath();
@@ -36,6 +55,10 @@ class РегистрацияПослеПокраски final : public QObject {
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
+            // The window's paint event comes before its children's; the pool is
+            // given back once the whole first paint is done, whatever becomes
+            // of the window.
+            QTimer::singleShot(0, QCoreApplication::instance(), вернутьПул);
             QTimer::singleShot(ПаузаПередРегистрацией, this, [this] {
                 зарегистрироватьТипФайла();
                 deleteLater();
@@ -54,6 +77,7 @@ void задатьГлавноеОкно(MainWindowFactory factory) {
 
 void Main(const QString& documentToOpen, bool showSplash) {
     try {
+        понизитьПулДоПокраски();
         (void)ФайловаяСистема();
         if (showSplash) {
             // The splash stands while the main window is built; it closes
@@ -84,6 +108,7 @@ void Main(const QString& documentToOpen, bool showSplash) {
         w->show();
         Q_UNUSED(documentToOpen); // opened by the main window once the document reader exists
     } catch (const std::exception& e) {
+        вернутьПул();
         зарегистрироватьТипФайла();
         dlg::unexpected(0, QString::fromUtf8(e.what()));
     }

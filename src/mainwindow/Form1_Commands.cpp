@@ -62,204 +62,6 @@ namespace {
 const QString Settings = QStringLiteral("Settings");
 const QString User = QStringLiteral("User");
 
-// ---- pictures of the toolbar buttons ----
-
-enum class Picture {
-    New,
-    Open,
-    Save,
-    Version,
-    Xml,
-    Sign,
-    Zip,
-    Exchange,
-    Print,
-    View,
-    Copy,
-    Paste,
-    Undo,
-    SectionAdd,
-    SectionDel,
-    RowAdd,
-    RowDel,
-    Calculate,
-    CopyFrom,
-    CopyXml,
-    Symbol,
-    Edit,
-    Parameters,
-    Mail,
-    Update,
-    Help,
-    HintPanel,
-    ExchangePanel
-};
-
-// The pictures are drawn on a grid of 20 units and scaled to the button size.
-constexpr int IconSize = 16;
-
-// A small picture drawn on a transparent square, with the pen and brush the
-// toolbar pictures share.
-template <class Draw> QIcon paintedIcon(Draw draw) {
-    QPixmap pm(IconSize * 2, IconSize * 2);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(2.0 * IconSize / 20, 2.0 * IconSize / 20);
-    p.setPen(QPen(QColor(40, 60, 100), 1.2));
-    p.setBrush(QColor(250, 250, 245));
-    draw(p);
-    p.end();
-    pm.setDevicePixelRatio(2);
-    return QIcon(pm);
-}
-
-// A word or sign on a rounded plate: the pictures of the document commands.
-QIcon glyphIcon(const QString& text, const QColor& plate, int pointSize = 7) {
-    return paintedIcon([&](QPainter& p) {
-        p.setBrush(plate);
-        p.drawRoundedRect(QRectF(1.5, 3.5, 17, 13), 2.5, 2.5);
-        QFont f = QApplication::font();
-        f.setPointSizeF(pointSize);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(QColor(20, 30, 60));
-        p.drawText(QRectF(1.5, 3.5, 17, 13), Qt::AlignCenter, text);
-    });
-}
-
-void drawSheet(QPainter& p, const QRectF& r) {
-    p.drawRect(r);
-    p.drawLine(QPointF(r.left() + 2, r.top() + 3), QPointF(r.right() - 2, r.top() + 3));
-    p.drawLine(QPointF(r.left() + 2, r.top() + 6), QPointF(r.right() - 2, r.top() + 6));
-}
-
-void drawTable(QPainter& p) {
-    p.drawRect(QRectF(1.5, 3.5, 13, 11));
-    for (double y : {7.5, 11.0})
-        p.drawLine(QPointF(1.5, y), QPointF(14.5, y));
-    p.drawLine(QPointF(6, 3.5), QPointF(6, 14.5));
-}
-
-void drawTab(QPainter& p) {
-    QPainterPath path;
-    path.moveTo(1.5, 16.5);
-    path.lineTo(1.5, 5.5);
-    path.lineTo(4, 3.5);
-    path.lineTo(11, 3.5);
-    path.lineTo(13.5, 5.5);
-    path.lineTo(13.5, 16.5);
-    path.closeSubpath();
-    p.drawPath(path);
-}
-
-void drawSign(QPainter& p, bool plus, const QColor& colour) {
-    p.setPen(QPen(colour, 2.2));
-    p.drawLine(QPointF(12.5, 15), QPointF(18.5, 15));
-    if (plus) p.drawLine(QPointF(15.5, 12), QPointF(15.5, 18));
-}
-
-QIcon картинка(Picture pic) {
-    QStyle* st = QApplication::style();
-    const QColor add(20, 140, 40), del(200, 40, 30);
-    switch (pic) {
-    case Picture::New:
-        return st->standardIcon(QStyle::SP_FileIcon);
-    case Picture::Open:
-        return st->standardIcon(QStyle::SP_DialogOpenButton);
-    case Picture::Save:
-        return st->standardIcon(QStyle::SP_DialogSaveButton);
-    case Picture::Undo:
-        return st->standardIcon(QStyle::SP_ArrowBack);
-    case Picture::Update:
-        return st->standardIcon(QStyle::SP_BrowserReload);
-    case Picture::Version:
-        return glyphIcon(QStringLiteral("06"), QColor(255, 236, 170));
-    case Picture::Xml:
-        return glyphIcon(QStringLiteral("XML"), QColor(210, 230, 255), 6);
-    case Picture::Sign:
-        return glyphIcon(QStringLiteral("ЭП"), QColor(255, 220, 220));
-    case Picture::Zip:
-        return glyphIcon(QStringLiteral("ZIP"), QColor(235, 225, 255), 6);
-    case Picture::Exchange:
-        return glyphIcon(QStringLiteral("⇅"), QColor(200, 240, 210), 9);
-    case Picture::Calculate:
-        return glyphIcon(QStringLiteral("Σ"), QColor(255, 245, 200), 9);
-    case Picture::CopyXml:
-        return glyphIcon(QStringLiteral("</>"), QColor(230, 240, 250), 6);
-    case Picture::Symbol:
-        return glyphIcon(QStringLiteral("Ω"), QColor(245, 245, 245), 9);
-    case Picture::Edit:
-        return glyphIcon(QStringLiteral("✎"), QColor(245, 245, 245), 10);
-    case Picture::Parameters:
-        return glyphIcon(QStringLiteral("⚙"), QColor(235, 235, 235), 10);
-    case Picture::Mail:
-        return glyphIcon(QStringLiteral("✉"), QColor(255, 250, 230), 10);
-    case Picture::Help:
-        return glyphIcon(QStringLiteral("?"), QColor(210, 235, 255), 9);
-    case Picture::HintPanel:
-        return glyphIcon(QStringLiteral("i"), QColor(210, 235, 255), 9);
-    case Picture::ExchangePanel:
-        return glyphIcon(QStringLiteral("⇆"), QColor(200, 240, 210), 9);
-    case Picture::Print:
-        return paintedIcon([](QPainter& p) {
-            p.drawRect(QRectF(5.5, 2.5, 9, 6));
-            p.setBrush(QColor(190, 200, 215));
-            p.drawRoundedRect(QRectF(1.5, 7.5, 17, 7), 1.5, 1.5);
-            p.setBrush(QColor(250, 250, 245));
-            p.drawRect(QRectF(5.5, 12.5, 9, 5));
-        });
-    case Picture::View:
-        return paintedIcon([](QPainter& p) {
-            p.drawRect(QRectF(1.5, 2.5, 17, 15));
-            p.setPen(QPen(QColor(200, 40, 30), 1.4));
-            p.setBrush(Qt::NoBrush);
-            p.drawPolygon(QPolygonF({QPointF(4, 14), QPointF(7, 5), QPointF(15, 7), QPointF(13, 15)}));
-        });
-    case Picture::Copy:
-        return paintedIcon([](QPainter& p) {
-            drawSheet(p, QRectF(1.5, 1.5, 10, 12));
-            drawSheet(p, QRectF(7.5, 6.5, 10, 12));
-        });
-    case Picture::Paste:
-        return paintedIcon([](QPainter& p) {
-            p.setBrush(QColor(205, 170, 120));
-            p.drawRoundedRect(QRectF(2.5, 2.5, 12, 15), 1.5, 1.5);
-            p.setBrush(QColor(250, 250, 245));
-            drawSheet(p, QRectF(8.5, 7.5, 9, 11));
-        });
-    case Picture::SectionAdd:
-        return paintedIcon([&](QPainter& p) {
-            drawTab(p);
-            drawSign(p, true, add);
-        });
-    case Picture::SectionDel:
-        return paintedIcon([&](QPainter& p) {
-            drawTab(p);
-            drawSign(p, false, del);
-        });
-    case Picture::RowAdd:
-        return paintedIcon([&](QPainter& p) {
-            drawTable(p);
-            drawSign(p, true, add);
-        });
-    case Picture::RowDel:
-        return paintedIcon([&](QPainter& p) {
-            drawTable(p);
-            drawSign(p, false, del);
-        });
-    case Picture::CopyFrom:
-        return paintedIcon([](QPainter& p) {
-            drawTab(p);
-            p.setPen(QPen(QColor(20, 100, 180), 1.8));
-            p.drawLine(QPointF(10, 12), QPointF(18, 12));
-            p.drawLine(QPointF(15, 9), QPointF(18, 12));
-            p.drawLine(QPointF(15, 15), QPointF(18, 12));
-        });
-    }
-    return {};
-}
-
 // ---- the toolbar as designed ----
 
 struct КнопкаПанели {
@@ -640,14 +442,15 @@ void заполнитьСтрокиПоУмолчанию(Form1& f) {
 void Form1::createToolbar() {
     Toolbar1 = new ToolBarEx(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setIconSize(QSize(IconSize, IconSize));
+    Toolbar1->setIconSize(QSize(РазмерКартинки, РазмерКартинки));
     addToolBar(Qt::TopToolBarArea, Toolbar1);
+    const std::vector<QIcon> pictures = картинкиПанели();
     for (const КнопкаПанели& d : КнопкиПанели) {
         if (d.style == S::Separator) {
             Toolbar1->AddSeparatorButton();
             continue;
         }
-        ToolBarButton* b = Toolbar1->AddButton(s(d.key), d.style, s(d.toolTip), картинка(d.picture));
+        ToolBarButton* b = Toolbar1->AddButton(s(d.key), d.style, s(d.toolTip), pictures[size_t(d.picture)]);
         if (!b) continue;
         b->setVisible(d.visible);
         if (d.style == S::Check) b->setValue(d.value);
@@ -659,7 +462,7 @@ void Form1::createToolbar() {
     // The file-name box follows the last button at half a button's distance.
     auto* gap = new QWidget(Toolbar1);
     gap->setObjectName(QStringLiteral("FrameFileGap"));
-    gap->setFixedWidth((IconSize + 8) / 2);
+    gap->setFixedWidth((РазмерКартинки + 8) / 2);
     Toolbar1->addWidget(gap);
     FrameFile = new QFrame(Toolbar1);
     FrameFile->setObjectName(QStringLiteral("FrameFile"));
@@ -1176,13 +979,4 @@ void Form1::ЗаполнитьРазделПоУмолчанию(const QString& 
             УстановитьЗначениеПоля((copy - 1) * 1000 + r, value);
         }
     }
-}
-
-QIcon ЗначокСТекстом(const QString& text, const QColor& plate, int pointSize) { return glyphIcon(text, plate, pointSize); }
-
-QIcon ЗначокВерсии(int version) {
-    const QString text = version == 2                           ? QStringLiteral("02")
-                         : (version >= 6 && version != 33)     ? QStringLiteral("06")
-                                                                : QStringLiteral("03");
-    return glyphIcon(text, QColor(255, 236, 170));
 }

@@ -2,7 +2,11 @@
 
 #include "platform/Twips.h"
 
+#include <QMainWindow>
 #include <QMenu>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionToolBar>
 #include <QToolButton>
 
 namespace {
@@ -146,6 +150,30 @@ ToolBarEx::ToolBarEx(QWidget* parent) : QToolBar(parent) {
 }
 
 ToolBarEx::~ToolBarEx() = default;
+
+void ToolBarEx::paintEvent(QPaintEvent* event) {
+    const auto* window = qobject_cast<const QMainWindow*>(parentWidget());
+    if (!window || window->toolBarArea(const_cast<ToolBarEx*>(this)) != Qt::TopToolBarArea || isMovable()) {
+        QToolBar::paintEvent(event);
+        return;
+    }
+    // The bar of a window's top edge: the style's background, and the light
+    // and dark edge lines drawn here as rectangles. The style draws them as
+    // lines, which the raster engine cuts into runs of a few pixels and hands
+    // to the thread pool a few hundred at a time: each line of the window's
+    // width costs several thread wake-ups, the bar's whole paint many times
+    // over, and the bar is painted in every start.
+    QPainter p(this);
+    QStyleOptionToolBar option;
+    initStyleOption(&option);
+    option.toolBarArea = Qt::NoToolBarArea;
+    style()->drawControl(QStyle::CE_ToolBar, &option, &p, this);
+    const QColor light(255, 255, 255, 90), dark(0, 0, 0, 60);
+    const QRect r = rect();
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), light);
+    p.fillRect(QRect(r.left(), r.bottom() - 1, r.width(), 1), dark);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), light);
+}
 
 ToolBarButton* ToolBarEx::AddButton(const QString& key, ToolBarButton::Style style, const QString& toolTip,
                                     const QIcon& image, const QString& caption) {

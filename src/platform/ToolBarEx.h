@@ -106,6 +106,9 @@ class ToolBarEx : public QToolBar {
     void ButtonClick(const QString& buttonKey);
     void ButtonMenuClick(const QString& buttonKey, const QString& itemKey, int itemIndex);
 
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
   private:
     friend class ToolBarButton;
     std::vector<std::unique_ptr<ToolBarButton>> buttons_;
