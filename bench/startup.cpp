@@ -1,21 +1,28 @@
-// Start-up to a painted main window, against a bare Qt main window shown and
-// painted the same way: the program's start routine (splash, main window with
-// a new version-06 document). The two are also run in pairs, whose median ratio
-// is the figure. Run it on a display (scripts/bench runs it under Xvfb):
-// scripts/bench startup
+// Start-up to a painted main window, against a bare Qt main window of the same
+// size shown and painted the same way. Whole starts: the program started as a
+// process (this benchmark started again as the program: the program's own
+// start-up, splash and main window with a new version-06 document) beside a
+// bare Qt program (bench_bare_window), in pairs, from the start of the process
+// to its first paint; the median ratio of the pairs is the figure. Also the
+// start routine alone in a running process against a bare window made there,
+// which leaves out what every Qt program pays to start. Run it on a display
+// (scripts/bench runs it under Xvfb): scripts/bench startup
 #include "BenchSupport.h"
 
 #include "core/Main.h"
 #include "core/Placement.h"
+#include "core/Translations.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Form1.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
+#include <QProcess>
 #include <QThreadPool>
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -99,6 +106,96 @@ void BM_PairedStarts(benchmark::State& state) {
 }
 BENCHMARK(BM_PairedStarts)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// ---- whole starts ----
+
+constexpr char ChildArgument[] = "--start-as-program";
+
+// The program's start as main() runs it, in a process of its own: it prints
+// its window's place on the first paint and ends.
+int startAsProgram(int argc, char** argv) {
+    ПодготовитьЗапуск();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zvt"));
+    settings::useFile(qEnvironmentVariable("ZVT_HOME") + QStringLiteral("/zvt.ini"));
+    dlg::script::enable(true);
+    ЗагрузитьПереводыQt(app);
+    QPointer<Form1> form;
+    задатьГлавноеОкно([&form] {
+        form = new Form1;
+        form->Form_Load();
+        return form.data();
+    });
+    Main(QString());
+    if (!form) return 1;
+    struct FirstPaint : QObject {
+        QWidget* window = nullptr;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                QMetaObject::invokeMethod(
+                    this,
+                    [w = window] {
+                        const QRect g = w->geometry();
+                        std::printf("painted %d %d %d %d\n", g.x(), g.y(), g.width(), g.height());
+                        std::fflush(stdout);
+                        _exit(0);
+                    },
+                    Qt::QueuedConnection);
+            return false;
+        }
+    } watch;
+    watch.window = form;
+    form->installEventFilter(&watch);
+    return app.exec();
+}
+
+// Starts a process and waits for its "painted" line: the time from the start
+// to the line in ms (0 when it failed), and the line.
+double timedStart(const QString& program, const QStringList& arguments, QByteArray* line = nullptr) {
+    QProcess p;
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(program, arguments);
+    QByteArray out;
+    while (!out.contains('\n') && p.waitForReadyRead(10000))
+        out += p.readAllStandardOutput();
+    const double ms = t.nsecsElapsed() / 1e6;
+    p.waitForFinished(10000);
+    if (!out.startsWith("painted")) return 0;
+    if (line) *line = out.trimmed();
+    return ms;
+}
+
+std::vector<double> g_processRatios, g_processProgram, g_processBare;
+QStringList g_bareGeometry;
+
+// A whole start of the program, then one of the bare Qt program at the place
+// the program's window took.
+void BM_WholeStartPairs(benchmark::State& state) {
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_bare_window");
+    for (auto _ : state) {
+        QByteArray line;
+        const double program = timedStart(self, {QString::fromLatin1(ChildArgument)}, &line);
+        if (g_bareGeometry.isEmpty()) g_bareGeometry = QString::fromLatin1(line).split(u' ').mid(1);
+        const double bareMs = timedStart(bare, g_bareGeometry);
+        if (program <= 0 || bareMs <= 0) {
+            state.SkipWithError("a start did not paint its window");
+            return;
+        }
+        g_processRatios.push_back(program / bareMs);
+        g_processProgram.push_back(program);
+        g_processBare.push_back(bareMs);
+        state.SetIterationTime((program + bareMs) / 1e3);
+    }
+}
+BENCHMARK(BM_WholeStartPairs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
 // The part of the start-up that reads the definition tables compiled into the program.
 void BM_LoadDefinitions(benchmark::State& state) {
     for (auto _ : state) {
@@ -111,20 +208,25 @@ BENCHMARK(BM_LoadDefinitions)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == ChildArgument) return startAsProgram(argc, argv);
     // The registration writes into the benchmark's own data folder.
     qputenv("XDG_DATA_HOME", (bench::folder().path() + QStringLiteral("/xdg")).toUtf8());
     bench::Environment env(argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nplatform: %s\n", qPrintable(QGuiApplication::platformName()));
-    reporter.ratio("start to a painted main window / bare Qt main window (means)",
-                   "BM_ProgramStart/manual_time", "BM_BareMainWindow/manual_time", 0);
-    if (!g_pairRatios.empty()) {
-        std::sort(g_pairRatios.begin(), g_pairRatios.end());
-        const double median = g_pairRatios[g_pairRatios.size() / 2];
+    reporter.ratio("start routine in a running process / bare (means)", "BM_ProgramStart/manual_time",
+                   "BM_BareMainWindow/manual_time", 0);
+    if (!g_pairRatios.empty())
+        std::printf("%-58s %8.2f\n", "start routine in a running process / bare, median of pairs",
+                    median(g_pairRatios));
+    if (!g_processRatios.empty()) {
+        std::printf("whole starts, medians: the program %.1f ms, the bare Qt program %.1f ms\n",
+                    median(g_processProgram), median(g_processBare));
+        const double m = median(g_processRatios);
         std::printf("%-58s %8.2f   (target <= 2: %s)\n",
-                    "start to a painted main window / bare, median of pairs", median,
-                    median <= 2 ? "met" : "NOT MET");
+                    "whole start to a painted main window / bare Qt program, median", m,
+                    m <= 2 ? "met" : "NOT MET");
     }
     std::fflush(stdout);
     return 0;

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 int main(int argc, char** argv) {
+    ПодготовитьЗапуск();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zvt"));
     ЗагрузитьПереводыQt(app);

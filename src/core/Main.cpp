@@ -3,8 +3,10 @@
 #include "core/FileType.h"
 #include "core/Globals.h"
 #include "core/frmSplash.h"
+#include "definitions/Definitions.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/FontConfig.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,6 +16,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <exception>
+#include <future>
 
 namespace {
 MainWindowFactory g_factory;
@@ -70,6 +73,12 @@ class РегистрацияПослеПокраски final : public QObject {
 };
 
 } // namespace
+
+void ПодготовитьЗапуск() {
+    // Held until the program ends, which waits for it.
+    static std::future<void> шрифты = std::async(std::launch::async, ПрочитатьНастройкиШрифтов);
+    НачатьЧтениеОписаний();
+}
 
 void задатьГлавноеОкно(MainWindowFactory factory) {
     g_factory = std::move(factory);

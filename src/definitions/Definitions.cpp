@@ -14,6 +14,7 @@
 #include <QResource>
 #include <cmath>
 #include <cstring>
+#include <future>
 
 // ---- reading the data files compiled into the program ----
 
@@ -375,21 +376,54 @@ void ПрименитьВысотыИзФайлаРазмещения() {
     }
 }
 
+namespace {
+
+// The stored sets as the data compiled into the program holds them.
+struct ХранимыеНаборы {
+    НаборОписанияПолей поля02, поля03, поля06;
+    НаборОписанияГраф графы02, графы03, графы06;
+    НаборПодсказок подсказки02, подсказки03;
+};
+
+ХранимыеНаборы прочитатьХранимыеНаборы() {
+    ХранимыеНаборы d;
+    CellPool pool(4096);
+    d.поля02 = loadFields(2, pool);
+    d.поля03 = loadFields(3, pool);
+    d.поля06 = loadFields(6, pool);
+    d.графы02 = loadGrids(2, pool);
+    d.графы03 = loadGrids(3, pool);
+    d.графы06 = loadGrids(6, pool);
+    d.подсказки02 = loadHints(QStringLiteral("hints_v02.tsv"), pool);
+    d.подсказки03 = loadHints(QStringLiteral("hints_v03.tsv"), pool);
+    (void)СправочникиИзДанных();
+    return d;
+}
+
+// The sets read ahead on a worker thread, for the next load to take.
+std::future<ХранимыеНаборы> g_наборыЗаранее;
+
+} // namespace
+
+void НачатьЧтениеОписаний() {
+    if (!g_наборыЗаранее.valid()) g_наборыЗаранее = std::async(std::launch::async, прочитатьХранимыеНаборы);
+}
+
 void ЗагрузитьОписаниеПолей() {
     const int saved = ВерсияДокумента;
     ВерсияДокумента = 2;
     ЗаполнитьРазделы();
     ВерсияДокумента = saved;
 
-    CellPool pool(4096);
-    ОписаниеПолей02 = loadFields(2, pool);
-    ОписаниеПолей03 = loadFields(3, pool);
-    ОписаниеПолей06 = loadFields(6, pool);
-    ОписаниеГраф02 = loadGrids(2, pool);
-    ОписаниеГраф03 = loadGrids(3, pool);
-    ОписаниеГраф06 = loadGrids(6, pool);
-    ТаблицаПодсказок02 = loadHints(QStringLiteral("hints_v02.tsv"), pool);
-    ТаблицаПодсказок03 = loadHints(QStringLiteral("hints_v03.tsv"), pool);
+    ХранимыеНаборы d = g_наборыЗаранее.valid() ? g_наборыЗаранее.get() : прочитатьХранимыеНаборы();
+    ОписаниеПолей02 = std::move(d.поля02);
+    ОписаниеПолей03 = std::move(d.поля03);
+    ОписаниеПолей06 = std::move(d.поля06);
+    ОписаниеГраф02 = std::move(d.графы02);
+    ОписаниеГраф03 = std::move(d.графы03);
+    ОписаниеГраф06 = std::move(d.графы06);
+    ТаблицаПодсказок02 = std::move(d.подсказки02);
+    ТаблицаПодсказок03 = std::move(d.подсказки03);
     Справочники = СправочникиИзДанных();
 
     ОписаниеПолей = ОписаниеПолей02;

@@ -75,6 +75,9 @@ void ЗаполнитьРазделы();
 // Builds all stored sets, the reference lists and the hints from the data compiled into the
 // program; leaves the version-2 set active, as the start-up order expects.
 void ЗагрузитьОписаниеПолей();
+// Starts reading the stored sets on a worker thread; the next
+// ЗагрузитьОписаниеПолей takes them from there. Needs no application object.
+void НачатьЧтениеОписаний();
 // Makes the active definition sets copies of the stored set of ВерсияДокумента
 // (03 for 3, 06 for 6, 02 for every other code).
 void ПереключитьОписание();

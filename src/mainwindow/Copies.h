@@ -17,6 +17,7 @@ template <class T> class ТаблицаЭкземпляров {
             dummy = T{};
             return dummy;
         }
+        written_ = true;
         return data_[size_t(copy) * ЧислоРазделовМакс + size_t(section)];
     }
     // Reading without the right to write; outside the table the default value.
@@ -24,10 +25,17 @@ template <class T> class ТаблицаЭкземпляров {
         if (copy < 0 || copy > ЧислоКопийМакс || section < 0 || section >= ЧислоРазделовМакс) return T{};
         return data_[size_t(copy) * ЧислоРазделовМакс + size_t(section)];
     }
-    void reset() { data_.fill(T{}); }
+    // A table never handed out for writing is left as it is: the raster table
+    // is near a megabyte, and filling it fresh costs the start every page of it.
+    void reset() {
+        if (!written_) return;
+        data_.fill(T{});
+        written_ = false;
+    }
 
   private:
     std::array<T, (ЧислоКопийМакс + 1) * ЧислоРазделовМакс> data_{};
+    bool written_ = false;
 };
 
 // A raster picture under a section copy's drawing and its registration by two

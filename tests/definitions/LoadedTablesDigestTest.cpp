@@ -73,47 +73,55 @@ QString digest(const QList<QStringList>& rows) {
 
 } // namespace
 
+// Read here, and read ahead on a worker thread as the start reads them: the same cells.
 TEST(LoadedTables, EveryCellOfEveryStoredSetAsRecorded) {
-    QFile::remove(вПапкеПрограммы("inizvt.txt"));
-    ВерсияДокумента = 6;
-    ЗагрузитьОписаниеПолей();
-    struct Case {
-        const char* name;
-        QString actual;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"fields 02", digest(ОписаниеПолей02),
-         "55ce3a4d2231d17503d8483183a336532f18762d6e96e5afd0176175fe665512"},
-        {"fields 03", digest(ОписаниеПолей03),
-         "7fe7d6862e328e882941a0ce3b99e7bed0bf2dabc8fa1123bfcbcf26fd6f3851"},
-        {"fields 06", digest(ОписаниеПолей06),
-         "7cfd9dc47bb337d3b1aa75b957fca326094b849bf0bc207d0e042b71fb13c93c"},
-        {"grids 02", digest(ОписаниеГраф02),
-         "194ba9412e17ce48b98835c569b0fd38942eaa98fd524fc41f8150ffc3e5567b"},
-        {"grids 03", digest(ОписаниеГраф03),
-         "bf9a984b432e97b8f766b1d7b69bc6f56a076e04b821d9841b2d18adbb89861d"},
-        {"grids 06", digest(ОписаниеГраф06),
-         "b1217a8cf8a9fba7512a30e0ec374fdb25444b2fc435ce841fba779be323aac1"},
-        {"hints 02", digest(ТаблицаПодсказок02),
-         "e803b2f0961d3e077077ac8584b326bb56de7e692e063cf687e3ba7868166da3"},
-        {"hints 03", digest(ТаблицаПодсказок03),
-         "64a75914d11adbbef8935a38d93b9caea1d9f850eae0d8e9b9c843ebb7219838"},
-        {"lists", digest(Справочники), "88b67bf69b31cf4b3cdbd43953d9d526de04c5dbff87ff69c4d5ae617df8ba61"},
-        {"active fields", digest(ОписаниеПолей),
-         "30c31ed9c640ed826205b42be990903a1d9ae5512f4de10847b891d86ccac721"},
-        {"active grids", digest(ОписаниеГраф),
-         "8dac10243ff105fe222f4002b91c4ee58459f146bafe14be61017185c86eed17"},
-        {"sub-record fields", digest(ПрочитатьТаблицуДанных(QStringLiteral(":/subrecord/fields.tsv"), 17)),
-         "6e5cfbbf01809388a2987f07de4290f13b30f7b31a3144e3c56d08ad9ef97989"},
-        {"sub-record columns", digest(ПрочитатьТаблицуДанных(QStringLiteral(":/subrecord/columns.tsv"), 11)),
-         "78a88f0532e7e4611bef2bc4b7253ec1ad4912d9ad95cc9973f74076c8fbf248"},
-        {"sub-record lists",
-         digest(ПрочитатьТаблицуДанных(QStringLiteral(":/subrecord/dictionaries.tsv"), 4)),
-         "481326d191f0273ddf12b12e4e68c6f50b34dec06c7fe6c3436548cc8181f605"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.actual, QString::fromLatin1(c.expected)) << c.name;
+    for (const bool readAhead : {false, true}) {
+        SCOPED_TRACE(readAhead ? "read ahead" : "read here");
+        QFile::remove(вПапкеПрограммы("inizvt.txt"));
+        ВерсияДокумента = 6;
+        if (readAhead) НачатьЧтениеОписаний();
+        ЗагрузитьОписаниеПолей();
+        struct Case {
+            const char* name;
+            QString actual;
+            const char* expected;
+        };
+        const Case cases[] = {
+            {"fields 02", digest(ОписаниеПолей02),
+             "55ce3a4d2231d17503d8483183a336532f18762d6e96e5afd0176175fe665512"},
+            {"fields 03", digest(ОписаниеПолей03),
+             "7fe7d6862e328e882941a0ce3b99e7bed0bf2dabc8fa1123bfcbcf26fd6f3851"},
+            {"fields 06", digest(ОписаниеПолей06),
+             "7cfd9dc47bb337d3b1aa75b957fca326094b849bf0bc207d0e042b71fb13c93c"},
+            {"grids 02", digest(ОписаниеГраф02),
+             "194ba9412e17ce48b98835c569b0fd38942eaa98fd524fc41f8150ffc3e5567b"},
+            {"grids 03", digest(ОписаниеГраф03),
+             "bf9a984b432e97b8f766b1d7b69bc6f56a076e04b821d9841b2d18adbb89861d"},
+            {"grids 06", digest(ОписаниеГраф06),
+             "b1217a8cf8a9fba7512a30e0ec374fdb25444b2fc435ce841fba779be323aac1"},
+            {"hints 02", digest(ТаблицаПодсказок02),
+             "e803b2f0961d3e077077ac8584b326bb56de7e692e063cf687e3ba7868166da3"},
+            {"hints 03", digest(ТаблицаПодсказок03),
+             "64a75914d11adbbef8935a38d93b9caea1d9f850eae0d8e9b9c843ebb7219838"},
+            {"lists", digest(Справочники),
+             "88b67bf69b31cf4b3cdbd43953d9d526de04c5dbff87ff69c4d5ae617df8ba61"},
+            {"active fields", digest(ОписаниеПолей),
+             "30c31ed9c640ed826205b42be990903a1d9ae5512f4de10847b891d86ccac721"},
+            {"active grids", digest(ОписаниеГраф),
+             "8dac10243ff105fe222f4002b91c4ee58459f146bafe14be61017185c86eed17"},
+            {"sub-record fields",
+             digest(ПрочитатьТаблицуДанных(QStringLiteral(":/subrecord/fields.tsv"), 17)),
+             "6e5cfbbf01809388a2987f07de4290f13b30f7b31a3144e3c56d08ad9ef97989"},
+            {"sub-record columns",
+             digest(ПрочитатьТаблицуДанных(QStringLiteral(":/subrecord/columns.tsv"), 11)),
+             "78a88f0532e7e4611bef2bc4b7253ec1ad4912d9ad95cc9973f74076c8fbf248"},
+            {"sub-record lists",
+             digest(ПрочитатьТаблицуДанных(QStringLiteral(":/subrecord/dictionaries.tsv"), 4)),
+             "481326d191f0273ddf12b12e4e68c6f50b34dec06c7fe6c3436548cc8181f605"},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(c.actual, QString::fromLatin1(c.expected)) << c.name;
+    }
 }
 
 TEST(LoadedTables, AddressTypesAsRecorded) {

@@ -3,6 +3,7 @@
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/ToolbarIcons.h"
 #include "mainwindow/UserPaths.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
@@ -541,4 +542,22 @@ TEST_F(Commands, FileNameBoxFollowsTheLastButton) {
     EXPECT_GT(gap, last->width() / 4);
     EXPECT_LT(gap, last->width());
     EXPECT_EQ(form->TextFile->x(), ТвипыВПиксели(720));
+}
+
+// Every picture of the toolbar is drawn, at the button size and at twice it,
+// so that no button's picture is scaled at the first paint.
+TEST(ToolbarPictures, EveryPictureIsDrawnAtBothSizes) {
+    const std::vector<QIcon> pictures = картинкиПанели();
+    ASSERT_EQ(pictures.size(), size_t(Picture::Count));
+    for (size_t k = 0; k < pictures.size(); ++k) {
+        const QList<QSize> sizes = pictures[k].availableSizes();
+        EXPECT_TRUE(sizes.contains(QSize(РазмерКартинки, РазмерКартинки))) << k;
+        EXPECT_TRUE(sizes.contains(QSize(2 * РазмерКартинки, 2 * РазмерКартинки))) << k;
+        const QImage small = pictures[k].pixmap(QSize(РазмерКартинки, РазмерКартинки)).toImage();
+        int drawn = 0;
+        for (int y = 0; y < small.height(); ++y)
+            for (int x = 0; x < small.width(); ++x)
+                drawn += qAlpha(small.pixel(x, y)) > 0;
+        EXPECT_GT(drawn, 30) << k;
+    }
 }

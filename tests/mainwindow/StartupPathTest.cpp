@@ -29,6 +29,9 @@ TEST(StartupPath, TheWindowIsBuiltWhileTheSplashStands) {
     const QString data = testsupport::freshDir("startup-xdg");
     const QByteArray savedData = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", data.toUtf8());
+    // The raster engine's threads are kept to one until the first paint is done.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int poolThreads = pool->maxThreadCount();
     QPointer<QMainWindow> window;
     задатьГлавноеОкно([&window] {
         window = new QMainWindow;
@@ -42,6 +45,7 @@ TEST(StartupPath, TheWindowIsBuiltWhileTheSplashStands) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* s = qobject_cast<frmSplash*>(w); s && s->isVisible()) splash = s;
     ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(pool->maxThreadCount(), 1);
 
     // The registration starts after the window's first paint, not on the way to it.
     const QString desktop = data + "/applications/zvt.desktop", mime = data + "/mime/packages/zvt.xml";
@@ -52,6 +56,7 @@ TEST(StartupPath, TheWindowIsBuiltWhileTheSplashStands) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
         QThreadPool::globalInstance()->waitForDone(20);
     }
+    EXPECT_EQ(pool->maxThreadCount(), poolThreads);
     splash->close();
     delete window;
 

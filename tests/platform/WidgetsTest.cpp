@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -192,6 +194,26 @@ TEST(ToolBarEx, ButtonsAndMenuItemsDispatchByKey) {
     EXPECT_FALSE(open->ButtonMenus(1)->Visible());
     EXPECT_GT(pod->Left(), open->Left());
     EXPECT_GT(pod->Width(), 0);
+}
+
+// The bar along a window's top edge paints its own edge lines; it looks as the
+// style draws a tool bar there.
+TEST(ToolBarEx, TheTopBarLooksAsTheStyleDrawsIt) {
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        GTEST_SKIP() << "the edge lines are those of the Fusion style";
+    const auto painted = [](QToolBar* bar) {
+        QMainWindow window;
+        bar->setMovable(false);
+        bar->addAction(QStringLiteral("Открыть"));
+        window.addToolBar(Qt::TopToolBarArea, bar);
+        window.resize(400, 120);
+        window.show();
+        QApplication::processEvents();
+        return bar->grab().toImage();
+    };
+    const QImage ours = painted(new ToolBarEx), style = painted(new QToolBar);
+    ASSERT_FALSE(ours.isNull());
+    EXPECT_EQ(ours, style);
 }
 
 TEST(StatusBarEx, PanelsAreNumberedFromOne) {

@@ -1,0 +1,7 @@
+#include "platform/FontConfig.h"
+
+#include <fontconfig/fontconfig.h>
+
+void ПрочитатьНастройкиШрифтов() {
+    FcInit();
+}
