@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <initializer_list>
 
 namespace {
 
@@ -54,16 +55,18 @@ void drawTable(QPainter& p) {
     p.drawLine(QPointF(6, 3.5), QPointF(6, 14.5));
 }
 
-void drawTab(QPainter& p) {
+// A closed outline through the points.
+QPainterPath outline(std::initializer_list<QPointF> points) {
     QPainterPath path;
-    path.moveTo(1.5, 16.5);
-    path.lineTo(1.5, 5.5);
-    path.lineTo(4, 3.5);
-    path.lineTo(11, 3.5);
-    path.lineTo(13.5, 5.5);
-    path.lineTo(13.5, 16.5);
+    path.moveTo(*points.begin());
+    for (auto it = points.begin() + 1; it != points.end(); ++it)
+        path.lineTo(*it);
     path.closeSubpath();
-    p.drawPath(path);
+    return path;
+}
+
+void drawTab(QPainter& p) {
+    p.drawPath(outline({{1.5, 16.5}, {1.5, 5.5}, {4, 3.5}, {11, 3.5}, {13.5, 5.5}, {13.5, 16.5}}));
 }
 
 void drawSign(QPainter& p, bool plus, const QColor& colour) {
@@ -77,31 +80,17 @@ QImage рисунок(Picture pic, const QFont& font) {
     switch (pic) {
     case Picture::New:
         return paintedImage([](QPainter& p) {
-            QPainterPath sheet;
-            sheet.moveTo(3.5, 1.5);
-            sheet.lineTo(12, 1.5);
-            sheet.lineTo(16.5, 6);
-            sheet.lineTo(16.5, 18.5);
-            sheet.lineTo(3.5, 18.5);
-            sheet.closeSubpath();
-            p.drawPath(sheet);
+            p.drawPath(outline({{3.5, 1.5}, {12, 1.5}, {16.5, 6}, {16.5, 18.5}, {3.5, 18.5}}));
             p.setBrush(QColor(215, 225, 240));
             p.drawPolygon(QPolygonF({QPointF(12, 1.5), QPointF(12, 6), QPointF(16.5, 6)}));
         });
     case Picture::Open:
         return paintedImage([](QPainter& p) {
             p.setBrush(QColor(225, 180, 80));
-            QPainterPath back;
-            back.moveTo(1.5, 16.5);
-            back.lineTo(1.5, 3.5);
-            back.lineTo(7, 3.5);
-            back.lineTo(8.5, 5.5);
-            back.lineTo(15.5, 5.5);
-            back.lineTo(15.5, 16.5);
-            back.closeSubpath();
-            p.drawPath(back);
+            p.drawPath(outline({{1.5, 16.5}, {1.5, 3.5}, {7, 3.5}, {8.5, 5.5}, {15.5, 5.5}, {15.5, 16.5}}));
             p.setBrush(QColor(250, 215, 120));
-            p.drawPolygon(QPolygonF({QPointF(1.5, 16.5), QPointF(4.5, 8.5), QPointF(18.5, 8.5), QPointF(15.5, 16.5)}));
+            p.drawPolygon(
+                QPolygonF({QPointF(1.5, 16.5), QPointF(4.5, 8.5), QPointF(18.5, 8.5), QPointF(15.5, 16.5)}));
         });
     case Picture::Save:
         return paintedImage([](QPainter& p) {
@@ -181,24 +170,17 @@ QImage рисунок(Picture pic, const QFont& font) {
             drawSheet(p, QRectF(8.5, 7.5, 9, 11));
         });
     case Picture::SectionAdd:
-        return paintedImage([&](QPainter& p) {
-            drawTab(p);
-            drawSign(p, true, add);
-        });
     case Picture::SectionDel:
-        return paintedImage([&](QPainter& p) {
-            drawTab(p);
-            drawSign(p, false, del);
-        });
     case Picture::RowAdd:
-        return paintedImage([&](QPainter& p) {
-            drawTable(p);
-            drawSign(p, true, add);
-        });
     case Picture::RowDel:
+        // A section tab or a table, with a plus to add or a minus to delete.
         return paintedImage([&](QPainter& p) {
-            drawTable(p);
-            drawSign(p, false, del);
+            if (pic == Picture::SectionAdd || pic == Picture::SectionDel)
+                drawTab(p);
+            else
+                drawTable(p);
+            const bool plus = pic == Picture::SectionAdd || pic == Picture::RowAdd;
+            drawSign(p, plus, plus ? add : del);
         });
     case Picture::CopyFrom:
         return paintedImage([](QPainter& p) {
@@ -242,8 +224,8 @@ QIcon ЗначокСТекстом(const QString& text, const QColor& plate, int
 }
 
 QIcon ЗначокВерсии(int version) {
-    const QString text = version == 2                       ? QStringLiteral("02")
+    const QString text = version == 2                      ? QStringLiteral("02")
                          : (version >= 6 && version != 33) ? QStringLiteral("06")
-                                                            : QStringLiteral("03");
+                                                           : QStringLiteral("03");
     return ЗначокСТекстом(text, QColor(255, 236, 170));
 }
