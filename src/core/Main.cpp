@@ -17,6 +17,7 @@
 #include <QWindow>
 #include <exception>
 #include <future>
+#include <system_error>
 
 namespace {
 MainWindowFactory g_factory;
@@ -75,8 +76,12 @@ class РегистрацияПослеПокраски final : public QObject {
 } // namespace
 
 void ПодготовитьЗапуск() {
-    // Held until the program ends, which waits for it.
-    static std::future<void> шрифты = std::async(std::launch::async, ПрочитатьНастройкиШрифтов);
+    try {
+        // Held until the program ends, which waits for it.
+        static std::future<void> шрифты = std::async(std::launch::async, ПрочитатьНастройкиШрифтов);
+    } catch (const std::system_error&) {
+        // No thread to spare: the first text reads the configuration itself.
+    }
     НачатьЧтениеОписаний();
 }
 

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <future>
+#include <system_error>
 
 // ---- reading the data files compiled into the program ----
 
@@ -406,7 +407,12 @@ std::future<ХранимыеНаборы> g_наборыЗаранее;
 } // namespace
 
 void НачатьЧтениеОписаний() {
-    if (!g_наборыЗаранее.valid()) g_наборыЗаранее = std::async(std::launch::async, прочитатьХранимыеНаборы);
+    if (g_наборыЗаранее.valid()) return;
+    try {
+        g_наборыЗаранее = std::async(std::launch::async, прочитатьХранимыеНаборы);
+    } catch (const std::system_error&) {
+        // No thread to spare: the load reads them itself.
+    }
 }
 
 void ЗагрузитьОписаниеПолей() {

@@ -153,7 +153,7 @@ ToolBarEx::~ToolBarEx() = default;
 
 void ToolBarEx::paintEvent(QPaintEvent* event) {
     const auto* window = qobject_cast<const QMainWindow*>(parentWidget());
-    if (!window || window->toolBarArea(const_cast<ToolBarEx*>(this)) != Qt::TopToolBarArea || isMovable()) {
+    if (!window || window->toolBarArea(this) != Qt::TopToolBarArea || isMovable()) {
         QToolBar::paintEvent(event);
         return;
     }
