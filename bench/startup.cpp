@@ -111,8 +111,10 @@ BENCHMARK(BM_PairedStarts)->UseManualTime()->Unit(benchmark::kMillisecond);
 constexpr char ChildArgument[] = "--start-as-program";
 
 // The program's start as main() runs it, in a process of its own: it prints
-// its window's place on the first paint and ends.
+// its window's place on the first paint and ends. It writes only into the
+// benchmark's folder, which the benchmark passes in ZVT_HOME.
 int startAsProgram(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("ZVT_HOME")) return 2;
     ПодготовитьЗапуск();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zvt"));
