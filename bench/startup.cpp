@@ -14,6 +14,7 @@
 #include "core/Translations.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Form1.h"
+#include "platform/FirstPaint.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -61,10 +62,9 @@ double bareStart() {
 // One start of the program, as main() runs it, to the painted window, in ms.
 double programStart() {
     QPointer<Form1> form;
-    задатьГлавноеОкно([&form] {
-        form = new Form1;
-        form->Form_Load();
-        return form.data();
+    задатьГлавноеОкно([&form]() -> QWidget* {
+        form = новоеГлавноеОкно();
+        return form;
     });
     QElapsedTimer t;
     t.start();
@@ -122,31 +122,18 @@ int startAsProgram(int argc, char** argv) {
     dlg::script::enable(true);
     ЗагрузитьПереводыQt(app);
     QPointer<Form1> form;
-    задатьГлавноеОкно([&form] {
-        form = new Form1;
-        form->Form_Load();
-        return form.data();
+    задатьГлавноеОкно([&form]() -> QWidget* {
+        form = новоеГлавноеОкно();
+        return form;
     });
     Main(QString());
     if (!form) return 1;
-    struct FirstPaint : QObject {
-        QWidget* window = nullptr;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint)
-                QMetaObject::invokeMethod(
-                    this,
-                    [w = window] {
-                        const QRect g = w->geometry();
-                        std::printf("painted %d %d %d %d\n", g.x(), g.y(), g.width(), g.height());
-                        std::fflush(stdout);
-                        _exit(0);
-                    },
-                    Qt::QueuedConnection);
-            return false;
-        }
-    } watch;
-    watch.window = form;
-    form->installEventFilter(&watch);
+    послеПервойПокраски(*form, form, 0, [w = form.data()] {
+        const QRect g = w->geometry();
+        std::printf("painted %d %d %d %d\n", g.x(), g.y(), g.width(), g.height());
+        std::fflush(stdout);
+        _exit(0);
+    });
     return app.exec();
 }
 

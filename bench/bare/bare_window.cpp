@@ -3,34 +3,12 @@
 // Qt program with a window of that size costs to start. It prints "painted"
 // on its first paint and ends.
 //   bench_bare_window x y width height
+#include "platform/FirstPaint.h"
+
 #include <QApplication>
-#include <QEvent>
 #include <QMainWindow>
 #include <cstdio>
 #include <unistd.h>
-
-namespace {
-
-class FirstPaint : public QObject {
-  public:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) {
-            // The filter runs before the window paints; the line goes out
-            // once the turn of events that paints it is done.
-            QMetaObject::invokeMethod(
-                this,
-                [] {
-                    std::fputs("painted\n", stdout);
-                    std::fflush(stdout);
-                    _exit(0);
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -38,8 +16,11 @@ int main(int argc, char** argv) {
     if (argc >= 5)
         w.setGeometry(QString::fromLocal8Bit(argv[1]).toInt(), QString::fromLocal8Bit(argv[2]).toInt(),
                       QString::fromLocal8Bit(argv[3]).toInt(), QString::fromLocal8Bit(argv[4]).toInt());
-    FirstPaint watch;
-    w.installEventFilter(&watch);
+    послеПервойПокраски(w, &w, 0, [] {
+        std::fputs("painted\n", stdout);
+        std::fflush(stdout);
+        _exit(0);
+    });
     w.show();
     return app.exec();
 }

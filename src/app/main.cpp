@@ -14,8 +14,7 @@ int main(int argc, char** argv) {
     const QStringList args = QApplication::arguments();
     const QString document = args.size() > 1 ? args.at(1) : QString();
     задатьГлавноеОкно([document] {
-        auto* form = new Form1;
-        form->Form_Load();
+        Form1* form = новоеГлавноеОкно();
         // A document given on the command line (a registered file type passes
         // it) takes the place of the blank plan of the first activation.
         if (!document.isEmpty()) form->ПланВерсииОткрыт = true;

@@ -6,6 +6,7 @@
 #include "definitions/Definitions.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/FirstPaint.h"
 #include "platform/FontConfig.h"
 
 #include <QCoreApplication>
@@ -50,28 +51,10 @@ void зарегистрироватьТипФайла() {
     });
 }
 
-// Starts the registration a moment after the main window's first paint:
+// The registration starts a moment after the main window's first paint:
 // nothing of it is needed before the window stands, and until then the start
 // has the machine to itself.
-class РегистрацияПослеПокраски final : public QObject {
-  public:
-    explicit РегистрацияПослеПокраски(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            // The window's paint event comes before its children's; the pool is
-            // given back once the whole first paint is done, whatever becomes
-            // of the window.
-            QTimer::singleShot(0, QCoreApplication::instance(), вернутьПул);
-            QTimer::singleShot(ПаузаПередРегистрацией, this, [this] {
-                зарегистрироватьТипФайла();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-    static constexpr int ПаузаПередРегистрацией = 250; // ms
-};
+constexpr int ПаузаПередРегистрацией = 250; // ms
 
 } // namespace
 
@@ -118,7 +101,8 @@ void Main(const QString& documentToOpen, bool showSplash) {
             w = stand;
         }
         w->setAttribute(Qt::WA_DeleteOnClose);
-        new РегистрацияПослеПокраски(*w);
+        послеПервойПокраски(*w, QCoreApplication::instance(), 0, вернутьПул);
+        послеПервойПокраски(*w, w, ПаузаПередРегистрацией, зарегистрироватьТипФайла);
         w->show();
         Q_UNUSED(documentToOpen); // opened by the main window once the document reader exists
     } catch (const std::exception& e) {

@@ -3,8 +3,8 @@
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/FieldsInternal.h"
+#include "platform/FirstPaint.h"
 
-#include <QEvent>
 #include <QTimer>
 
 namespace {
@@ -94,15 +94,7 @@ void Form1::ОтложенныеРазделы::построить(int section) 
 }
 
 void Form1::ОтложенныеРазделы::построитьПослеПокраски() {
-    if (count_ > 0) form_.installEventFilter(this);
-}
-
-bool Form1::ОтложенныеРазделы::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == &form_ && e->type() == QEvent::Paint) {
-        form_.removeEventFilter(this);
-        QTimer::singleShot(ПаузаПослеПокраски, this, [this] { построитьСледующий(); });
-    }
-    return false;
+    if (count_ > 0) послеПервойПокраски(form_, this, ПаузаПослеПокраски, [this] { построитьСледующий(); });
 }
 
 void Form1::ОтложенныеРазделы::построитьСледующий() {

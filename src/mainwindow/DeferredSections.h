@@ -33,9 +33,6 @@ class Form1::ОтложенныеРазделы final : public QObject, public �
     bool построитьДля(int id) override;
     void построитьВсё() override;
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
   private:
     void подключить(ПостроительЭлементов* builder);
     void построить(int section);

@@ -434,3 +434,6 @@ private:
                                    const std::vector<int>& tabStart);
     void открытьСписки(const std::function<QList<int>(int section)>& copiesOf);
 };
+
+// A main window made and loaded as the start of the program makes it.
+Form1* новоеГлавноеОкно();

@@ -817,6 +817,12 @@ void Form1::Form_Load() {
     });
 }
 
+Form1* новоеГлавноеОкно() {
+    auto* form = new Form1;
+    form->Form_Load();
+    return form;
+}
+
 void Form1::Form_Activate() {
     command([&] {
         if (!ОкноЗагружено) return;
