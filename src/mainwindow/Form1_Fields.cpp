@@ -22,6 +22,7 @@
 #include "mainwindow/FieldWindows.h"
 #include "mainwindow/FieldsInternal.h"
 #include "mainwindow/TemplateDocument.h"
+#include "mainwindow/TextLimit.h"
 #include "platform/Cp1251.h"
 #include "platform/DatePicker.h"
 #include "platform/Dialogs.h"
@@ -234,6 +235,7 @@ void Form1::подключитьПоле(QWidget* control) {
     control->installEventFilter(filter);
 
     if (auto* line = qobject_cast<QLineEdit*>(control)) {
+        установитьПредел(line);
         connect(line, &QLineEdit::textChanged, this,
                 [this, line] { выполнитьЗащищенно([&] { Text_Change(ЭлементНомер(line)); }); });
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
@@ -246,6 +248,7 @@ void Form1::подключитьПоле(QWidget* control) {
             выполнитьЗащищенно([&] { TextM_Change(ЭлементНомер(memo)); });
         });
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        установитьПредел(combo);
         combo->setProperty(kComboValue, combo->currentText());
         connect(combo, &QComboBox::editTextChanged, this,
                 [this, combo] { выполнитьЗащищенно([&] { Cm_Change(ЭлементНомер(combo)); }); });
@@ -429,11 +432,10 @@ void Form1::Cm_LostFocus(int id) {
     QString text = box->currentText();
     const QString clean = ОчиститьЗначение(text, false);
     if (clean != box->currentText()) box->setEditText(clean);
-    // The builder keeps the maximum length in the box's tag; -1 is none.
+    // The builder keeps the maximum length in the box's tag (-1: none); it
+    // limits typing only, a longer stored text stays whole.
     const int max = box->property("Tag").isValid() ? box->property("Tag").toInt() : -1;
     if (max == -1) return;
-    if (!box->currentText().isEmpty() && box->currentText().size() > max)
-        box->setEditText(box->currentText().left(std::max(0, max)));
     запомнитьПараметрыXML();
 }
 

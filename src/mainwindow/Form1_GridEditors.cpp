@@ -208,6 +208,7 @@ void Form1::подключитьРедакторыЯчеек() {
         CmU2->setEditable(true);
         CmU2->setInsertPolicy(QComboBox::NoInsert);
         CmU2->setCompleter(nullptr);
+        установитьПредел(CmU2);
         CmU2->installEventFilter(фильтрРедакторов_);
     }
     if (txtEdit) {

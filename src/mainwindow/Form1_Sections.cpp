@@ -166,9 +166,9 @@ void Form1::buildField(int id, int r, int& tabIndex, double /*pageWidth*/) {
                 own(le);
             }
             le->setText(QString());
-            if (!maxLen.isEmpty() && (t == QStringLiteral("Текст") || t == QStringLiteral("ТекстДата") ||
-                                      t == QStringLiteral("ИсправитьОКАТО")))
-                установитьПредел(le)->limit = cellNumber(maxLen) > 0 ? cellNumber(maxLen) : БезПредела;
+            const bool limited = t == QStringLiteral("Текст") || t == QStringLiteral("ТекстДата") ||
+                                 t == QStringLiteral("ИсправитьОКАТО");
+            установитьПредел(le)->limit = limited ? ПределДлины(cellNumber(maxLen)) : БезПредела;
             box = le;
         } else {
             auto* te = TextM.at(id);
@@ -224,6 +224,7 @@ void Form1::buildField(int id, int r, int& tabIndex, double /*pageWidth*/) {
         }
         order(c);
         c->setProperty("Tag", maxLen.isEmpty() ? -1 : cellNumber(maxLen));
+        установитьПредел(c)->limit = ПределДлины(cellNumber(maxLen)); // a longer stored text stays whole
         c->setCurrentText(QString());
         c->setToolTip(tip);
         setBackground(c, back);

@@ -68,9 +68,18 @@ bool ПределТекста::eventFilter(QObject* watched, QEvent* event) {
     if (!edit) return nullptr;
     if (ПределТекста* p = пределТекста(edit)) return p;
     auto* p = new ПределТекста(edit);
+    p->limit = std::min(edit->maxLength(), БезПредела);
     edit->setValidator(p);
     edit->setMaxLength(std::numeric_limits<int>::max() / 2);
     return p;
+}
+
+ПределТекста* установитьПредел(QComboBox* list) {
+    return list ? установитьПредел(list->lineEdit()) : nullptr;
+}
+
+int ПределДлины(int length) {
+    return length > 0 ? length : БезПредела;
 }
 
 int ПределВвода(const QLineEdit* edit) {

@@ -1,10 +1,14 @@
 #pragma once
 // The typing limit of a one-line text box (a field, the in-cell text editor, a
-// column list): what the user types, pastes or drops may not make the text
-// longer than the limit, a longer text already there stays whole, and a text
-// the program puts in (from a document, a conversion, a command) is never cut.
+// list): what the user types, pastes or drops may not make the text longer
+// than the limit, a longer text already there stays whole, and a text the
+// program puts in (from a document, a conversion, a command) is never cut.
+// Every box that holds a value of a document gets one when it is made, in the
+// main window and in the sub-record editor alike: a box's own maximum length
+// would cut what is put in.
 #include <QValidator>
 
+class QComboBox;
 class QEvent;
 class QLineEdit;
 
@@ -27,7 +31,12 @@ class ПределТекста : public QValidator {
 
 ПределТекста* пределТекста(const QLineEdit* edit);
 // Gives the box its limit object, made once; the box's own maximum length,
-// which would cut what the program puts in, is lifted.
+// which would cut what the program puts in, is lifted and becomes the limit
+// of typing.
 ПределТекста* установитьПредел(QLineEdit* edit);
+// The same for the edit line of an editable list; null for a list without one.
+ПределТекста* установитьПредел(QComboBox* list);
+// The limit a definition's length gives: a positive number, else БезПредела.
+int ПределДлины(int length);
 // The limit in force: БезПредела when the box has none.
 int ПределВвода(const QLineEdit* edit);

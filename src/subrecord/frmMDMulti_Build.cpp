@@ -6,6 +6,7 @@
 #include "core/GridHelpers.h"
 #include "core/Text.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/TextLimit.h"
 #include "platform/DatePicker.h"
 #include "platform/FlexGrid.h"
 #include "platform/ImageCombo.h"
@@ -34,7 +35,6 @@ constexpr OleColor kHighlight = 0xC0FFFF;      // light yellow
 constexpr OleColor kWindowBack = 0x80000005;   // system window background
 constexpr OleColor kButtonText = 0x80000012;   // fixed cells of an added copy
 constexpr OleColor kButtonShadow = 0x80000010; // fixed cells of a placeholder copy
-constexpr int kNoTextLimit = 32767;
 
 // Halves to even, as the widths have always been rounded.
 int кЦелому(double v) {
@@ -133,7 +133,7 @@ void frmMDMulti::УбратьКнопки() {
         if (id < ЭлементовВНаборе) b->hide();
     });
     txtEdit->hide();
-    txtEdit->setMaxLength(kNoTextLimit);
+    установитьПредел(txtEdit)->limit = БезПредела;
 }
 
 // ---- dictionaries ----
@@ -274,10 +274,9 @@ void frmMDMulti::buildField(int id, int r, int& tabIndex) {
         const bool single = t == QStringLiteral("ТекстН") || опр.iHM[r] == QStringLiteral("1");
         int limit = -1; // -1: the template's own
         if (t == QStringLiteral("Текст") || t == QStringLiteral("ТекстДата"))
-            limit = maxLen.isEmpty() ? kNoTextLimit
-                                     : (ЧислоЯчейки(maxLen) > 0 ? ЧислоЯчейки(maxLen) : kNoTextLimit);
+            limit = ПределДлины(maxLen.isEmpty() ? 0 : ЧислоЯчейки(maxLen));
         else if (t == QStringLiteral("ТекстН") || t == QStringLiteral("Исправить"))
-            limit = kNoTextLimit;
+            limit = БезПредела;
         if (single) {
             auto* le = Text.at(id);
             if (!le) {
@@ -287,7 +286,7 @@ void frmMDMulti::buildField(int id, int r, int& tabIndex) {
             }
             order(le);
             le->setText(QString());
-            if (limit > 0) le->setProperty("Limit", limit); // typing stops there; a stored text stays whole
+            установитьПредел(le)->limit = ПределДлины(limit); // typing stops there; a stored text stays whole
             if (t == QStringLiteral("Пароль")) le->setEchoMode(QLineEdit::Password);
             box = le;
         } else {
@@ -346,6 +345,8 @@ void frmMDMulti::buildField(int id, int r, int& tabIndex) {
         }
         order(c);
         c->setProperty("Tag", maxLen.isEmpty() ? -1 : int(ЗначениеЧисла(maxLen)));
+        // A free list stops typing at its length; a list of a dictionary has none.
+        установитьПредел(c)->limit = ПределДлины(опр.idCSM[r].isEmpty() ? c->property("Tag").toInt() : 0);
         c->setCurrentText(QString());
         setBackground(c, back);
         if (!опр.idCSM[r].isEmpty()) ЗаполнитьСправочник(c, опр.idCSM[r]);

@@ -10,6 +10,7 @@
 #include "mainwindow/FieldsInternal.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/GridRules.h"
+#include "mainwindow/TextLimit.h"
 #include "platform/DatePicker.h"
 #include "platform/FlexGrid.h"
 #include "platform/LockedControl.h"
@@ -30,14 +31,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QValidator>
 #include <exception>
 
 using namespace ЗависимостиПолей;
 
 namespace {
-constexpr int kNoLimit = 32767;
-
 template <class F> void защищенно(F&& work) {
     try {
         work();
@@ -55,25 +53,6 @@ bool настоящийПереходФокуса(const QEvent* e) {
     const auto reason = static_cast<const QFocusEvent*>(e)->reason();
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
-
-// Stops typing at a limit without cutting a longer text the program put in
-// the box: an edit may not make a text longer than the limit.
-class ПределНабора : public QValidator {
-  public:
-    ПределНабора(QLineEdit* box, std::function<int()> limit)
-        : QValidator(box), limit_(std::move(limit)), before_(box->text().size()) {
-        connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { before_ = text.size(); });
-    }
-    State validate(QString& input, int&) const override {
-        const int n = limit_();
-        if (n > 0 && input.size() > n && input.size() > before_) return Invalid;
-        return Acceptable;
-    }
-
-  private:
-    std::function<int()> limit_;
-    qsizetype before_; // the length before the edit being checked
-};
 
 // The events of one control of the window, handled so that an unexpected
 // failure is reported and the window goes on.
@@ -171,6 +150,11 @@ void задатьТекст(QWidget* w, const QString& text) {
         cb->setEditText(text);
 }
 
+// The typing limit of a column: its length in characters, none when empty.
+int пределГрафы(const QString& length) {
+    return ПределДлины(length.isEmpty() ? 0 : ЧислоЯчейки(length));
+}
+
 // Tidies the text a field control holds when the field is left; an unchanged
 // text is not written back.
 void очиститьТекстЭлемента(QWidget* box) {
@@ -215,7 +199,7 @@ void frmMDMulti::подключитьПоле(QWidget* w) {
     if (w->metaObject() == &QFrame::staticMetaObject) return; // a separator line
     w->installEventFilter(new СобытияПоля(this, w));
     if (auto* le = qobject_cast<QLineEdit*>(w)) {
-        le->setValidator(new ПределНабора(le, [le] { return le->property("Limit").toInt(); }));
+        установитьПредел(le);
         connect(le, &QLineEdit::textChanged, this,
                 [this, le] { защищенно([&] { Text_Change(ЭлементНомер(le)); }); });
     } else if (auto* te = qobject_cast<QPlainTextEdit*>(w)) {
@@ -227,13 +211,7 @@ void frmMDMulti::подключитьПоле(QWidget* w) {
         connect(cb, &QComboBox::currentIndexChanged, this, [this, cb](int i) {
             if (i >= 0) защищенно([&] { Cm_Click(ЭлементНомер(cb)); });
         });
-        // A free list stops taking characters at its maximum length (Tag; 0 and -1: none).
-        if (QLineEdit* edit = cb->lineEdit())
-            edit->setValidator(new ПределНабора(edit, [this, cb] {
-                const int id = ЭлементНомер(cb);
-                if (id < 0 || !опр.idCSM.value(id % 1000).isEmpty()) return 0;
-                return cb->property("Tag").toInt();
-            }));
+        установитьПредел(cb);
     } else if (auto* ch = qobject_cast<QCheckBox*>(w)) {
         connect(ch, &QCheckBox::toggled, this,
                 [this, ch] { защищенно([&] { Ch_Click(ЭлементНомер(ch)); }); });
@@ -246,7 +224,8 @@ void frmMDMulti::подключитьПоле(QWidget* w) {
 void frmMDMulti::подключитьРедакторыЯчеек() {
     редакторыПодключены_ = true;
     txtEdit->installEventFilter(new СобытияРедактора(this, txtEdit));
-    txtEdit->setValidator(new ПределНабора(txtEdit, [this] { return txtEdit->property("Limit").toInt(); }));
+    установитьПредел(txtEdit);
+    установитьПредел(CmU2);
     connect(txtEdit, &QLineEdit::textChanged, this, [this] { защищенно([&] { txtEdit_Change(); }); });
 }
 
@@ -308,10 +287,8 @@ void frmMDMulti::Cm_LostFocus(int id) {
     if (!опр.idCSM.value(r).isEmpty()) return;
     auto* combo = Cm.at(id);
     if (!combo) return;
+    // The list's length limits typing only: a longer stored text stays whole.
     очиститьТекстЭлемента(combo);
-    const int limit = combo->property("Tag").toInt();
-    if (limit <= 0 || combo->currentText().isEmpty()) return;
-    if (combo->currentText().size() > limit) combo->setEditText(combo->currentText().left(limit));
 }
 
 void frmMDMulti::Cm_GotFocus(int id) {
@@ -475,6 +452,7 @@ void frmMDMulti::FG_EnterCell(int id) {
             list->raise();
             list->setFocus();
             if (kind == 10) {
+                установитьПредел(list)->limit = пределГрафы(опр.kolSimvTM.value(c));
                 const QString text = grid->Text();
                 list->setEditText(text);
                 if (!text.isEmpty()) {
@@ -506,7 +484,7 @@ void frmMDMulti::FG_LeaveCell(int id) {
     if (!txtEdit->isHidden()) {
         grid->setFocus();
         txtEdit->hide();
-        txtEdit->setProperty("Limit", kNoLimit);
+        установитьПредел(txtEdit)->limit = БезПредела;
     }
     const QString text = grid->Text();
     if (!ТекстЯчейкиНеЧистится(text, grid->TextMatrix(0, grid->Col()), grid->ColWidth(grid->Col()) == 0)) {
@@ -528,8 +506,7 @@ void frmMDMulti::txtEdit_Change() {
     FlexGrid* grid = FG.at(FGIndexM);
     if (!grid) return;
     const int c = графаТаблицы(FGIndexM % 1000, grid->Col());
-    const QString limit = опр.kolSimvTM.value(c);
-    txtEdit->setProperty("Limit", limit.isEmpty() ? kNoLimit : ЧислоЯчейки(limit));
+    установитьПредел(txtEdit)->limit = пределГрафы(опр.kolSimvTM.value(c));
     // A hidden box is being loaded or reset, not typed in.
     if (txtEdit->isHidden() || grid->Text() == txtEdit->text()) return;
     grid->setText(txtEdit->text());
@@ -540,18 +517,11 @@ void frmMDMulti::CmT_Change(int c) {
     QComboBox* list = CmT.value(c);
     FlexGrid* grid = FG.at(FGIndexM);
     if (!list || list->isHidden() || !grid) return;
+    // The column's length limits typing in the list only: a longer stored text stays whole.
     const QString text = list->currentText();
-    const QString limit = опр.kolSimvTM.value(c);
-    const int n = ЧислоЯчейки(limit);
-    QString cell = text;
-    if (!limit.isEmpty() && text.size() >= n) cell = text.left(n);
-    if (grid->Text() != cell) {
-        grid->setText(cell);
+    if (grid->Text() != text) {
+        grid->setText(text);
         отметитьИзменение();
-    }
-    if (cell != text) {
-        list->setEditText(cell);
-        if (QLineEdit* edit = list->lineEdit()) edit->setCursorPosition(int(cell.size()));
     }
 }
 
@@ -662,7 +632,7 @@ void frmMDMulti::txtEdit_KeyDown(int& keyCode, int shift) {
     if (!grid) return;
     // The hidden XML column of a compound table is no stop.
     const int last = grid->ColWidth(grid->Cols() - 1) < 20 ? grid->Cols() - 2 : grid->Cols() - 1;
-    if (keyCode == 39 || keyCode == 37) txtEdit->setProperty("Limit", kNoLimit);
+    if (keyCode == 39 || keyCode == 37) установитьПредел(txtEdit)->limit = БезПредела;
     if (навигация(*this, *grid, keyCode, last, txtEdit->cursorPosition(), int(txtEdit->text().size()),
                   txtEdit->hasSelectedText())) {
         keyCode = 0;

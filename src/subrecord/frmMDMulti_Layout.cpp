@@ -6,6 +6,7 @@
 #include "core/Text.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/TextLimit.h"
 #include "platform/DatePicker.h"
 #include "platform/FlexGrid.h"
 #include "platform/ImageCombo.h"
@@ -206,7 +207,7 @@ void frmMDMulti::УбратьКомбо() {
         c->hide();
     txtEdit->setEnabled(true);
     txtEdit->setReadOnly(false);
-    txtEdit->setMaxLength(32767);
+    установитьПредел(txtEdit)->limit = БезПредела;
 }
 
 // ---- the layout ----

@@ -148,7 +148,7 @@ TEST_F(Fields, CharacteristicValueRoundsByItsKind) {
     }
 }
 
-TEST_F(Fields, ComboLeftIsCleanedAndCutToItsLength) {
+TEST_F(Fields, ComboLeftIsCleanedAndKeepsALongerText) {
     build(6, {"Акт"});
     QComboBox* box = combo("АктВидЗак");
     ASSERT_TRUE(box);
@@ -158,11 +158,11 @@ TEST_F(Fields, ComboLeftIsCleanedAndCutToItsLength) {
     box->setEditText(" - -  ");
     form->Cm_LostFocus(id("АктВидЗак"));
     EXPECT_EQ(box->currentText(), "-");
-    // A maximum length of 5.
+    // A maximum length of 5 limits typing only.
     box->setProperty("Tag", 5);
     box->setEditText("Физическое лицо");
     form->Cm_LostFocus(id("АктВидЗак"));
-    EXPECT_EQ(box->currentText(), "Физич");
+    EXPECT_EQ(box->currentText(), "Физическое лицо");
     box->setProperty("Tag", -1);
     box->setEditText("Физическое лицо");
     form->Cm_LostFocus(id("АктВидЗак"));

@@ -3,6 +3,7 @@
 
 #include "core/GridHelpers.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/TextLimit.h"
 #include "platform/DatePicker.h"
 
 #include <QDate>
@@ -47,9 +48,9 @@ TEST_F(EditorFixture, ControlsByKind) {
     rebuild(w);
 
     auto box = [&](int r) { return qobject_cast<QLineEdit*>(w->ЭлементУправления(r, 0)); };
-    EXPECT_EQ(box(series)->property("Limit").toInt(), 32767);
-    EXPECT_EQ(box(number)->property("Limit").toInt(), 9);
-    EXPECT_EQ(box(date)->property("Limit").toInt(), 32767);
+    EXPECT_EQ(ПределВвода(box(series)), 32767);
+    EXPECT_EQ(ПределВвода(box(number)), 9);
+    EXPECT_EQ(ПределВвода(box(date)), 32767);
 
     EXPECT_TRUE(w->Cmd.at(reg)->isEnabled());
     EXPECT_EQ(w->Cmd.at(reg)->text(), QStringLiteral("Выбрать..."));

@@ -4,6 +4,7 @@
 #include "content/CopyFromDocument.h"
 #include "core/FontSymbol.h"
 #include "core/GridHelpers.h"
+#include "mainwindow/TextLimit.h"
 #include "mainwindow/UserPaths.h"
 #include "platform/DatePicker.h"
 #include "platform/ImageCombo.h"
@@ -736,12 +737,12 @@ TEST_F(EditingFixture, GridHelpers) {
 
     // The cell editors hidden: a locked text editor is free again.
     w->txtEdit->setReadOnly(true);
-    w->txtEdit->setMaxLength(10);
+    установитьПредел(w->txtEdit)->limit = 10;
     w->txtEdit->show();
     w->УбратьКомбо();
     EXPECT_FALSE(w->txtEdit->isVisible());
     EXPECT_FALSE(w->txtEdit->isReadOnly());
-    EXPECT_EQ(w->txtEdit->maxLength(), 32767);
+    EXPECT_EQ(ПределВвода(w->txtEdit), 32767);
 
     // A black colour cell: back colour 1, white text, with the guard given back.
     g->setTextMatrix(0, 1, QStringLiteral("Цвет линии"));

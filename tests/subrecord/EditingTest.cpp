@@ -77,7 +77,7 @@ TEST_F(Editing, FieldWorkersTidyLimitAndMoveOn) {
     QTest::keyClicks(code, "12345678901234");
     EXPECT_EQ(code->text(), QStringLiteral("123456789012"));
 
-    // A free list stops typing at its length; a longer stored text is cut only on leaving.
+    // A free list stops typing at its length; a longer stored text stays whole when it is left.
     w->Ch.at(id(w, "Requests_GZK_Realty/KindPersonal"))->setChecked(true);
     const int kpp = id(w, "Requests_GZK_Realty/Organization_RR/KPP_RR");
     auto* list = w->Cm.at(kpp);
@@ -90,7 +90,7 @@ TEST_F(Editing, FieldWorkersTidyLimitAndMoveOn) {
     list->setEditText(QStringLiteral("123456789012"));
     EXPECT_EQ(list->currentText(), QStringLiteral("123456789012"));
     w->Cm_LostFocus(kpp);
-    EXPECT_EQ(list->currentText(), QStringLiteral("123456789"));
+    EXPECT_EQ(list->currentText(), QStringLiteral("123456789012"));
 
     // Enter moves on to the next field that takes the focus.
     const int kind = id(w, "Requests_GZK_Realty/Organization_RR/Code_RR");

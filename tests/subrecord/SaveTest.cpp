@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 
 #include "../mainwindow/FormFixture.h"
+#include "core/GridHelpers.h"
 #include "core/Text.h"
 #include "mainwindow/Copies.h"
 #include "platform/Cp1251.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace {
 
@@ -275,7 +277,8 @@ TEST_F(Saving, BrokenStoredValueSaysSoOnce) {
     ASSERT_TRUE(w);
     ASSERT_EQ(dlg::script::asked().size(), 1u);
     EXPECT_TRUE(dlg::script::asked()[0].text.startsWith(QStringLiteral("Возникла ошибка при открытии")));
-    EXPECT_EQ(status(w), QStringLiteral("При открытии возникли ошибки.")) << "the finding stays in the status bar";
+    EXPECT_EQ(status(w), QStringLiteral("При открытии возникли ошибки."))
+        << "the finding stays in the status bar";
     EXPECT_EQ(grid(w, "Clients/Person")->TextMatrix(1, 1), QString());
 }
 
@@ -543,4 +546,126 @@ TEST_F(Saving, ProtocolOfAPaperDocument) {
                 "Ошибок: 3. При сохранении обнаружены ошибки, рекомендуется исправить ошибки, то есть "
                 "заполнить или изменить информацию и повторить сохранение."),
             QString()}));
+}
+
+// A customer list of 2,000 people, as a document stores it, opens whole and is
+// written back byte for byte.
+TEST_F(Saving, TwoThousandCustomersOpenAndSaveWhole) {
+    const int xml = НомерЗакладки(QStringLiteral("ТЛЗаказчикXML")),
+              text = НомерЗакладки(QStringLiteral("ЗакКР"));
+    QString stored = QStringLiteral("<Clients>");
+    for (int i = 1; i <= 2000; ++i)
+        stored += QStringLiteral("<Person><FamilyName>Иванов%1</FamilyName><FirstName>Иван</FirstName>"
+                                 "<GroupSnils><SNILS>12345678901</SNILS><XMLText>СНИЛС 12345678901</XMLText>"
+                                 "</GroupSnils></Person>")
+                      .arg(i);
+    stored += QStringLiteral("</Clients>");
+    ASSERT_TRUE(form->УстановитьЗначениеПоля(xml, stored));
+    ASSERT_EQ(form->ЗначениеПоля(xml), stored);
+
+    frmMDMulti* w = editor(QStringLiteral("Clients2017"), form.get(), xml, text, -1);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(dlg::script::asked().empty());
+    EXPECT_EQ(status(w), QStringLiteral("Открыто."));
+    FlexGrid* people = grid(w, "Clients/Person");
+    ASSERT_EQ(people->Rows(), 2001);
+    EXPECT_EQ(people->TextMatrix(2000, 1), QStringLiteral("Иванов2000"));
+    form->УстановитьЗначениеПоля(xml, QString());
+    bool close = false;
+    ASSERT_TRUE(w->Сохранить(close));
+    EXPECT_EQ(form->ЗначениеПоля(xml), stored);
+}
+
+// Stored texts longer than a box's own maximum and than the field's length stay
+// whole in a text field, a hidden field, the lists and the cells, when a list
+// is clicked and left and when a cell is entered and left; the texts a save
+// takes come back byte for byte.
+TEST_F(Saving, LongStoredValuesStayWholeInFieldsListsAndCells) {
+    const int xml = НомерЗакладки(QStringLiteral("XMLЗаявлениеXML")),
+              text = НомерЗакладки(QStringLiteral("XMLЗаявление"));
+    auto longText = [](const QString& head, int size) {
+        QString t = head;
+        while (t.size() < size)
+            t += QStringLiteral(" текст 0123456789");
+        return t;
+    };
+    const QString sender = longText(QStringLiteral("отправитель"), 50000);
+    const QString declarant = QStringLiteral("<Declarant><Person><FamilyName>") +
+                              longText(QStringLiteral("заявитель"), 40000) +
+                              QStringLiteral("</FamilyName></Person></Declarant>");
+    const QString folder = longText(QStringLiteral("дело"), 40000);
+    const QString change = longText(QStringLiteral("изменение"), 60000);
+    const QString document =
+        QStringLiteral("<Applied_Document><Code_Document>558101010000</Code_Document><Name>") +
+        longText(QStringLiteral("документ"), 45000) + QStringLiteral("</Name></Applied_Document>");
+    const QString stored =
+        QStringLiteral("<Requests_GZK_Realty><SenderName>") + sender + QStringLiteral("</SenderName>") +
+        declarant +
+        QStringLiteral("<KindPersonal>1</KindPersonal><Organization_RR><KPP_RR>7701010010</KPP_RR>"
+                       "</Organization_RR><ReqRegFolder>") +
+        folder + QStringLiteral("</ReqRegFolder><ReqДокументы>") + document +
+        QStringLiteral("</ReqДокументы>") + QStringLiteral("<Current_Changes><Cur_Change><Cur_Change_Text>") +
+        change + QStringLiteral("</Cur_Change_Text></Cur_Change></Current_Changes></Requests_GZK_Realty>");
+    ASSERT_TRUE(form->УстановитьЗначениеПоля(xml, stored));
+
+    frmMDMulti* w = editor(QStringLiteral("Requests_GZK_Realty"), form.get(), xml, text, -1);
+    ASSERT_TRUE(w);
+    const int kpp = field(w, "Requests_GZK_Realty/Organization_RR/KPP_RR");
+    const int senderField = field(w, "Requests_GZK_Realty/SenderName"),
+              folderField = field(w, "Requests_GZK_Realty/ReqRegFolder");
+    const int declarantField = field(w, "Requests_GZK_Realty/Declarant");
+    FlexGrid* changes = grid(w, "Requests_GZK_Realty/Current_Changes");
+    FlexGrid* documents = grid(w, "Requests_GZK_Realty/ReqДокументы");
+    ASSERT_TRUE(changes && documents);
+    EXPECT_EQ(w->ЗначениеПоля(senderField).size(), sender.size());
+    EXPECT_EQ(w->ЗначениеПоля(folderField).size(), folder.size());
+    EXPECT_EQ(w->ЗначениеПоля(kpp), QStringLiteral("7701010010"));
+    EXPECT_EQ(w->ЗначениеПоля(declarantField).size(), declarant.size());
+    EXPECT_EQ(changes->TextMatrix(1, 2).size(), change.size());
+    EXPECT_EQ(documents->TextMatrix(1, documents->Cols() - 1).size(), document.size());
+
+    // The KPP list clicked and left, as the user does; typing is held to its length all the same.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* list = w->Cm.at(kpp);
+    ASSERT_EQ(list->property("Tag").toInt(), 9);
+    ASSERT_TRUE(list->isEnabled());
+    QTest::mouseClick(list->lineEdit(), Qt::LeftButton);
+    ASSERT_TRUE(list->hasFocus());
+    w->Text.at(senderField)->setFocus();
+    EXPECT_EQ(list->currentText(), QStringLiteral("7701010010"));
+    list->lineEdit()->end(false);
+    QTest::keyClicks(list->lineEdit(), QStringLiteral("5"));
+    EXPECT_EQ(list->currentText(), QStringLiteral("7701010010"));
+
+    // The cells entered through their list and their text editor, and left.
+    const QString code = longText(QStringLiteral("код"), 35000);
+    состояниеMDMulti().ЗагрузкаТаблицыMDMulti = true;
+    changes->setTextMatrix(1, 1, code); // as a stored text the list of the column does not hold
+    состояниеMDMulti().ЗагрузкаТаблицыMDMulti = false;
+    const int table = field(w, "Requests_GZK_Realty/Current_Changes");
+    for (int col : {1, 2, 3, 1}) {
+        changes->setFocus();
+        ВыделитьЯчейки(*changes, 1, col, 1, col);
+        w->FG_Click(table);
+    }
+    EXPECT_EQ(changes->TextMatrix(1, 1), code);
+    EXPECT_EQ(changes->TextMatrix(1, 2), change);
+    EXPECT_EQ(w->ЗначениеПоля(senderField).size(), sender.size());
+
+    // The save refuses what is longer than its field allows; what it takes comes back whole.
+    w->УстановитьЗначениеПоля(senderField, QStringLiteral("отправитель"));
+    w->УстановитьЗначениеПоля(folderField, QString());
+    w->УстановитьЗначениеПоля(kpp, QStringLiteral("770101001"));
+    changes->setRows(1);
+    fillRequired(w);
+    bool close = false;
+    ASSERT_TRUE(w->Сохранить(close)) << status(w).toStdString();
+    frmMDMulti* again = editor(QStringLiteral("Requests_GZK_Realty"), form.get(), xml, text, -1);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->ЗначениеПоля(declarantField), declarant);
+    documents = grid(again, "Requests_GZK_Realty/ReqДокументы");
+    // The readable text the save writes is its own; the document's data are as stored.
+    const QString data = document.left(document.indexOf(QStringLiteral("</Name>")) + 7);
+    EXPECT_TRUE(documents->TextMatrix(1, documents->Cols() - 1).startsWith(data));
 }
