@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -682,8 +684,18 @@ QByteArray documentBytes(const DocumentModel& model, bool* lossy) {
     return out;
 }
 
+bool documentFileReadOnly(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0) return false;
+    if (::access(name.constData(), W_OK) != 0) return true;
+    // The mode counts even for a user whom the system lets write anything: the
+    // owner's write bit for the owner, any write bit for another.
+    return (st.st_mode & (st.st_uid == ::geteuid() ? S_IWUSR : 0222)) == 0;
+}
+
 DocumentFileWriter::DocumentFileWriter(const QString& path)
-    : file_(path), buffer_(1 << 20, Qt::Uninitialized) {}
+    : path_(path), readOnly_(documentFileReadOnly(path)), file_(path), buffer_(1 << 20, Qt::Uninitialized) {}
 
 char* DocumentFileWriter::room(qsizetype n) {
     if (used_ + n > buffer_.size()) {
@@ -694,7 +706,7 @@ char* DocumentFileWriter::room(qsizetype n) {
 }
 
 void DocumentFileWriter::flush() {
-    file_.write(buffer_.constData(), used_);
+    if (!readOnly_) file_.write(buffer_.constData(), used_);
     used_ = 0;
 }
 
@@ -753,6 +765,11 @@ void DocumentFileWriter::addCell(QByteArrayView section, QByteArrayView copy, QB
 bool DocumentFileWriter::finish(QString* error, bool* lossy) {
     flush();
     if (lossy) *lossy = lost_;
+    if (readOnly_ || documentFileReadOnly(path_)) {
+        // The temporary file goes with the writer; the file stays as it was.
+        if (error) *error = QStringLiteral("файл доступен только для чтения");
+        return false;
+    }
     return file_.commit(error);
 }
 
