@@ -695,7 +695,9 @@ bool documentFileReadOnly(const QString& path) {
 }
 
 DocumentFileWriter::DocumentFileWriter(const QString& path)
-    : path_(path), readOnly_(documentFileReadOnly(path)), file_(path), buffer_(1 << 20, Qt::Uninitialized) {}
+    : path_(path), readOnly_(documentFileReadOnly(path)), buffer_(1 << 20, Qt::Uninitialized) {
+    if (!readOnly_) file_.emplace(path);
+}
 
 char* DocumentFileWriter::room(qsizetype n) {
     if (used_ + n > buffer_.size()) {
@@ -706,7 +708,7 @@ char* DocumentFileWriter::room(qsizetype n) {
 }
 
 void DocumentFileWriter::flush() {
-    if (!readOnly_) file_.write(buffer_.constData(), used_);
+    if (file_) file_->write(buffer_.constData(), used_);
     used_ = 0;
 }
 
@@ -765,12 +767,12 @@ void DocumentFileWriter::addCell(QByteArrayView section, QByteArrayView copy, QB
 bool DocumentFileWriter::finish(QString* error, bool* lossy) {
     flush();
     if (lossy) *lossy = lost_;
-    if (readOnly_ || documentFileReadOnly(path_)) {
-        // The temporary file goes with the writer; the file stays as it was.
+    if (!file_ || documentFileReadOnly(path_)) {
+        // A temporary file goes with the writer; the file stays as it was.
         if (error) *error = QStringLiteral("файл доступен только для чтения");
         return false;
     }
-    return file_.commit(error);
+    return file_->commit(error);
 }
 
 bool writeDocumentFile(const QString& path, const DocumentModel& model, QString* error, bool* lossy) {

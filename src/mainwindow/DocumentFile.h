@@ -193,7 +193,7 @@ class DocumentFileWriter {
     void flush();
     QString path_;
     bool readOnly_;
-    cp1251::AtomicFile file_;
+    std::optional<cp1251::AtomicFile> file_; // none for a read-only file
     QByteArray buffer_;
     qsizetype used_ = 0;
     bool lost_ = false;

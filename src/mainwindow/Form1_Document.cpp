@@ -679,9 +679,14 @@ bool saveTo(Form1& f, const QString& path) {
         fs.CreateFolder(folder);
     QString error;
     bool lossy = false;
-    DocumentFileWriter w(local);
-    writeDocument(f, w);
-    if (!w.finish(&error, &lossy)) {
+    bool written = false;
+    {
+        // The writer and any temporary file of its own are gone before the user is told.
+        DocumentFileWriter w(local);
+        writeDocument(f, w);
+        written = w.finish(&error, &lossy);
+    }
+    if (!written) {
         f.Статус(QStringLiteral("Файл не сохранен."));
         dlg::error(QStringLiteral("Не удалось сохранить файл ") + local + QStringLiteral(": ") + error +
                    QStringLiteral(". Документ не сохранен, прежний файл остался без изменений."));
