@@ -132,10 +132,10 @@ struct DocumentReadResult {
 
 // Files larger than this are refused before they are read.
 constexpr qint64 kMaxDocumentBytes = qint64(256) * 1024 * 1024;
-// A cell record may make a table at most this many data rows long.
-constexpr int kMaxTableRow = 50000;
-// Rows that all the cell records of one file may add to the tables together.
-constexpr int kMaxAddedRows = 1000000;
+// The cell records of a file lengthen its tables by at most as many rows
+// together as the file has records: the program writes a record for every row
+// of a table it saves, so such a table always reads whole, while a record
+// naming a row far beyond the others makes no memory for the rows between.
 
 // Reads and checks a document file; the model holds every record in file order.
 DocumentReadResult readDocumentFile(const QString& path);
