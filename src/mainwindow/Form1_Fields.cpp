@@ -166,9 +166,10 @@ void добавитьПунктыШаблонов(QMenu* menu, const QStringList
                             std::vector<QAction*>* added) {
     const qsizetype stop = std::min(end, first + kШаблоновНаСтранице);
     for (qsizetype i = first; i < stop; ++i) {
-        QAction* a = menu->addAction(ПодписьШаблона(list[i]));
+        // "-" is a separator line, drawn without a caption.
+        QAction* a =
+            list[i] == QStringLiteral("-") ? menu->addSeparator() : menu->addAction(ПодписьШаблона(list[i]));
         a->setData(int(i));
-        a->setSeparator(list[i] == QStringLiteral("-"));
         a->setVisible(!list[i].isEmpty());
         if (added) added->push_back(a);
     }
