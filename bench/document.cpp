@@ -1,6 +1,6 @@
 // The document file at full size, each against the least the same work can
 // cost: the reader against a raw read + Windows-1251 decode of the file, opening
-// into the main window for 10,000 … 50,000 rows, saving against a raw write +
+// into the main window for 10,000 … 200,000 rows, saving against a raw write +
 // fsync + rename of the same bytes, and the reader's peak memory against the
 // file's size (measured in a process of its own). Run: scripts/bench document
 #include "BenchSupport.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kSizes[] = {10000, 20000, 40000, 50000};
+constexpr int kSizes[] = {10000, 20000, 40000, 50000, 200000};
 
 void BM_RawReadDecode(benchmark::State& state) {
     const QString path = bench::documentFile(int(state.range(0)));
@@ -141,6 +141,7 @@ BENCHMARK(BM_OpenIntoWindow)
     ->Arg(20000)
     ->Arg(40000)
     ->Arg(50000)
+    ->Arg(200000)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawWriteFsyncRename)->Unit(benchmark::kMillisecond);
@@ -160,7 +161,7 @@ int main(int argc, char** argv) {
     reporter.ratio("reader / raw read + decode, 50,000 rows", "BM_Reader/50000", "BM_RawReadDecode/50000", 3);
     reporter.ratio("open into the window / raw read + decode, 50,000 rows",
                    "BM_OpenIntoWindow/50000/iterations:3", "BM_RawReadDecode/50000", 25);
-    for (int rows : {20000, 40000, 50000}) {
+    for (int rows : {20000, 40000, 50000, 200000}) {
         const std::string name = "BM_OpenIntoWindow/" + std::to_string(rows) + "/iterations:3";
         const double perRow = reporter.ms(name) / rows;
         const double perRow10k = reporter.ms("BM_OpenIntoWindow/10000/iterations:3") / 10000;

@@ -387,3 +387,50 @@ QString ИмяМетки(const QString& text, int pos, int* end) {
 QString РазобратьШаблон(const ДокументШаблонов& document, const QString& text, int start) {
     return Expander(document).expand(text, std::max(0, start));
 }
+
+QStringList ПунктыМенюШаблонов(const QString& text, bool act) {
+    QStringList items;
+    if (!act) items << QStringLiteral("Расчет по умолчанию");
+    const QStringView t(text);
+    const qsizetype n = t.size();
+    // The length of a line break at i, 0 for none.
+    auto lineBreakAt = [&](qsizetype i) -> qsizetype {
+        if (t[i] == u'\n') return 1;
+        return t[i] == u'\r' && i + 1 < n && t[i + 1] == u'\n' ? 2 : 0;
+    };
+    QString current;
+    for (qsizetype i = 0; i < n;) {
+        const qsizetype lf = t.indexOf(u'\n', i);
+        if (lf < 0) {
+            current += t.mid(i);
+            break;
+        }
+        const qsizetype end = lf > i && t[lf - 1] == u'\r' ? lf - 1 : lf;
+        current += t.mid(i, end - i);
+        qsizetype breaks = 1, j = lf + 1;
+        for (qsizetype b; j < n && (b = lineBreakAt(j)) > 0; j += b)
+            ++breaks;
+        // Line ends at the end of the file part the last template from the separator.
+        if (j == n) break;
+        if (breaks == 1) {
+            current += u'\n';
+        } else {
+            items << current;
+            current.clear();
+        }
+        i = j;
+    }
+    // The last template ends where the file does.
+    items << current << QStringLiteral("-") << QStringLiteral("Редактировать шаблон");
+    return items;
+}
+
+QString ПодписьШаблона(const QString& item) {
+    constexpr qsizetype kLongest = 200;
+    QString caption = item.left(kLongest);
+    caption.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    caption.replace(u'\n', u' ');
+    caption.replace(u'&', QStringLiteral("&&"));
+    if (item.size() > kLongest) caption += u'…';
+    return caption;
+}

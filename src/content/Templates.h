@@ -5,6 +5,7 @@
 // multiple section. A mark's trailing digits are dropped ("<Улица2>" is
 // "<Улица>"). What cannot be expanded leaves a text saying why in its place.
 #include <QString>
+#include <QStringList>
 
 class ДокументШаблонов;
 
@@ -18,3 +19,14 @@ QString РазобратьШаблон(const ДокументШаблонов& d
 
 // The text of unbalanced block brackets; the expansion ends with it.
 extern const QString kНеверныеСкобки;
+
+// The items of a template menu read from the text of its template file: for
+// the plan menu (act false) first "Расчет по умолчанию", then the templates in
+// file order, then "-" and "Редактировать шаблон". Templates are parted by an
+// empty line (a run of empty lines parts once); lines may end in CR LF or LF
+// alone. One pass over the text.
+QStringList ПунктыМенюШаблонов(const QString& text, bool act);
+
+// The caption of a template menu item: one line, "&" shown as itself; a text
+// longer than a menu can show is cut to its beginning and "…".
+QString ПодписьШаблона(const QString& item);

@@ -132,10 +132,10 @@ struct DocumentReadResult {
 
 // Files larger than this are refused before they are read.
 constexpr qint64 kMaxDocumentBytes = qint64(256) * 1024 * 1024;
-// A cell record may make a table at most this many data rows long.
-constexpr int kMaxTableRow = 50000;
-// Rows that all the cell records of one file may add to the tables together.
-constexpr int kMaxAddedRows = 1000000;
+// The cell records of a file lengthen its tables by at most as many rows
+// together as the file has records: the program writes a record for every row
+// of a table it saves, so such a table always reads whole, while a record
+// naming a row far beyond the others makes no memory for the rows between.
 
 // Reads and checks a document file; the model holds every record in file order.
 DocumentReadResult readDocumentFile(const QString& path);
@@ -163,10 +163,15 @@ DocumentRecord fieldRecord(const QString& section, int copy, const QString& key,
 DocumentRecord cellRecord(const QString& section, int copy, const QString& table, int row,
                           const QString& column, const QString& text);
 
+// True when the file exists and its own mode forbids writing it (for everyone,
+// or for this user): a save must not replace it, as a rename over it would.
+bool documentFileReadOnly(const QString& path);
+
 // Writes a document file record by record, as they come, through
 // "<path>.tmp" flushed to the disk and renamed over the file (a temporary file
 // left by a save cut short has that name, so the next save removes it). A
-// large table is written without a copy of itself in memory.
+// large table is written without a copy of itself in memory. A read-only file
+// is left as it is and finish() fails.
 class DocumentFileWriter {
   public:
     explicit DocumentFileWriter(const QString& path); // a writer not finished leaves no temporary file
@@ -186,7 +191,9 @@ class DocumentFileWriter {
   private:
     char* room(qsizetype n);
     void flush();
-    cp1251::AtomicFile file_;
+    QString path_;
+    bool readOnly_;
+    std::optional<cp1251::AtomicFile> file_; // none for a read-only file
     QByteArray buffer_;
     qsizetype used_ = 0;
     bool lost_ = false;

@@ -37,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QTextCursor>
+#include <climits>
 
 namespace {
 
@@ -282,22 +283,18 @@ class DocumentApplier {
         const int row = leadingWholeNumber(fields[3]);
         // Row 0 holds the column captions, which no record may overwrite.
         if (row < 1) return;
-        if (row > kMaxTableRow) {
-            ++dropped;
-            return;
-        }
         if (grid->Rows() < row + 1) {
-            const int more = row + 1 - grid->Rows();
-            if (addedRows + more > kMaxAddedRows) {
+            // The tables grow by no more rows than the file has records.
+            const qint64 room = qint64(model.records.size()) - addedRows;
+            if (qint64(row) + 1 - grid->Rows() > room) {
                 ++dropped;
                 return;
             }
             // The table grows at once to the last row the records of this
             // table that follow name, not row by row.
-            const int last = lastRowOfRun(row);
-            const int rows = addedRows + (last + 1 - grid->Rows()) <= kMaxAddedRows ? last + 1 : row + 1;
-            addedRows += rows - grid->Rows();
-            grid->setRows(rows);
+            const int last = lastRowOfRun(row, int(std::min<qint64>(INT_MAX - 1, grid->Rows() - 1 + room)));
+            addedRows += last + 1 - grid->Rows();
+            grid->setRows(last + 1);
             grown.insert(grid);
         }
         if (fields.size() < 5) return;
@@ -335,9 +332,9 @@ class DocumentApplier {
         }
     }
 
-    // The largest row (up to the rows a table may have) named by the cell
-    // records from the current one on that belong to the same table copy.
-    int lastRowOfRun(int row) const {
+    // The largest row up to `bound` named by the cell records from the current
+    // one on that belong to the same table copy.
+    int lastRowOfRun(int row, int bound) const {
         const DocumentFields& here = model.records[current].fields;
         int last = row;
         for (size_t i = current + 1; i < model.records.size(); ++i) {
@@ -347,7 +344,7 @@ class DocumentApplier {
                 f.raw(2) != here.raw(2))
                 break;
             const int r = leadingWholeNumber(f[3]);
-            if (r <= kMaxTableRow) last = std::max(last, r);
+            if (r <= bound) last = std::max(last, r);
         }
         return last;
     }
@@ -359,7 +356,7 @@ class DocumentApplier {
     const int fileCode;
     const int step;
     int shownMarks = 0;
-    int addedRows = 0;
+    qint64 addedRows = 0;
     QSet<FlexGrid*> grown;
 };
 
@@ -397,6 +394,9 @@ void collectGrid(const FlexGrid& grid, int r, int copy, DocumentFileWriter& out)
     const int last = grid.Rows() - 1;
     const QByteArray sectionBytes = cp1251::encode(section), copyBytes = QByteArray::number(copy),
                      tableBytes = cp1251::encode(table);
+    qsizetype named = 1;
+    while (named < columns.size() && columns[named].isEmpty())
+        ++named;
     for (int row = 1; row <= last; ++row) {
         bool any = false;
         for (int n = 1; n < grid.Cols(); ++n) {
@@ -406,9 +406,10 @@ void collectGrid(const FlexGrid& grid, int r, int copy, DocumentFileWriter& out)
             out.addCell(sectionBytes, copyBytes, tableBytes, row, columns[n], text);
             any = true;
         }
-        // A table keeps its empty rows at the end: the last one is written empty.
-        if (!any && row == last && row > 1 && grid.Cols() > 1 && !columns[1].isEmpty())
-            out.addCell(sectionBytes, copyBytes, tableBytes, row, columns[1], QString());
+        // An empty row is written as an empty cell, so that the table reads
+        // back as long as it is, its empty rows in place.
+        if (!any && row > 1 && named < columns.size())
+            out.addCell(sectionBytes, copyBytes, tableBytes, row, columns[named], QString());
     }
 }
 
@@ -679,9 +680,14 @@ bool saveTo(Form1& f, const QString& path) {
         fs.CreateFolder(folder);
     QString error;
     bool lossy = false;
-    DocumentFileWriter w(local);
-    writeDocument(f, w);
-    if (!w.finish(&error, &lossy)) {
+    bool written = false;
+    {
+        // The writer and any temporary file of its own are gone before the user is told.
+        DocumentFileWriter w(local);
+        writeDocument(f, w);
+        written = w.finish(&error, &lossy);
+    }
+    if (!written) {
         f.Статус(QStringLiteral("Файл не сохранен."));
         dlg::error(QStringLiteral("Не удалось сохранить файл ") + local + QStringLiteral(": ") + error +
                    QStringLiteral(". Документ не сохранен, прежний файл остался без изменений."));

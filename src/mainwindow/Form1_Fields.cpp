@@ -156,12 +156,31 @@ template <class F> auto защищенно(F f) {
     return [f](auto&&...) { выполнитьЗащищенно(f); };
 }
 
-// The menu item caption of a template: one line, "&" shown as itself.
-QString подписьПункта(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(u'\n', u' ');
-    text.replace(u'&', QStringLiteral("&&"));
-    return text;
+// Items a page of a template menu shows. A longer list goes on in a submenu
+// made when it is opened, so that a menu costs the same whatever the file holds.
+constexpr qsizetype kШаблоновНаСтранице = 40;
+
+// Adds the items of the list from `first` up to `end` to the menu, a page of
+// them, and a submenu with the rest when there are more. An item carries its
+// index in the list.
+void добавитьПунктыШаблонов(QMenu* menu, const QStringList& list, qsizetype first, qsizetype end,
+                            std::vector<QAction*>* added) {
+    const qsizetype stop = std::min(end, first + kШаблоновНаСтранице);
+    for (qsizetype i = first; i < stop; ++i) {
+        // "-" is a separator line, drawn without a caption.
+        QAction* a =
+            list[i] == QStringLiteral("-") ? menu->addSeparator() : menu->addAction(ПодписьШаблона(list[i]));
+        a->setData(int(i));
+        a->setVisible(!list[i].isEmpty());
+        if (added) added->push_back(a);
+    }
+    if (stop >= end) return;
+    auto* more = new QMenu(QStringLiteral("Еще шаблоны"), menu);
+    QAction* a = menu->addMenu(more);
+    if (added) added->push_back(a);
+    QObject::connect(more, &QMenu::aboutToShow, more, [more, list, stop, end] {
+        if (more->isEmpty()) добавитьПунктыШаблонов(more, list, stop, end, nullptr);
+    });
 }
 
 // Replaces the selection of a multi-line box (or inserts at its caret).
@@ -218,12 +237,13 @@ void Form1::подключитьПоле(QWidget* control) {
                 if (items[i] == a) return int(i);
             return -1;
         };
-        connect(КРНаименование, &QMenu::triggered, this, [this, indexIn](QAction* a) {
-            выполнитьЗащищенно([&] { МенюШаблонТекста(indexIn(КРНаименование1, a)); });
+        // A template item carries its index, on whichever page of the menu it is.
+        auto itemIndex = [](QAction* a) { return a->data().isValid() ? a->data().toInt() : -1; };
+        connect(КРНаименование, &QMenu::triggered, this, [this, itemIndex](QAction* a) {
+            выполнитьЗащищенно([&] { МенюШаблонТекста(itemIndex(a)); });
         });
-        connect(ОУВидИспользования, &QMenu::triggered, this, [this, indexIn](QAction* a) {
-            выполнитьЗащищенно([&] { МенюШаблонАкта(indexIn(ОУВидИспользования1, a)); });
-        });
+        connect(ОУВидИспользования, &QMenu::triggered, this,
+                [this, itemIndex](QAction* a) { выполнитьЗащищенно([&] { МенюШаблонАкта(itemIndex(a)); }); });
         if (Техплан)
             connect(Техплан, &QMenu::triggered, this, [this, indexIn](QAction* a) {
                 выполнитьЗащищенно([&] { МенюВыбратьТекст(indexIn(Техплан1, a)); });
@@ -716,32 +736,18 @@ int Form1::СколькоМинут() const {
 
 void Form1::ЗаполнитьМенюШаблонов(const QString& kind) {
     const bool act = !kind.isEmpty();
-    QString text = cp1251::readText(файлШаблонов(act)).value_or(QString());
-    // Templates are parted by an empty line; files written here or elsewhere
-    // may end their lines in CR LF or LF alone.
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QString s = text + QStringLiteral("\n\n-\n\nРедактировать шаблон");
-    while (s.contains(QStringLiteral("\n\n\n")))
-        s.replace(QStringLiteral("\n\n\n"), QStringLiteral("\n\n"));
-    if (!act) s = QStringLiteral("Расчет по умолчанию\n\n") + s;
-    ПунктыШаблонов = s.split(QStringLiteral("\n\n"));
+    ПунктыШаблонов = ПунктыМенюШаблонов(cp1251::readText(файлШаблонов(act)).value_or(QString()), act);
 
     QMenu* menu = act ? ОУВидИспользования : КРНаименование;
     std::vector<QAction*>& items = act ? ОУВидИспользования1 : КРНаименование1;
     if (!menu) return;
-    for (QAction* a : items) {
-        a->setSeparator(false);
-        a->setText(QString());
-    }
-    for (int i = 0; i < ПунктыШаблонов.size(); ++i) {
-        if (ПунктыШаблонов[i].isEmpty()) continue;
-        while (int(items.size()) <= i)
-            items.push_back(menu->addAction(QString()));
-        items[size_t(i)]->setText(подписьПункта(ПунктыШаблонов[i]));
-        items[size_t(i)]->setSeparator(ПунктыШаблонов[i] == QStringLiteral("-"));
-    }
-    for (QAction* a : items)
-        a->setVisible(!a->text().isEmpty());
+    items.clear();
+    menu->clear();
+    qDeleteAll(menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly));
+    // The templates, a page at a time; the separator and the editing item end the menu itself.
+    const qsizetype templates = ПунктыШаблонов.size() - 2;
+    добавитьПунктыШаблонов(menu, ПунктыШаблонов, 0, templates, &items);
+    добавитьПунктыШаблонов(menu, ПунктыШаблонов, templates, ПунктыШаблонов.size(), &items);
 }
 
 void Form1::МенюВыбратьТекст(int index) {

@@ -1,7 +1,10 @@
 // The template menus of the conclusion and act fields: what they offer and
 // what choosing an item does.
+#include "content/Templates.h"
 #include "mainwindow/FieldsFixture.h"
 #include "platform/Cp1251.h"
+
+#include <QMenu>
 
 namespace {
 
@@ -64,6 +67,91 @@ TEST_F(TemplateMenus, ActTemplatesReadFromAFileWithLineFeeds) {
     for (QAction* a : form->ОУВидИспользования1)
         visible += a->isVisible() ? 1 : 0;
     EXPECT_EQ(visible, 2);
+}
+
+// The items a template file gives: templates parted by empty lines, however
+// many, whatever the line ends.
+TEST(TemplateMenuItems, TemplatesArePartedByEmptyLines) {
+    const QString plan = "Расчет по умолчанию", edit = "Редактировать шаблон";
+    struct Case {
+        QString text;
+        bool act;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {"", false, {plan, "", "-", edit}},
+        {"", true, {"", "-", edit}},
+        {"A\nB\n\n\nC\n", true, {"A\nB", "C", "-", edit}},
+        {"A\r\n\r\n\r\n\r\nB1\r\nB2\r\n", false, {plan, "A", "B1\nB2", "-", edit}},
+        {"A\n\n\n\n\n\nB\n\n", true, {"A", "B", "-", edit}},
+        {"\nA", true, {"\nA", "-", edit}},
+        {"\n\nA", false, {plan, "", "A", "-", edit}},
+        // A carriage return of its own is no line end.
+        {"a\r\rb\r\r\nc\r", true, {"a\r\rb\r\nc\r", "-", edit}},
+        {"-\r\n\r\n&", true, {"-", "&", "-", edit}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ПунктыМенюШаблонов(c.text, c.act), c.items) << c.text.toStdString();
+
+    // Ten megabytes of templates: every one in its place.
+    QString large;
+    constexpr int kCount = 400000;
+    for (int k = 0; k < kCount; ++k)
+        large += "шаблон " + QString::number(k) + "\r\nвторая строка" + (k % 3 ? "\r\n\r\n" : "\n\n\n\n");
+    ASSERT_GT(large.size(), 10'000'000);
+    const QStringList items = ПунктыМенюШаблонов(large, true);
+    ASSERT_EQ(items.size(), kCount + 2);
+    for (int k : {0, 1, 2, 3, kCount / 2, kCount - 1})
+        EXPECT_EQ(items[k], "шаблон " + QString::number(k) + "\nвторая строка");
+}
+
+TEST(TemplateMenuItems, ACaptionIsOneLineOfAtMostAScreen) {
+    EXPECT_EQ(ПодписьШаблона("А & Б\r\nВ\nГ"), "А && Б В Г");
+    const QString caption = ПодписьШаблона(QString(100000, u'ж'));
+    EXPECT_EQ(caption, QString(200, u'ж') + u'…');
+}
+
+// A long template file gives a menu of a page of templates, the rest a page
+// at a time in submenus made when they are opened; every template can be chosen.
+TEST_F(TemplateMenus, ALongListIsShownAPageAtATime) {
+    build(6, {"Заключение"});
+    constexpr int kCount = 1000;
+    QStringList templates;
+    for (int k = 1; k <= kCount; ++k)
+        templates << "Шаблон " + QString::number(k);
+    testsupport::writeBytes(path("temp.txt"), cp1251::encode(templates.join("\r\n\r\n")));
+    rightClick("ЗИ");
+    ASSERT_EQ(form->ПунктыШаблонов.size(), kCount + 3);
+
+    QMenu* menu = form->КРНаименование;
+    QStringList shown;
+    QAction* last = nullptr;
+    while (menu) {
+        const QList<QAction*> actions = menu->actions();
+        EXPECT_LE(actions.size(), 43);
+        QMenu* next = nullptr;
+        for (QAction* a : actions) {
+            if (a->menu()) {
+                next = a->menu();
+                EXPECT_EQ(a->text(), "Еще шаблоны");
+            } else {
+                shown << (a->isSeparator() ? "-" : a->text());
+                if (a->text() == "Шаблон " + QString::number(kCount)) last = a;
+            }
+        }
+        if (next) Q_EMIT next->aboutToShow();
+        menu = next;
+    }
+    // In the order of the file; the separator and the editing item end the first menu.
+    QStringList expected = form->ПунктыШаблонов;
+    expected.move(expected.size() - 2, 40);
+    expected.move(expected.size() - 1, 41);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(form->КРНаименование1.size(), 43u);
+
+    ASSERT_NE(last, nullptr);
+    last->trigger();
+    EXPECT_EQ(value("ЗИ"), "Шаблон 1000");
 }
 
 } // namespace

@@ -364,7 +364,10 @@ TEST_F(DocumentEdges, DamagedNumbersStayWithinTheDocument) {
         EXPECT_FALSE(ЗагрузкаТаблицы);
         for (int s = 0; s < КлючиРазделов.size(); ++s)
             ASSERT_LE(ЧислоЭкземпляров[size_t(s)], 300);
-        form->FG.forEach([](int, FlexGrid* g) { ASSERT_LE(g->Rows(), kMaxTableRow + 1); });
+        // The tables grow by no more rows than the file has records.
+        qsizetype rows = 0;
+        form->FG.forEach([&](int, FlexGrid* g) { rows += g->Rows() - 2; });
+        ASSERT_LE(rows, lines.size());
         // What was read is written so that it reads the same again.
         const QString first = dir + "/после повреждения.zvt", second = dir + "/еще раз.zvt";
         ASSERT_TRUE(form->writeDocumentFile(first));
@@ -372,4 +375,43 @@ TEST_F(DocumentEdges, DamagedNumbersStayWithinTheDocument) {
         ASSERT_TRUE(form->writeDocumentFile(second));
         EXPECT_EQ(bytes(first), bytes(second));
     }
+}
+
+// A table of any length opens whole and is saved whole, empty rows in place:
+// the tables grow by what the file's records name, not by a fixed count.
+TEST_F(DocumentEdges, ALongTableOpensAndSavesWhole) {
+    load();
+    constexpr int kRows = 200000;
+    QStringList lines = {kSignature, "\"Раздел\",\"Местоположение\",\"1\",\"1\",\"1\"", version("Версия 06")};
+    lines.reserve(kRows + 8);
+    for (int r = 1; r <= kRows; ++r)
+        lines << "\"Местоположение\",\"1\",\"МЗТочкиС\",\"" + QString::number(r) + "\",\"МНомерТочкиС\",\"н" +
+                     QString::number(r) + "\"";
+    // A record naming a row far beyond what the file holds makes no rows.
+    lines << "\"Местоположение\",\"1\",\"МЗТочкиС\",\"2000000000\",\"МНомерТочкиС\",\"далеко\"";
+    const QString path = write("длинная таблица.zvt", lines);
+    lines.clear();
+    ASSERT_TRUE(form->Открыть(path, false));
+    FlexGrid* g = grid("МЗТочкиС");
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->Rows(), kRows + 1);
+    const int number = НомерГрафы("МЗТочкиС", "МНомерТочкиС");
+    EXPECT_EQ(g->TextMatrix(kRows, number), "н200000");
+    EXPECT_EQ(status(), "Файл успешно открыт. Пропущено записей с номерами за допустимыми пределами: 1.");
+
+    // Rows added empty after the last one and a last row far below them:
+    // saved, the table reads back as long as it was.
+    g->setRows(2 * kRows + 1);
+    g->setTextMatrix(2 * kRows, number, "последняя");
+    const QString first = dir + "/сохранена.zvt", second = dir + "/еще раз.zvt";
+    ASSERT_TRUE(form->writeDocumentFile(first));
+    ASSERT_TRUE(form->Открыть(first, false));
+    EXPECT_EQ(status(), "Файл успешно открыт.");
+    g = grid("МЗТочкиС");
+    ASSERT_EQ(g->Rows(), 2 * kRows + 1);
+    EXPECT_EQ(g->TextMatrix(kRows, number), "н200000");
+    EXPECT_EQ(g->TextMatrix(kRows + 1, number), "");
+    EXPECT_EQ(g->TextMatrix(2 * kRows, number), "последняя");
+    ASSERT_TRUE(form->writeDocumentFile(second));
+    EXPECT_EQ(bytes(first), bytes(second));
 }
