@@ -544,3 +544,51 @@ TEST_F(Saving, ProtocolOfAPaperDocument) {
                 "заполнить или изменить информацию и повторить сохранение."),
             QString()}));
 }
+
+TEST_F(Saving, LockedRequestGroupIsNeitherDemandedNorWritten) {
+    const int xml = НомерЗакладки(QStringLiteral("XMLЗаявлениеXML")),
+              text = НомерЗакладки(QStringLiteral("XMLЗаявление"));
+    ASSERT_GE(xml, 0);
+    const QStringList office = {"Organization_RR/Name_RR", "Organization_RR/INN_RR",
+                                "Organization_RR/KPP_RR",  "Organization_RR/OGRN_RR",
+                                "Organization_RR/Code_RR", "Paper"};
+    const QStringList delivery = {"Kind_Delivery", "Recipient", "Address"};
+    // Ticked: the office group applies; unticked: the delivery group. The
+    // other group is either left empty or filled while it was open.
+    for (const bool personal : {true, false})
+        for (const bool bothFilled : {false, true}) {
+            SCOPED_TRACE(std::string(personal ? "personal" : "delivery") + (bothFilled ? ", both" : ""));
+            dlg::script::clear();
+            form->УстановитьЗначениеПоля(xml, QString());
+            frmMDMulti* w = editor(QStringLiteral("Requests_GZK_Realty"), form.get(), xml, text, -1);
+            ASSERT_TRUE(w);
+            auto* box = qobject_cast<QCheckBox*>(
+                w->ЭлементУправления(field(w, "Requests_GZK_Realty/KindPersonal"), 0));
+            ASSERT_TRUE(box);
+            if (bothFilled) box->click();
+            fillRequired(w);
+            if (box->isChecked() != personal) box->click();
+            const QStringList& locked = personal ? delivery : office;
+            for (const QString& name : locked) {
+                const int r = w->НомерЗакладки(QStringLiteral("Requests_GZK_Realty/") + name);
+                ASSERT_GE(r, 0);
+                EXPECT_TRUE(w->ЭлементУправления(r, 0)->isEnabled()) << "locked, not disabled";
+                if (!bothFilled) w->УстановитьЗначениеПоля(r, QString());
+            }
+            w->УстановитьЗначениеПоля(
+                field(w, "Requests_GZK_Realty/Declarant"),
+                QStringLiteral(
+                    "<Declarant><Organization><Name>ООО Ромашка</Name></Organization></Declarant>"));
+            w->УстановитьЗначениеПоля(1, QStringLiteral("Заявление"));
+            dlg::script::answer(dlg::Answer::Cancel); // a question on warnings: save all the same
+            bool close = false;
+            EXPECT_TRUE(w->Сохранить(close)) << protocolText().toStdString();
+            const QString saved = form->ЗначениеПоля(xml);
+            ASSERT_FALSE(saved.isEmpty());
+            for (const QString& name : locked)
+                EXPECT_FALSE(saved.contains(u'<' + name.section(u'/', -1))) << saved.toStdString();
+            for (const QString& name : personal ? office : delivery)
+                if (name != QStringLiteral("Address") && !name.startsWith(QStringLiteral("Organization_RR/")))
+                    EXPECT_TRUE(saved.contains(u'<' + name + u'>')) << saved.toStdString();
+        }
+}
