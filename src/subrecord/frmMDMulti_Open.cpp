@@ -193,7 +193,7 @@ void frmMDMulti::Открыть() {
     const QString key = опр.КлючиРазделовM.value(0);
     const Цель parent = родитель(*this);
     std::optional<ЗаписьБуфераКопий> copy;
-    if (itsCopy) copy = записьБуфераКопий ? записьБуфераКопий(ПараметрДиалога) : записьПлана(ПараметрДиалога);
+    if (itsCopy) copy = записьБуфераКопий ? записьБуфераКопий(индексКопии) : записьПлана(индексКопии);
 
     // The print fields of the parent.
     if (rejim == 0 && (parent.таблица || rowMain == -1))

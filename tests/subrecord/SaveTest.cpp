@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 
 #include "../mainwindow/FormFixture.h"
+#include "content/CopyFromDocument.h"
 #include "core/Text.h"
 #include "mainwindow/Copies.h"
 #include "platform/Cp1251.h"
@@ -328,7 +329,6 @@ TEST_F(Saving, CopiedEntryOpensUnsaved) {
     form->УстановитьЗначениеПоля(
         xml, QStringLiteral("<Clients><Person><FamilyName>Иванов</FamilyName></Person></Clients>"));
     for (const int index : {0, 5}) {
-        ПараметрДиалога = index;
         auto w = std::make_unique<frmMDMulti>();
         w->sRVers = QStringLiteral("Clients2017");
         w->formname = QStringLiteral("Заказчики");
@@ -337,6 +337,7 @@ TEST_F(Saving, CopiedEntryOpensUnsaved) {
         w->qMain = xml;
         w->kMain = text;
         w->itsCopy = true;
+        w->индексКопии = index;
         w->главное = form.get();
         ASSERT_TRUE(w->Form_Load());
         FlexGrid* people = grid(w.get(), "Clients/Person");
@@ -352,7 +353,23 @@ TEST_F(Saving, CopiedEntryOpensUnsaved) {
         EXPECT_TRUE(w->NoSaveM);
         w->Form_Unload();
     }
+    // The main window's editing command opens the entry the user chose.
     записьБуфераКопий = nullptr;
+    ДокументыПлана = {ДокументПлана{}, ДокументПлана{}};
+    ДокументыПлана[1].Текст = QStringLiteral("Сидоров");
+    ДокументыПлана[1].XML =
+        QStringLiteral("<Clients><Person><FamilyName>Сидоров</FamilyName></Person></Clients>");
+    ПараметрДиалога = 1;
+    QString read;
+    dlg::script::modal([&](QDialog& d) {
+        if (auto* w = qobject_cast<frmMDMulti*>(&d)) read = grid(w, "Clients/Person")->TextMatrix(1, 1);
+        return int(QDialog::Rejected);
+    });
+    form->НомерПоляXML = xml;
+    form->НомерПоляТекста = text;
+    form->Редактирование(true, false, false);
+    EXPECT_EQ(read, QStringLiteral("Сидоров"));
+    ДокументыПлана.clear();
 }
 
 namespace {
