@@ -148,6 +148,44 @@ int Autozap(const QStringList& items, const QString& text) {
     return -1;
 }
 
+namespace {
+QString* группаУровня(КодыАдреса& codes, int level) {
+    switch (level) {
+    case 0:
+        return &codes.КодРегиона;
+    case 1:
+        return &codes.КодРайона;
+    case 2:
+        return &codes.КодГорода;
+    case 5:
+        return &codes.КодНаселенногоПункта;
+    case 6:
+        return &codes.КодУлицы;
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+УстановленныйУровень установленныйУровень(const КодыАдреса& codes, int level, const QString& text) {
+    QString above;
+    const QString* groups[] = {&codes.КодРегиона, &codes.КодРайона, &codes.КодГорода,
+                               &codes.КодНаселенногоПункта};
+    const int levels[] = {0, 1, 2, 5};
+    for (int i = 0; i < 4 && levels[i] < level; ++i)
+        above += *groups[i];
+    return {text, above};
+}
+
+void УточнитьГруппуУровня(КодыАдреса& codes, int level, const QStringList& items,
+                          const QStringList& itemCodes, const QString& text, УстановленныйУровень& settled) {
+    QString* group = группаУровня(codes, level);
+    if (!group) return;
+    const УстановленныйУровень now = установленныйУровень(codes, level, text);
+    if (now != settled) *group = codePartOf(level, items, itemCodes, text);
+    settled = now;
+}
+
 QString codePartOf(int level, const QStringList& items, const QStringList& codes, const QString& text) {
     int position = 1, width = 2;
     switch (level) {

@@ -96,3 +96,21 @@ int Autozap(const QStringList& items, const QString& text);
 // The code group a level takes from the item equal to its text (exact), or
 // the group's zeros when no item is equal. Levels 0, 1, 2, 5, 6 only.
 QString codePartOf(int level, const QStringList& items, const QStringList& codes, const QString& text);
+
+// A list level (0, 1, 2, 5, 6) as its code group was last settled: its text
+// and the code groups of the levels above it then. Texts that differ in
+// letter case only are the same (a list puts its item's case on a typed text).
+struct УстановленныйУровень {
+    QString текст, выше;
+    bool operator==(const УстановленныйУровень& o) const {
+        return выше == o.выше && текст.compare(o.текст, Qt::CaseInsensitive) == 0;
+    }
+};
+УстановленныйУровень установленныйУровень(const КодыАдреса& codes, int level, const QString& text);
+
+// Leaving a list level: its code group from the item equal to its text. A
+// level whose text and the groups above it are as they were when it was last
+// settled keeps its group, so that a stored street the classifier does not
+// know, or codes typed by hand, are not replaced by those of the place above.
+void УточнитьГруппуУровня(КодыАдреса& codes, int level, const QStringList& items,
+                          const QStringList& itemCodes, const QString& text, УстановленныйУровень& settled);

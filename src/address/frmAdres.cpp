@@ -232,6 +232,8 @@ void frmAdres::загрузить() {
     // An address nobody changed keeps the codes it was stored with.
     уточнение.УточненныеКоды = коды.all();
     уточнение.tags = {Com[7]->currentText(), Com[8]->currentText(), Com[9]->currentText()};
+    for (int level = 0; level < 7; ++level)
+        установлено[size_t(level)] = установленныйУровень(коды, level, Com[size_t(level)]->currentText());
 
     const bool association = режим == 0 && открытоГлавным();
     Name_Cons->setVisible(association);
@@ -331,6 +333,10 @@ void frmAdres::Com_Change(int level) {
 
 void frmAdres::Com_Click(int level) {
     if (!hasList(level)) return;
+    // Leaving a box whose text is an item of its list also activates the
+    // item: a level the user did not change keeps the codes.
+    if (установленныйУровень(коды, level, Com[size_t(level)]->currentText()) == установлено[size_t(level)])
+        return;
     int deepest = -1;
     for (int l = 6; l >= 0; --l)
         if (!Com[size_t(l)]->currentText().isEmpty()) {
@@ -357,24 +363,8 @@ void frmAdres::Com_Validate(int level) {
         QStringList items, codes;
         for (const ClassifierRow& r : строкиУровня[size_t(level)])
             items << itemText(r), codes << r.CODE;
-        const QString part = codePartOf(level, items, codes, Com[size_t(level)]->currentText());
-        switch (level) {
-        case 0:
-            коды.КодРегиона = part;
-            break;
-        case 1:
-            коды.КодРайона = part;
-            break;
-        case 2:
-            коды.КодГорода = part;
-            break;
-        case 5:
-            коды.КодНаселенногоПункта = part;
-            break;
-        case 6:
-            коды.КодУлицы = part;
-            break;
-        }
+        УточнитьГруппуУровня(коды, level, items, codes, Com[size_t(level)]->currentText(),
+                             установлено[size_t(level)]);
     }
     if (hasList(level) || (level >= 7 && level <= 9)) УточнитьКоды();
 }

@@ -87,5 +87,6 @@ class frmAdres : public QDialog {
     std::array<std::vector<ClassifierRow>, 7> строкиУровня;
     std::array<QString, 7> метки; // the fill key each level list was built for
     СостояниеУточнения уточнение;
+    std::array<УстановленныйУровень, 7> установлено; // by level, as last settled
     bool закрывается = false;
 };

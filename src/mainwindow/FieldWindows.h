@@ -49,6 +49,7 @@ struct ВызовПодзаписи {
     QString filtrDoc;
     QString isOwner;
     bool itsCopy = false;
+    int индексКопии = -1; // with itsCopy: the chosen entry of ДокументыПлана
     bool setFocusOnLogin = false;
 };
 

@@ -136,11 +136,12 @@ void Form1::Редактирование(bool itsCopy, bool rj, bool setFocusOnL
             QStringLiteral("Извините, но для данного показателя редактирование не предусмотрено."));
     };
     const QString tab = TS1 ? TS1->Caption(TS1->SelectedItem()) : QString();
+    // The entry the user chose; ПараметрДиалога goes on to carry the address mode.
+    const int copyIndex = itsCopy ? ПараметрДиалога : -1;
     auto stored = [&](const QString& own) {
         if (!itsCopy) return own;
-        return ПараметрДиалога >= 0 && ПараметрДиалога < ДокументыПлана.size()
-                   ? ДокументыПлана[ПараметрДиалога].XML
-                   : QString();
+        return copyIndex >= 0 && copyIndex < ДокументыПлана.size() ? ДокументыПлана[copyIndex].XML
+                                                                   : QString();
     };
 
     if (НомерПоляТекста >= 0 && НомерПоляXML >= 0) {
@@ -171,6 +172,7 @@ void Form1::Редактирование(bool itsCopy, bool rj, bool setFocusOnL
         call.kMain = НомерПоляТекста;
         call.isOwner = owner;
         call.itsCopy = itsCopy;
+        call.индексКопии = copyIndex;
         РезультатДиалога = 0;
         if (показатьПодзапись(*this, call)) УбратьКомбо();
         return;
@@ -236,6 +238,7 @@ void Form1::Редактирование(bool itsCopy, bool rj, bool setFocusOnL
     call.rowMain = row;
     call.isOwner = owner;
     call.itsCopy = itsCopy;
+    call.индексКопии = copyIndex;
     РезультатДиалога = 0;
     if (показатьПодзапись(*this, call)) {
         УбратьКомбо();

@@ -17,6 +17,7 @@ bool ОткрытьПодзапись(Form1* main, ВызовПодзаписи&
     window.filtrDoc = call.filtrDoc;
     window.isOwner = call.isOwner;
     window.itsCopy = call.itsCopy;
+    window.индексКопии = call.индексКопии;
     window.главное = main;
     if (main) window.документ = документГлавногоОкна(*main);
     window.setFocusOnLogin = call.setFocusOnLogin;

@@ -80,6 +80,7 @@ class frmMDMulti : public QDialog, public OwnListsSource {
     QString filtrDoc; // document-code filter of the document lists
     QString isOwner;  // caption of the opening window, "*" removed
     bool itsCopy = false;
+    int индексКопии = -1; // with itsCopy: the entry of ДокументыПлана the value is read from
     Form1* главное = nullptr; // the main window, when there is one
     // The main document's field values the editor reads (МПШиринаГраф); none: nothing is kept.
     std::shared_ptr<const ДокументРедактора> документ;

@@ -178,7 +178,9 @@ void frmMDMulti::Редактирование(bool itsCopy) {
             call.filtrDoc = ОпределенияПодзаписи::ячейка(опр.sFiltrM, row);
             call.isOwner = owner;
             call.itsCopy = itsCopy;
+            call.индексКопии = itsCopy ? copyIndex : -1;
             РезультатДиалога = 0;
+            // ПараметрДиалога now carries the definition mode; the entry goes by индексКопии.
             if (kind == QStringLiteral("Uncompleted")) {
                 const int type = НомерЗакладки(QStringLiteral("StatementGKN/Type"));
                 ПараметрДиалога =
@@ -261,6 +263,7 @@ void frmMDMulti::Редактирование(bool itsCopy) {
     call.filtrDoc = filtrDoc;
     call.isOwner = owner;
     call.itsCopy = itsCopy;
+    call.индексКопии = itsCopy ? copyIndex : -1;
     РезультатДиалога = 0;
     // Closing the row editor without saving is the user's choice: no message.
     ОткрытьПодзапись(главное, call, this);

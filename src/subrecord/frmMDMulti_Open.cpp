@@ -4,6 +4,7 @@
 // save that writes the fragment and the print texts back into the parent.
 #include "subrecord/frmMDMulti.h"
 
+#include "content/CopyFromDocument.h"
 #include "core/DialogState.h"
 #include "core/DocumentState.h"
 #include "core/GridHelpers.h"
@@ -16,6 +17,7 @@
 #include "mainwindow/Form1.h"
 #include "platform/Cp1251.h"
 #include "platform/FlexGrid.h"
+#include "platform/LockedControl.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
 #include "platform/StatusBarEx.h"
@@ -23,7 +25,6 @@
 #include "subrecord/SaveChecks.h"
 #include "subrecord/SubrecordFragment.h"
 #include "subrecord/SubrecordSave.h"
-#include "content/CopyFromDocument.h"
 
 #include <QApplication>
 #include <QDate>
@@ -71,11 +72,10 @@ class ПоляОкна final : public ПоляПодзаписи {
     bool естьЭлемент(int id) const override { return bool(w_.Элемент(id, 0)); }
     QString значение(int id) const override { return w_.ЗначениеПоля(id); }
     void задать(int id, const QString& v) override { w_.УстановитьЗначениеПоля(id, v); }
+    // Locked by the request lock (a list or check box keeps its enabled look), read-only or disabled.
     bool заблокировано(int id) const override {
         QWidget* c = w_.ЭлементУправления(id, 0);
-        if (auto* le = qobject_cast<QLineEdit*>(c)) return le->isReadOnly() || !le->isEnabled();
-        if (auto* te = qobject_cast<QPlainTextEdit*>(c)) return te->isReadOnly() || !te->isEnabled();
-        return c && !c->isEnabled();
+        return c && (Заблокирован(c) || !c->isEnabled());
     }
     bool доступно(int id) const override {
         QWidget* c = w_.ЭлементУправления(id, 0);
@@ -193,7 +193,7 @@ void frmMDMulti::Открыть() {
     const QString key = опр.КлючиРазделовM.value(0);
     const Цель parent = родитель(*this);
     std::optional<ЗаписьБуфераКопий> copy;
-    if (itsCopy) copy = записьБуфераКопий ? записьБуфераКопий(ПараметрДиалога) : записьПлана(ПараметрДиалога);
+    if (itsCopy) copy = записьБуфераКопий ? записьБуфераКопий(индексКопии) : записьПлана(индексКопии);
 
     // The print fields of the parent.
     if (rejim == 0 && (parent.таблица || rowMain == -1))

@@ -400,6 +400,53 @@ TEST_F(AddressWindow, EnterMovesOnAndBackspaceTakesTheSuggestion) {
     w->close();
 }
 
+TEST_F(AddressWindow, TabbingThroughUnchangedLevelsKeepsTheStoredCodes) {
+    // A street the classifier does not know, and known streets stored with codes typed by hand
+    // (the last in another letter case than its list item).
+    struct Case {
+        const char* street;
+        const char* kladr;
+        const char* okato;
+        const char* index;
+    } cases[] = {{"Name=\"Новая\" Type=\"ул\"", "77000000000000700", "45286599000", "125999"},
+                 {"Name=\"Тверская\" Type=\"ул\"", "77000000000000900", "45286500001", "125099"},
+                 {"Name=\"Арбатский\" Type=\"пер\"", "77000000000000800", "45286500002", "119088"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kladr);
+        const QString stored =
+            QStringLiteral("<Address><OKATO>%1</OKATO><KLADR>%2</KLADR><PostalCode>%3"
+                           "</PostalCode><Region>77!Москва г</Region><Street %4/></Address>")
+                .arg(c.okato, c.kladr, c.index, c.street);
+        auto w = open(1, stored);
+        ASSERT_TRUE(w->КлассификаторОткрыт);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        for (int level : {0, 6}) {
+            QTest::mouseClick(w->Com[size_t(level)]->lineEdit(), Qt::LeftButton);
+            ASSERT_TRUE(w->Com[size_t(level)]->lineEdit()->hasFocus());
+            QTest::keyClick(w->Com[size_t(level)]->lineEdit(), Qt::Key_Tab);
+        }
+        EXPECT_EQ(w->Txt2->text(), c.kladr);
+        EXPECT_EQ(w->Txt1->text(), c.okato);
+        EXPECT_EQ(w->Index1->text(), c.index);
+        w->Command1_Click();
+        EXPECT_EQ(РезультатДиалога, -1);
+        EXPECT_TRUE(call.новоеЗначение.startsWith(
+            QStringLiteral("<Address><OKATO>%1</OKATO><KLADR>%2</KLADR><PostalCode>%3</PostalCode>")
+                .arg(c.okato, c.kladr, c.index)))
+            << call.новоеЗначение.toStdString();
+        EXPECT_TRUE(dlg::script::asked().empty());
+
+        // A street the user picks does give its codes.
+        w = open(1, stored);
+        w->Com_GotFocus(6);
+        w->Com[6]->setCurrentIndex(w->Com[6]->findText("Арбат ул"));
+        w->Com_Validate(6);
+        EXPECT_EQ(w->Txt2->text(), "77000000000000200");
+        EXPECT_EQ(w->Index1->text(), "119002");
+    }
+}
+
 TEST_F(AddressWindow, TheOpenerShowsTheWindowOfTheSession) {
     auto own = std::make_unique<MemoryClassifierStore>(fixtureClassifier());
     заменитьХранилищеКлассификатора(std::move(own));

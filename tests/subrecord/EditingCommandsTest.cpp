@@ -180,6 +180,52 @@ TEST_F(EditingFixture, AddressFromChosenPlanEntry) {
     ДокументыПлана.clear();
 }
 
+TEST_F(EditingFixture, CopiedUncompletedOpensTheChosenEntry) {
+    frmMDMulti* w = open(QStringLiteral("StatementGKN"));
+    ASSERT_TRUE(w);
+    const int field = id(w, "StatementGKN/Statement/StatementGKU/GKUIS/Uncompleted");
+    auto* type = qobject_cast<QComboBox*>(w->ЭлементУправления(id(w, "StatementGKN/Type"), 0));
+    ASSERT_TRUE(type);
+    ДокументыПлана = {ДокументПлана{}, ДокументПлана{}};
+    ДокументыПлана[0].XML =
+        QStringLiteral("<Uncompleted><chAddress>Да</chAddress><chParts>Нет</chParts></Uncompleted>");
+    ДокументыПлана[1].XML =
+        QStringLiteral("<Uncompleted><chAddress>Нет</chAddress><chParts>Да</chParts></Uncompleted>");
+    // The statement type decides whether the nested editor shows the owner's address box.
+    struct Case {
+        const char* type;
+        bool ownerRow;
+    } cases[] = {{"Исправление кадастровой ошибки", true}, {"Учет изменений", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        type->setEditable(true);
+        type->setEditText(QString::fromUtf8(c.type));
+        ПараметрДиалога = 1; // the entry the user chose
+        w->НомерПоляXML = field;
+        w->НомерПоляТекста = id(w, "StatementGKN/Statement/StatementGKU/GKUIS/Uncompleted/XMLTextNode");
+        bool shown = false, address = true, parts = false, ownerRow = !c.ownerRow;
+        dlg::script::modal([&](QDialog& d) {
+            if (auto* n = qobject_cast<frmMDMulti*>(&d)) {
+                const auto ticked = [n](const char* name) {
+                    auto* box = qobject_cast<QCheckBox*>(n->ЭлементУправления(id(n, name), 0));
+                    return box && box->isChecked();
+                };
+                shown = true;
+                address = ticked("Uncompleted/chAddress");
+                parts = ticked("Uncompleted/chParts");
+                ownerRow = id(n, "Uncompleted/chAddressOwner") >= 0;
+            }
+            return int(QDialog::Rejected);
+        });
+        w->Редактирование(true);
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(address) << "another entry was read";
+        EXPECT_TRUE(parts);
+        EXPECT_EQ(ownerRow, c.ownerRow);
+    }
+    ДокументыПлана.clear();
+}
+
 TEST_F(EditingFixture, AddressCellWritesLocation) {
     frmMDMulti* w = open(QStringLiteral("Clients2017"));
     ASSERT_TRUE(w);

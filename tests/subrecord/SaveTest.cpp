@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 
 #include "../mainwindow/FormFixture.h"
+#include "content/CopyFromDocument.h"
 #include "core/GridHelpers.h"
 #include "core/Text.h"
 #include "mainwindow/Copies.h"
@@ -331,7 +332,6 @@ TEST_F(Saving, CopiedEntryOpensUnsaved) {
     form->УстановитьЗначениеПоля(
         xml, QStringLiteral("<Clients><Person><FamilyName>Иванов</FamilyName></Person></Clients>"));
     for (const int index : {0, 5}) {
-        ПараметрДиалога = index;
         auto w = std::make_unique<frmMDMulti>();
         w->sRVers = QStringLiteral("Clients2017");
         w->formname = QStringLiteral("Заказчики");
@@ -340,6 +340,7 @@ TEST_F(Saving, CopiedEntryOpensUnsaved) {
         w->qMain = xml;
         w->kMain = text;
         w->itsCopy = true;
+        w->индексКопии = index;
         w->главное = form.get();
         ASSERT_TRUE(w->Form_Load());
         FlexGrid* people = grid(w.get(), "Clients/Person");
@@ -355,7 +356,23 @@ TEST_F(Saving, CopiedEntryOpensUnsaved) {
         EXPECT_TRUE(w->NoSaveM);
         w->Form_Unload();
     }
+    // The main window's editing command opens the entry the user chose.
     записьБуфераКопий = nullptr;
+    ДокументыПлана = {ДокументПлана{}, ДокументПлана{}};
+    ДокументыПлана[1].Текст = QStringLiteral("Сидоров");
+    ДокументыПлана[1].XML =
+        QStringLiteral("<Clients><Person><FamilyName>Сидоров</FamilyName></Person></Clients>");
+    ПараметрДиалога = 1;
+    QString read;
+    dlg::script::modal([&](QDialog& d) {
+        if (auto* w = qobject_cast<frmMDMulti*>(&d)) read = grid(w, "Clients/Person")->TextMatrix(1, 1);
+        return int(QDialog::Rejected);
+    });
+    form->НомерПоляXML = xml;
+    form->НомерПоляТекста = text;
+    form->Редактирование(true, false, false);
+    EXPECT_EQ(read, QStringLiteral("Сидоров"));
+    ДокументыПлана.clear();
 }
 
 namespace {
@@ -668,4 +685,52 @@ TEST_F(Saving, LongStoredValuesStayWholeInFieldsListsAndCells) {
     // The readable text the save writes is its own; the document's data are as stored.
     const QString data = document.left(document.indexOf(QStringLiteral("</Name>")) + 7);
     EXPECT_TRUE(documents->TextMatrix(1, documents->Cols() - 1).startsWith(data));
+}
+
+TEST_F(Saving, LockedRequestGroupIsNeitherDemandedNorWritten) {
+    const int xml = НомерЗакладки(QStringLiteral("XMLЗаявлениеXML")),
+              text = НомерЗакладки(QStringLiteral("XMLЗаявление"));
+    ASSERT_GE(xml, 0);
+    const QStringList office = {"Organization_RR/Name_RR", "Organization_RR/INN_RR",
+                                "Organization_RR/KPP_RR",  "Organization_RR/OGRN_RR",
+                                "Organization_RR/Code_RR", "Paper"};
+    const QStringList delivery = {"Kind_Delivery", "Recipient", "Address"};
+    // Ticked: the office group applies; unticked: the delivery group. The
+    // other group is either left empty or filled while it was open.
+    for (const bool personal : {true, false})
+        for (const bool bothFilled : {false, true}) {
+            SCOPED_TRACE(std::string(personal ? "personal" : "delivery") + (bothFilled ? ", both" : ""));
+            dlg::script::clear();
+            form->УстановитьЗначениеПоля(xml, QString());
+            frmMDMulti* w = editor(QStringLiteral("Requests_GZK_Realty"), form.get(), xml, text, -1);
+            ASSERT_TRUE(w);
+            auto* box = qobject_cast<QCheckBox*>(
+                w->ЭлементУправления(field(w, "Requests_GZK_Realty/KindPersonal"), 0));
+            ASSERT_TRUE(box);
+            if (bothFilled) box->click();
+            fillRequired(w);
+            if (box->isChecked() != personal) box->click();
+            const QStringList& locked = personal ? delivery : office;
+            for (const QString& name : locked) {
+                const int r = w->НомерЗакладки(QStringLiteral("Requests_GZK_Realty/") + name);
+                ASSERT_GE(r, 0);
+                EXPECT_TRUE(w->ЭлементУправления(r, 0)->isEnabled()) << "locked, not disabled";
+                if (!bothFilled) w->УстановитьЗначениеПоля(r, QString());
+            }
+            w->УстановитьЗначениеПоля(
+                field(w, "Requests_GZK_Realty/Declarant"),
+                QStringLiteral(
+                    "<Declarant><Organization><Name>ООО Ромашка</Name></Organization></Declarant>"));
+            w->УстановитьЗначениеПоля(1, QStringLiteral("Заявление"));
+            dlg::script::answer(dlg::Answer::Cancel); // a question on warnings: save all the same
+            bool close = false;
+            EXPECT_TRUE(w->Сохранить(close)) << protocolText().toStdString();
+            const QString saved = form->ЗначениеПоля(xml);
+            ASSERT_FALSE(saved.isEmpty());
+            for (const QString& name : locked)
+                EXPECT_FALSE(saved.contains(u'<' + name.section(u'/', -1))) << saved.toStdString();
+            for (const QString& name : personal ? office : delivery)
+                if (name != QStringLiteral("Address") && !name.startsWith(QStringLiteral("Organization_RR/")))
+                    EXPECT_TRUE(saved.contains(u'<' + name + u'>')) << saved.toStdString();
+        }
 }
