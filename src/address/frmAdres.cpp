@@ -11,6 +11,7 @@
 #include "core/Files.h"
 #include "core/Text.h"
 #include "definitions/AddressTypes.h"
+#include "mainwindow/TextLimit.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
@@ -42,13 +43,20 @@ void place(QWidget* w, const МестоЭлемента& m) {
 }
 
 // Multi-line boxes have no length limit of their own.
+// The typing limit of a text box: an edit of the user's that makes the text
+// longer than the limit is taken back; a text the window puts in (a stored
+// address, a composed part) is never cut.
 void limit(QPlainTextEdit* box, int characters) {
     QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, characters] {
         const QString t = box->toPlainText();
-        if (t.size() <= characters) return;
-        QSignalBlocker block(box);
-        box->setPlainText(t.left(characters));
-        box->moveCursor(QTextCursor::End);
+        const QString before = box->property("typedBefore").toString();
+        if (box->hasFocus() && t.size() > characters && t.size() > before.size()) {
+            QSignalBlocker block(box);
+            box->setPlainText(before);
+            box->moveCursor(QTextCursor::End);
+            return;
+        }
+        box->setProperty("typedBefore", t);
     });
 }
 
@@ -81,7 +89,7 @@ void frmAdres::построить() {
     const auto line = [&](const char* name, int max) {
         auto* e = new QLineEdit(Frame1);
         e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(max);
+        установитьПредел(e)->limit = max;
         e->installEventFilter(this);
         return e;
     };
@@ -106,6 +114,7 @@ void frmAdres::построить() {
         auto* c = new QComboBox(Frame1);
         c->setObjectName(QStringLiteral("Com%1").arg(i));
         c->setEditable(true);
+        установитьПредел(c);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setMaxVisibleItems(20);
         c->installEventFilter(this);

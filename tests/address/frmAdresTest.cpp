@@ -447,6 +447,38 @@ TEST_F(AddressWindow, TabbingThroughUnchangedLevelsKeepsTheStoredCodes) {
     }
 }
 
+// Parts of a stored address longer than their boxes are shown and stored back
+// whole; the limits hold only what the user types.
+TEST_F(AddressWindow, StoredPartsLongerThanTheirBoxesStayWhole) {
+    const QString kladr = QStringLiteral("7700000000000010002099"), index = QStringLiteral("1250091"),
+                  note = QString(5000, QChar(u'з')), room = QString(40000, QChar(u'4'));
+    const QString stored =
+        QStringLiteral("<Address><KLADR>%1</KLADR><PostalCode>%2</PostalCode><Region>77!Москва "
+                       "г</Region><Note>%3</Note><NumberRoom>%4</NumberRoom></Address>")
+            .arg(kladr, index, note, room);
+    auto w = open(5, stored);
+    EXPECT_EQ(w->Txt2->text(), kladr);
+    EXPECT_EQ(w->Index1->text(), index);
+    EXPECT_EQ(w->Note->toPlainText(), note);
+    EXPECT_EQ(w->txtNumberRoom->text(), room);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    w->Index1->setFocus();
+    w->Index1->end(false);
+    QTest::keyClicks(w->Index1, "5");
+    EXPECT_EQ(w->Index1->text(), index) << "typing is held to the box's limit";
+    w->Note->setFocus();
+    w->Note->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->Note, "x");
+    EXPECT_EQ(w->Note->toPlainText(), note);
+    w->Command1_Click();
+    EXPECT_EQ(РезультатДиалога, -1);
+    for (const QString& part : {kladr, index, note, room})
+        EXPECT_TRUE(call.новоеЗначение.contains(u'>' + part + u'<'))
+            << call.новоеЗначение.left(300).toStdString();
+    dlg::script::clear();
+}
+
 TEST_F(AddressWindow, TheOpenerShowsTheWindowOfTheSession) {
     auto own = std::make_unique<MemoryClassifierStore>(fixtureClassifier());
     заменитьХранилищеКлассификатора(std::move(own));
