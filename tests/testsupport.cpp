@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -26,5 +29,31 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 }
 
 QString fixture(const QString& relative) { return QStringLiteral(ZVT_FIXTURES) + u'/' + relative; }
+
+namespace {
+constexpr unsigned kPassOver = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+bool capabilities(__user_cap_data_struct (&data)[2], bool set) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(set ? SYS_capset : SYS_capget, &header, data) == 0;
+}
+} // namespace
+
+PermissionsBind::PermissionsBind() {
+    __user_cap_data_struct data[2] = {};
+    if (!capabilities(data, false)) return;
+    effective_ = data[0].effective;
+    if ((effective_ & kPassOver) == 0) return;
+    data[0].effective &= ~kPassOver;
+    changed_ = capabilities(data, true);
+}
+
+PermissionsBind::~PermissionsBind() {
+    if (!changed_) return;
+    __user_cap_data_struct data[2] = {};
+    if (!capabilities(data, false)) return;
+    data[0].effective = effective_;
+    capabilities(data, true);
+}
 
 } // namespace testsupport

@@ -4,13 +4,12 @@
 #include "core/Text.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Form1.h"
-#include "platform/Cp1251.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TextFile.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QSignalBlocker>
 
 namespace {
@@ -62,12 +61,11 @@ void ЗаполнитьСписокКИ(Form1& form) {
     auto* combo = row < 0 ? nullptr : qobject_cast<QComboBox*>(form.Элемент(row, 0).control);
     if (!combo) return;
     const QString path = ФайлСпискаКИ();
-    if (!QFileInfo::exists(path)) return;
-    const std::optional<QString> content = cp1251::readText(path);
-    if (!content) return;
+    const textfile::Read content = textfile::read(path);
+    if (!content.exists || !content.ok()) return;
     const QSignalBlocker block(combo);
     combo->clear();
-    for (const ИнженерСписка& e : РазобратьСписокКИ(*content)) {
+    for (const ИнженерСписка& e : РазобратьСписокКИ(content.text)) {
         combo->addItem(e.текст);
         form.ЗаписиКИ.append(e.строка);
     }
@@ -75,7 +73,7 @@ void ЗаполнитьСписокКИ(Form1& form) {
     combo->setEditText(QString());
 }
 
-ИтогЗаписиКИ ЗаписатьКИВФайл(Form1& form) {
+ИтогЗаписиКИ ЗаписатьКИВФайл(Form1& form, QString* error) {
     if (ВерсияДокумента == 2) return ИтогЗаписиКИ::НеДляВерсии;
     const int first = НомерЗакладки(QStringLiteral("КИФФам"));
     const int last = НомерЗакладки(QStringLiteral("КИДатаРеестра"));
@@ -97,16 +95,17 @@ void ЗаполнитьСписокКИ(Form1& form) {
     record.replace(u'\r', kEnter);
 
     const QString path = ФайлСпискаКИ();
-    QString content;
-    if (QFileInfo::exists(path)) {
-        const std::optional<QString> read = cp1251::readText(path);
-        if (!read) return ИтогЗаписиКИ::НеЗаписан;
-        content = *read;
+    const textfile::Read read = textfile::read(path);
+    if (!read.ok()) {
+        if (error) *error = read.error;
+        return ИтогЗаписиКИ::НеЗаписан;
     }
+    const QString& content = read.text;
     // Present means a whole line of the file is this record.
     if (!content.isEmpty() && splitAnyLineEnd(content).contains(record)) return ИтогЗаписиКИ::УжеЕсть;
     const QString text = content.isEmpty() ? record : record + kCrLf + content;
-    const bool written = cp1251::writeText(path, text);
+    // Written back in the encoding it was read in; a new list as the program always wrote it.
+    const bool written = textfile::write(path, text, read.encoding, {}, error);
     ЗаполнитьСписокКИ(form);
     return written ? ИтогЗаписиКИ::Добавлен : ИтогЗаписиКИ::НеЗаписан;
 }

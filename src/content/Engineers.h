@@ -32,8 +32,10 @@ enum class ИтогЗаписиКИ {
     Добавлен,    // written as the first line, the chooser refilled
     УжеЕсть,     // the file already holds that very line
     НетЗначения, // a value the schema requires is empty or "-", or every value is
-    НеЗаписан,   // the file could not be written; it keeps what it had
+    НеЗаписан,   // the file could not be read or written (or hold the line); it keeps what it had
     НеДляВерсии, // version 2 keeps no engineers list
 };
-// Adds the engineer now entered on the title page to the top of the file.
-ИтогЗаписиКИ ЗаписатьКИВФайл(Form1& form);
+// Adds the engineer now entered on the title page to the top of the file,
+// in the encoding the file is in (Windows-1251 for a new file); *error says
+// in Russian why the file was not written.
+ИтогЗаписиКИ ЗаписатьКИВФайл(Form1& form, QString* error = nullptr);

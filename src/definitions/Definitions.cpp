@@ -3,10 +3,10 @@
 #include "core/DocumentState.h"
 #include "core/Records.h"
 #include "core/Text.h"
-#include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
+#include "platform/TextFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -361,9 +361,9 @@ QString ФайлРазмещения() {
 }
 
 void ПрименитьВысотыИзФайлаРазмещения() {
-    const auto read = cp1251::readLines(ФайлРазмещения());
+    const textfile::Read read = textfile::read(ФайлРазмещения());
     if (!read.ok()) return;
-    for (const QString& line : read.lines) {
+    for (const QString& line : read.lines()) {
         const QStringList f = ПоляВКавычках(line);
         if (f.size() < 3 || f[0] != QStringLiteral("Размер")) continue;
         const int row = НомерЗакладки(f[1]);

@@ -13,11 +13,11 @@
 #include "mainwindow/Copies.h"
 #include "mainwindow/DeferredSections.h"
 #include "mainwindow/UserFiles.h"
-#include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/FlexGrid.h"
 #include "platform/StatusBarEx.h"
+#include "platform/TextFile.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>
@@ -59,11 +59,12 @@ struct StoredLine {
 };
 QList<StoredLine> storedListLines(const QString& path, int keys) {
     QList<StoredLine> out;
-    const cp1251::ReadResult read = cp1251::readLines(path);
-    if (!read.ok() || read.lines.isEmpty() || !isUserListHeader(read.lines[0])) return out;
-    for (qsizetype i = 1; i < read.lines.size(); ++i)
-        if (const std::optional<UserListLine> cut = cutUserListLine(read.lines[i], keys))
-            out << StoredLine{cut->keys, read.lines[i]};
+    const textfile::Read read = textfile::read(path);
+    const QStringList lines = read.lines();
+    if (!read.ok() || lines.isEmpty() || !isUserListHeader(lines[0])) return out;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (const std::optional<UserListLine> cut = cutUserListLine(lines[i], keys))
+            out << StoredLine{cut->keys, lines[i]};
     return out;
 }
 
@@ -90,9 +91,9 @@ bool knownColumn(const QString& table, const QString& column) {
 // Lines of the layout file that name no field or column of the active definitions.
 QStringList foreignLayoutLines() {
     QStringList out;
-    const cp1251::ReadResult read = cp1251::readLines(ФайлРазмещения());
+    const textfile::Read read = textfile::read(ФайлРазмещения());
     if (!read.ok()) return out;
-    for (const QString& line : read.lines) {
+    for (const QString& line : read.lines()) {
         const QStringList f = ПоляВКавычках(line);
         if (f.isEmpty()) continue;
         const bool known = f[0] == QStringLiteral("Размер") ? f.size() >= 2 && НомерЗакладки(f[1]) >= 0
@@ -268,9 +269,9 @@ bool writeUserFile(const QString& path, const QStringList& lines, QStringList& f
 void Form1::ЗагрузитьНастройкиТаблиц() {
     const QString file = ФайлРазмещения();
     if (!ФайловаяСистема().FileExists(file)) return;
-    const cp1251::ReadResult read = cp1251::readLines(file);
+    const textfile::Read read = textfile::read(file);
     if (!read.ok()) return;
-    for (const QString& line : read.lines) {
+    for (const QString& line : read.lines()) {
         const QStringList f = ПоляВКавычках(line);
         if (f.isEmpty() || f[0] == QStringLiteral("Размер") || f.size() < 4) continue;
         int j = НомерНачальныйТаблицы(f[1], false);
@@ -309,9 +310,9 @@ void Form1::открытьСписки(const std::function<QList<int>(int sectio
         ЗаполнитьСпискиПоУмолчанию();
         return;
     }
-    const cp1251::ReadResult read = cp1251::readLines(file);
+    const textfile::Read read = textfile::read(file);
     if (!read.ok()) return;
-    const std::optional<QList<UserListLine>> records = listRecords(read.lines, 2);
+    const std::optional<QList<UserListLine>> records = listRecords(read.lines(), 2);
     if (!records) {
         Статус(kBadListFile);
         return;
@@ -395,14 +396,15 @@ void Form1::ЗаполнитьСпискиТаблицПоУмолчанию(con
 
 QStringList Form1::заполнитьList(const QString& path, bool addDefaults) {
     if (!ФайловаяСистема().FileExists(path)) return {};
-    const cp1251::ReadResult read = cp1251::readLines(path);
+    const textfile::Read read = textfile::read(path);
     if (!read.ok()) {
         Статус(QStringLiteral("Невозможно открыть файл \"") + path + QStringLiteral("\" для чтения."));
         return {};
     }
-    const QStringList updated = updatedColumnListLines(read.lines, ВерсияДокумента, addDefaults);
+    const QStringList lines = read.lines();
+    const QStringList updated = updatedColumnListLines(lines, ВерсияДокумента, addDefaults);
     // The file is written only when something in it changes.
-    if (updated != read.lines && !cp1251::writeLines(path, updated))
+    if (updated != lines && !rewriteUserFile(path, updated))
         Статус(QStringLiteral("Невозможно открыть файл \"") + path + QStringLiteral("\" для записи."));
     return updated;
 }

@@ -31,6 +31,7 @@
 #include "platform/ImageCombo.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TabStrip.h"
+#include "platform/TextFile.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -192,14 +193,15 @@ void вставитьВТекст(QPlainTextEdit* box, QString text) {
     box->setFocus();
 }
 
-// Opens a text file in an editor window of the program, shown without blocking.
+// Opens a template file in an editor window of the program, shown without blocking.
 void открытьВРедакторе(frmEditor* editor, const QString& path) {
     const FileSystemService& fs = ФайловаяСистема();
-    editor->txt = cp1251::readText(path).value_or(QString());
+    const textfile::Read read = textfile::read(path);
+    editor->txt = read.text;
     editor->sd = fs.GetParentFolderName(path);
     editor->sfl = fs.GetFileName(path);
     editor->sLog = true;
-    editor->sEncode = false;
+    editor->sEncode = read.encoding != textfile::Encoding::Windows1251;
     editor->Form_Load();
     if (editor->Text1) editor->Text1->setPlainText(editor->txt);
     editor->Заголовок();
@@ -209,7 +211,8 @@ void открытьВРедакторе(frmEditor* editor, const QString& path) 
 
 QString файлШаблонов(bool act) {
     const QString path = вПапкеПрограммы(act ? QStringLiteral("tempAct.txt") : QStringLiteral("temp.txt"));
-    if (!ФайловаяСистема().FileExists(path)) cp1251::writeText(path, QString());
+    if (!ФайловаяСистема().FileExists(path))
+        textfile::write(path, QString(), textfile::Encoding::Windows1251);
     return path;
 }
 
@@ -736,7 +739,7 @@ int Form1::СколькоМинут() const {
 
 void Form1::ЗаполнитьМенюШаблонов(const QString& kind) {
     const bool act = !kind.isEmpty();
-    ПунктыШаблонов = ПунктыМенюШаблонов(cp1251::readText(файлШаблонов(act)).value_or(QString()), act);
+    ПунктыШаблонов = ПунктыМенюШаблонов(textfile::read(файлШаблонов(act)).text, act);
 
     QMenu* menu = act ? ОУВидИспользования : КРНаименование;
     std::vector<QAction*>& items = act ? ОУВидИспользования1 : КРНаименование1;

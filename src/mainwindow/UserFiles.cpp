@@ -2,9 +2,9 @@
 
 #include "core/Globals.h"
 #include "core/Records.h"
-#include "platform/Cp1251.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TextFile.h"
 
 #include <QFile>
 
@@ -17,18 +17,22 @@ QString columnListsFile(int version) {
 }
 
 QString backupFileName(const QString& path) {
-    const FileSystemService& fs = ФайловаяСистема();
-    const QString folder = fs.GetParentFolderName(path);
-    const QString ext = fs.GetExtensionName(path);
-    const QString name =
-        fs.GetBaseName(path) + QStringLiteral("_bak") + (ext.isEmpty() ? QString() : u'.' + ext);
-    return fs.BuildPath(folder, name);
+    return textfile::backupPath(локальныйПуть(path));
 }
 
 bool rewriteUserFile(const QString& path, const QStringList& lines, QString* error) {
-    const FileSystemService& fs = ФайловаяСистема();
-    if (fs.FileExists(path)) fs.CopyFile(path, backupFileName(path), true);
-    return cp1251::writeLines(path, lines, error);
+    qsizetype size = 0;
+    for (const QString& l : lines)
+        size += l.size() + 2;
+    QString text;
+    text.reserve(size);
+    for (const QString& l : lines) {
+        text += l;
+        text += QStringLiteral("\r\n");
+    }
+    textfile::WriteOptions options;
+    options.backup = true;
+    return textfile::rewrite(path, text, options, error);
 }
 
 QString userListHeader() {

@@ -16,9 +16,10 @@ QString comboListsFile(int version);
 QString columnListsFile(int version);
 // The backup copy a writer keeps of a file: "_bak" before the extension.
 QString backupFileName(const QString& path);
-// Copies the old file to its backup (replacing an older backup; a failing copy
-// is passed over) and writes the lines through a temporary file renamed over
-// the old one, so that a failed write leaves the old file intact.
+// Rewrites a user file with the lines, in the encoding the file holds now
+// (textfile::rewrite): the old file is first copied to its backup, and a
+// write that fails, a file that could not be read or a line the file's
+// encoding cannot hold leave the file as it was; *error then says why.
 bool rewriteUserFile(const QString& path, const QStringList& lines, QString* error = nullptr);
 
 // The first line of a list file: the signature, an empty field and the program version.

@@ -30,7 +30,7 @@ struct Table {
             char16_t u = 0xFFFD;
             if (cd != iconv_t(-1) && iconv(cd, &pin, &inLeft, &pout, &outLeft) != size_t(-1) && outLeft == 2)
                 u = char16_t((unsigned char)out[0] | ((unsigned char)out[1] << 8));
-            else if (b < 128)
+            else // the one byte the code page leaves free stands for the control of its number, as in Windows
                 u = char16_t(b);
             toUnicode[b] = u;
             if (u != 0xFFFD) fromUnicode[u] = (unsigned char)b;
@@ -156,14 +156,27 @@ QString replacedPath(const QString& path) {
 }
 } // namespace
 
-AtomicFile::AtomicFile(const QString& path)
+AtomicFile::AtomicFile(const QString& path, unsigned newMode)
     : path_(QFile::encodeName(replacedPath(path))),
       temporary_(QFile::encodeName(temporaryPathOf(replacedPath(path)))) {
-    // The old file's permissions are kept; a new file gets the usual ones.
-    mode_t mode = 0666;
-    if (struct stat st; ::stat(path_.constData(), &st) == 0) mode = st.st_mode & 07777;
-    fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd_ < 0) errno_ = errno;
+    // The old file's permissions are kept; a new file gets newMode (less the umask).
+    struct stat st;
+    const bool exists = ::stat(path_.constData(), &st) == 0;
+    // A file its mode keeps from writing is not replaced: the rename would pass over the mode.
+    if (exists &&
+        (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(path_.constData(), W_OK) != 0)) {
+        readOnly_ = S_ISREG(st.st_mode);
+        errno_ = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+        return;
+    }
+    // A temporary file left by a save cut short is made anew, with the permissions meant.
+    ::unlink(temporary_.constData());
+    fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                 exists ? 0600 : mode_t(newMode));
+    if (fd_ < 0)
+        errno_ = errno;
+    else if (exists && ::fchmod(fd_, st.st_mode & 07777) != 0)
+        errno_ = errno;
 }
 
 AtomicFile::~AtomicFile() {
@@ -187,14 +200,58 @@ void AtomicFile::write(const char* p, qsizetype left) {
 }
 
 bool AtomicFile::commit(QString* error) {
+    return finish(true, error);
+}
+
+bool AtomicFile::commitNew(QString* error) {
+    return finish(false, error);
+}
+
+bool AtomicFile::finish(bool replace, QString* error) {
     if (errno_ == 0 && fd_ >= 0 && ::fsync(fd_) != 0) errno_ = errno;
     if (fd_ >= 0 && ::close(fd_) != 0 && errno_ == 0) errno_ = errno;
+    const bool made = fd_ >= 0;
     fd_ = -1;
-    if (errno_ == 0 && ::rename(temporary_.constData(), path_.constData()) != 0) errno_ = errno;
-    if (errno_ == 0) return true;
-    ::unlink(temporary_.constData());
-    if (error) *error = QString::fromLocal8Bit(std::strerror(errno_));
+    if (errno_ == 0 && replace && ::rename(temporary_.constData(), path_.constData()) != 0) errno_ = errno;
+    if (errno_ == 0 && !replace) {
+        if (::link(temporary_.constData(), path_.constData()) != 0) errno_ = errno;
+        ::unlink(temporary_.constData());
+    }
+    if (errno_ == 0) {
+        // The new name itself reaches the disk with the folder.
+        const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path_)).absolutePath());
+        if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return true;
+    }
+    if (made) ::unlink(temporary_.constData());
+    if (error) *error = readOnly_ ? QStringLiteral("файл доступен только для чтения") : errorText(errno_);
     return false;
+}
+
+QString errorText(int number) {
+    switch (number) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QStringLiteral("на диске недостаточно места");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("нет прав на запись");
+    case EROFS:
+        return QStringLiteral("диск доступен только для чтения");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("папка не найдена");
+    case EISDIR:
+        return QStringLiteral("на месте файла папка");
+    case EIO:
+        return QStringLiteral("ошибка ввода-вывода");
+    default:
+        return QString::fromLocal8Bit(std::strerror(number));
+    }
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {

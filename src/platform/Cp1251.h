@@ -41,21 +41,33 @@ QString toCrlf(const QString& text);
 // Replaces a file safely: the bytes go to "<path>.tmp" beside it, are flushed
 // to the disk and renamed over `path` by commit(). A temporary file left by a
 // save that was cut short has the same name, so the next save replaces and
-// removes it; a writer destroyed without commit() leaves none.
+// removes it; a writer destroyed without commit() leaves none. The replaced
+// file keeps its permissions; a new one gets `newMode` less the umask. A file
+// that is read-only by its permissions (or that the user may not write) is
+// not replaced: commit() fails and says so (readOnly() tells that case).
 class AtomicFile {
   public:
-    explicit AtomicFile(const QString& path);
+    explicit AtomicFile(const QString& path, unsigned newMode = 0666);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
     void write(const char* data, qsizetype size);
+    // Russian text of the failure in *error.
     bool commit(QString* error = nullptr);
+    // The same for a file that must not be there yet: fails (EEXIST) rather
+    // than replace one that another writer made meanwhile.
+    bool commitNew(QString* error = nullptr);
+    bool readOnly() const { return readOnly_; }
 
   private:
     QByteArray path_, temporary_;
     int fd_ = -1;
     int errno_ = 0;
+    bool readOnly_ = false;
+    bool finish(bool replace, QString* error);
 };
+// A system error number as the program tells it (Russian for the usual ones).
+QString errorText(int number);
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 QString temporaryPathOf(const QString& path);
 

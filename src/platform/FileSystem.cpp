@@ -1,8 +1,11 @@
 #include "platform/FileSystem.h"
 
+#include "platform/Cp1251.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 QString локальныйПуть(const QString& path) {
     QString p = path;
@@ -84,19 +87,28 @@ bool FileSystemService::CopyFile(const QString& from, const QString& to, bool ov
         if (error) *error = QStringLiteral("Файл не существует. ") + src;
         return false;
     }
-    if (QFileInfo::exists(dst)) {
-        if (!overwrite) {
-            if (error) *error = QStringLiteral("Файл уже существует. ") + dst;
-            return false;
-        }
-        QFile::remove(dst);
+    if (QFileInfo::exists(dst) && !overwrite) {
+        if (error) *error = QStringLiteral("Файл уже существует. ") + dst;
+        return false;
     }
+    // The copy replaces the old file as a whole, never after removing it.
     QFile f(src);
-    if (!f.copy(dst)) {
+    if (!f.open(QIODevice::ReadOnly)) {
         if (error) *error = f.errorString();
         return false;
     }
-    return true;
+    // A new copy gets the permissions of the file copied.
+    struct stat st {};
+    const unsigned mode = ::stat(QFile::encodeName(src).constData(), &st) == 0 ? st.st_mode & 0777 : 0666;
+    cp1251::AtomicFile copy(dst, mode);
+    QByteArray chunk;
+    while (!(chunk = f.read(1 << 20)).isEmpty())
+        copy.write(chunk.constData(), chunk.size());
+    if (f.error() != QFileDevice::NoError) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    return copy.commit(error);
 }
 
 bool FileSystemService::DeleteFile(const QString& path, QString* error) const {

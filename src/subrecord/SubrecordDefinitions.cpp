@@ -383,7 +383,7 @@ std::optional<ОпределенияПодзаписи> ЗагрузитьОпр
 
 void ПрименитьРазмерыПолей(ОпределенияПодзаписи& d, const QStringList& lines) {
     for (const QString& line : lines) {
-        if (line.isEmpty()) break; // the reader stops at the first empty line
+        if (line.isEmpty()) continue; // an empty line hides nothing after it
         const QStringList v = ПоляВКавычках(line);
         if (v.size() < 3 || v[0] != QStringLiteral("Размер")) continue;
         const int r = d.НомерЗакладки(v[1]);

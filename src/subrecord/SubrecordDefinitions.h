@@ -118,7 +118,7 @@ int ЧислоЯчейки(const QString& cell);
 // names no kind (nothing is filled).
 std::optional<ОпределенияПодзаписи> ЗагрузитьОпределения(const ЗапросОпределений& request);
 
-// Applies the "Размер" lines of iniMzvt.txt up to its first empty line: the
+// Applies the "Размер" lines of iniMzvt.txt (empty lines skipped): the
 // table field named by the second value gets the height of the third (rounded,
 // halves to even, kept within 3 … 25 rows as the grid-height control keeps
 // it). Lines with fewer values, names of no table field and non-numbers

@@ -3,10 +3,9 @@
 
 #include "core/Globals.h"
 #include "core/Records.h"
-#include "platform/Cp1251.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TextFile.h"
 
-#include <QFile>
 #include <QSet>
 #include <cmath>
 
@@ -16,13 +15,11 @@ QString файлВПапке(const QString& prefix) {
     return вПапкеПрограммы(prefix + КраткоеИмя.toLower() + QStringLiteral(".txt"));
 }
 
-// The lines a reader takes: up to the first empty line.
-QStringList доПустойСтроки(const QStringList& lines) {
+// The lines a reader takes: all but the empty ones, which hide nothing after them.
+QStringList безПустыхСтрок(const QStringList& lines) {
     QStringList out;
-    for (const QString& line : lines) {
-        if (line.isEmpty()) break;
-        out << line;
-    }
+    for (const QString& line : lines)
+        if (!line.isEmpty()) out << line;
     return out;
 }
 
@@ -45,7 +42,7 @@ QString ФайлСписковТаблицПодзаписи() {
 }
 
 std::optional<QList<UserListLine>> ЗаписиСпискаПодзаписи(const QStringList& lines, int keys) {
-    const QStringList read = доПустойСтроки(lines);
+    const QStringList read = безПустыхСтрок(lines);
     QList<UserListLine> records;
     if (read.isEmpty()) return records;
     if (!isUserListHeader(read[0])) return std::nullopt;
@@ -54,25 +51,18 @@ std::optional<QList<UserListLine>> ЗаписиСпискаПодзаписи(co
     return records;
 }
 
-bool ДописатьСписокПодзаписи(const QString& path, const QList<QStringList>& records) {
-    QFile file(path);
-    const bool exists = file.exists();
-    QSet<QString> known;
-    bool endsInBreak = true;
-    if (exists) {
-        if (!file.open(QIODevice::ReadOnly)) return false;
-        const QByteArray bytes = file.readAll();
-        file.close();
-        // The backup is the file as it was before this save; a backup that fails is passed over.
-        QFile backup(backupFileName(path));
-        if (backup.exists()) backup.remove();
-        if (backup.open(QIODevice::WriteOnly)) backup.write(bytes);
-        const QStringList old = cp1251::splitLines(cp1251::decode(bytes));
-        endsInBreak = bytes.isEmpty() || bytes.endsWith('\n');
-        known.reserve(old.size());
-        for (const QString& line : old)
-            known.insert(line);
+bool ДописатьСписокПодзаписи(const QString& path, const QList<QStringList>& records, QString* error) {
+    const textfile::Read old = textfile::read(path);
+    if (!old.ok()) {
+        // What the file holds is unknown: it is left as it is.
+        if (error) *error = old.error;
+        return false;
     }
+    QSet<QString> known;
+    const QStringList oldLines = old.lines();
+    known.reserve(oldLines.size());
+    for (const QString& line : oldLines)
+        known.insert(line);
     QStringList added;
     for (const QStringList& record : records) {
         if (record.isEmpty() || record.last().isEmpty()) continue;
@@ -81,12 +71,15 @@ bool ДописатьСписокПодзаписи(const QString& path, const Q
         known.insert(line);
         added << line;
     }
-    if (!exists) return rewriteUserFile(path, QStringList{userListHeader()} + added);
+    if (!old.exists) return rewriteUserFile(path, QStringList{userListHeader()} + added, error);
     if (added.isEmpty()) return true;
     // A file whose last line has no line break gets one first, so no record is glued to it.
+    const bool endsInBreak = old.text.isEmpty() || old.text.endsWith(u'\n') || old.text.endsWith(u'\r');
     const QString text = (endsInBreak ? QString() : QStringLiteral("\r\n")) +
                          added.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-    return cp1251::appendText(path, text, false);
+    textfile::WriteOptions options;
+    options.backup = true;
+    return textfile::append(path, text, options, error);
 }
 
 std::optional<int> ПроцентГрафы(double column, double grid, const QString& definedWidth) {
@@ -119,8 +112,8 @@ QStringList СтрокиФайлаРазмеров(const Определения�
                 widths << ЗаписьВКавычках({d.sRM[r], table, d.sItM[c], QString::number(*p)});
         }
     }
-    for (const QString& line : доПустойСтроки(oldLines)) {
-        const QStringList f = ПоляВКавычках(line);
+    for (const QString& line : oldLines) {
+        const QStringList f = ПоляВКавычках(line); // none for an empty line
         if (f.isEmpty()) continue;
         if (f[0] == QStringLiteral("Размер")) {
             if (f.size() < 2 || d.НомерЗакладки(f[1]) < 0) otherHeights << line;
@@ -132,7 +125,7 @@ QStringList СтрокиФайлаРазмеров(const Определения�
 }
 
 void ПрименитьШириныГраф(ОпределенияПодзаписи& d, const QStringList& lines) {
-    for (const QString& line : доПустойСтроки(lines)) {
+    for (const QString& line : lines) {
         const QStringList f = ПоляВКавычках(line);
         if (f.size() < 4 || f[0] == QStringLiteral("Размер")) continue;
         const std::optional<int> width = layoutWidth(f[3]);

@@ -17,17 +17,19 @@
 QString ФайлСписковПодзаписи();
 QString ФайлСписковТаблицПодзаписи();
 
-// The records of a list file's lines (key fields, then the item). Reading
-// stops at the first empty line; lines that are no record and empty items are
-// skipped. None when the first line is not the signature (the window says so).
+// The records of a list file's lines (key fields, then the item). Empty
+// lines, lines that are no record and empty items are skipped. None when the
+// first line that is not empty is not the signature (the window says so).
 std::optional<QList<UserListLine>> ЗаписиСпискаПодзаписи(const QStringList& lines, int keys);
 
 // Appends to a list file the records it does not hold yet (a record is known
-// by its whole line; records with an empty item are not written). An existing
-// file is first copied to its backup and receives the new lines in one append;
-// a new file is written with the signature line first. False when the file
-// could not be written (it is then as it was).
-bool ДописатьСписокПодзаписи(const QString& path, const QList<QStringList>& records);
+// by its whole line; records with an empty item are not written), in the
+// encoding the file is in. An existing file is first copied to its backup and
+// receives the new lines in one whole write; a new file is written with the
+// signature line first. False when the file could not be read or written (it
+// is then as it was), with the reason in *error.
+bool ДописатьСписокПодзаписи(const QString& path, const QList<QStringList>& records,
+                             QString* error = nullptr);
 
 // ---- the layout file ----
 

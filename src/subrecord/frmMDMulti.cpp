@@ -12,7 +12,6 @@
 #include "mainwindow/FieldsInternal.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/UserPaths.h"
-#include "platform/Cp1251.h"
 #include "platform/DatePicker.h"
 #include "platform/EventOnce.h"
 #include "platform/FlexGrid.h"
@@ -20,6 +19,7 @@
 #include "platform/Settings.h"
 #include "platform/StatusBarEx.h"
 #include "platform/TabStrip.h"
+#include "platform/TextFile.h"
 #include "platform/ToolBarEx.h"
 #include "platform/Twips.h"
 
@@ -351,8 +351,8 @@ bool frmMDMulti::Form_Load() {
             }
         }
     }
-    if (const auto lines = cp1251::readLines(ФайлРазмеровПодзаписи()); lines.ok())
-        q.строкиРазмеров = lines.lines;
+    if (const textfile::Read read = textfile::read(ФайлРазмеровПодзаписи()); read.ok())
+        q.строкиРазмеров = read.lines();
 
     std::optional<ОпределенияПодзаписи> loaded = ЗагрузитьОпределения(q);
     if (!loaded) {

@@ -4,18 +4,31 @@
 // are loaded and is rewritten after every save.
 #include "core/Combos.h"
 #include "core/Text.h"
-#include "platform/Cp1251.h"
+#include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/FlexGrid.h"
+#include "platform/TextFile.h"
 #include "platform/Twips.h"
 #include "subrecord/SubrecordUserFiles.h"
 #include "subrecord/frmMDMulti.h"
 
 #include <QComboBox>
+#include <QSet>
 
 namespace {
 
 const QString kПлохойФайлСписков = QStringLiteral("Некорректная структура файла списков.");
+
+// A settings file that could not be saved is named once in a run of the
+// program, not at every save of every editor.
+void СообщитьОФайлеНастроек(const QString& path, const QString& error) {
+    static QSet<QString> сказано;
+    const QString text = ФайловаяСистема().GetFileName(path) + QStringLiteral(": ") + error;
+    if (сказано.contains(text)) return;
+    сказано.insert(text);
+    dlg::warning(QStringLiteral("Не удалось сохранить файл настроек программы:\r\n") + text +
+                 QStringLiteral("\r\nПрежний файл остался без изменений."));
+}
 
 bool свободныйСписок(const ОпределенияПодзаписи& d, int r) {
     return d.sEM[r].compare(QStringLiteral("Комбо"), Qt::CaseInsensitive) == 0 && d.idCSM[r].isEmpty();
@@ -31,9 +44,9 @@ void frmMDMulti::ОткрытьСписки(bool bAdd, int iRz) {
         ЗаполнитьСпискиПоУмолчанию();
         return;
     }
-    const cp1251::ReadResult read = cp1251::readLines(file);
+    const textfile::Read read = textfile::read(file);
     if (!read.ok()) return;
-    const std::optional<QList<UserListLine>> records = ЗаписиСпискаПодзаписи(read.lines, 2);
+    const std::optional<QList<UserListLine>> records = ЗаписиСпискаПодзаписи(read.lines(), 2);
     if (!records) {
         Статус(kПлохойФайлСписков);
         return;
@@ -83,8 +96,9 @@ void frmMDMulti::СохранитьСписки() {
             records << QStringList{section, name, text};
         }
     }
-    // A file that cannot be written leaves the lists as they are, without a word.
-    ДописатьСписокПодзаписи(ФайлСписковПодзаписи(), records);
+    QString error;
+    if (!ДописатьСписокПодзаписи(ФайлСписковПодзаписи(), records, &error))
+        СообщитьОФайлеНастроек(ФайлСписковПодзаписи(), error);
 }
 
 // ---- list columns ----
@@ -112,9 +126,9 @@ void frmMDMulti::ОткрытьСпискиТаблиц() {
         ЗаполнитьСпискиТаблицПоУмолчанию();
         return;
     }
-    const cp1251::ReadResult read = cp1251::readLines(file);
+    const textfile::Read read = textfile::read(file);
     if (!read.ok()) return;
-    const std::optional<QList<UserListLine>> records = ЗаписиСпискаПодзаписи(read.lines, 3);
+    const std::optional<QList<UserListLine>> records = ЗаписиСпискаПодзаписи(read.lines(), 3);
     if (!records) {
         Статус(kПлохойФайлСписков);
         return;
@@ -136,7 +150,9 @@ void frmMDMulti::СохранитьСпискиТаблиц() {
         for (int i = 0; list && i < list->count(); ++i)
             records << QStringList{опр.sZtM[c], опр.sRtM[c], опр.sItM[c], list->itemText(i)};
     }
-    ДописатьСписокПодзаписи(ФайлСписковТаблицПодзаписи(), records);
+    QString error;
+    if (!ДописатьСписокПодзаписи(ФайлСписковТаблицПодзаписи(), records, &error))
+        СообщитьОФайлеНастроек(ФайлСписковТаблицПодзаписи(), error);
 }
 
 // ---- heights and widths ----
@@ -144,8 +160,8 @@ void frmMDMulti::СохранитьСпискиТаблиц() {
 void frmMDMulti::ЗагрузитьНастройкиТаблиц() {
     const QString file = ФайлРазмеровПодзаписи();
     if (!ФайловаяСистема().FileExists(file)) return;
-    const cp1251::ReadResult read = cp1251::readLines(file);
-    if (read.ok()) ПрименитьШириныГраф(опр, read.lines);
+    const textfile::Read read = textfile::read(file);
+    if (read.ok()) ПрименитьШириныГраф(опр, read.lines());
 }
 
 void frmMDMulti::СохранитьНастройки() {
@@ -167,7 +183,9 @@ void frmMDMulti::СохранитьНастройки() {
         return m;
     };
     const QString file = ФайлРазмеровПодзаписи();
-    const cp1251::ReadResult old = cp1251::readLines(file);
-    // A file that cannot be written is left as it was, without a word.
-    rewriteUserFile(file, СтрокиФайлаРазмеров(опр, measure, old.ok() ? old.lines : QStringList{}));
+    const textfile::Read old = textfile::read(file);
+    QString error = old.error;
+    // A file that could not be read is never rewritten: the lines of other kinds would be lost.
+    if (!old.ok() || !rewriteUserFile(file, СтрокиФайлаРазмеров(опр, measure, old.lines()), &error))
+        СообщитьОФайлеНастроек(file, error);
 }

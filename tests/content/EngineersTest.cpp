@@ -134,6 +134,30 @@ TEST_F(Engineers, TheChooserReadsWhatTheFileHolds) {
     EXPECT_TRUE(entries().isEmpty());
 }
 
+// A list another editor wrote in UTF-8 reads right and stays UTF-8 (its old
+// lines whole); a Windows-1251 list refuses a name it cannot hold.
+TEST_F(Engineers, TheListKeepsItsEncoding) {
+    build(6);
+    const QString old = "Ильин\tИгорь\tИльич\t77";
+    const QByteArray bom("\xEF\xBB\xBF");
+    for (const QByteArray& start : {QByteArray(), bom}) {
+        testsupport::writeBytes(ФайлСпискаКИ(), start + (old + "\r\n").toUtf8());
+        ЗаполнитьСписокКИ(*form);
+        EXPECT_EQ(entries(), QStringList({"Ильин Игорь Ильич (77)"}));
+        engineer("Иванов", "г. Москва");
+        ASSERT_EQ(ЗаписатьКИВФайл(*form), ИтогЗаписиКИ::Добавлен);
+        const QByteArray now = file();
+        EXPECT_TRUE(now.startsWith(start + "Иванов\tИван\tПетрович")) << now.constData();
+        EXPECT_TRUE(now.endsWith("\r\n" + (old + "\r\n").toUtf8())) << now.constData();
+    }
+    testsupport::writeBytes(ФайлСпискаКИ(), cp1251::encode(old));
+    engineer("Ли 李", "г. Москва");
+    QString error;
+    EXPECT_EQ(ЗаписатьКИВФайл(*form, &error), ИтогЗаписиКИ::НеЗаписан);
+    EXPECT_EQ(error, "в кодировке файла (Windows-1251) нет знака «李»");
+    EXPECT_EQ(file(), cp1251::encode(old));
+}
+
 TEST_F(Engineers, VersionTwoKeepsNoList) {
     build(2);
     EXPECT_EQ(ЗаписатьКИВФайл(*form), ИтогЗаписиКИ::НеДляВерсии);

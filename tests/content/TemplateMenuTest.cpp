@@ -48,6 +48,18 @@ TEST_F(TemplateMenus, PlanTemplatesAreExpandedIntoTheConclusion) {
     EXPECT_EQ(value("ЗИ"), "Подготовлен: Иванов#");
 }
 
+// Templates written in UTF-8 (with or without the byte order mark) read as their text.
+TEST_F(TemplateMenus, TemplatesInUtf8) {
+    build(6, {"Заключение", "Акт"});
+    testsupport::writeBytes(path("temp.txt"), QByteArray("\xEF\xBB\xBFИзмерения выполнены\r\n\r\nИтог"));
+    testsupport::writeBytes(path("tempAct.txt"), QByteArray("Границы согласованы\n"));
+    rightClick("ЗИ");
+    EXPECT_EQ(form->ПунктыШаблонов, QStringList({"Расчет по умолчанию", "Измерения выполнены", "Итог", "-",
+                                                 "Редактировать шаблон"}));
+    rightClick("АктЗИ");
+    EXPECT_EQ(form->ПунктыШаблонов, QStringList({"Границы согласованы", "-", "Редактировать шаблон"}));
+}
+
 TEST_F(TemplateMenus, ActTemplatesReadFromAFileWithLineFeeds) {
     build(6, {"Акт"});
     testsupport::writeBytes(path("tempAct.txt"), cp1251::encode("A\nB\n\n\nC\n"));

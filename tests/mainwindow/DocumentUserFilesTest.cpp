@@ -170,6 +170,25 @@ TEST_F(UserFiles, ListsAreWrittenBackWithABackup) {
     EXPECT_EQ(read("listtzvt03.txt"), columns); // a second save adds nothing
 }
 
+// A list file written in UTF-8 gives its items as they were typed and is
+// written back in UTF-8, the lines of other versions whole.
+TEST_F(UserFiles, AUtf8ListFileStaysUtf8) {
+    const QByteArray lines = (header + "\r\n\"Содержание\",\"МПXMLАктПрефикс\",\"АКТ\"\r\n"
+                                       "\"Версия03\",\"ПолеТретьейВерсии\",\"Исходные\"\r\n")
+                                 .toUtf8();
+    testsupport::writeBytes(home() + "/listzvt03.txt", lines);
+    load();
+    EXPECT_EQ(items(combo("МПXMLАктПрефикс")), QStringList({"АКТ"}));
+    form->УстановитьЗначениеПоля(id("МПXMLАктПрефикс"), "Иной");
+    form->СохранитьСписки();
+    EXPECT_EQ(testsupport::readBytes(home() + "/listzvt03_bak.txt"), lines);
+    EXPECT_EQ(testsupport::readBytes(home() + "/listzvt03.txt"),
+              (header + "\r\n\"Содержание\",\"МПXMLАктПрефикс\",\"АКТ\"\r\n"
+                        "\"Содержание\",\"МПXMLАктПрефикс\",\"Иной\"\r\n"
+                        "\"Версия03\",\"ПолеТретьейВерсии\",\"Исходные\"\r\n")
+                  .toUtf8());
+}
+
 TEST_F(UserFiles, TheLayoutWrittenBack) {
     write("inizvt_03.txt", {"\"Размер\",\"ПолеДругойВерсии\",\"4\""});
     load();

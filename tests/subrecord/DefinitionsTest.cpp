@@ -254,12 +254,12 @@ TEST(SubrecordLoading, UserHeightsFromTheLayoutFile) {
         const ОпределенияПодзаписи d = load(QStringLiteral("Document"), {}, 0, {QString::fromUtf8(c.line)});
         EXPECT_EQ(d.iHM[d.НомерЗакладки(grid)], c.height) << c.line;
     }
-    // A text field keeps its definition's height; an empty line ends the reading.
+    // A text field keeps its definition's height; an empty line hides nothing after it.
     const ОпределенияПодзаписи d = load(QStringLiteral("Document"), {}, 0,
                                         {QStringLiteral("\"Размер\",\"Document/Desc\",\"3\""), QString(),
                                          QStringLiteral("\"Размер\",\"Document/AppliedFiles\",\"9\"")});
     EXPECT_EQ(d.iHM[d.НомерЗакладки(QStringLiteral("Document/Desc"))], QStringLiteral("1"));
-    EXPECT_EQ(d.iHM[d.НомерЗакладки(grid)], defined);
+    EXPECT_EQ(d.iHM[d.НомерЗакладки(grid)], QStringLiteral("9"));
 }
 
 TEST(SubrecordDictionaries, ListItemsAndLookups) {

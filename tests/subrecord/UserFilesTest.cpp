@@ -83,18 +83,66 @@ TEST_F(SubrecordLists, RecordsRoundTripAndAreWrittenOnce) {
     EXPECT_EQ(read(file).size(), 5);
 }
 
-TEST_F(SubrecordLists, ReadingStopsAtBadSignatureOrEmptyLine) {
+TEST_F(SubrecordLists, ReadingStopsAtBadSignatureAndPassesOverEmptyLines) {
     EXPECT_FALSE(ЗаписиСпискаПодзаписи({"\"Другая программа\",\"\",\"1.0.0\"", "\"a\",\"b\",\"c\""}, 2));
     EXPECT_TRUE(ЗаписиСпискаПодзаписи({}, 2)->isEmpty());
-    EXPECT_TRUE(
-        ЗаписиСпискаПодзаписи({"", header}, 2)->isEmpty()); // an empty first line: nothing, no message
-    // Another version is accepted; lines that are no record are skipped; an empty line ends the reading.
+    EXPECT_TRUE(ЗаписиСпискаПодзаписи({"", header}, 2)->isEmpty());
+    // Another version is accepted; lines that are no record are skipped; an empty line hides nothing.
     const QString otherVersion = header.left(header.lastIndexOf(",")) + ",\"0.0.1\"";
-    const auto r = ЗаписиСпискаПодзаписи(
-        {otherVersion, "без запятых", "\"a\",\"b\",\"\"", "\"a\",\"b\",\"c\"", "", "\"a\",\"b\",\"d\""}, 2);
+    const auto r = ЗаписиСпискаПодзаписи({"", otherVersion, "без запятых", "\"a\",\"b\",\"\"",
+                                          "\"a\",\"b\",\"c\"", "", "", "\"a\",\"b\",\"d\""},
+                                         2);
     ASSERT_TRUE(r.has_value());
-    ASSERT_EQ(r->size(), 1);
+    ASSERT_EQ(r->size(), 2);
     EXPECT_EQ(r->at(0).item, "c");
+    EXPECT_EQ(r->at(1).item, "d");
+}
+
+// Items after an empty line are offered, and a save appending after them keeps them.
+TEST_F(SubrecordLists, ItemsAfterAnEmptyLineAreNotLost) {
+    write(ФайлСписковПодзаписи(), {header, "\"Document\",\"Document/Name\",\"Договор\"", "",
+                                   "\"Document\",\"Document/Name\",\"Акт\""});
+    frmMDMulti* w = open("Document");
+    ASSERT_TRUE(w);
+    auto* name = qobject_cast<QComboBox*>(w->ЭлементУправления(id(w, "Document/Name"), 0));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(items(name), QStringList({"Договор", "Акт"}));
+    name->setEditText("Справка");
+    w->СохранитьСписки();
+    EXPECT_EQ(read(ФайлСписковПодзаписи()), QStringList({header, "\"Document\",\"Document/Name\",\"Договор\"",
+                                                         "", "\"Document\",\"Document/Name\",\"Акт\"",
+                                                         "\"Document\",\"Document/Name\",\"Справка\""}));
+}
+
+// A list in UTF-8 (with its byte order mark) reads right and stays UTF-8; a
+// Windows-1251 list refuses an item it cannot hold and says so, once.
+TEST_F(SubrecordLists, ListsKeepTheirEncoding) {
+    const QByteArray bom("\xEF\xBB\xBF");
+    testsupport::writeBytes(ФайлСписковПодзаписи(),
+                            bom + (header + "\r\n\"Document\",\"Document/Name\",\"Договор\"\r\n").toUtf8());
+    frmMDMulti* w = open("Document");
+    ASSERT_TRUE(w);
+    auto* name = qobject_cast<QComboBox*>(w->ЭлементУправления(id(w, "Document/Name"), 0));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(items(name), QStringList({"Договор"}));
+    name->setEditText("Ли 李");
+    w->СохранитьСписки();
+    EXPECT_EQ(testsupport::readBytes(ФайлСписковПодзаписи()),
+              bom + (header + "\r\n\"Document\",\"Document/Name\",\"Договор\"\r\n"
+                              "\"Document\",\"Document/Name\",\"Ли 李\"\r\n")
+                        .toUtf8());
+    EXPECT_TRUE(dlg::script::asked().empty());
+
+    write(ФайлСписковПодзаписи(), {header, "\"Document\",\"Document/Name\",\"Договор\""});
+    const QByteArray before = testsupport::readBytes(ФайлСписковПодзаписи());
+    w->СохранитьСписки();
+    w->СохранитьСписки();
+    EXPECT_EQ(testsupport::readBytes(ФайлСписковПодзаписи()), before);
+    ASSERT_EQ(dlg::script::asked().size(), 1u);
+    EXPECT_EQ(
+        dlg::script::asked()[0].text,
+        "Не удалось сохранить файл настроек программы:\r\nlistMzvt.txt: в кодировке файла (Windows-1251) "
+        "нет знака «李»\r\nПрежний файл остался без изменений.");
 }
 
 TEST_F(SubrecordLists, FieldListsFilledFromTheFileAndSaved) {
@@ -202,6 +250,8 @@ TEST(SubrecordLayoutFile, LinesOfTheKindReplacedOthersKept) {
     // Nothing changed: only the other kinds' lines remain.
     const ОпределенияПодзаписи same = load("Document");
     EXPECT_EQ(СтрокиФайлаРазмеров(same, {}, old), QStringList({old[0], old[2]}));
+    // Lines after an empty line are kept too; the empty lines are not.
+    EXPECT_EQ(СтрокиФайлаРазмеров(same, {}, {"", old[0], "", "", old[2]}), QStringList({old[0], old[2]}));
 }
 
 TEST(SubrecordLayoutFile, WidthsReadBack) {
@@ -210,13 +260,14 @@ TEST(SubrecordLayoutFile, WidthsReadBack) {
     const QString col1 = d.sItM[first], col2 = d.sItM[first + 1];
     d.iWtM[first + 1] = "-1";
     ПрименитьШириныГраф(
-        d, {"\"Размер\",\"Document/AppliedFiles\",\"9\"",
-            "\"Document\",\"Document/AppliedFiles\",\"" + col1 + "\",\"33\"",
-            "\"Document\",\"Document/AppliedFiles\",\"" + col2 + "\",\"44\"",   // width -1 stays
-            "\"Document\",\"Document/AppliedFiles\",\"" + col1 + "\",\"12.5\"", // no whole percentage
-            "\"Document\",\"Document/AppliedFiles\",\"" + col1 + "\"",          // no width
-            "", "\"Document\",\"Document/AppliedFiles\",\"" + col1 + "\",\"55\""});
-    EXPECT_EQ(d.iWtM[first], "33");
+        d,
+        {"\"Размер\",\"Document/AppliedFiles\",\"9\"",
+         "\"Document\",\"Document/AppliedFiles\",\"" + col1 + "\",\"33\"",
+         "\"Document\",\"Document/AppliedFiles\",\"" + col2 + "\",\"44\"",       // width -1 stays
+         "\"Document\",\"Document/AppliedFiles\",\"" + col1 + "\",\"12.5\"",     // no whole percentage
+         "\"Document\",\"Document/AppliedFiles\",\"" + col1 + "\"",              // no width
+         "", "\"Document\",\"Document/AppliedFiles\",\"" + col1 + "\",\"55\""}); // read past the empty line
+    EXPECT_EQ(d.iWtM[first], "55");
     EXPECT_EQ(d.iWtM[first + 1], "-1");
 }
 
@@ -228,6 +279,28 @@ TEST_F(SubrecordLists, WidthFileWrittenWithBackup) {
     EXPECT_EQ(read(backupFileName(ФайлРазмеровПодзаписи())),
               QStringList({"\"Размер\",\"Другое/Поле\",\"5\""}));
     EXPECT_EQ(read(ФайлРазмеровПодзаписи()).value(0), "\"Размер\",\"Другое/Поле\",\"5\"");
+}
+
+// A layout file that cannot be read is not replaced by the lines of one kind:
+// the save leaves it, and says so once.
+TEST_F(SubrecordLists, UnreadableWidthFileIsNotRewritten) {
+    write(ФайлРазмеровПодзаписи(), {"\"Размер\",\"Другое/Поле\",\"5\""});
+    const QByteArray before = testsupport::readBytes(ФайлРазмеровПодзаписи());
+    frmMDMulti* w = open("Document");
+    ASSERT_TRUE(w);
+    {
+        testsupport::PermissionsBind bind;
+        QFile::setPermissions(ФайлРазмеровПодзаписи(), QFileDevice::WriteOwner);
+        w->СохранитьНастройки();
+        w->СохранитьНастройки();
+        QFile::setPermissions(ФайлРазмеровПодзаписи(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    EXPECT_EQ(testsupport::readBytes(ФайлРазмеровПодзаписи()), before);
+    EXPECT_FALSE(QFile::exists(backupFileName(ФайлРазмеровПодзаписи())));
+    ASSERT_EQ(dlg::script::asked().size(), 1u);
+    EXPECT_EQ(dlg::script::asked()[0].text,
+              "Не удалось сохранить файл настроек программы:\r\niniMzvt.txt: нет "
+              "прав на чтение\r\nПрежний файл остался без изменений.");
 }
 
 TEST_F(SubrecordLists, AddedCopyGetsTheItemsAndCopiesShareTheirRecords) {

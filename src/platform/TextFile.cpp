@@ -1,0 +1,202 @@
+#include "platform/TextFile.h"
+
+#include "platform/Cp1251.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace textfile {
+namespace {
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
+
+bool startsWithBom(QByteArrayView bytes) {
+    return bytes.startsWith(QByteArrayView(kBom, 3));
+}
+
+bool validUtf8(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes); // decoding happens as the result becomes a text
+    return !decoder.hasError();
+}
+
+bool plainAscii(QByteArrayView bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) > 127) return false;
+    return true;
+}
+
+// The bytes of a file; none with the reason when it is there but cannot be read.
+struct Bytes {
+    QByteArray bytes;
+    bool exists = false;
+    QString error;
+};
+Bytes readBytes(const QString& path) {
+    Bytes r;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return r;
+        r.exists = true;
+        r.error = errno == EACCES || errno == EPERM ? QStringLiteral("нет прав на чтение")
+                                                    : QStringLiteral("файл не удалось прочитать");
+        return r;
+    }
+    r.exists = true;
+    QFile f;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) ||
+        !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        r.error = QStringLiteral("файл не удалось прочитать");
+        return r;
+    }
+    r.bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        r.bytes.clear();
+        r.error = QStringLiteral("файл не удалось прочитать");
+    }
+    return r;
+}
+
+// Writes the bytes over the file whose old content is `old`, its backup first when asked.
+bool writeBytes(const QString& path, const QByteArray& bytes, const Bytes& old, const WriteOptions& options,
+                QString* error) {
+    if (!old.error.isEmpty()) {
+        if (error) *error = old.error;
+        return false;
+    }
+    // The backup is replaced the same whole way, before the file itself; an
+    // older backup stays until the new one takes its name.
+    if (options.backup && old.exists) {
+        cp1251::AtomicFile backup(backupPath(path));
+        backup.write(old.bytes.constData(), old.bytes.size());
+        QString why;
+        if (!backup.commit(&why)) {
+            if (error)
+                *error = QStringLiteral("не удалось сделать резервную копию ") +
+                         QFileInfo(backupPath(path)).fileName() + QStringLiteral(" (") + why + u')';
+            return false;
+        }
+    }
+    cp1251::AtomicFile file(path, options.newMode);
+    file.write(bytes.constData(), bytes.size());
+    return file.commit(error);
+}
+
+} // namespace
+
+Encoding detect(QByteArrayView bytes) {
+    if (plainAscii(bytes) || !validUtf8(bytes)) return Encoding::Windows1251;
+    return startsWithBom(bytes) ? Encoding::Utf8Bom : Encoding::Utf8;
+}
+
+QString decode(QByteArrayView bytes, Encoding encoding) {
+    if (encoding == Encoding::Windows1251) return cp1251::decode(bytes);
+    if (encoding == Encoding::Utf8Bom && startsWithBom(bytes)) bytes = bytes.sliced(3);
+    // Only the one mark the encoding names is taken off: a second is a character of the text.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+std::optional<QByteArray> encode(const QString& text, Encoding encoding, QString* error) {
+    switch (encoding) {
+    case Encoding::Windows1251: {
+        QByteArray out;
+        if (!cp1251::encodeAppend(text, out)) return out;
+        if (error) {
+            // The first character the code page has no place for.
+            qsizetype i = 0;
+            char byte = 0;
+            while (i < text.size() && !cp1251::encodeInto(QStringView(text).mid(i, 1), &byte))
+                ++i;
+            const qsizetype n = i + 1 < text.size() && text[i].isHighSurrogate() ? 2 : 1;
+            *error = QStringLiteral("в кодировке файла (Windows-1251) нет знака «") + text.mid(i, n) +
+                     QStringLiteral("»");
+        }
+        return std::nullopt;
+    }
+    case Encoding::Utf8:
+        return text.toUtf8();
+    case Encoding::Utf8Bom:
+        return QByteArray(kBom, 3) + text.toUtf8();
+    }
+    return std::nullopt;
+}
+
+QStringList Read::lines() const {
+    return cp1251::splitLines(text);
+}
+
+Read read(const QString& path) {
+    Read r;
+    const Bytes b = readBytes(path);
+    r.exists = b.exists;
+    r.error = b.error;
+    if (!b.error.isEmpty()) return r;
+    r.encoding = detect(b.bytes);
+    r.text = decode(b.bytes, r.encoding);
+    return r;
+}
+
+bool write(const QString& path, const QString& text, Encoding encoding, const WriteOptions& options,
+           QString* error) {
+    const std::optional<QByteArray> bytes = encode(cp1251::toCrlf(text), encoding, error);
+    if (!bytes) return false;
+    return writeBytes(path, *bytes, options.backup ? readBytes(path) : Bytes{}, options, error);
+}
+
+bool writeLines(const QString& path, const QStringList& lines, Encoding encoding, const WriteOptions& options,
+                QString* error) {
+    QString text;
+    qsizetype size = 0;
+    for (const QString& l : lines)
+        size += l.size() + 2;
+    text.reserve(size);
+    for (const QString& l : lines) {
+        text += l;
+        text += QStringLiteral("\r\n");
+    }
+    return write(path, text, encoding, options, error);
+}
+
+bool rewrite(const QString& path, const QString& text, const WriteOptions& options, QString* error) {
+    const Bytes old = readBytes(path);
+    if (!old.error.isEmpty()) {
+        if (error) *error = old.error;
+        return false;
+    }
+    const Encoding encoding = old.exists ? detect(old.bytes) : Encoding::Windows1251;
+    const std::optional<QByteArray> bytes = encode(cp1251::toCrlf(text), encoding, error);
+    return bytes && writeBytes(path, *bytes, old, options, error);
+}
+
+bool append(const QString& path, const QString& text, const WriteOptions& options, QString* error) {
+    const Bytes old = readBytes(path);
+    if (!old.error.isEmpty()) {
+        if (error) *error = old.error;
+        return false;
+    }
+    const Encoding encoding = old.exists ? detect(old.bytes) : Encoding::Windows1251;
+    // Added to a file that has its byte order mark, the text gets no second one.
+    const Encoding added = encoding == Encoding::Utf8Bom && !old.bytes.isEmpty() ? Encoding::Utf8 : encoding;
+    const std::optional<QByteArray> bytes = encode(cp1251::toCrlf(text), added, error);
+    return bytes && writeBytes(path, old.bytes + *bytes, old, options, error);
+}
+
+QString backupPath(const QString& path) {
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString backup =
+        dot < 0 ? name + QStringLiteral("_bak") : name.left(dot) + QStringLiteral("_bak") + name.mid(dot);
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? backup : path.left(slash + 1) + backup;
+}
+
+} // namespace textfile
