@@ -14,8 +14,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -684,20 +682,8 @@ QByteArray documentBytes(const DocumentModel& model, bool* lossy) {
     return out;
 }
 
-bool documentFileReadOnly(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st;
-    if (::stat(name.constData(), &st) != 0) return false;
-    if (::access(name.constData(), W_OK) != 0) return true;
-    // The mode counts even for a user whom the system lets write anything: the
-    // owner's write bit for the owner, any write bit for another.
-    return (st.st_mode & (st.st_uid == ::geteuid() ? S_IWUSR : 0222)) == 0;
-}
-
 DocumentFileWriter::DocumentFileWriter(const QString& path)
-    : path_(path), readOnly_(documentFileReadOnly(path)), buffer_(1 << 20, Qt::Uninitialized) {
-    if (!readOnly_) file_.emplace(path);
-}
+    : file_(path), buffer_(1 << 20, Qt::Uninitialized) {}
 
 char* DocumentFileWriter::room(qsizetype n) {
     if (used_ + n > buffer_.size()) {
@@ -708,7 +694,7 @@ char* DocumentFileWriter::room(qsizetype n) {
 }
 
 void DocumentFileWriter::flush() {
-    if (file_) file_->write(buffer_.constData(), used_);
+    file_.write(buffer_.constData(), used_);
     used_ = 0;
 }
 
@@ -767,12 +753,7 @@ void DocumentFileWriter::addCell(QByteArrayView section, QByteArrayView copy, QB
 bool DocumentFileWriter::finish(QString* error, bool* lossy) {
     flush();
     if (lossy) *lossy = lost_;
-    if (!file_ || documentFileReadOnly(path_)) {
-        // A temporary file goes with the writer; the file stays as it was.
-        if (error) *error = QStringLiteral("файл доступен только для чтения");
-        return false;
-    }
-    return file_->commit(error);
+    return file_.commit(error);
 }
 
 bool writeDocumentFile(const QString& path, const DocumentModel& model, QString* error, bool* lossy) {

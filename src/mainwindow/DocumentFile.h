@@ -163,10 +163,6 @@ DocumentRecord fieldRecord(const QString& section, int copy, const QString& key,
 DocumentRecord cellRecord(const QString& section, int copy, const QString& table, int row,
                           const QString& column, const QString& text);
 
-// True when the file exists and its own mode forbids writing it (for everyone,
-// or for this user): a save must not replace it, as a rename over it would.
-bool documentFileReadOnly(const QString& path);
-
 // Writes a document file record by record, as they come, through
 // "<path>.tmp" flushed to the disk and renamed over the file (a temporary file
 // left by a save cut short has that name, so the next save removes it). A
@@ -191,9 +187,7 @@ class DocumentFileWriter {
   private:
     char* room(qsizetype n);
     void flush();
-    QString path_;
-    bool readOnly_;
-    std::optional<cp1251::AtomicFile> file_; // none for a read-only file
+    cp1251::AtomicFile file_; // makes no temporary file for a read-only file
     QByteArray buffer_;
     qsizetype used_ = 0;
     bool lost_ = false;

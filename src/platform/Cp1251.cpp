@@ -149,6 +149,14 @@ QString temporaryPathOf(const QString& path) {
 }
 
 namespace {
+// A file its mode keeps from writing is not replaced: the rename would pass
+// over the mode. The mode counts even for a user whom the system lets write
+// anything: the owner's write bit for the owner, any write bit for another.
+bool modeForbidsWriting(const QByteArray& path, const struct stat& st) {
+    if (::access(path.constData(), W_OK) != 0) return true;
+    return (st.st_mode & (st.st_uid == ::geteuid() ? S_IWUSR : 0222)) == 0;
+}
+
 // A link is followed, so that the file it names is the one replaced.
 QString replacedPath(const QString& path) {
     const QFileInfo info(path);
@@ -162,9 +170,7 @@ AtomicFile::AtomicFile(const QString& path, unsigned newMode)
     // The old file's permissions are kept; a new file gets newMode (less the umask).
     struct stat st;
     const bool exists = ::stat(path_.constData(), &st) == 0;
-    // A file its mode keeps from writing is not replaced: the rename would pass over the mode.
-    if (exists &&
-        (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(path_.constData(), W_OK) != 0)) {
+    if (exists && (!S_ISREG(st.st_mode) || modeForbidsWriting(path_, st))) {
         readOnly_ = S_ISREG(st.st_mode);
         errno_ = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
         return;
@@ -212,6 +218,12 @@ bool AtomicFile::finish(bool replace, QString* error) {
     if (fd_ >= 0 && ::close(fd_) != 0 && errno_ == 0) errno_ = errno;
     const bool made = fd_ >= 0;
     fd_ = -1;
+    // The file may have been made read-only while it was written.
+    if (struct stat st; errno_ == 0 && replace && ::stat(path_.constData(), &st) == 0 &&
+                        S_ISREG(st.st_mode) && modeForbidsWriting(path_, st)) {
+        readOnly_ = true;
+        errno_ = EACCES;
+    }
     if (errno_ == 0 && replace && ::rename(temporary_.constData(), path_.constData()) != 0) errno_ = errno;
     if (errno_ == 0 && !replace) {
         if (::link(temporary_.constData(), path_.constData()) != 0) errno_ = errno;
