@@ -5,6 +5,7 @@
 // file's size (measured in a process of its own). Run: scripts/bench document
 #include "BenchSupport.h"
 
+#include "BenchWindow.h"
 #include "core/DocumentState.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/DocumentFile.h"
@@ -44,22 +45,9 @@ void BM_Reader(benchmark::State& state) {
     }
 }
 
-std::unique_ptr<Form1> form;
-
-Form1& window() {
-    if (!form) {
-        form = std::make_unique<Form1>();
-        form->resize(1400, 900);
-        form->Form_Load();
-        form->show();
-        QApplication::processEvents();
-    }
-    return *form;
-}
-
 void BM_OpenIntoWindow(benchmark::State& state) {
     const QString path = bench::documentFile(int(state.range(0)));
-    Form1& f = window();
+    Form1& f = bench::shownWindow();
     for (auto _ : state) {
         if (!f.Открыть(path, false)) state.SkipWithError("not opened");
         QApplication::processEvents();
@@ -68,7 +56,7 @@ void BM_OpenIntoWindow(benchmark::State& state) {
 
 // Saving the open 50,000-row document.
 void BM_Save(benchmark::State& state) {
-    Form1& f = window();
+    Form1& f = bench::shownWindow();
     f.Открыть(bench::documentFile(50000), false);
     const QString path = bench::folder().path() + QStringLiteral("/сохранен.zvt");
     for (auto _ : state)
@@ -77,7 +65,7 @@ void BM_Save(benchmark::State& state) {
 
 // The same bytes written the plainest way a file is replaced safely.
 void BM_RawWriteFsyncRename(benchmark::State& state) {
-    Form1& f = window();
+    Form1& f = bench::shownWindow();
     f.Открыть(bench::documentFile(50000), false);
     const QString saved = bench::folder().path() + QStringLiteral("/образец.zvt");
     f.writeDocumentFile(saved);
@@ -173,6 +161,6 @@ int main(int argc, char** argv) {
     reporter.ratio("save / raw write + fsync + rename, 50,000 rows", "BM_Save", "BM_RawWriteFsyncRename", 5);
     reportPeak(argv[0]);
     std::fflush(stdout);
-    form.reset();
+    bench::closeWindow();
     return 0;
 }

@@ -4,6 +4,7 @@
 // templates made and shown. Run: scripts/bench template_menu
 #include "BenchSupport.h"
 
+#include "BenchWindow.h"
 #include "core/DocumentState.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Form1.h"
@@ -49,19 +50,6 @@ void writeTemplates() {
     }
 }
 
-std::unique_ptr<Form1> form;
-
-Form1& window() {
-    if (!form) {
-        form = std::make_unique<Form1>();
-        form->resize(1400, 900);
-        form->Form_Load();
-        form->show();
-        QApplication::processEvents();
-    }
-    return *form;
-}
-
 void show(QMenu* menu) {
     menu->popup(QPoint(10, 10));
     QApplication::processEvents();
@@ -84,7 +72,7 @@ void BM_ReadPartAndShowBareMenu(benchmark::State& state) {
 }
 
 void BM_TemplateMenu(benchmark::State& state) {
-    Form1& f = window();
+    Form1& f = bench::shownWindow();
     const QString temp = bench::folder().path() + QStringLiteral("/temp.txt");
     QFile::remove(temp);
     QFile::copy(templatesFile(int(state.range(0))), temp);
@@ -93,7 +81,7 @@ void BM_TemplateMenu(benchmark::State& state) {
         show(f.КРНаименование);
     }
     // The next fill starts from no items again.
-    form.reset();
+    bench::closeWindow();
 }
 
 } // namespace
@@ -122,6 +110,6 @@ int main(int argc, char** argv) {
         std::printf("%-58s %8.2f   (linear: about 1 or less)\n",
                     "template menu: time a megabyte at 10 MB / at 1 MB", perMb10 / perMb1);
     std::fflush(stdout);
-    form.reset();
+    bench::closeWindow();
     return 0;
 }

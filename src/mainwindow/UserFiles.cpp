@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Records.h"
+#include "platform/Cp1251.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
@@ -21,18 +22,9 @@ QString backupFileName(const QString& path) {
 }
 
 bool rewriteUserFile(const QString& path, const QStringList& lines, QString* error) {
-    qsizetype size = 0;
-    for (const QString& l : lines)
-        size += l.size() + 2;
-    QString text;
-    text.reserve(size);
-    for (const QString& l : lines) {
-        text += l;
-        text += QStringLiteral("\r\n");
-    }
     textfile::WriteOptions options;
     options.backup = true;
-    return textfile::rewrite(path, text, options, error);
+    return textfile::rewrite(path, cp1251::crlfLines(lines), options, error);
 }
 
 QString userListHeader() {

@@ -276,7 +276,7 @@ bool writeText(const QString& path, const QString& text, QString* error) {
     return writeFileAtomically(path, encode(toCrlf(text)), error);
 }
 
-bool writeLines(const QString& path, const QStringList& lines, QString* error) {
+QString crlfLines(const QStringList& lines) {
     qsizetype size = 0;
     for (const QString& l : lines)
         size += l.size() + 2;
@@ -286,7 +286,11 @@ bool writeLines(const QString& path, const QStringList& lines, QString* error) {
         text += l;
         text += QStringLiteral("\r\n");
     }
-    return writeText(path, text, error);
+    return text;
+}
+
+bool writeLines(const QString& path, const QStringList& lines, QString* error) {
+    return writeText(path, crlfLines(lines), error);
 }
 
 bool appendText(const QString& path, const QString& text, bool create, QString* error) {

@@ -37,6 +37,8 @@ bool writeText(const QString& path, const QString& text, QString* error = nullpt
 bool appendText(const QString& path, const QString& text, bool create, QString* error = nullptr);
 
 QString toCrlf(const QString& text);
+// The lines, each ended by CR LF.
+QString crlfLines(const QStringList& lines);
 
 // Replaces a file safely: the bytes go to "<path>.tmp" beside it, are flushed
 // to the disk and renamed over `path` by commit(). A temporary file left by a

@@ -153,36 +153,35 @@ bool write(const QString& path, const QString& text, Encoding encoding, const Wr
 
 bool writeLines(const QString& path, const QStringList& lines, Encoding encoding, const WriteOptions& options,
                 QString* error) {
-    QString text;
-    qsizetype size = 0;
-    for (const QString& l : lines)
-        size += l.size() + 2;
-    text.reserve(size);
-    for (const QString& l : lines) {
-        text += l;
-        text += QStringLiteral("\r\n");
-    }
-    return write(path, text, encoding, options, error);
+    return write(path, cp1251::crlfLines(lines), encoding, options, error);
 }
 
-bool rewrite(const QString& path, const QString& text, const WriteOptions& options, QString* error) {
-    const Bytes old = readBytes(path);
+namespace {
+// The file as it stands and the encoding a write into it keeps; false, with the
+// reason, for a file that exists but cannot be read (it is not to be replaced).
+bool readForWrite(const QString& path, Bytes& old, Encoding& encoding, QString* error) {
+    old = readBytes(path);
     if (!old.error.isEmpty()) {
         if (error) *error = old.error;
         return false;
     }
-    const Encoding encoding = old.exists ? detect(old.bytes) : Encoding::Windows1251;
+    encoding = old.exists ? detect(old.bytes) : Encoding::Windows1251;
+    return true;
+}
+} // namespace
+
+bool rewrite(const QString& path, const QString& text, const WriteOptions& options, QString* error) {
+    Bytes old;
+    Encoding encoding;
+    if (!readForWrite(path, old, encoding, error)) return false;
     const std::optional<QByteArray> bytes = encode(cp1251::toCrlf(text), encoding, error);
     return bytes && writeBytes(path, *bytes, old, options, error);
 }
 
 bool append(const QString& path, const QString& text, const WriteOptions& options, QString* error) {
-    const Bytes old = readBytes(path);
-    if (!old.error.isEmpty()) {
-        if (error) *error = old.error;
-        return false;
-    }
-    const Encoding encoding = old.exists ? detect(old.bytes) : Encoding::Windows1251;
+    Bytes old;
+    Encoding encoding;
+    if (!readForWrite(path, old, encoding, error)) return false;
     // Added to a file that has its byte order mark, the text gets no second one.
     const Encoding added = encoding == Encoding::Utf8Bom && !old.bytes.isEmpty() ? Encoding::Utf8 : encoding;
     const std::optional<QByteArray> bytes = encode(cp1251::toCrlf(text), added, error);
