@@ -43,7 +43,7 @@ QString frameText(const pugi::xml_node& root) {
             else if (name == "text:tab")
                 out += u'\t';
             else
-                descend = name != "draw:frame" && name != "draw:custom-shape";
+                descend = name != "draw:frame" && name != "draw:custom-shape" && name != "draw:rect";
         }
         if (descend && n.first_child()) {
             n = n.first_child();
