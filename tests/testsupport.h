@@ -2,8 +2,8 @@
 // Shared test set-up: every test program runs offscreen, with the program
 // folder (ZVT_HOME) and the settings file in a fresh temporary folder, and the
 // dialog service in scripted mode.
-#include <QString>
 #include <QByteArray>
+#include <QString>
 
 namespace testsupport {
 // The temporary program folder of this test program.
@@ -13,4 +13,9 @@ QString freshDir(const QString& name);
 QByteArray readBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
 QString fixture(const QString& relative);
+// `levels` times `open`, then `inner`, then `levels` times `close`: a tree as
+// deep as a stored value or a file may nest.
+QByteArray nested(const QByteArray& open, const QByteArray& inner, const QByteArray& close, int levels);
+// The depth at which a walk that recursed per level would overflow the stack.
+inline constexpr int kDeep = 200000;
 } // namespace testsupport

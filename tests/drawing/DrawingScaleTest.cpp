@@ -115,6 +115,15 @@ TEST(DrawingScaleRules, DeeplyNestedContentIsRead) {
     ASSERT_EQ(r.рамки.size(), 1u);
     EXPECT_EQ(r.рамки[0].текст, "Чертежучастка");
     EXPECT_EQ(office::ТекстовыеРамкиСодержимого("<a><b>").ошибка, office::ОшибкаXML);
+
+    // Shapes inside shapes: each has its own text, so a deep nest is read in
+    // time and memory linear in its size.
+    const office::РамкиШаблона shapes = office::ТекстовыеРамкиСодержимого(
+        testsupport::nested("<draw:rect svg:width=\"1cm\" svg:height=\"1cm\"><text:p>x</text:p>", "",
+                            "</draw:rect>", testsupport::kDeep));
+    ASSERT_EQ(shapes.рамки.size(), size_t(testsupport::kDeep));
+    EXPECT_EQ(shapes.рамки.front().текст, "x");
+    EXPECT_EQ(shapes.рамки.back().текст, "x");
 }
 
 // Where LibreOffice is installed: a Word template it writes is measured through it.
