@@ -309,7 +309,7 @@ std::optional<Outcome> readInChild(const std::string& file, qint64 size, const c
     };
     // Rows can hold no more than the file: what is read is bounded by its size.
     const rlim_t extra = rlim_t(256) * 1024 * 1024 + rlim_t(size) * 8;
-    const int seconds = 30 + int(std::min<qint64>(size / (4 * 1024 * 1024), 600));
+    const int seconds = 5 + int(std::min<qint64>(size / (1024 * 1024), 1200));
     const std::optional<std::string> out = inChild(work, extra, seconds);
     if (!out) return std::nullopt;
     return unpacked(*out, index);
