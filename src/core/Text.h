@@ -22,8 +22,8 @@ QString ОкруглитьДесятичное(double value, int digits, bool ha
 
 // The whole number nearest to the value (an exact half to the even
 // neighbour) when it lies within [min, max]; nothing for a value outside or
-// no number at all. Every double that becomes an integer passes here or
-// through the clamp below: a cast of a double out of range is undefined.
+// no number at all. Numbers read from fields and files become integers here
+// or through the clamp below: a cast of a double out of range is undefined.
 std::optional<qint64> ЦелоеВПределах(double value, qint64 min, qint64 max);
 // The same, out-of-range values brought to the nearer bound and no number to min.
 qint64 ЦелоеОграниченное(double value, qint64 min, qint64 max);
