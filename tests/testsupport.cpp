@@ -8,7 +8,9 @@
 
 namespace testsupport {
 
-QString home() { return qEnvironmentVariable("ZVT_HOME"); }
+QString home() {
+    return qEnvironmentVariable("ZVT_HOME");
+}
 
 QString freshDir(const QString& name) {
     QDir d(home() + u'/' + name);
@@ -28,7 +30,20 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     if (f.open(QIODevice::WriteOnly)) f.write(bytes);
 }
 
-QString fixture(const QString& relative) { return QStringLiteral(ZVT_FIXTURES) + u'/' + relative; }
+QString fixture(const QString& relative) {
+    return QStringLiteral(ZVT_FIXTURES) + u'/' + relative;
+}
+
+QByteArray nested(const QByteArray& open, const QByteArray& inner, const QByteArray& close, int levels) {
+    QByteArray out;
+    out.reserve((open.size() + close.size()) * levels + inner.size());
+    for (int i = 0; i < levels; ++i)
+        out += open;
+    out += inner;
+    for (int i = 0; i < levels; ++i)
+        out += close;
+    return out;
+}
 
 namespace {
 constexpr unsigned kPassOver = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);

@@ -2,8 +2,8 @@
 // Shared test set-up: every test program runs offscreen, with the program
 // folder (ZVT_HOME) and the settings file in a fresh temporary folder, and the
 // dialog service in scripted mode.
-#include <QString>
 #include <QByteArray>
+#include <QString>
 
 namespace testsupport {
 // The temporary program folder of this test program.
@@ -28,4 +28,10 @@ class PermissionsBind {
     unsigned effective_ = 0;
     bool changed_ = false;
 };
+
+// `levels` times `open`, then `inner`, then `levels` times `close`: a tree as
+// deep as a stored value or a file may nest.
+QByteArray nested(const QByteArray& open, const QByteArray& inner, const QByteArray& close, int levels);
+// The depth at which a walk that recursed per level would overflow the stack.
+inline constexpr int kDeep = 200000;
 } // namespace testsupport

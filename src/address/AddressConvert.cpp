@@ -5,6 +5,7 @@
 #include "address/RegionCodes.h"
 #include "content/ElementWriter.h"
 #include "core/Text.h"
+#include "core/XmlFragment.h"
 #include "definitions/AddressTypes.h"
 #include "definitions/Definitions.h"
 
@@ -46,7 +47,7 @@ void listToXml(QString& text) {
         if (!e) continue;
         const QString part = i < parts.size() ? parts[i] : QString();
         if (part.isEmpty()) {
-            e.parent().remove_child(e);
+            УдалитьУзелXML(e);
             continue;
         }
         if (!e.first_attribute()) {
@@ -124,7 +125,7 @@ pugi::xml_node childAt(const pugi::xml_node& node, int position) {
 }
 
 void remove(pugi::xml_node child) {
-    if (child) child.parent().remove_child(child);
+    УдалитьУзелXML(child);
 }
 
 // Address texts go in as they are: a description that looks like a date is
@@ -215,7 +216,7 @@ bool АдресВXML(pugi::xml_node node, const QStringList& parts, bool dropPar
     if (!elementChildren(node).isEmpty()) return true;
     if (!dropParent) return false;
     pugi::xml_node parent = node.parent();
-    if (parent && parent.parent()) parent.parent().remove_child(parent);
+    if (parent && parent.parent()) УдалитьУзелXML(parent);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "address/RegionCodes.h"
 #include "content/ElementWriter.h"
 #include "core/Text.h"
+#include "core/XmlFragment.h"
 #include "definitions/Definitions.h"
 #include "platform/Dialogs.h"
 
@@ -80,7 +81,7 @@ bool isEmptyPart(const QString& v) {
 }
 
 void removeNode(pugi::xml_node node) {
-    if (node) node.parent().remove_child(node);
+    УдалитьУзелXML(node);
 }
 
 // Writes exactly what the address holds: texts are never read as dates, and

@@ -15,7 +15,8 @@ struct ClassifierRow {
 enum class ClassifierTable { KLADR, STREET, DOMA };
 
 // Opening a classifier: number 0 when open; 3024 (no such file) and 3045
-// (the file is in use or unreadable) leave the window a plain form.
+// (the file is in use or unreadable) leave the window a plain form; any
+// other (3049: the file is damaged) is said, and the window is a plain form.
 struct ClassifierOpenResult {
     int number = 0;
     QString description;

@@ -1,14 +1,24 @@
 #include "address/ClassifierMdb.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include <fcntl.h>
 #include <mdbtools.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,14 +94,28 @@ struct Index {
 
 const char* const kTableNames[3] = {"KLADR", "STREET", "DOMA"};
 
-// Reads a whole table; a missing table has no rows, a missing column gives
-// empty texts.
-Index readTable(MdbHandle* mdb, const char* name) {
-    Index index;
-    std::string tableName(name);
-    MdbTableDef* table = mdb_read_table_by_name(mdb, tableName.data(), MDB_TABLE);
-    if (!table) return index;
-    mdb_read_columns(table);
+// What a reading gives: the rows, none for a table the file does not have,
+// or a file whose structure does not hold together.
+enum class Outcome : char { Read = 'R', NoTable = 'N', Damaged = 'D' };
+
+// Reads a whole table, checking that every row the table declares is there.
+// A missing column gives empty texts.
+Outcome readTable(MdbHandle* mdb, const char* name, Index& index) {
+    MdbCatalogEntry* entry = nullptr;
+    for (unsigned i = 0; mdb->catalog && i < mdb->catalog->len; ++i) {
+        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (e->object_type == MDB_TABLE && g_ascii_strcasecmp(e->object_name, name) == 0) {
+            entry = e;
+            break;
+        }
+    }
+    if (!entry) return Outcome::NoTable;
+    MdbTableDef* table = mdb_read_table(entry);
+    if (!table) return Outcome::Damaged;
+    if (!mdb_read_columns(table)) {
+        mdb_free_tabledef(table);
+        return Outcome::Damaged;
+    }
     mdb_rewind_table(table);
     static const char* const columns[5] = {"NAME", "SOCR", "CODE", "INDEX", "OCATD"};
     std::array<std::vector<char>, 5> buffers;
@@ -107,8 +131,6 @@ Index readTable(MdbHandle* mdb, const char* name) {
             break;
         }
     }
-    index.rows.reserve(table->num_rows);
-    index.arena.reserve(size_t(table->num_rows) * 48);
     while (mdb_fetch_row(table)) {
         std::array<uint32_t, 6> r{};
         for (size_t k = 0; k < 5; ++k) {
@@ -120,25 +142,205 @@ Index readTable(MdbHandle* mdb, const char* name) {
         r[5] = uint32_t(index.arena.size());
         index.rows.push_back(r);
     }
+    // A file cut short or with a lost page gives fewer rows than the table holds.
+    const bool whole = index.rows.size() == table->num_rows;
     mdb_free_tabledef(table);
-    index.build();
-    return index;
+    return whole ? Outcome::Read : Outcome::Damaged;
+}
+
+// ---- the reading child ----
+
+template <class T> void put(std::string& out, const T& v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+template <class T> bool take(std::string_view& in, T& v) {
+    if (in.size() < sizeof v) return false;
+    std::memcpy(&v, in.data(), sizeof v);
+    in.remove_prefix(sizeof v);
+    return true;
+}
+
+// The outcome and the rows of a table as the child hands them over.
+std::string packed(Outcome outcome, const Index& index) {
+    std::string out(1, char(outcome));
+    put(out, uint64_t(index.arena.size()));
+    out += index.arena;
+    put(out, uint64_t(index.rows.size()));
+    out.append(reinterpret_cast<const char*>(index.rows.data()), index.rows.size() * sizeof(index.rows[0]));
+    return out;
+}
+
+std::optional<Outcome> unpacked(std::string_view in, Index& index) {
+    if (in.empty()) return std::nullopt;
+    const auto outcome = Outcome(in[0]);
+    if (outcome != Outcome::Read && outcome != Outcome::NoTable && outcome != Outcome::Damaged)
+        return std::nullopt;
+    in.remove_prefix(1);
+    uint64_t arena = 0, rows = 0;
+    if (!take(in, arena) || in.size() < arena) return std::nullopt;
+    index.arena.assign(in.data(), size_t(arena));
+    in.remove_prefix(size_t(arena));
+    if (!take(in, rows) || in.size() != rows * sizeof(index.rows[0])) return std::nullopt;
+    index.rows.resize(size_t(rows));
+    std::memcpy(index.rows.data(), in.data(), in.size());
+    for (const auto& r : index.rows)
+        for (size_t k = 0; k < 5; ++k)
+            if (r[k] > r[k + 1] || r[k + 1] > arena) return std::nullopt;
+    return outcome;
+}
+
+// The address space the process holds now, in bytes.
+rlim_t addressSpaceNow() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    return rlim_t(statm.readLine().split(' ').value(0).toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
+}
+
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+// Runs the work in a child process and gives what it wrote: a file that
+// sends the database library astray (a loop without end, an allocation of
+// gigabytes, a crash) costs the child alone. The child may take `extraBytes`
+// of memory beyond what the program holds and `seconds` of time; what the
+// library prints goes nowhere. Nothing when the child did not finish well.
+std::optional<std::string> inChild(const std::function<std::string()>& work, rlim_t extraBytes, int seconds) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+    const rlim_t limit = addressSpaceNow() + extraBytes;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return std::nullopt;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        if (const int null = open("/dev/null", O_RDWR); null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        const rlimit memory{limit, limit};
+        setrlimit(RLIMIT_AS, &memory);
+        const rlimit cpu{rlim_t(seconds), rlim_t(seconds) + 1};
+        setrlimit(RLIMIT_CPU, &cpu);
+        alarm(unsigned(seconds) + 5);
+        const bool sent = writeAll(fds[1], work());
+        _exit(sent ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string out;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds + 10);
+    bool ended = false, timedOut = false;
+    char buffer[65536];
+    while (!ended) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                .count();
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = poll(&p, 1, int(std::min<long long>(left, 1000)));
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            ended = true;
+        else
+            out.append(buffer, size_t(n));
+    }
+    close(fds[0]);
+    if (!ended || timedOut) kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return out;
+}
+
+// The page size of a Jet file from its header; 0 when the file is no Jet database.
+qint64 jetPageSize(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray head = f.read(0x20);
+    if (head.size() < 0x20 || !head.startsWith(QByteArray("\x00\x01\x00\x00", 4)) ||
+        (head.mid(4, 15) != "Standard Jet DB" && head.mid(4, 15) != "Standard ACE DB"))
+        return 0;
+    return head[0x14] == 0 ? 2048 : 4096;
+}
+
+// Reads a table of the file in a child; nothing when the child failed.
+std::optional<Outcome> readInChild(const std::string& file, qint64 size, const char* table, Index& index) {
+    const auto work = [&]() -> std::string {
+        Index read;
+        MdbHandle* mdb = mdb_open(file.c_str(), MDB_NOFLAGS);
+        if (!mdb) return packed(Outcome::Damaged, read);
+        Outcome outcome = Outcome::Damaged;
+        if (mdb_read_catalog(mdb, MDB_TABLE)) {
+            outcome = Outcome::Read;
+            // The other tables must at least be described whole.
+            for (const char* name : kTableNames) {
+                if (std::strcmp(name, table) == 0) continue;
+                for (unsigned i = 0; i < mdb->catalog->len; ++i) {
+                    auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+                    if (e->object_type != MDB_TABLE || g_ascii_strcasecmp(e->object_name, name) != 0)
+                        continue;
+                    MdbTableDef* def = mdb_read_table(e);
+                    if (!def || !mdb_read_columns(def)) outcome = Outcome::Damaged;
+                    if (def) mdb_free_tabledef(def);
+                    break;
+                }
+            }
+            if (outcome == Outcome::Read) outcome = readTable(mdb, table, read);
+        }
+        mdb_close(mdb);
+        return packed(outcome, outcome == Outcome::Read ? read : Index{});
+    };
+    // Rows can hold no more than the file: what is read is bounded by its size.
+    const rlim_t extra = rlim_t(256) * 1024 * 1024 + rlim_t(size) * 8;
+    const int seconds = 5 + int(std::min<qint64>(size / (1024 * 1024), 1200));
+    const std::optional<std::string> out = inChild(work, extra, seconds);
+    if (!out) return std::nullopt;
+    return unpacked(*out, index);
 }
 
 } // namespace
 
 struct MdbClassifierStore::State {
     QString path;
+    std::string file; // the path as the system names it
     QDateTime modified;
     qint64 size = -1;
-    MdbHandle* mdb = nullptr;
+    bool open = false;
+    bool damaged = false; // a table read later found the file damaged
     std::array<std::optional<Index>, 3> tables;
 
     void close() {
-        if (mdb) mdb_close(mdb);
-        mdb = nullptr;
+        open = damaged = false;
         for (auto& t : tables)
             t.reset();
+    }
+    // The table's rows; none when it is missing or the file is damaged.
+    Index read(ClassifierTable table) {
+        Index index;
+        const std::optional<Outcome> outcome = readInChild(file, size, kTableNames[size_t(table)], index);
+        if (!outcome || *outcome == Outcome::Damaged) {
+            damaged = true;
+            return {};
+        }
+        index.build();
+        return index;
     }
 };
 
@@ -154,30 +356,38 @@ ClassifierOpenResult MdbClassifierStore::open(const QString& path) {
         state->close();
         return {3024, QStringLiteral("Не удается найти файл \"") + path + QStringLiteral("\". ")};
     }
+    const ClassifierOpenResult damaged{3049,
+                                       QStringLiteral("Файл классификатора поврежден: \"") + path +
+                                           QStringLiteral("\". Адрес можно ввести без классификатора. ")};
     // The same file unchanged: what was read stays.
-    if (state->mdb && state->path == file.absoluteFilePath() && state->modified == file.lastModified() &&
+    if (state->open && state->path == file.absoluteFilePath() && state->modified == file.lastModified() &&
         state->size == file.size())
-        return {};
+        return state->damaged ? damaged : ClassifierOpenResult{};
     state->close();
-    const std::string name = QFile::encodeName(file.absoluteFilePath()).toStdString();
-    state->mdb = mdb_open(name.c_str(), MDB_NOFLAGS);
-    if (!state->mdb || !mdb_read_catalog(state->mdb, MDB_TABLE)) {
-        state->close();
+    const qint64 page = jetPageSize(file.absoluteFilePath());
+    if (page == 0)
         return {3045, QStringLiteral("Не удается открыть файл \"") + path +
                           QStringLiteral("\": он занят другим пользователем или не является базой данных. ")};
-    }
+    // A database is whole pages: anything else was cut or grown by damage.
+    if (file.size() < 2 * page || file.size() % page != 0) return damaged;
     state->path = file.absoluteFilePath();
+    state->file = QFile::encodeName(state->path).toStdString();
     state->modified = file.lastModified();
     state->size = file.size();
-    state->tables[0] = readTable(state->mdb, kTableNames[0]);
+    state->open = true;
+    state->tables[0] = state->read(ClassifierTable::KLADR);
+    if (state->damaged) {
+        state->close();
+        return damaged;
+    }
     return {};
 }
 
 std::vector<ClassifierRow> MdbClassifierStore::rows(ClassifierTable table, const QString& codePrefix) const {
+    if (!state->open || state->damaged) return {};
     auto& index = state->tables[size_t(table)];
-    if (!index) {
-        if (!state->mdb) return {};
-        index = readTable(state->mdb, kTableNames[size_t(table)]);
-    }
+    if (!index) index = state->read(table);
+    // A table found damaged gives no rows, nor do the others from then on.
+    if (state->damaged) return {};
     return index->withPrefix(codePrefix);
 }

@@ -2,6 +2,10 @@
 // The address classifier read from its Jet database file with libmdb: each
 // table is read once (KLADR when the file is opened, STREET and DOMA when
 // first asked for) into rows ordered by code, kept while the file is unchanged.
+// libmdb reads in a child process bounded in memory and time, so that a
+// damaged file costs that process alone; a file that is no whole set of
+// pages, or whose table gives fewer rows than it declares, is damaged (3049)
+// and gives no rows at all.
 #include "address/Classifier.h"
 
 #include <QDateTime>

@@ -30,6 +30,9 @@ constexpr ПараИнженера ПарыИнженера[] = {{u"АктКИФ
                                          {u"АктКИОргКИ", u"КИОргКИ"},
                                          {u"АктКИФамилияИО", u"КИФамилияИО"}};
 
+// Beyond this no count of sheets is meant.
+constexpr qint64 kНаибольшееЧислоЛистов = 999999999;
+
 QString значение(const Form1& form, int id) {
     return id < 0 ? QString() : form.ЗначениеПоля(id);
 }
@@ -61,7 +64,16 @@ bool ЛистовАкта(ПолеКоманды& f) {
             const double k = ЗначениеЧисла(БезЛишнихПробелов(g->TextMatrix(r, 2)));
             n = k == 0 ? n + 1 : std::nearbyint(n + k);
         }
-    f.form.УстановитьЗначениеПоля(f.id, QString::number(qint64(n)));
+    const std::optional<qint64> sheets = ЦелоеВПределах(n, 0, kНаибольшееЧислоЛистов);
+    if (!sheets) {
+        dlg::message(
+            QStringLiteral("Количество листов не рассчитано: число листов акта вместе с приложениями "
+                           "должно быть от 0 до 999999999. Проверьте количество листов акта и "
+                           "приложений."),
+            dlg::Buttons::Ok, dlg::Icon::Exclamation);
+        return true;
+    }
+    f.form.УстановитьЗначениеПоля(f.id, QString::number(*sheets));
     ОтметитьИзменение(f.form);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "calc/PassContext.h"
 #include "core/GridHelpers.h"
 #include "core/Text.h"
+#include "core/XmlFragment.h"
 #include "platform/FlexGrid.h"
 
 #include <pugixml.hpp>
@@ -17,14 +18,7 @@ const QString РФ = QStringLiteral("Российская Федерация");
 const QString ОписаниеМестоположения = QStringLiteral("Описание местоположения объекта недвижимости");
 
 QString текстУзла(const pugi::xml_node& node) {
-    QString out;
-    for (pugi::xml_node n : node.children()) {
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
-            out += QString::fromUtf8(n.value());
-        else if (n.type() == pugi::node_element)
-            out += текстУзла(n);
-    }
-    return out;
+    return ТекстЭлемента(node);
 }
 
 bool имяРавно(const pugi::xml_node& n, const char* name) {

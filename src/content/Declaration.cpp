@@ -5,6 +5,7 @@
 #include "core/DocumentState.h"
 #include "core/GridHelpers.h"
 #include "core/Text.h"
+#include "core/XmlFragment.h"
 #include "core/XmlPaths.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/DocumentFile.h"
@@ -205,18 +206,15 @@ QStringList РазобратьАдресДекларации(const QString& text
         return colon < 0 ? name : name.mid(colon + 1);
     };
     QList<pugi::xml_node> persons, organisations;
-    std::function<void(pugi::xml_node)> walk = [&](pugi::xml_node e) {
-        for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element) continue;
-            const QString n = localName(c);
-            if (n == QStringLiteral("Person"))
-                persons << c;
-            else if (n == QStringLiteral("Organization"))
-                organisations << c;
-            walk(c);
-        }
-    };
-    walk(doc);
+    ОбойтиПотомков(doc, [&](const pugi::xml_node& c) {
+        if (c.type() != pugi::node_element) return ШагОбхода::Мимо;
+        const QString n = localName(c);
+        if (n == QStringLiteral("Person"))
+            persons << c;
+        else if (n == QStringLiteral("Organization"))
+            organisations << c;
+        return ШагОбхода::Внутрь;
+    });
 
     for (pugi::xml_node e : persons) {
         const QString b = localName(e) + u'/';

@@ -1,5 +1,7 @@
 #include "content/ElementWriter.h"
 
+#include "core/XmlFragment.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -63,7 +65,6 @@ void EditNode(pugi::xml_node& elem, const QString& txt, bool tEdit, const QStrin
     QString value = txt;
     if (dates && isDateCandidate(txt))
         if (const auto d = ДатаИзТекста(txt)) value = d->toString(QStringLiteral("yyyy-MM-dd"));
-    while (pugi::xml_node child = elem.first_child())
-        elem.remove_child(child);
+    УдалитьПотомковXML(elem);
     if (!value.isEmpty()) elem.append_child(pugi::node_pcdata).set_value(value.toStdString().c_str());
 }

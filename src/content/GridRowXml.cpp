@@ -7,6 +7,7 @@
 #include "core/Files.h"
 #include "core/Protocol.h"
 #include "core/Text.h"
+#include "core/XmlFragment.h"
 #include "core/XmlPaths.h"
 #include "definitions/Definitions.h"
 #include "platform/FileSystem.h"
@@ -479,7 +480,7 @@ class RowWriter {
                 const bool levels = ЛогическоеЗначение(QString::fromUtf8(flag.node().text().get()).toLower());
                 if (const pugi::xpath_node drop = select(fragment, levels ? "//PositionInObject/Levels"
                                                                           : "//PositionInObject/Position"))
-                    drop.node().parent().remove_child(drop.node());
+                    УдалитьУзелXML(drop.node());
             }
             for (const pugi::xpath_node& plan : selectAll(fragment, "//Plan")) {
                 pugi::xml_node element = plan.node();
@@ -705,7 +706,7 @@ class RowWriter {
             if (!parent) continue;
             // The remembered row goes, or the rows behind a leaving row move up.
             if (parent == c_.курсор.table || isAncestorOrSelf(node, c_.курсор.row)) c_.ЗабытьСтроки();
-            parent.remove_child(node);
+            УдалитьУзелXML(node);
         }
     }
 

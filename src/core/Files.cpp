@@ -3,6 +3,7 @@
 #include "core/DocumentState.h"
 #include "core/Globals.h"
 #include "core/Text.h"
+#include "core/XmlFragment.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramFolder.h"
@@ -359,7 +360,9 @@ void ДобавитьВНедавние(const QString& path) {
     mine.attribute("count") = mine.attribute("count").as_int() + 1;
 
     std::ostringstream out;
-    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    // Indented while the list is shallow: indents of a deep tree would grow
+    // with the square of its depth.
+    doc.save(out, "  ", ГлубинаXML(doc) <= 64 ? pugi::format_default : pugi::format_raw, pugi::encoding_utf8);
     QDir().mkpath(QFileInfo(listPath).absolutePath());
     QSaveFile file(listPath);
     if (!file.open(QIODevice::WriteOnly)) return;

@@ -51,7 +51,8 @@ std::optional<double> number(const QString& text) {
     t.replace(u',', u'.');
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
+    // Beyond a billion twips no screen is meant, and the value would not fit the integers it becomes.
+    if (!ok || !std::isfinite(v) || std::abs(v) > 1e9) return std::nullopt;
     return v;
 }
 

@@ -14,6 +14,23 @@ QString ОбрезатьПробелы(const QString& text) {
     return text.mid(b, e - b);
 }
 
+std::optional<qint64> ЦелоеВПределах(double value, qint64 min, qint64 max) {
+    const double whole = std::nearbyint(value);
+    // Compared as doubles: the bounds may not be exact doubles, so the last
+    // step checks the integer itself once it is surely representable.
+    if (!(whole >= double(min) && whole <= double(max))) return std::nullopt;
+    if (whole >= 9223372036854775807.0 || whole < -9223372036854775808.0) return std::nullopt;
+    const qint64 n = qint64(whole);
+    if (n < min || n > max) return std::nullopt;
+    return n;
+}
+
+qint64 ЦелоеОграниченное(double value, qint64 min, qint64 max) {
+    if (std::isnan(value)) return min;
+    if (const std::optional<qint64> n = ЦелоеВПределах(value, min, max)) return *n;
+    return std::nearbyint(value) < double(min) ? min : max;
+}
+
 double ЗначениеЧисла(const QString& text) {
     QString s;
     s.reserve(text.size());

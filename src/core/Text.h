@@ -5,6 +5,7 @@
 // argument by reference it also stores a changed form of it back.
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 // The leading number of a text: blanks, tabs and line feeds are skipped, then
 // a sign, digits with one ".", an exponent (E or D); "&H"/"&O" read hex/octal.
@@ -18,6 +19,14 @@ QString ЧислоВТекст(double value);
 // as the point. Rounding works on the decimal text of the number, so 1.005
 // gives 1.01 as a person expects (and 1.00 with halfEven).
 QString ОкруглитьДесятичное(double value, int digits, bool halfEven = false);
+
+// The whole number nearest to the value (an exact half to the even
+// neighbour) when it lies within [min, max]; nothing for a value outside or
+// no number at all. Numbers read from fields and files become integers here
+// or through the clamp below: a cast of a double out of range is undefined.
+std::optional<qint64> ЦелоеВПределах(double value, qint64 min, qint64 max);
+// The same, out-of-range values brought to the nearer bound and no number to min.
+qint64 ЦелоеОграниченное(double value, qint64 min, qint64 max);
 
 double ЧислоИзЦифр(const QString& text);
 QString УбратьДвойныеПробелы(QString& value);

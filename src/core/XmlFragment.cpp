@@ -2,6 +2,7 @@
 
 #include "core/Namespaces.h"
 
+#include <algorithm>
 #include <array>
 #include <sstream>
 
@@ -10,12 +11,10 @@ constexpr std::array<const char16_t*, 8> kOwnPrefixes = {u"Doc2", u"Doc1", u"Doc
                                                          u"Doc4", u"Qua1", u"Not1",  u"GKN1"};
 
 void appendText(const pugi::xml_node& node, std::string& out) {
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
-            out += c.value();
-        else if (c.type() == pugi::node_element)
-            appendText(c, out);
-    }
+    ОбойтиПотомков(node, [&](const pugi::xml_node& c) {
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
+        return c.type() == pugi::node_element ? ШагОбхода::Внутрь : ШагОбхода::Мимо;
+    });
 }
 } // namespace
 
@@ -62,6 +61,48 @@ QString ТекстЭлемента(const pugi::xml_node& node) {
     std::string out;
     appendText(node, out);
     return QString::fromStdString(out);
+}
+
+int ГлубинаXML(const pugi::xml_node& node) {
+    int depth = 0, deepest = 0;
+    pugi::xml_node n = node.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element) deepest = std::max(deepest, depth + 1);
+        if (n.first_child()) {
+            n = n.first_child();
+            ++depth;
+            continue;
+        }
+        while (!n.next_sibling()) {
+            n = n.parent();
+            --depth;
+            if (!n || n == node) return deepest;
+        }
+        n = n.next_sibling();
+    }
+    return deepest;
+}
+
+void УдалитьПотомковXML(pugi::xml_node node) {
+    if (!node) return;
+    pugi::xml_node n = node;
+    for (;;) {
+        if (pugi::xml_node c = n.first_child()) {
+            n = c;
+            continue;
+        }
+        if (n == node) return;
+        pugi::xml_node parent = n.parent();
+        parent.remove_child(n);
+        n = parent;
+    }
+}
+
+void УдалитьУзелXML(pugi::xml_node node) {
+    pugi::xml_node parent = node.parent();
+    if (!parent) return;
+    УдалитьПотомковXML(node);
+    parent.remove_child(node);
 }
 
 void УбратьСвоиПространства(QString& text) {

@@ -1,5 +1,6 @@
 #include "core/XmlPaths.h"
 
+#include "core/XmlFragment.h"
 #include "exchange/ExchangeLog.h"
 
 #include <cstring>
@@ -71,8 +72,26 @@ QString elementPartOf(const QString& path) {
     return part;
 }
 
-std::string pathOf(const pugi::xml_node& element) {
-    return ПутьУзлаXML(element).toStdString();
+std::vector<std::string_view> stepsOf(std::string_view path) {
+    std::vector<std::string_view> steps;
+    for (;;) {
+        const auto slash = path.find('/');
+        steps.push_back(path.substr(0, slash));
+        if (slash == std::string_view::npos) return steps;
+        path.remove_prefix(slash + 1);
+    }
+}
+
+// Whether the element's path from the document element (as ПутьУзлаXML gives
+// it) is the steps: compared from the element up, so that a deep tree is
+// left at the first step that differs.
+bool hasPath(pugi::xml_node e, const std::vector<std::string_view>& steps) {
+    if (steps.size() > size_t(kMaxAncestors)) return false;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        if (!isElement(e) || qualifiedName(e) != *it) return false;
+        e = e.parent();
+    }
+    return !e || e.type() == pugi::node_document;
 }
 
 // All character data below the node in document order, as a DOM's text content gives it.
@@ -119,28 +138,39 @@ pugi::xml_node НайтиУзелXMLРекурсивно(pugi::xml_node element,
                                       std::string_view stepBefore, int n) {
     if (!isElement(element)) return {};
     const bool attributeMode = !lastStep.empty() && lastStep.front() == '@';
-    const bool elementIsParentStep = baseName(element) == stepBefore;
+    const std::string attributeName = attributeMode ? withoutAt(lastStep) : std::string();
+    // The element of the kind of the step before the last that carries the attribute.
+    auto carries = [&](const pugi::xml_node& e) {
+        if (baseName(e) != stepBefore) return false;
+        for (pugi::xml_attribute a : e.attributes())
+            if (baseName(std::string_view(a.name())) == attributeName) return true;
+        return false;
+    };
 
     if (attributeMode) {
-        if (elementIsParentStep) {
-            const std::string attributeName = withoutAt(lastStep);
-            for (pugi::xml_attribute a : element.attributes())
-                if (baseName(std::string_view(a.name())) == attributeName && wantedMatch(n)) return element;
-        }
+        if (carries(element) && wantedMatch(n)) return element;
     } else if (baseName(element) == lastStep && baseName(element.parent()) == stepBefore) {
         if (wantedMatch(n)) return element;
     }
 
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        if (!isElement(child)) continue;
-        if (!attributeMode && elementIsParentStep && baseName(child) == lastStep) {
-            // A match's own subtree is not searched: a same-named element inside it is not found.
-            if (wantedMatch(n)) return child;
-        } else if (hasContent(child)) {
-            if (pugi::xml_node found = НайтиУзелXMLРекурсивно(child, lastStep, stepBefore, n)) return found;
+    // Every element below in document order; a match's own subtree is not
+    // searched: a same-named element inside it is not found.
+    pugi::xml_node found;
+    ОбойтиПотомков(element, [&](const pugi::xml_node& e) {
+        if (!isElement(e)) return ШагОбхода::Мимо;
+        if (attributeMode) {
+            if (!carries(e) || !wantedMatch(n)) return ШагОбхода::Внутрь;
+            found = e;
+            return ШагОбхода::Стоп;
         }
-    }
-    return {};
+        if (baseName(e) == lastStep && baseName(e.parent()) == stepBefore) {
+            if (!wantedMatch(n)) return ШагОбхода::Мимо;
+            found = e;
+            return ШагОбхода::Стоп;
+        }
+        return ШагОбхода::Внутрь;
+    });
+    return found;
 }
 
 pugi::xml_node НайтиУзелXML(pugi::xml_node start, const QString& path, int n) {
@@ -154,26 +184,30 @@ pugi::xml_node НайтиУзелПоПолномуПутиРекурсивно(
                                                 std::string_view elementPath, int n) {
     if (!isElement(element)) return {};
     const bool attributeMode = !lastStep.empty() && lastStep.front() == '@';
-
-    // The path of an element is walked up to the document element only for name matches.
-    if (attributeMode) {
-        const std::string attributeName = withoutAt(lastStep);
-        for (pugi::xml_attribute a : element.attributes())
-            if (attributeName == a.name() && pathOf(element) == elementPath && wantedMatch(n)) return element;
-    } else if (qualifiedName(element) == lastStep && pathOf(element) == elementPath) {
-        if (wantedMatch(n)) return element;
-    }
-
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        if (!isElement(child)) continue;
-        if (!attributeMode && qualifiedName(child) == lastStep && pathOf(child) == elementPath) {
-            if (wantedMatch(n)) return child;
-        } else if (hasContent(child)) {
-            if (pugi::xml_node found = НайтиУзелПоПолномуПутиРекурсивно(child, lastStep, elementPath, n))
-                return found;
+    const std::string attributeName = attributeMode ? withoutAt(lastStep) : std::string();
+    const std::vector<std::string_view> steps = stepsOf(elementPath);
+    auto matches = [&](const pugi::xml_node& e) {
+        if (attributeMode) {
+            if (!e.attribute(attributeName.c_str())) return false;
+        } else if (qualifiedName(e) != lastStep) {
+            return false;
         }
-    }
-    return {};
+        return hasPath(e, steps);
+    };
+
+    if (matches(element) && wantedMatch(n)) return element;
+    pugi::xml_node found;
+    ОбойтиПотомков(element, [&](const pugi::xml_node& e) {
+        if (!isElement(e)) return ШагОбхода::Мимо;
+        if (!matches(e)) return ШагОбхода::Внутрь;
+        if (wantedMatch(n)) {
+            found = e;
+            return ШагОбхода::Стоп;
+        }
+        // A matching element's own subtree is not searched.
+        return attributeMode ? ШагОбхода::Внутрь : ШагОбхода::Мимо;
+    });
+    return found;
 }
 
 pugi::xml_node НайтиУзелПоПолномуПути(pugi::xml_node start, const QString& path, int n) {

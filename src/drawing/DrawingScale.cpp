@@ -29,6 +29,9 @@ constexpr СловоРамки СловаРамок[] = {
 
 const QString kNotComputed = QStringLiteral("Масштаб не был рассчитан.");
 
+// No drawing is made at a scale smaller than 1:1 000 000 000.
+constexpr qint64 kНаибольшийМасштаб = 1000000000;
+
 QString папкаШаблонов() {
     return QDir(ПапкаПрограммы()).filePath(ПапкаШаблонов) + u'/';
 }
@@ -176,10 +179,22 @@ void РасчетМасштаба(Form1& form, int fieldId) {
                            "шаблоне, в рамке должно быть указано слово \"Чертеж\"."));
         return;
     }
+    if (!(frame.ширина > 0 && frame.высота > 0) || !std::isfinite(frame.ширина) ||
+        !std::isfinite(frame.высота))
+        return refuse(QStringLiteral("Невозможно рассчитать масштаб, так как размеры текстовой рамки "
+                                     "\"Чертеж\" в шаблоне неверны: ширина и высота рамки должны быть больше "
+                                     "нуля."));
     const double u = ЕдиницВМетре(kind);
     const double N =
         frame.высота / frame.ширина > dx / dy ? dy / (frame.ширина / u) : dx / (frame.высота / u);
-    const qint64 scale = qint64(ОкруглитьМасштаб(N));
-    form.УстановитьЗначениеПоля(fieldId, QString::number(scale));
-    form.Статус(QStringLiteral("Масштаб рассчитан: ") + QString::number(scale));
+    const std::optional<qint64> scale = std::isfinite(N) && N > 0 && N <= double(kНаибольшийМасштаб)
+                                            ? ЦелоеВПределах(ОкруглитьМасштаб(N), 1, kНаибольшийМасштаб)
+                                            : std::nullopt;
+    if (!scale)
+        return refuse(QStringLiteral("Невозможно рассчитать масштаб: при таких размерах текстовой рамки "
+                                     "\"Чертеж\" в шаблоне и чертежа масштаб получается мельче 1:") +
+                      QString::number(kНаибольшийМасштаб) +
+                      QStringLiteral(". Проверьте размеры рамки в шаблоне и координаты точек."));
+    form.УстановитьЗначениеПоля(fieldId, QString::number(*scale));
+    form.Статус(QStringLiteral("Масштаб рассчитан: ") + QString::number(*scale));
 }

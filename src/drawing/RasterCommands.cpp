@@ -20,6 +20,7 @@
 #include "platform/StatusBarEx.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -63,7 +64,8 @@ bool скопироватьРегистрацию(Form1& form, ТаблицаЭ�
         if (!standIn) form.Статус(QStringLiteral("Готово."));
         return false;
     }
-    const int section = int(std::nearbyint(ЗначениеЧисла(QStringLiteral("0") + ИсточникРаздел)));
+    const int section = int(ЦелоеОграниченное(ЗначениеЧисла(QStringLiteral("0") + ИсточникРаздел), -1,
+                                              std::numeric_limits<int>::max()));
     const int copy = ИсточникЭкземпляр;
     const bool same = &from == &РастрыРазделов && section == РазделЧертежа && copy == ЭкземплярЧертежа;
     if (!same) {

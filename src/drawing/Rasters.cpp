@@ -3,7 +3,12 @@
 #include "definitions/Definitions.h"
 #include "mainwindow/DocumentFile.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <cerrno>
 #include <cmath>
+#include <unistd.h>
 
 namespace {
 
@@ -12,6 +17,23 @@ bool usable(double scale) {
 }
 
 } // namespace
+
+std::optional<ОшибкаРастра> ПрочитатьФайлРастра(const QString& stored, QImage& image) {
+    QImageReader::setAllocationLimit(1024); // scans up to 1 GB
+    const QString path = ПутьФайлаРастра(stored.trimmed());
+    QImageReader reader(path);
+    if (reader.read(&image)) return std::nullopt;
+    image = QImage();
+    if (!QFileInfo(path).isFile()) return ОшибкаРастра{53, QStringLiteral("Файл не найден: ") + path + u'.'};
+    if (access(QFile::encodeName(path).constData(), R_OK) != 0)
+        return errno == EACCES ? ОшибкаРастра{70, QStringLiteral("Нет прав на чтение файла: ") + path + u'.'}
+                               : ОшибкаРастра{75, QStringLiteral("Файл не удалось открыть: ") + path + u'.'};
+    if (reader.error() == QImageReader::UnsupportedFormatError)
+        return ОшибкаРастра{481, QStringLiteral("Формат файла не поддерживается: ") + path + u'.'};
+    return ОшибкаРастра{481, QStringLiteral("Изображение в файле повреждено или слишком велико (больше 1 ГБ "
+                                            "в памяти): ") +
+                                 path + u'.'};
+}
 
 void ОчиститьРастр(int section, int copy) {
     РастрРаздела& r = РастрыРазделов(copy, section);

@@ -6,12 +6,24 @@
 #include "drawing/ViewLogic.h"
 #include "mainwindow/Copies.h"
 
+#include <QImage>
 #include <QString>
 #include <functional>
 #include <optional>
 #include <utility>
 
 struct DocumentModel;
+
+// Why a raster file could not be read: its number and a Russian description.
+struct ОшибкаРастра {
+    int номер = 0;
+    QString описание;
+};
+// Reads the picture of a stored raster name into `image` (at most 1 GB in
+// memory); nothing when it was read, else the reason: no such file (53), no
+// right to read it (70), it could not be opened (75), or its content is no
+// picture the program reads (481).
+std::optional<ОшибкаРастра> ПрочитатьФайлРастра(const QString& stored, QImage& image);
 
 // Empties the record of a section copy; the picture size stays.
 void ОчиститьРастр(int section, int copy);

@@ -28,7 +28,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,19 +79,6 @@ QColor цветСлова(const QString& word) {
 
 // The selected item's highlight, light blue.
 const QColor ЦветВыделения(128, 128, 255);
-
-struct ОшибкаРастра {
-    int номер = 0;
-    QString описание;
-};
-
-std::optional<ОшибкаРастра> прочитатьРастр(const QString& file, QImage& image) {
-    QImageReader::setAllocationLimit(1024); // scans up to 1 GB
-    QImageReader reader(ПутьФайлаРастра(file.trimmed()));
-    if (reader.read(&image)) return std::nullopt;
-    const int code = int(reader.error());
-    return ОшибкаРастра{code == 0 ? 53 : code, reader.errorString()};
-}
 
 // Liang-Barsky: the part of the segment inside the rectangle; false when none.
 bool обрезать(QLineF& l, const QRectF& r) {
@@ -243,7 +229,7 @@ bool frmView::Загрузить() {
     if (РежимВставкиРастра) {
         for (const char* key : {"keyItalic", "keyUnder", "keyMetr", "keyABC"})
             Toolbar1->Buttons(QString::fromLatin1(key))->setEnabled(false);
-        if (const auto error = прочитатьРастр(raster.ИмяФайла, растр_)) {
+        if (const auto error = ПрочитатьФайлРастра(raster.ИмяФайла, растр_)) {
             dlg::warning(
                 QStringLiteral("Произошла ошибка при вставке растра. Возможно файл растра не соответствует "
                                "формату. Ошибка: ") +
@@ -270,7 +256,7 @@ bool frmView::Загрузить() {
             }
         }
         if (raster.Зарегистрирован) {
-            if (const auto error = прочитатьРастр(raster.ИмяФайла, растр_)) {
+            if (const auto error = ПрочитатьФайлРастра(raster.ИмяФайла, растр_)) {
                 if (dlg::message(QStringLiteral("Произошла ошибка при открытии растра: ") +
                                      QString::number(error->номер) + u' ' + error->описание +
                                      QStringLiteral(" Удалить растр из раздела?"),

@@ -1,5 +1,6 @@
 #include "exchange/ExchangeLog.h"
 
+#include "core/XmlFragment.h"
 #include "core/XmlPaths.h"
 
 #include <QStringList>
@@ -51,30 +52,33 @@ pugi::xml_node НайтиУзелЖурналаРекурсивно(pugi::xml_no
                                           std::string_view parentStep, int n) {
     if (element.type() != pugi::node_element) return {};
     const bool attributeMode = !lastStep.empty() && lastStep.front() == '@';
-    const bool elementIsParentStep = parentStep == element.name();
+    std::string attributeName;
+    for (char c : lastStep)
+        if (c != '@') attributeName += c;
+    auto carries = [&](const pugi::xml_node& e) {
+        return parentStep == e.name() && e.attribute(attributeName.c_str());
+    };
 
     if (attributeMode) {
-        if (elementIsParentStep) {
-            std::string attributeName;
-            for (char c : lastStep)
-                if (c != '@') attributeName += c;
-            for (pugi::xml_attribute a : element.attributes())
-                if (attributeName == a.name() && wantedMatch(n)) return element;
-        }
+        if (carries(element) && wantedMatch(n)) return element;
     } else if (lastStep == element.name() && parentStep == element.parent().name()) {
         if (wantedMatch(n)) return element;
     }
 
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) continue;
-        if (!attributeMode && elementIsParentStep && lastStep == child.name()) {
-            if (wantedMatch(n)) return child;
-        } else if (child.first_child() || child.first_attribute()) {
-            if (pugi::xml_node found = НайтиУзелЖурналаРекурсивно(child, lastStep, parentStep, n))
-                return found;
+    // The log is walked on a fixed stack: a hand-edited file may nest deeply.
+    pugi::xml_node found;
+    ОбойтиПотомков(element, [&](const pugi::xml_node& e) {
+        if (e.type() != pugi::node_element) return ШагОбхода::Мимо;
+        const bool match =
+            attributeMode ? carries(e) : lastStep == e.name() && parentStep == e.parent().name();
+        if (!match) return ШагОбхода::Внутрь;
+        if (wantedMatch(n)) {
+            found = e;
+            return ШагОбхода::Стоп;
         }
-    }
-    return {};
+        return attributeMode ? ШагОбхода::Внутрь : ШагОбхода::Мимо;
+    });
+    return found;
 }
 
 } // namespace

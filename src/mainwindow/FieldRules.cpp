@@ -4,6 +4,7 @@
 #include "core/Text.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -100,8 +101,8 @@ std::optional<QString> ПравилоХарактеристики(const QString&
 }
 
 int МинутыАвтосохранения(const QString& text) {
-    const double v = std::nearbyint(ЗначениеЧисла(QStringLiteral("0") + text));
-    return v > 60 ? 60 : int(v);
+    return int(
+        ЦелоеОграниченное(ЗначениеЧисла(QStringLiteral("0") + text), std::numeric_limits<int>::min(), 60));
 }
 
 // ---- compound values ----
@@ -176,8 +177,8 @@ int ИндексФильтраШаблона(const QString& currentText, const Q
         const qsizetype k = РасширенияШаблонов.indexOf(name.mid(dot + 1).toUpper());
         if (k >= 0) return int(k) + 1;
     }
-    const int stored = int(ЗначениеЧисла(QStringLiteral("0") + storedIndex));
-    return stored > 4 || stored < 1 ? 1 : stored;
+    const double stored = ЗначениеЧисла(QStringLiteral("0") + storedIndex);
+    return stored >= 1 && stored < 5 ? int(stored) : 1;
 }
 
 // ---- drawing ----

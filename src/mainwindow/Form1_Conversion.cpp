@@ -137,17 +137,17 @@ void Form1::преобразоватьДокументИзВерсии(int store
                     pugi::xml_node before = org.child("Mail") ? org.child("Mail") : org.child("Location");
                     pugi::xml_node r = before ? org.insert_child_before("RegDate", before) : org.append_child("RegDate");
                     r.text().set(d.text().get());
-                    org.remove_child(d);
+                    УдалитьУзелXML(d);
                 }
                 if (pugi::xml_node rn = org.child("RN")) {
                     pugi::xml_node r = org.insert_child_before("RegNumber", rn);
                     r.text().set(rn.text().get());
-                    org.remove_child(rn);
+                    УдалитьУзелXML(rn);
                 }
                 if (pugi::xml_node m = org.child("Mail")) {
                     pugi::xml_node e = org.append_child("Email");
                     e.text().set(m.text().get());
-                    org.remove_child(m);
+                    УдалитьУзелXML(m);
                 }
             }
             setValue(QStringLiteral("ТЛЗаказчикXML"), 1, СМеткамиСтрок(ТекстXML(doc.document_element())));

@@ -77,11 +77,11 @@ bool matchesTail(pugi::xml_node e, const std::vector<std::string>& steps) {
 }
 
 void collect(pugi::xml_node e, const std::vector<std::string>& steps, std::vector<pugi::xml_node>& out) {
-    for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element) continue;
+    ОбойтиПотомков(e, [&](const pugi::xml_node& c) {
+        if (c.type() != pugi::node_element) return ШагОбхода::Мимо;
         if (steps.back() == c.name() && matchesTail(c, steps)) out.push_back(c);
-        collect(c, steps, out);
-    }
+        return ШагОбхода::Внутрь;
+    });
 }
 
 std::vector<std::string> stepsOf(const QString& path) {
@@ -131,8 +131,7 @@ pugi::xml_node madeStep(pugi::xml_node parent, const QString& q) {
 }
 
 void setText(pugi::xml_node e, const QString& value) {
-    while (pugi::xml_node c = e.first_child())
-        e.remove_child(c);
+    УдалитьПотомковXML(e);
     if (!value.isEmpty()) e.append_child(pugi::node_pcdata).set_value(u8(value).c_str());
 }
 
@@ -153,7 +152,7 @@ bool embed(pugi::xml_node element, const QString& value, const QString& readable
             setText(child, СПереводамиСтрок(readable));
         }
     }
-    if (parent) parent.remove_child(element);
+    УдалитьУзелXML(element);
     return ok;
 }
 
@@ -472,6 +471,9 @@ int ВидЗаявителяФрагмента(const pugi::xml_node& root, bool 
 // ---- the readable text ----
 
 namespace {
+// The texts of the element's innermost parts joined by commas: an element
+// with no child or with text first is a part; "-" and empty parts are left
+// out, and so are the readable-text switches right below the top element.
 QString nodeText(const pugi::xml_node& e, bool top) {
     QString acc;
     auto add = [&](QString v) {
@@ -480,18 +482,24 @@ QString nodeText(const pugi::xml_node& e, bool top) {
         if (!acc.isEmpty()) acc += QStringLiteral(", ");
         acc += v;
     };
-    if (!e.first_child())
+    auto isPart = [](const pugi::xml_node& n) {
+        return !n.first_child() || n.first_child().type() == pugi::node_pcdata;
+    };
+    if (isPart(e)) {
         add(ТекстЭлемента(e));
-    else if (e.first_child().type() == pugi::node_pcdata)
-        add(ТекстЭлемента(e));
-    else
-        for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element) continue;
+        return acc;
+    }
+    ОбойтиПотомков(e, [&](const pugi::xml_node& c) {
+        if (c.type() != pugi::node_element) return ШагОбхода::Мимо;
+        if (top && c.parent() == e) {
             QString local = qs(c.name());
             local = local.mid(local.indexOf(u':') + 1);
-            if (top && local == QStringLiteral("XMLTextNode")) continue;
-            add(nodeText(c, false));
+            if (local == QStringLiteral("XMLTextNode")) return ШагОбхода::Мимо;
         }
+        if (!isPart(c)) return ШагОбхода::Внутрь;
+        add(ТекстЭлемента(c));
+        return ШагОбхода::Мимо;
+    });
     return acc;
 }
 } // namespace

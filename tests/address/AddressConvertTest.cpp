@@ -1,8 +1,11 @@
 #include "address/AddressConvert.h"
+#include "address/AddressXml.h"
 #include "core/DocumentState.h"
 #include "definitions/Definitions.h"
 
 #include "definitions/AddressTypes.h"
+
+#include "testsupport.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -265,4 +268,29 @@ TEST(AddressConvert, ImportedAddressElementsGetTheCurrentNames) {
               "<Note>a &amp; b &lt; Code_OKATO</Note></Address>");
     pugi::xml_document back;
     EXPECT_TRUE(back.load_string(xml.toStdString().c_str()));
+}
+
+// A stored address whose note nests 200 000 levels: read by the window,
+// turned into the list and written over, on a fixed stack.
+TEST(AddressConvert, DeepAddressesAreReadAndWrittenOver) {
+    loadDefinitions();
+    ЗаполнитьТипыАдресныхЭлементов();
+    const QByteArray deep = testsupport::nested("<i>", "примечание", "</i>", testsupport::kDeep);
+    const QString stored =
+        QString::fromUtf8("<Address><KLADR>7700000000000</KLADR><Note>" + deep + "</Note></Address>");
+    bool chkRF = false;
+    const QStringList read = addressWindow::ПрочитатьАдресXML(stored, 1, chkRF).split(u'\'');
+    EXPECT_EQ(read.value(0), "7700000000000");
+    EXPECT_EQ(read.value(14), "примечание");
+    QString list = stored;
+    СобратьАдресXML(list, false);
+    EXPECT_EQ(list.split(u'\'').value(14), "примечание");
+
+    // The older location with a deep note: the parts of the list replace it.
+    QByteArray legacy(kLegacy);
+    legacy.replace("<Note/>", "<Note>" + deep + "</Note>");
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(legacy.constData(), size_t(legacy.size())));
+    EXPECT_TRUE(АдресВXML(doc.child("Object").child("Location"), QStringList(17), true));
+    EXPECT_EQ(raw(doc), "<Object><Location><Region>99</Region></Location></Object>");
 }

@@ -104,3 +104,100 @@ TEST(ClassifierMdb, RowsOfAFilledClassifier) {
 }
 
 } // namespace
+
+namespace {
+
+const QString kDamaged = QStringLiteral("Файл классификатора поврежден: \"");
+
+// A classifier of 2 080 places, as a region's file may hold, and 300 streets.
+QString filledClassifier(const QString& dir, std::vector<ClassifierRow>& places) {
+    places.clear();
+    for (int i = 0; i < 2080; ++i)
+        places.push_back({QStringLiteral("Пункт %1").arg(i), QStringLiteral("д"),
+                          QStringLiteral("50%1").arg(i + 1, 9, 10, QChar(u'0')) + QStringLiteral("00"),
+                          QStringLiteral("143000"), QString()});
+    std::vector<ClassifierRow> streets;
+    for (int i = 0; i < 300; ++i)
+        streets.push_back(
+            {QStringLiteral("Улица %1").arg(i), QStringLiteral("ул"),
+             QStringLiteral("5000000100000%1").arg(i + 1, 4, 10, QChar(u'0')) + QStringLiteral("00"),
+             QString(), QString()});
+    const QString file = dir + QStringLiteral("/kladr.mdb");
+    EXPECT_TRUE(jettest::writeClassifier(emptyTemplate(), file, places, streets));
+    return file;
+}
+
+// A file cut short opens as damaged with no rows at all, never with the rows
+// before the cut; libmdb, which reads such a file without end, cannot take
+// the program down, nor fill its error stream.
+TEST(ClassifierMdb, CutFilesAreDamagedAndGiveNoRows) {
+    const QString dir = testsupport::freshDir(QStringLiteral("mdbcut"));
+    std::vector<ClassifierRow> places;
+    const QByteArray whole = testsupport::readBytes(filledClassifier(dir, places));
+    const QByteArray empty = testsupport::readBytes(emptyTemplate());
+    const struct {
+        QByteArray bytes;
+        const char* what;
+    } cases[] = {
+        {empty.left(244478), "the empty template cut inside its last page"},
+        {whole.left(whole.size() / 2 / jettest::kPage * jettest::kPage), "half the pages of a filled file"},
+        {whole.left(whole.size() / 2), "half the bytes of a filled file"},
+    };
+    const QString cut = dir + QStringLiteral("/cut.mdb");
+    for (const auto& c : cases) {
+        testsupport::writeBytes(cut, c.bytes);
+        MdbClassifierStore store;
+        const ClassifierOpenResult r = store.open(cut);
+        EXPECT_EQ(r.number, 3049) << c.what;
+        EXPECT_TRUE(r.description.startsWith(kDamaged + cut)) << r.description.toStdString();
+        EXPECT_FALSE(r.tolerated()) << "said to the user";
+        EXPECT_TRUE(store.rows(ClassifierTable::KLADR, QString()).empty()) << c.what;
+        EXPECT_TRUE(store.rows(ClassifierTable::STREET, QString()).empty()) << c.what;
+    }
+    MdbClassifierStore store;
+    ASSERT_TRUE(store.open(dir + QStringLiteral("/kladr.mdb")).ok());
+    EXPECT_EQ(store.rows(ClassifierTable::KLADR, QString()).size(), places.size());
+    EXPECT_EQ(store.rows(ClassifierTable::STREET, QString()).size(), 300u);
+
+    // Only the streets' page map lost (the last page): the places open, the
+    // streets are found damaged when first asked for, and from then on the
+    // file is damaged.
+    testsupport::writeBytes(cut, whole.left(whole.size() - jettest::kPage));
+    MdbClassifierStore later;
+    ASSERT_TRUE(later.open(cut).ok());
+    EXPECT_EQ(later.rows(ClassifierTable::KLADR, QString()).size(), places.size());
+    EXPECT_TRUE(later.rows(ClassifierTable::STREET, QString()).empty());
+    EXPECT_TRUE(later.rows(ClassifierTable::KLADR, QString()).empty());
+    EXPECT_EQ(later.open(cut).number, 3049);
+}
+
+// Any one changed byte of the catalogue and table pages: the file opens with
+// every row, or it is damaged and gives none.
+TEST(ClassifierMdb, AChangedByteNeverGivesPartOfTheRows) {
+    const QString dir = testsupport::freshDir(QStringLiteral("mdbbyte"));
+    std::vector<ClassifierRow> places;
+    const QByteArray whole = testsupport::readBytes(filledClassifier(dir, places));
+    const QString changed = dir + QStringLiteral("/changed.mdb");
+    int damaged = 0;
+    for (int at = 0; at < 8 * jettest::kPage; at += 173) {
+        QByteArray bytes = whole;
+        bytes[at] = char(~bytes[at]);
+        testsupport::writeBytes(changed, bytes);
+        MdbClassifierStore store;
+        const ClassifierOpenResult r = store.open(changed);
+        SCOPED_TRACE(at);
+        if (!r.ok()) {
+            EXPECT_TRUE(r.number == 3049 || r.number == 3045) << r.number;
+            EXPECT_TRUE(store.rows(ClassifierTable::KLADR, QString()).empty());
+            ++damaged;
+            continue;
+        }
+        const size_t rows = store.rows(ClassifierTable::KLADR, QString()).size();
+        EXPECT_TRUE(rows == places.size() || rows == 0) << rows;
+        const size_t streets = store.rows(ClassifierTable::STREET, QString()).size();
+        EXPECT_TRUE(streets == 300 || streets == 0) << streets;
+    }
+    EXPECT_GT(damaged, 0);
+}
+
+} // namespace

@@ -34,6 +34,29 @@ TEST_F(CalcTest, SheetCountOfTheAct) {
         EXPECT_EQ(value(u("КСАктВсего")), u(c.expected)) << c.sheets;
         EXPECT_TRUE(ДокументИзменен);
     }
+    // Counts no number of sheets can be are refused, and the field keeps its value.
+    const struct {
+        const char* sheets;
+        QList<QStringList> appendices;
+    } refused[] = {
+        {"99999999999999999999", {}},
+        {"3", {{u("A"), u("1e308")}, {u("B"), u("1e308")}}},
+        {"-5", {}},
+        {"1000000000", {}},
+    };
+    for (const auto& c : refused) {
+        buildCopies(2, {{u("Акт"), {1}}});
+        set(u("КСАктВсего"), u("7"));
+        set(u("КСАкт"), u(c.sheets));
+        fill(u("АктСДПриложения"), c.appendices.isEmpty() ? QList<QStringList>{{}} : c.appendices);
+        dlg::script::clear();
+        calc(u("КСАктВсего"));
+        EXPECT_EQ(value(u("КСАктВсего")), u("7")) << c.sheets;
+        EXPECT_EQ(lastMessage(),
+                  u("Количество листов не рассчитано: число листов акта вместе с приложениями "
+                    "должно быть от 0 до 999999999. Проверьте количество листов акта и приложений."))
+            << c.sheets;
+    }
 }
 
 TEST_F(CalcTest, ActDocumentListsAndObject) {

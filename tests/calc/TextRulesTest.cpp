@@ -6,6 +6,8 @@
 #include "definitions/AddressTypes.h"
 #include "definitions/Definitions.h"
 
+#include "testsupport.h"
+
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -134,6 +136,16 @@ TEST(AddressText, TypeWordSettings) {
         << "codes contribute nothing, a prefixed name is no code; a region without \"!\" is used whole";
     EXPECT_EQ(other, u("было"));
     EXPECT_EQ(АдресТекст(pugi::xml_node(), other, false, true, false), "");
+}
+
+TEST(AddressText, DeepElementsAreReadWhole) {
+    const QByteArray deep = testsupport::nested("<i>", "примечание", "</i>", testsupport::kDeep);
+    const QByteArray xml = "<Address><Other>" + deep + "</Other><Note>" + deep + "</Note></Address>";
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(xml.constData(), size_t(xml.size())));
+    QString other;
+    EXPECT_EQ(АдресТекст(doc.document_element(), other, false, true, false), u("примечание"));
+    EXPECT_EQ(other, u("примечание"));
 }
 
 TEST(AddressText, Version2Lists) {

@@ -4,6 +4,7 @@
 #include "address/AddressElements.h"
 #include "definitions/AddressTypes.h"
 #include "mainwindow/FieldsFixture.h"
+#include "testsupport.h"
 
 namespace {
 
@@ -252,6 +253,13 @@ TEST_F(DeclarationFill, CustomersFragment) {
     EXPECT_EQ(РазобратьЗаказчиков(kCustomers, 3).организации[0],
               QStringList({"ООО Ромашка", "102", "", "77", ""}));
     EXPECT_FALSE(РазобратьЗаказчиков("<не xml", 6).прочитан);
+    // Customers found at any depth of the value.
+    const QByteArray deep = testsupport::nested("<g>", "<Person><FamilyName>Иванов</FamilyName></Person>",
+                                                "</g>", testsupport::kDeep);
+    const ЗаказчикиФрагмента nested =
+        РазобратьЗаказчиков(QString::fromUtf8("<Clients>" + deep + "</Clients>"), 6);
+    ASSERT_EQ(nested.лица.size(), 1);
+    EXPECT_EQ(nested.лица[0].value(0), "Иванов");
 
     // Into the tables: the empty first row goes, duplicates are not added, a second run adds nothing.
     build(6, {"Декларация"});

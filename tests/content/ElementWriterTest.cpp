@@ -1,4 +1,5 @@
 #include "content/ElementWriter.h"
+#include "testsupport.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -55,6 +56,15 @@ TEST(EditNode, WritesTextsAttributesAndEmptyValues) {
         EditNode(a, QString::fromUtf8(c.txt), false, QString::fromUtf8(c.attr), false, c.bAll);
         EXPECT_EQ(raw(doc.document_element()), c.expected) << c.txt << " / " << c.attr;
     }
+}
+
+TEST(EditNode, ADeepElementIsWrittenOver) {
+    const QByteArray xml = "<r>" + testsupport::nested("<a>", "x", "</a>", testsupport::kDeep) + "</r>";
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(xml.constData(), size_t(xml.size())));
+    pugi::xml_node a = doc.first_child().first_child();
+    EditNode(a, QStringLiteral("new"), false, QString(), false, false);
+    EXPECT_EQ(raw(doc), "<r><a>new</a></r>");
 }
 
 TEST(EditNode, DateRuleCanBeLeftOut) {

@@ -269,6 +269,15 @@ TEST(Files, RecentDocuments) {
     EXPECT_TRUE(xml.contains("name=\"zvt\""));
     EXPECT_TRUE(xml.contains("count=\"2\""));
 
+    // A deep list is written without indents, which would grow with the square of its depth.
+    const QByteArray deep = testsupport::nested("<folder>", "x", "</folder>", 5000);
+    testsupport::writeBytes(list, "<?xml version=\"1.0\"?><xbel version=\"1.0\">" + deep + "</xbel>");
+    ДобавитьВНедавние(doc);
+    const QByteArray written = testsupport::readBytes(list);
+    EXPECT_TRUE(written.contains(deep));
+    EXPECT_TRUE(written.contains("<bookmark href=\"" + href + "\""));
+    EXPECT_LT(written.size(), 2 * deep.size());
+
     // A list the program cannot read is left alone.
     testsupport::writeBytes(list, "not xml <");
     ДобавитьВНедавние(doc);

@@ -140,10 +140,11 @@ TEST(Placement, UnreadableValuesGiveTheFixedPlacement) {
         const char *left, *width, *state;
     };
     const Case cases[] = {
-        {"1500", "abc", "0"},                     // a width made of letters
-        {"x1", "6000", "0"},   {"1500", "", "0"}, // a key that is there but empty
-        {"1500", "6000", "7"},                    // a state the window refuses
-        {"1500", "-10", "0"},
+        {"1500", "abc", "0"},                           // a width made of letters
+        {"x1", "6000", "0"},    {"1500", "", "0"},      // a key that is there but empty
+        {"1500", "6000", "7"},                          // a state the window refuses
+        {"1500", "-10", "0"},   {"1e300", "6000", "0"}, // numbers no integer holds
+        {"1500", "1e300", "0"}, {"1500", "6000", "1e300"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.left << " " << c.width << " " << c.state);

@@ -1,5 +1,7 @@
 #include "core/XmlPaths.h"
+#include "core/XmlFragment.h"
 #include "exchange/ExchangeLog.h"
+#include "testsupport.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -179,6 +181,41 @@ TEST(XmlPathDepth, TwoThousandAncestorsGiveNoPath) {
         }
     }
     EXPECT_EQ(ПутьУзлаXML(node), QString());
+}
+
+// A value nested 200 000 levels: every search, text and removal walks it on a
+// fixed stack and in time linear in its size.
+TEST(XmlPathDepth, DeepTreesAreWalkedWhole) {
+    using testsupport::kDeep;
+    const QByteArray xml = testsupport::nested("<a>", "<b n='1'>x</b>тест", "</a>", kDeep);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(xml.constData(), size_t(xml.size())));
+    const pugi::xml_node root = doc.document_element();
+    EXPECT_EQ(ТекстЭлемента(root), "xтест");
+    EXPECT_EQ(ГлубинаXML(doc), kDeep + 1);
+    EXPECT_EQ(ТекстXML(root).toUtf8(), QByteArray(xml).replace('\'', '"'));
+
+    EXPECT_STREQ(НайтиУзелXML(root, QStringLiteral("a/b"), 0).name(), "b");
+    EXPECT_FALSE(НайтиУзелXML(root, QStringLiteral("a/b"), 1));
+    EXPECT_FALSE(НайтиУзелXML(root, QStringLiteral("a/c"), 0)) << "searched to the bottom";
+    EXPECT_EQ(ЗначениеПоПути(root, QStringLiteral("a/b/@n"), 0), "1");
+    EXPECT_EQ(ЗначениеПоПути(root, QStringLiteral("a/b"), 0), "x");
+    EXPECT_EQ(НайтиУзелПоПолномуПути(root, QStringLiteral("a"), 0), root);
+    EXPECT_FALSE(НайтиУзелПоПолномуПути(root, QStringLiteral("a"), 1)) << "only the root has the path a";
+    EXPECT_FALSE(НайтиУзелПоПолномуПути(root, QStringLiteral("a/a/b"), 0));
+    EXPECT_FALSE(НайтиУзелПоПолномуПути(root, QStringLiteral("a/a/@n"), 0));
+    EXPECT_STREQ(НайтиУзелЖурнала(root, QStringLiteral("a/b"), 0).name(), "b");
+    EXPECT_FALSE(НайтиУзелЖурнала(root, QStringLiteral("a/@m"), 0));
+
+    // Removing a deep subtree: the children of one node, then a node itself.
+    УдалитьПотомковXML(root.first_child());
+    EXPECT_FALSE(root.first_child().first_child());
+    EXPECT_EQ(ТекстXML(root), "<a><a/></a>");
+    ASSERT_TRUE(doc.load_buffer(xml.constData(), size_t(xml.size())));
+    УдалитьУзелXML(doc.document_element().first_child());
+    EXPECT_EQ(ТекстXML(doc.document_element()), "<a/>");
+    УдалитьУзелXML(doc.document_element());
+    EXPECT_FALSE(doc.first_child());
 }
 
 // The exchange log of three plans' packages: the open plan has three sent packages, two

@@ -90,16 +90,34 @@ TEST(DrawingScaleRules, FramesMatchTheWordOfDrawingSections) {
     EXPECT_DOUBLE_EQ(s.ширина, 10000);
     EXPECT_DOUBLE_EQ(s.высота, 8000);
 
-    // What is no ODF says why.
+    // What is no ODF says why, in Russian.
     testsupport::writeBytes(ott, "не архив");
     s = ЧертежРазмер(ott, "OTT", drawing);
     EXPECT_NE(s.ошибка, 0);
     EXPECT_EQ(s.ширина, 0);
+    EXPECT_EQ(s.описание,
+              "Файл шаблона не удалось прочитать как документ ODF: файл не является архивом ZIP, а "
+              "шаблон ODF хранится в таком архиве.");
+    s = ЧертежРазмер(dir + "/нет.ott", "OTT", drawing);
+    EXPECT_EQ(s.описание, "Файл шаблона не удалось прочитать как документ ODF: файл не найден.");
     int error = 0;
     zip_t* z = zip_open(QFile::encodeName(ott).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     zip_file_add(z, "mimetype", zip_source_buffer(z, "x", 1, 0), 0);
     zip_close(z);
     EXPECT_EQ(ЧертежРазмер(ott, "OTT", drawing).ошибка, office::ОшибкаНетСодержимого);
+
+    // A content that would unpack into more than the reader takes (a few
+    // kilobytes packed) is refused unread, and said so.
+    static QByteArray zeros(65 * 1024 * 1024, ' ');
+    z = zip_open(QFile::encodeName(ott).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_file_add(z, "content.xml", zip_source_buffer(z, zeros.constData(), zip_uint64_t(zeros.size()), 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    EXPECT_LT(QFileInfo(ott).size(), 1024 * 1024);
+    s = ЧертежРазмер(ott, "OTT", drawing);
+    EXPECT_EQ(s.ошибка, office::ОшибкаСодержимоеВелико);
+    EXPECT_EQ(s.описание,
+              "Содержимое документа ODF в файле шаблона слишком велико: 65 МБ после распаковки, а "
+              "шаблон может занимать не больше 64 МБ.");
 }
 
 TEST(DrawingScaleRules, DeeplyNestedContentIsRead) {
@@ -115,6 +133,15 @@ TEST(DrawingScaleRules, DeeplyNestedContentIsRead) {
     ASSERT_EQ(r.рамки.size(), 1u);
     EXPECT_EQ(r.рамки[0].текст, "Чертежучастка");
     EXPECT_EQ(office::ТекстовыеРамкиСодержимого("<a><b>").ошибка, office::ОшибкаXML);
+
+    // Shapes inside shapes: each has its own text, so a deep nest is read in
+    // time and memory linear in its size.
+    const office::РамкиШаблона shapes = office::ТекстовыеРамкиСодержимого(
+        testsupport::nested("<draw:rect svg:width=\"1cm\" svg:height=\"1cm\"><text:p>x</text:p>", "",
+                            "</draw:rect>", testsupport::kDeep));
+    ASSERT_EQ(shapes.рамки.size(), size_t(testsupport::kDeep));
+    EXPECT_EQ(shapes.рамки.front().текст, "x");
+    EXPECT_EQ(shapes.рамки.back().текст, "x");
 }
 
 // Where LibreOffice is installed: a Word template it writes is measured through it.
@@ -271,6 +298,33 @@ TEST_F(DrawingScale, ExtentOfPointsAndRaster) {
     points({{"1", "1", "0", "0"}, {"1", "2", "10", "10"}});
     compute();
     EXPECT_EQ(scale(), "2300");
+}
+
+TEST_F(DrawingScale, FramesGivingNoScaleAreRefused) {
+    spread();
+    const QString ott = templates + "/Чертеж.ott";
+    setTemplate(ott);
+    const struct {
+        const char* width;
+        const char* height;
+        const char* message;
+    } cases[] = {
+        {"-17cm", "20cm",
+         "Невозможно рассчитать масштаб, так как размеры текстовой рамки \"Чертеж\" в шаблоне неверны: "
+         "ширина и высота рамки должны быть больше нуля."},
+        {"0.0000000000000001mm", "0.0000000000000001mm",
+         "Невозможно рассчитать масштаб: при таких размерах текстовой рамки \"Чертеж\" в шаблоне и чертежа "
+         "масштаб получается мельче 1:1000000000. Проверьте размеры рамки в шаблоне и координаты точек."},
+    };
+    for (const auto& c : cases) {
+        writeOdf(ott, {{"Чертеж", c.width, c.height}});
+        form->УстановитьЗначениеПоля(НомерЗакладки("ЧУМасштаб"), "500");
+        dlg::script::clear();
+        compute();
+        EXPECT_EQ(lastMessage(), c.message) << c.width;
+        EXPECT_EQ(scale(), "500");
+        EXPECT_EQ(status(), "Масштаб не был рассчитан.");
+    }
 }
 
 TEST_F(DrawingScale, NoFrameOrNoConverter) {

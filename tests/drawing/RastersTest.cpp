@@ -11,8 +11,12 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QTemporaryDir>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +29,60 @@ namespace {
     r.КоординатаX = {X0, X1};
     r.КоординатаY = {Y0, Y1};
     return r;
+}
+
+// Each reason a picture cannot be read is said as it is, in Russian.
+TEST(Raster, FilesThatCannotBeReadSayWhy) {
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther);
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    ASSERT_TRUE(picture.save(dir.filePath("растр.png")));
+    QImage image;
+    EXPECT_FALSE(ПрочитатьФайлРастра(dir.filePath("растр.png"), image));
+    EXPECT_EQ(image.size(), QSize(4, 3));
+
+    QByteArray png = testsupport::readBytes(dir.filePath("растр.png"));
+    testsupport::writeBytes(dir.filePath("обрезан.png"), png.left(png.size() / 2));
+    testsupport::writeBytes(dir.filePath("текст.png"), "не картинка");
+    const struct {
+        const char* name;
+        int number;
+        const char* begins;
+    } cases[] = {
+        {"нет.png", 53, "Файл не найден: "},
+        {"обрезан.png", 481, "Изображение в файле повреждено или слишком велико"},
+        {"текст.png", 481, "Формат файла не поддерживается: "},
+    };
+    for (const auto& c : cases) {
+        const auto error = ПрочитатьФайлРастра(dir.filePath(c.name), image);
+        ASSERT_TRUE(error) << c.name;
+        EXPECT_EQ(error->номер, c.number) << c.name;
+        EXPECT_TRUE(error->описание.startsWith(QString::fromUtf8(c.begins))) << error->описание.toStdString();
+        EXPECT_TRUE(error->описание.contains(dir.filePath(c.name)));
+    }
+
+    // A file the user may not read: read by a user without that right (the
+    // tests may run with every right).
+    const QString closed = dir.filePath("закрыт.png");
+    ASSERT_TRUE(QFile::copy(dir.filePath("растр.png"), closed));
+    QFile::setPermissions(closed, QFileDevice::WriteOwner);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(1);
+        QImage none;
+        const auto error = ПрочитатьФайлРастра(closed, none);
+        const bool said = error && error->описание.startsWith(QStringLiteral("Нет прав на чтение файла: "));
+        _exit(said ? 0 : error ? error->номер % 256 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "the reason a file the user may not read gives (0: no right to read)";
 }
 
 TEST(Raster, RegistrationDerivesTheEdgesFromPointOneAndPositiveScales) {

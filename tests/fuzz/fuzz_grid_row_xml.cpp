@@ -103,6 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The tree must still be whole.
     std::ostringstream out;
-    doc.save(out);
+    doc.save(out, "", pugi::format_raw);
     return 0;
 }

@@ -179,6 +179,7 @@ TEST(FieldRules, TemplateDialogFilters) {
         {"", "2", 2},           {"", "", 1},
         {"", "7", 1},           {"шаблон", "4", 4},
         {"a.doc", "3", 3},      {"d.dot\\name", "2", 2},
+        {"", "1e30", 1},        {"", "-1e30", 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ИндексФильтраШаблона(c.current, c.stored), c.index) << c.current << " / " << c.stored;

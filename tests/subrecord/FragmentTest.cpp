@@ -4,6 +4,7 @@
 #include "FragmentFakes.h"
 
 #include "core/XmlFragment.h"
+#include "testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,38 @@ TEST(Fragment, TablesWithRowElementsAndCompoundColumns) {
               QStringLiteral("<Position NumberOnPlan=\"3\"><XMLText>План 1</XMLText></Position>"));
     EXPECT_EQ(levels.row(2).mid(0, 3), (QStringList{"2", "", "добавлены сведения"}));
     EXPECT_EQ(g.get("PositionInObject/Position/@NumberOnPlan"), QStringLiteral("7"));
+}
+
+// A compound value nested 200 000 levels is read into an editor, shown as
+// text, built into its holder and read back, all on a fixed stack.
+TEST(Fragment, DeepValuesAreReadBuiltAndShown) {
+    using testsupport::kDeep;
+    const QString deep = QString::fromUtf8(testsupport::nested("<p>", "Паспорт", "</p>", kDeep));
+    EXPECT_EQ(ТекстИзXML("<Document>" + deep + "<Number>1</Number></Document>"), "Паспорт, 1");
+    EXPECT_EQ(ТекстУзлаXML("<Document>" + deep + "</Document>"), "Паспорт");
+
+    FakeFields f(QStringLiteral("Document"));
+    ASSERT_EQ(readBack(f, "<Document><Number>" + deep + "</Number></Document>"), QStringLiteral("ok"));
+    EXPECT_EQ(f.get("Document/Number"), "Паспорт");
+
+    pugi::xml_document doc;
+    ASSERT_TRUE(РазобратьXML(doc, deep));
+    EXPECT_EQ(ВыбратьЭлементы(doc, QStringLiteral("//p")).size(), size_t(kDeep));
+
+    // A compound column: written into the rows, read back into the cell whole.
+    const QString value = "<Position NumberOnPlan=\"3\">" + deep + "</Position>";
+    FakeFields levels(QStringLiteral("PositionInObject"));
+    levels.grid("PositionInObject/Levels").fill({{"1", "Антресоль", "План 1", value}});
+    QString error;
+    const QString text = built(levels, 0, &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(text.contains(deep));
+    FakeFields again(QStringLiteral("PositionInObject"));
+    ASSERT_EQ(readBack(again, text), QStringLiteral("ok"));
+    const QString cell = again.grid("PositionInObject/Levels").row(1).at(3);
+    EXPECT_TRUE(cell.startsWith("<Position NumberOnPlan=\"3\"><p><p>")) << cell.left(80).toStdString();
+    EXPECT_TRUE(cell.contains(deep));
+    EXPECT_EQ(built(again), text);
 }
 
 TEST(Fragment, RootLevelAndKeepRowTables) {

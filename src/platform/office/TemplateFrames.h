@@ -26,10 +26,11 @@ struct РамкиШаблона {
 };
 
 // Failure numbers of the readers (archive failures carry libzip's own code below 1000).
-inline constexpr int ОшибкаНетСодержимого = 1001; // no content.xml in the archive
-inline constexpr int ОшибкаXML = 1002;            // content.xml is no well-formed XML
-inline constexpr int ОшибкаНетLibreOffice = 1003; // a binary template and no LibreOffice
-inline constexpr int ОшибкаПреобразования = 1004; // LibreOffice did not convert the file
+inline constexpr int ОшибкаНетСодержимого = 1001;   // no content.xml in the archive
+inline constexpr int ОшибкаXML = 1002;              // content.xml is no well-formed XML
+inline constexpr int ОшибкаНетLibreOffice = 1003;   // a binary template and no LibreOffice
+inline constexpr int ОшибкаПреобразования = 1004;   // LibreOffice did not convert the file
+inline constexpr int ОшибкаСодержимоеВелико = 1005; // content.xml would unpack into more than 64 MB
 
 // The frames of an ODF file.
 РамкиШаблона ТекстовыеРамкиODF(const QString& path);
