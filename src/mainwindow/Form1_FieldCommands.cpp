@@ -240,12 +240,10 @@ void Form1::Редактирование(bool itsCopy, bool rj, bool setFocusOnL
     call.itsCopy = itsCopy;
     call.индексКопии = copyIndex;
     РезультатДиалога = 0;
-    if (показатьПодзапись(*this, call)) {
-        УбратьКомбо();
-        return;
-    }
-    // An editor that returns without saving is followed by the warning.
-    warning();
+    // Closing the row's editor without saving is the user's choice: no message,
+    // and the cell is left as it was, its editor gone.
+    показатьПодзапись(*this, call);
+    УбратьКомбо();
 }
 
 // ---- clipboard ----

@@ -12,6 +12,7 @@
 #include "mainwindow/DeferredSections.h"
 #include "mainwindow/FieldsInternal.h"
 #include "mainwindow/GridHeaders.h"
+#include "mainwindow/GridRules.h"
 #include "mainwindow/TextLimit.h"
 #include "mainwindow/ToolbarIcons.h"
 #include "platform/DatePicker.h"
@@ -612,7 +613,8 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
         }
         if (table) {
             const size_t i = size_t(r - first);
-            if (!ОбрезатьПробелы(ОписаниеПолей.Наименование[r]).isEmpty()) captionAbove[i] = capHeight;
+            const QString& caption = ОписаниеПолей.Наименование[r];
+            captionAbove[i] = ВысотаПодписиНадТаблицей(caption, textWidth(caption), ШиринаСтроки, lineHeight);
             FlexGrid* g = FG.at((copy - 1) * 1000 + r);
             if (!g) g = FG.at(r);
             if (g)

@@ -4,6 +4,7 @@
 #include "definitions/Definitions.h"
 
 #include <algorithm>
+#include <cmath>
 
 double ЧислоОпределения(const QString& cell) {
     return ЗначениеЧисла(QStringLiteral("0") + cell);
@@ -12,6 +13,14 @@ double ЧислоОпределения(const QString& cell) {
 int ВидРедактораГрафы(int g) {
     if (g < 0 || g >= ОписаниеГраф.ЧислоСтрок()) return 0;
     return int(ЧислоОпределения(ОписаниеГраф.Редактор.value(g)));
+}
+
+double ВысотаПодписиНадТаблицей(const QString& caption, double textWidth, double rowWidth,
+                                double lineHeight) {
+    if (ОбрезатьПробелы(caption).isEmpty()) return 0;
+    const double width = std::nearbyint(rowWidth);
+    const double lines = width > 0 ? std::floor(std::nearbyint(textWidth) / width) + 1 : 1;
+    return lineHeight * lines;
 }
 
 std::optional<int> ПределПоМаксДлине(const QString& maxLength) {

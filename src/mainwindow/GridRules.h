@@ -26,6 +26,14 @@ int ВидРедактораГрафы(int g);
 // then stays as it was).
 std::optional<int> ПределПоМаксДлине(const QString& maxLength);
 
+// ---- a table on its page ----
+
+// A table's caption stands above its grid, across the whole row, so that it
+// covers none of the grid's cells: the height of its lines wrapped at the
+// row's width (textWidth: the caption's width on one line; each line
+// lineHeight high), nothing for a caption of blanks only. Twips.
+double ВысотаПодписиНадТаблицей(const QString& caption, double textWidth, double rowWidth, double lineHeight);
+
 // ---- table rounding ----
 
 // One cell under a column's number rule: commas become points; a text that

@@ -1,6 +1,7 @@
 #include "subrecord/EditorLayout.h"
 
 #include "core/Text.h"
+#include "mainwindow/GridRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,8 +61,12 @@ double Округлить(double v) {
     return k;
 }
 
+double ВысотаПодписиТаблицы(const QString& caption, const КолонкиПолей& k, const Измеритель& m) {
+    return ВысотаПодписиНадТаблицей(caption, m.ширина(caption), k.FW, m.высота(caption));
+}
+
 double ВысотаБлока(const QString& caption, const QString& hint, const QString& height, const КолонкиПолей& k,
-                   const Измеритель& m) {
+                   const Измеритель& m, bool таблица) {
     auto lines = [&](const QString& text, double width) {
         const double w = Округлить(width);
         const double t = Округлить(m.ширина(text));
@@ -70,6 +75,7 @@ double ВысотаБлока(const QString& caption, const QString& hint, const
     const double captionHeight = m.высота(caption) * lines(caption, k.CW);
     double block = ЗначениеЧисла(height) * kЕдиницаСтроки;
     if (!hint.isEmpty()) block += m.высота(hint) * lines(hint, k.KW) + 50;
+    if (таблица) return ВысотаПодписиТаблицы(caption, k, m) + block;
     return std::max(block, captionHeight);
 }
 

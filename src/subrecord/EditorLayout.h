@@ -50,9 +50,13 @@ struct Измеритель {
     std::function<double(const QString&)> ширина, высота;
 };
 // The block height of a row: its control (height × 315) with the hint under
-// it, or the caption when that is higher.
+// it, or the caption when that is higher. A table's caption stands above its
+// grid instead, across the frame: its block is the caption, the grid and the
+// hint one under the other.
 double ВысотаБлока(const QString& caption, const QString& hint, const QString& height, const КолонкиПолей& k,
-                   const Измеритель& m);
+                   const Измеритель& m, bool таблица = false);
+// The height of a table's caption above its grid (0 for a blank caption).
+double ВысотаПодписиТаблицы(const QString& caption, const КолонкиПолей& k, const Измеритель& m);
 
 // ---- declarant branches ----
 // Four kinds: 1 the row belongs to the chosen kind, 0 to none (always shown),

@@ -635,6 +635,8 @@ bool frmMDMulti::Form_KeyDown(int keyCode, int shift) {
     if (shift == 0) {
         switch (keyCode) {
         case kEsc:
+            // The first Esc cancels the edit of a cell, the next one is the window's.
+            if (ОтменитьПравкуЯчейки()) return true;
             Закрыть();
             return false;
         case kF9:
@@ -698,6 +700,23 @@ QString frmMDMulti::ЗначениеПоля(int id) const {
 
 void frmMDMulti::УстановитьЗначениеПоля(int id, const QString& value) {
     if (QWidget* w = ЭлементУправления(id, 0)) задатьЗначение(w, value);
+}
+
+bool frmMDMulti::ОтменитьПравкуЯчейки() {
+    QWidget* focused = поля::активныйЭлемент(this);
+    if (!поля::редакторЯчейки(focused) || focused->isHidden()) return false;
+    FlexGrid* grid = FG.at(FGIndexM);
+    if (!grid) return false;
+    if (grid->Row() > 0 && grid->Text() != ИсходныйТекстЯчейкиM) {
+        grid->setText(ИсходныйТекстЯчейкиM);
+        if (!ИзмененоДоЯчейкиM && NoSaveM) {
+            NoSaveM = false;
+            ЗаголовокОкна();
+        }
+    }
+    if (grid->isVisible()) grid->setFocus();
+    УбратьКомбо();
+    return true;
 }
 
 void frmMDMulti::ОтменитьВвод() {

@@ -203,6 +203,10 @@ class frmMDMulti : public QDialog, public OwnListsSource {
     void Toolbar1_ButtonMenuClick(const QString& buttonKey, const QString& itemKey);
     // The window's key preview; true when the key is consumed.
     bool Form_KeyDown(int keyCode, int shift);
+    // Esc in an in-cell editor: the cell gets back the text it had when it was
+    // entered, the editor goes and the grid keeps the focus. False when no
+    // in-cell editor is shown.
+    bool ОтменитьПравкуЯчейки();
     void Статус(const QString& text);
 
     // ---- clipboard ----
@@ -248,7 +252,8 @@ class frmMDMulti : public QDialog, public OwnListsSource {
 
   public:
     // ---- field events, switch rules, table cells and rows ----
-    QString ИсходныйТекстЯчейкиM; // the current cell's text when it was entered
+    QString ИсходныйТекстЯчейкиM;   // the current cell's text when it was entered
+    bool ИзмененоДоЯчейкиM = false; // NoSaveM when the current cell was entered
     // Field workers by field id (the handlers compute the id of the member at each event).
     void Ch_Click(int id);
     void DT_Change(int id);

@@ -464,6 +464,7 @@ void frmMDMulti::FG_EnterCell(int id) {
         }
     }
     ИсходныйТекстЯчейкиM = grid->Text();
+    ИзмененоДоЯчейкиM = NoSaveM;
 }
 
 void frmMDMulti::FG_LeaveCell(int id) {

@@ -294,7 +294,8 @@ void frmMDMulti::РазместитьЭлементыРаздела(QString& key
         if (!passes(r)) continue;
         filtered << r;
         if (опр.iHM[r] != QStringLiteral("0"))
-            опр.iHtM[r] = QString::number(ВысотаБлока(опр.sCM[r], опр.shm[r], опр.iHM[r], k, m));
+            опр.iHtM[r] = QString::number(ВысотаБлока(опр.sCM[r], опр.shm[r], опр.iHM[r], k, m,
+                                                      опр.sEM[r] == QStringLiteral("Таблица")));
         heights << (опр.iHM[r] == QStringLiteral("0") ? 0 : ЗначениеЧисла(опр.iHtM[r]));
     }
     const ДиапазонПрокрутки range = РассчитатьПрокрутку(heights, frameHeight);
@@ -339,14 +340,19 @@ void frmMDMulti::РазместитьЭлементыРаздела(QString& key
         QLabel* caption = Label.at(id);
         QLabel* hint = опр.shm[r].isEmpty() ? nullptr : LabelH.at(id);
         QPushButton* button = видСБоковойКнопкой(t) ? Cmd.at(id) : nullptr;
+        // A table's caption stands above its grid, across the frame: it covers none of its cells.
+        const double above = t == QStringLiteral("Таблица") ? ВысотаПодписиТаблицы(опр.sCM[r], k, m) : 0;
         if (place.placed) {
-            поставить(caption, 100, y, k.CW, block);
+            if (t == QStringLiteral("Таблица"))
+                поставить(caption, 100, y, k.FW, above);
+            else
+                поставить(caption, 100, y, k.CW, block);
             if (caption) caption->setEnabled(added && !readOnly);
             if (t == QStringLiteral("Разделитель")) {
                 const bool full = caption ? caption->text().trimmed().isEmpty() : true;
                 поставить(input, full ? 100 : k.CL, y + 157.5, full ? k.FW : k.CW, 30);
             } else if (t == QStringLiteral("Таблица")) {
-                поставить(input, 100, y, k.FW, H);
+                поставить(input, 100, y + above, k.FW, H);
                 if (auto* g = qobject_cast<FlexGrid*>(input)) {
                     g->setEnabled(added);
                     g->setForeColorFixed(added ? kButtonText : kButtonShadow);
@@ -385,7 +391,7 @@ void frmMDMulti::РазместитьЭлементыРаздела(QString& key
                 }
             }
             if (hint) {
-                поставить(hint, k.CL, y + H + 50, k.KW, block - H - 50);
+                поставить(hint, k.CL, y + above + H + 50, k.KW, block - above - H - 50);
                 hint->setEnabled(added);
             }
         }

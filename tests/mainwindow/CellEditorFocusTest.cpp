@@ -53,8 +53,12 @@ TEST_F(DocumentWindow, KeysAfterADoubleClickIntoACompoundCellStayWithTheTable) {
                           docs->visualRect(docs->model()->index(0, 0)).center());
         ASSERT_EQ(QApplication::focusWidget(), form->txtEdit);
         const int openedBefore = opened;
+        dlg::script::clear();
         QTest::mouseDClick(form->txtEdit, Qt::LeftButton); // txtEdit_DblClick → keyRed → Редактирование
         EXPECT_EQ(opened, openedBefore + 1) << "the double click opens the compound value's editor";
+        // Closed without saving: nothing is said and the cell is no longer being edited.
+        EXPECT_TRUE(dlg::script::asked().empty()) << dlg::script::asked()[0].text.toStdString();
+        EXPECT_TRUE(form->txtEdit->isHidden());
 
         QWidget* focus = QApplication::focusWidget();
         EXPECT_TRUE(focus == docs || focus == form->txtEdit)

@@ -66,6 +66,12 @@ TEST(SubrecordLayout, BlockHeights) {
               945 + 240 + 50);
     // A caption of 120 characters (12000 twips) takes three lines of 4900: higher than the box.
     EXPECT_EQ(ВысотаБлока(QString(120, u'а'), QString(), QStringLiteral("1"), k, m), 3 * 240);
+    // A table: its caption above the grid, wrapped at the frame's 10000, then the grid and its hint.
+    EXPECT_EQ(ВысотаБлока(QString(120, u'а'), QString(), QStringLiteral("5"), k, m, true), 2 * 240 + 1575);
+    EXPECT_EQ(
+        ВысотаБлока(QStringLiteral("Лица"), QStringLiteral("(подсказка)"), QStringLiteral("5"), k, m, true),
+        240 + 1575 + 240 + 50);
+    EXPECT_EQ(ВысотаБлока(QStringLiteral("  "), QString(), QStringLiteral("5"), k, m, true), 1575);
 }
 
 TEST(SubrecordLayout, ScrollRangeAndPlacement) {
