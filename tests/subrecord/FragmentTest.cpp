@@ -329,14 +329,21 @@ TEST(Fragment, ReadableText) {
 }
 
 TEST(Fragment, BadInputOpensNothingAndThrowsNothing) {
-    for (const char* text :
-         {"<Document><Number>1</Number>", "просто текст", "<a/><b/>", "<Other><Number>5</Number></Other>",
-          "<Document><Unknown z=\"1\"/><Number q=\"2\">7</Number></Document>"}) {
+    struct Case {
+        const char *text, *number;
+    };
+    const Case cases[] = {
+        {"<Document><Number>1</Number>", ""}, // not closed
+        {"просто текст", ""},
+        {"<a/><b/>", ""},
+        {"<Other><Number>5</Number></Other>", ""}, // another root holds no field of the kind
+        {"<Document><Unknown z=\"1\"/><Number q=\"2\">7</Number></Document>", "7"},
+    };
+    for (const Case& c : cases) {
         FakeFields f(QStringLiteral("Document"));
-        const ИтогЧтения r = ПрочитатьФрагмент(f, QString::fromUtf8(text), false);
-        const QString number = f.get("Document/Number");
-        EXPECT_TRUE(number.isEmpty() || number == QStringLiteral("7")) << text;
-        if (!r.загружен) EXPECT_TRUE(f.values.isEmpty()) << text;
+        const ИтогЧтения r = ПрочитатьФрагмент(f, QString::fromUtf8(c.text), false);
+        EXPECT_EQ(f.get("Document/Number"), QString::fromUtf8(c.number)) << c.text;
+        if (!r.загружен) EXPECT_TRUE(f.values.isEmpty()) << c.text;
     }
 }
 
