@@ -518,8 +518,8 @@ TEST(Fragment, SettingsReadAndWritten) {
 }
 
 // Every kind: texts, dates, check boxes and table cells typed in come back
-// from the built fragment into fresh fields, and building them again gives
-// the same text.
+// from the built fragment into fresh fields as they were typed, and building
+// them again gives the same text.
 TEST(Fragment, OpenThenSaveReproducesTheFragmentOfEveryKind) {
     int withContent = 0;
     for (const ВидПодзаписи& kind : ВидыПодзаписей) {
@@ -554,6 +554,24 @@ TEST(Fragment, OpenThenSaveReproducesTheFragmentOfEveryKind) {
         FakeFields g(key);
         if (!text.isEmpty()) ASSERT_EQ(readBack(g, text), QStringLiteral("ok")) << key.toStdString();
         EXPECT_EQ(built(g, 0), text) << key.toStdString();
+        // Every value typed in comes back, except the declarant's other branches.
+        auto written = [&](const QString& name) {
+            if (key == QStringLiteral("Declarant")) return name.contains(QStringLiteral("Person"));
+            if (key != QStringLiteral("Declarant03")) return true;
+            for (const char* other : {"GKN1:Organization", "GKN1:Governance", "GKN1:ForeignOrganization"})
+                if (name.contains(QLatin1String(other))) return false;
+            return true;
+        };
+        QStringList lost;
+        for (auto it = f.values.cbegin(); it != f.values.cend(); ++it)
+            if (written(d.sIM[it.key()]) && g.значение(it.key()) != it.value())
+                lost << d.sIM[it.key()] + u'=' + it.value() + u'>' + g.значение(it.key());
+        for (const auto& [r, grid] : f.grids)
+            for (int c = 1; c < grid->Cols(); ++c)
+                if (!grid->TextMatrix(1, c).isEmpty() &&
+                    (g.сетка(r)->Rows() < 2 || g.сетка(r)->TextMatrix(1, c) != grid->TextMatrix(1, c)))
+                    lost << d.sIM[r] + u'/' + QString::number(c);
+        EXPECT_TRUE(lost.isEmpty()) << key.toStdString() << ": " << lost.join(u' ').toStdString();
         withContent += text.count(u'<') > 4;
     }
     // Not counted: the five kinds without rows of their own, "Documents" (a
