@@ -734,3 +734,65 @@ TEST_F(Saving, LockedRequestGroupIsNeitherDemandedNorWritten) {
                     EXPECT_TRUE(saved.contains(u'<' + name + u'>')) << saved.toStdString();
         }
 }
+
+namespace {
+// The protocol of a refused save, from its first error line to the end.
+QStringList protocolErrors() {
+    const QStringList lines = protocolText().split(QStringLiteral("\r\n"));
+    const int first = int(lines.indexOf(QRegularExpression(QStringLiteral("^Ошибка: 1\\..*"))));
+    return first < 0 ? lines : lines.mid(first);
+}
+} // namespace
+
+TEST_F(Saving, ProtocolsOfAStatementAndADeclarant) {
+    const QString summary =
+        QStringLiteral("Ошибок: %1. При сохранении обнаружены ошибки, рекомендуется исправить "
+                       "ошибки, то есть заполнить или изменить информацию и повторить сохранение.");
+    auto missing = [](int n, const char* caption, const char* tab) {
+        return QStringLiteral("Ошибка: %1. Не заполнено обязательное поле \"%2\" на вкладке \"%3\".")
+            .arg(n)
+            .arg(QString::fromUtf8(caption), QString::fromUtf8(tab));
+    };
+    const QString declarants =
+        QStringLiteral("Не заполнена обязательная таблица \"! Заявители\" на вкладке \"Заявление\".");
+    struct Case {
+        const char* kind;
+        const char* field; // set before the save
+        const char* value;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        // A statement for registration: the way to deliver the answer is required.
+        {"StatementGKN",
+         nullptr,
+         nullptr,
+         {missing(1, "! Полное наименование адресата (ОКУ)", "Заявление"), "Ошибка: 2. " + declarants,
+          missing(3, "Форма и способ получения кадастрового паспорта/выписки", "Заявление"), QString(),
+          summary.arg(3), QString()}},
+        // Further documents: the number of the main statement is required instead.
+        {"StatementGKN",
+         "StatementGKN/Type",
+         "Представление дополнительных документов",
+         {missing(1, "! Полное наименование адресата (ОКУ)", "Заявление"),
+          missing(2, "Номер основного заявления, к которому дополнительно подаются документы", "Заявление"),
+          "Ошибка: 3. " + declarants, QString(), summary.arg(3), QString()}},
+        // A person with a surname alone; the organisation's fields are not asked for.
+        {"Declarant",
+         "Declarant/Person/FIO/Surname",
+         "Иванов",
+         {missing(1, "! Имя", "Заявитель"), missing(2, "! Документ, удостоверяющий личность", "Заявитель"),
+          QString(), summary.arg(2), QString()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind + std::string(" ") + (c.value ? c.value : ""));
+        dlg::script::clear();
+        QFile::remove(QDir(ПапкаПрограммы()).filePath(QStringLiteral("Протокол ошибок.txt")));
+        frmMDMulti* w = open(QString::fromUtf8(c.kind));
+        ASSERT_TRUE(w);
+        if (c.field) w->УстановитьЗначениеПоля(field(w, c.field), QString::fromUtf8(c.value));
+        dlg::script::answer(dlg::Answer::Cancel);
+        w->OKButton->click();
+        EXPECT_FALSE(w->Выгружено());
+        EXPECT_EQ(protocolErrors(), c.lines) << protocolText().toStdString();
+    }
+}
