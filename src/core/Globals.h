@@ -21,6 +21,13 @@ inline const QStringList ИменаСимволов = {
     QStringLiteral("sqrt"), QStringLiteral("delta"), QStringLiteral("2"),     QStringLiteral("rho"),
     QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("sigma"), QStringLiteral("pi"),
     QStringLiteral("summa")};
+// The characters the marks stand for, in the order of the names.
+inline constexpr char16_t КодыСимволов[] = {0x221A, 0x2206, 0x00B2, 0x03C1, 0x03B1,
+                                            0x03B2, 0x03C3, 0x03C0, 0x03A3};
+
+// The text as it is shown on screen: every symbol mark ("<sqrt>", "<2>" …)
+// replaced by its character. Stored and printed texts keep the marks.
+QString ТекстССимволами(const QString& text);
 
 // Point-sign names in the order of the sign kinds; compared character for character.
 inline const QStringList ЗнакиТочек = {

@@ -1,5 +1,6 @@
 #include "platform/FlexGrid.h"
 
+#include "core/Globals.h"
 #include "platform/Twips.h"
 
 #include <QGuiApplication>
@@ -105,8 +106,9 @@ int vbKeyCode(const QKeyEvent* event) {
 }
 
 // Paints a data cell as the original control does: its own colours and
-// picture, texts that read as numbers to the right, the selection highlighted
-// except its current cell, which gets a frame.
+// picture, texts that read as numbers to the right, symbol marks as their
+// characters, the selection highlighted except its current cell, which gets a
+// frame.
 class FlexGridDelegate : public QStyledItemDelegate {
   public:
     explicit FlexGridDelegate(FlexGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -128,7 +130,7 @@ class FlexGridDelegate : public QStyledItemDelegate {
         const QPixmap picture = index.data(PictureRole).value<QPixmap>();
         if (!picture.isNull()) drawPicture(p, r, picture, index.data(PictureAlignRole));
 
-        const QString text = index.data(Qt::DisplayRole).toString();
+        const QString text = ТекстССимволами(index.data(Qt::DisplayRole).toString());
         if (!text.isEmpty()) {
             const QVariant fore = index.data(Qt::ForegroundRole);
             QColor pen = pal.color(group, QPalette::Text);

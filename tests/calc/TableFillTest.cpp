@@ -301,11 +301,16 @@ TEST_F(CalcTest, DocumentsAndAppendicesFromEachOther) {
     // Newer versions: registry extracts are left out, the file goes between cell and fragment.
     for (int code : {3, 6}) {
         SCOPED_TRACE(code);
+        // Version 3 names the file in AppliedFilePDF, version 6 in AppliedFile.
+        auto fragment = [&](const char* name, const char* file) {
+            return u("<Document><Name>") + u(name) + u("</Name><") +
+                   (code == 3 ? u("AppliedFilePDF") : u("AppliedFile")) + u(" Name=\"") + u(file) +
+                   u("\"/></Document>");
+        };
         buildCopies(code, {{u("Исходные"), {1}}, {u("Приложение"), {1}}});
-        fill(u("ИДДокументы"),
-             {{u("Выписка из ЕГРН"), u("р1"), ФрагментДокумента(u("Выписка"), u("plan.pdf"), code)},
-              {u("Кадастровый Паспорт объекта"), u(""), u("")},
-              {u("Акт"), u(""), u("<Document><Name>Акт")}});
+        fill(u("ИДДокументы"), {{u("Выписка из ЕГРН"), u("р1"), fragment("Выписка", "plan.pdf")},
+                                {u("Кадастровый Паспорт объекта"), u(""), u("")},
+                                {u("Акт"), u(""), u("<Document><Name>Акт")}});
         calc(u("СДПриложения"));
         EXPECT_EQ(column(u("СДПриложения")), (QStringList{u("Выписка из ЕГРН"), u("Акт")}));
         EXPECT_EQ(column(u("СДПриложения"), 3), (QStringList{u("plan.pdf"), u("")}));
@@ -318,7 +323,7 @@ TEST_F(CalcTest, DocumentsAndAppendicesFromEachOther) {
         calc(u("ИДДокументы"));
         EXPECT_EQ(column(u("ИДДокументы")), (QStringList{u("Договор"), u("Схема"), u("Чертеж")}))
             << "the empty last row is filled first";
-        EXPECT_EQ(ФайлФрагмента(gridIn(u("ИДДокументы"))->TextMatrix(2, 3), code), u("scheme.pdf"));
+        EXPECT_EQ(gridIn(u("ИДДокументы"))->TextMatrix(2, 3), fragment("Схема", "scheme.pdf"));
         EXPECT_EQ(gridIn(u("ИДДокументы"))->TextMatrix(3, 3), u("<Document><Name>Чертеж</Name></Document>"));
         EXPECT_TRUE(ДокументИзменен);
     }

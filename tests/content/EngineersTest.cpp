@@ -49,8 +49,14 @@ TEST_F(Engineers, AddedEngineersComeBackNewestFirstWithTheirTwoLineAddress) {
     EXPECT_TRUE(form->ЗаписиКИ[0].contains("Москва,\r\nул. Тверская"));
 
     engineer("Петров", "г. Тверь");
+    set("КИДатаРеестра", "12.03.2024");
     EXPECT_EQ(ЗаписатьКИВФайл(*form), ИтогЗаписиКИ::Добавлен);
-    EXPECT_EQ(file(), cp1251::encode(cp1251::decode(file()).section("\r\n", 0, 0)) + "\r\n" + first);
+    // Thirteen values from the surname to the register date; the employer, its
+    // address and the register number were left empty.
+    EXPECT_EQ(file(),
+              cp1251::encode("Петров\tИван\tПетрович\t1234\t+7 900 000-00-00\tг. Тверь\t"
+                             "ki@example.invalid\t\t\t123-456-789 00\tСРО \"Кадастр\"\t\t12.03.2024") +
+                  "\r\n" + first);
     EXPECT_EQ(entries(), QStringList({"Петров Иван Петрович (1234)", "Иванов Иван Петрович (1234)"}));
 
     // The same engineer again: the file and the chooser stay as they are.

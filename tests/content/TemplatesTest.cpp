@@ -115,12 +115,23 @@ TEST_F(Templates, TheMarkReaderDropsTrailingDigits) {
     EXPECT_EQ(end, 8);
 }
 
-TEST_F(Templates, EveryTemplateEnds) {
-    for (const QString& t : {QString(50000, u'['), QString(50000, u'{'), QString(50000, u'<'),
-                             QString("[").repeated(2000) + QString("]").repeated(2000),
-                             QString("{<ГПX>").repeated(3000), QString("[{<ХНомерЗУ>[").repeated(500)})
-        expand(t); // must return
-    SUCCEED();
+TEST_F(Templates, LongRunsOfBracketsEndWithTheirOwnText) {
+    const QString brackets = kНеверныеСкобки;
+    struct Case {
+        QString in, out;
+    };
+    const Case cases[] = {
+        {QString(50000, u'['), brackets}, // no "]" at all
+        {QString(50000, u'{'), ""},       // parts without "}": each "{" is lost
+        {QString(50000, u'<'), QString(50000, u'<') + " метка не найдена>"}, // one mark to the end
+        // One block from the first "[" to the second "]": its 1999 "[" and one
+        // "]" do not pair; the "]" after the block are dropped.
+        {QString("[").repeated(2000) + QString("]").repeated(2000), brackets},
+        {QString("{<ГПX>").repeated(3000), QString("100.00").repeated(3000)},
+        {QString("[{<ХНомерЗУ>[").repeated(500), brackets},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(expand(c.in), c.out) << c.in.left(12).toStdString();
 }
 
 } // namespace

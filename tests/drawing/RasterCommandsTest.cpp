@@ -249,4 +249,44 @@ TEST_F(RasterCommands, CopyFromAnotherDocumentFile) {
     EXPECT_EQ(sOpenPath, dir);
 }
 
+// Each picture item of the "Open" menu reaches its own command: the first
+// thing it asks for tells which one ran.
+TEST_F(RasterCommands, OpenMenuItemsRunTheirCommands) {
+    bool chooser = false;
+    окноВыбораРастра() = [&](Form1&) {
+        chooser = true;
+        return false;
+    };
+    struct Case {
+        const char* key;
+        bool chooser;      // the raster choice of the section copies
+        const char* asked; // the kind and title of the first request, or the start of its text
+        const char* status;
+    };
+    const Case cases[] = {
+        {"InsPic", false, "open:Вставить растр", "Растр не вставлен."},
+        {"VstPic", true, "", "Готово."},
+        {"VstMP", false, "open:Открыть", "Файл плана не выбран."},
+        {"ImpPicMI", false, "message:Импортировать изображение окна карты из MapInfo?", nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.key);
+        dlg::script::clear();
+        dlg::script::answer(dlg::Answer::No);
+        chooser = false;
+        form->Toolbar1_ButtonMenuClick("Open", k.key, 1);
+        EXPECT_EQ(chooser, k.chooser);
+        const auto asked = dlg::script::asked();
+        if (!*k.asked) {
+            EXPECT_TRUE(asked.empty());
+        } else {
+            ASSERT_FALSE(asked.empty());
+            const QString first = asked.front().kind + u':' +
+                                  (asked.front().kind == "open" ? asked.front().title : asked.front().text);
+            EXPECT_TRUE(first.startsWith(QString::fromUtf8(k.asked))) << first.toStdString();
+        }
+        if (k.status) EXPECT_EQ(form->SB1->PanelText(1), QString::fromUtf8(k.status));
+    }
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/FlexGrid.h"
 
+#include "core/Globals.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -373,6 +375,33 @@ TEST_F(GridFixture, ClearEmptiesEveryCellButKeepsTheSize) {
     EXPECT_EQ(grid.CellBackColor(), 0u);
     EXPECT_EQ(grid.Rows(), 6);
     EXPECT_EQ(grid.Cols(), 4);
+}
+
+TEST_F(GridFixture, SymbolMarksAreShownAsTheirCharactersButStoredAsMarks) {
+    struct Case {
+        const char16_t *stored, *shown;
+    };
+    const Case cases[] = {
+        {u"Mt=<sqrt>(0.07<2>+0.07<2>)=0.10", u"Mt=\u221A(0.07\u00B2+0.07\u00B2)=0.10"},
+        {u"<delta><rho><alpha><beta><sigma><pi><summa>", u"\u2206\u03C1\u03B1\u03B2\u03C3\u03C0\u03A3"},
+        {u"<SQRT> <x> <sqrt <2", u"<SQRT> <x> <sqrt <2"}, // only whole marks of the nine names
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ТекстССимволами(QString::fromUtf16(c.stored)), QString::fromUtf16(c.shown));
+
+    // The cell with the marks paints exactly as a cell holding the characters.
+    grid.setColWidth(1, 5000);
+    grid.setRow(3);
+    const QRect cell = grid.visualRect(grid.model()->index(0, 0)).translated(grid.viewport()->pos());
+    auto painted = [&](const QString& text) {
+        grid.setTextMatrix(1, 1, text);
+        return grid.grab().toImage().copy(cell);
+    };
+    const QString stored = QString::fromUtf16(cases[0].stored);
+    EXPECT_EQ(painted(stored), painted(QString::fromUtf16(cases[0].shown)));
+    EXPECT_NE(painted(stored), painted(QStringLiteral("Mt=")));
+    grid.setTextMatrix(1, 1, stored);
+    EXPECT_EQ(grid.TextMatrix(1, 1), stored);
 }
 
 } // namespace

@@ -225,7 +225,9 @@ TEST(SubrecordLoading, SettingsModeAndEditButton) {
     EXPECT_EQ(s->ЧислоРазделов(), 2);
     EXPECT_EQ(s->ПерваяСтрокаРазделаM[1], 11);
     EXPECT_EQ(s->ПерваяСтрокаРазделаM[2], 19);
-    EXPECT_EQ(s->справочники.ЧислоСтрок(), таблицыПодзаписей().справочники.ЧислоСтрок());
+    // The settings carry the editor's dictionaries.
+    EXPECT_EQ(НайтиВКлассификатореТекстM(s->справочники, QStringLiteral("3"), QStringLiteral("dTypeGKN")),
+              QStringLiteral("Представление дополнительных документов"));
     EXPECT_TRUE(s->кнопкаРедактировать); // МПЗаявительСведXML is "Исправить"
 
     EXPECT_TRUE(load(QStringLiteral("Documents")).кнопкаРедактировать);

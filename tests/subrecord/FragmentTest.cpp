@@ -362,14 +362,21 @@ TEST(Fragment, ReadableText) {
 }
 
 TEST(Fragment, BadInputOpensNothingAndThrowsNothing) {
-    for (const char* text :
-         {"<Document><Number>1</Number>", "просто текст", "<a/><b/>", "<Other><Number>5</Number></Other>",
-          "<Document><Unknown z=\"1\"/><Number q=\"2\">7</Number></Document>"}) {
+    struct Case {
+        const char *text, *number;
+    };
+    const Case cases[] = {
+        {"<Document><Number>1</Number>", ""}, // not closed
+        {"просто текст", ""},
+        {"<a/><b/>", ""},
+        {"<Other><Number>5</Number></Other>", ""}, // another root holds no field of the kind
+        {"<Document><Unknown z=\"1\"/><Number q=\"2\">7</Number></Document>", "7"},
+    };
+    for (const Case& c : cases) {
         FakeFields f(QStringLiteral("Document"));
-        const ИтогЧтения r = ПрочитатьФрагмент(f, QString::fromUtf8(text), false);
-        const QString number = f.get("Document/Number");
-        EXPECT_TRUE(number.isEmpty() || number == QStringLiteral("7")) << text;
-        if (!r.загружен) EXPECT_TRUE(f.values.isEmpty()) << text;
+        const ИтогЧтения r = ПрочитатьФрагмент(f, QString::fromUtf8(c.text), false);
+        EXPECT_EQ(f.get("Document/Number"), QString::fromUtf8(c.number)) << c.text;
+        if (!r.загружен) EXPECT_TRUE(f.values.isEmpty()) << c.text;
     }
 }
 
@@ -544,8 +551,8 @@ TEST(Fragment, SettingsReadAndWritten) {
 }
 
 // Every kind: texts, dates, check boxes and table cells typed in come back
-// from the built fragment into fresh fields, and building them again gives
-// the same text.
+// from the built fragment into fresh fields as they were typed, and building
+// them again gives the same text.
 TEST(Fragment, OpenThenSaveReproducesTheFragmentOfEveryKind) {
     int withContent = 0;
     for (const ВидПодзаписи& kind : ВидыПодзаписей) {
@@ -580,6 +587,24 @@ TEST(Fragment, OpenThenSaveReproducesTheFragmentOfEveryKind) {
         FakeFields g(key);
         if (!text.isEmpty()) ASSERT_EQ(readBack(g, text), QStringLiteral("ok")) << key.toStdString();
         EXPECT_EQ(built(g, 0), text) << key.toStdString();
+        // Every value typed in comes back, except the declarant's other branches.
+        auto written = [&](const QString& name) {
+            if (key == QStringLiteral("Declarant")) return name.contains(QStringLiteral("Person"));
+            if (key != QStringLiteral("Declarant03")) return true;
+            for (const char* other : {"GKN1:Organization", "GKN1:Governance", "GKN1:ForeignOrganization"})
+                if (name.contains(QLatin1String(other))) return false;
+            return true;
+        };
+        QStringList lost;
+        for (auto it = f.values.cbegin(); it != f.values.cend(); ++it)
+            if (written(d.sIM[it.key()]) && g.значение(it.key()) != it.value())
+                lost << d.sIM[it.key()] + u'=' + it.value() + u'>' + g.значение(it.key());
+        for (const auto& [r, grid] : f.grids)
+            for (int c = 1; c < grid->Cols(); ++c)
+                if (!grid->TextMatrix(1, c).isEmpty() &&
+                    (g.сетка(r)->Rows() < 2 || g.сетка(r)->TextMatrix(1, c) != grid->TextMatrix(1, c)))
+                    lost << d.sIM[r] + u'/' + QString::number(c);
+        EXPECT_TRUE(lost.isEmpty()) << key.toStdString() << ": " << lost.join(u' ').toStdString();
         withContent += text.count(u'<') > 4;
     }
     // Not counted: the five kinds without rows of their own, "Documents" (a

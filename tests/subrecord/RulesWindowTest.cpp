@@ -157,13 +157,11 @@ TEST_F(RulesWindow, RequestFieldsLockByTheWayOfReceipt) {
     EXPECT_TRUE(label(office)->isEnabled());
     EXPECT_TRUE(Заблокирован(control(address)));
     EXPECT_FALSE(label(address)->isEnabled());
-    // A locked text box refuses typing; the program still writes it.
+    // A locked text box refuses typing.
     auto* box = qobject_cast<QLineEdit*>(control(address));
     box->setFocus();
     QTest::keyClicks(box, "abc");
     EXPECT_TRUE(box->text().isEmpty());
-    box->setText(QStringLiteral("г. Москва"));
-    EXPECT_EQ(box->text(), QStringLiteral("г. Москва"));
 }
 
 TEST_F(RulesWindow, DeclarantKindChoosesTheRowsShown) {

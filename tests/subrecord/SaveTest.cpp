@@ -354,7 +354,6 @@ TEST_F(Saving, CopiedEntryOpensUnsaved) {
             EXPECT_EQ(w->ЗначениеПоля(1), QString());
         }
         EXPECT_TRUE(w->NoSaveM);
-        w->Form_Unload();
     }
     // The main window's editing command opens the entry the user chose.
     записьБуфераКопий = nullptr;
@@ -733,4 +732,145 @@ TEST_F(Saving, LockedRequestGroupIsNeitherDemandedNorWritten) {
                 if (name != QStringLiteral("Address") && !name.startsWith(QStringLiteral("Organization_RR/")))
                     EXPECT_TRUE(saved.contains(u'<' + name + u'>')) << saved.toStdString();
         }
+}
+
+namespace {
+// The protocol of a refused save, from its first error or warning to the end.
+QStringList protocolErrors() {
+    const QStringList lines = protocolText().split(QStringLiteral("\r\n"));
+    const int first =
+        int(lines.indexOf(QRegularExpression(QStringLiteral("^(Ошибка|Предупреждение): 1\\..*"))));
+    return first < 0 ? lines : lines.mid(first);
+}
+} // namespace
+
+TEST_F(Saving, ProtocolsOfAStatementAndADeclarant) {
+    const QString summary =
+        QStringLiteral("Ошибок: %1. При сохранении обнаружены ошибки, рекомендуется исправить "
+                       "ошибки, то есть заполнить или изменить информацию и повторить сохранение.");
+    auto missing = [](int n, const char* caption, const char* tab) {
+        return QStringLiteral("Ошибка: %1. Не заполнено обязательное поле \"%2\" на вкладке \"%3\".")
+            .arg(n)
+            .arg(QString::fromUtf8(caption), QString::fromUtf8(tab));
+    };
+    const QString declarants =
+        QStringLiteral("Не заполнена обязательная таблица \"! Заявители\" на вкладке \"Заявление\".");
+    struct Case {
+        const char* kind;
+        const char* field; // set before the save
+        const char* value;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        // A statement for registration: the way to deliver the answer is required.
+        {"StatementGKN",
+         nullptr,
+         nullptr,
+         {missing(1, "! Полное наименование адресата (ОКУ)", "Заявление"), "Ошибка: 2. " + declarants,
+          missing(3, "Форма и способ получения кадастрового паспорта/выписки", "Заявление"), QString(),
+          summary.arg(3), QString()}},
+        // Further documents: the number of the main statement is required instead.
+        {"StatementGKN",
+         "StatementGKN/Type",
+         "Представление дополнительных документов",
+         {missing(1, "! Полное наименование адресата (ОКУ)", "Заявление"),
+          missing(2, "Номер основного заявления, к которому дополнительно подаются документы", "Заявление"),
+          "Ошибка: 3. " + declarants, QString(), summary.arg(3), QString()}},
+        // A person with a surname alone; the organisation's fields are not asked for.
+        {"Declarant",
+         "Declarant/Person/FIO/Surname",
+         "Иванов",
+         {missing(1, "! Имя", "Заявитель"), missing(2, "! Документ, удостоверяющий личность", "Заявитель"),
+          QString(), summary.arg(2), QString()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind + std::string(" ") + (c.value ? c.value : ""));
+        dlg::script::clear();
+        QFile::remove(QDir(ПапкаПрограммы()).filePath(QStringLiteral("Протокол ошибок.txt")));
+        frmMDMulti* w = open(QString::fromUtf8(c.kind));
+        ASSERT_TRUE(w);
+        if (c.field) w->УстановитьЗначениеПоля(field(w, c.field), QString::fromUtf8(c.value));
+        dlg::script::answer(dlg::Answer::Cancel);
+        w->OKButton->click();
+        EXPECT_FALSE(w->Выгружено());
+        EXPECT_EQ(protocolErrors(), c.lines) << protocolText().toStdString();
+    }
+}
+
+// The identifying data of a customer, opened from its row: the switch decides
+// which fields are required, and the print text must hold the SNILS.
+TEST_F(Saving, ProtocolsOfACustomersIdentifyingData) {
+    const int xml = НомерЗакладки(QStringLiteral("ТЛЗаказчикXML")),
+              text = НомерЗакладки(QStringLiteral("ЗакКР"));
+    frmMDMulti* clients = editor(QStringLiteral("Clients2017"), form.get(), xml, text, -1);
+    ASSERT_TRUE(clients);
+    const int people = field(clients, "Clients/Person");
+    grid(clients, "Clients/Person")->setTextMatrix(1, 1, QStringLiteral("Иванов"));
+    const QString summary =
+        QStringLiteral("Ошибок: %1. При сохранении обнаружены ошибки, рекомендуется исправить "
+                       "ошибки, то есть заполнить или изменить информацию и повторить сохранение.");
+    auto missing = [](int n, const char* caption, bool ticked) {
+        return QStringLiteral(
+                   "Ошибка: %1. Не заполнено обязательное поле \"%2\" на вкладке \"Описание\". Данное "
+                   "поле является обязательным для заполнения в случае %3 СНИЛС. При необходимости %4 "
+                   "галочку \"СНИЛС в наличии\".")
+            .arg(n)
+            .arg(QString::fromUtf8(caption),
+                 ticked ? QStringLiteral("наличия") : QStringLiteral("отсутствия"),
+                 ticked ? QStringLiteral("снимите") : QStringLiteral("установите"));
+    };
+    // The print text alone is no electronic data: each case fills one more field.
+    struct Case {
+        bool ticked;
+        const char* snils;
+        const char* address; // the address's text
+        const char* print;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {true,
+         "",
+         "г. Тверь",
+         "СНИЛС",
+         {missing(1, "! Страховой номер индивидуального лицевого счета", true), QString(), summary.arg(1),
+          QString()}},
+        {false,
+         "12345678901",
+         "",
+         "СНИЛС",
+         {missing(1, "! Адрес", false), missing(2, "! Реквизиты документа", false), QString(), summary.arg(2),
+          QString()}},
+        // The print text writes the number with its dashes: not the same.
+        {true,
+         "12345678901",
+         "",
+         "СНИЛС 123-456-789 01",
+         {QStringLiteral(
+              "Предупреждение: 1. Возможно, некорректно заполнено поле \"! Идентифицирующие сведения\" в "
+              "разделе \"Описание\". Значение реквизита печатного документа \"! Идентифицирующие "
+              "сведения\" отличается от сведений, внесенных в поле электронного документа \"! Страховой "
+              "номер индивидуального лицевого счета\". Сведения о СНИЛС для печатного и электронного "
+              "документов должны совпадать."),
+          QString(),
+          QStringLiteral(
+              "Предупреждений: 1. Предупреждения не являются ошибками, они выдаются, если есть сомнения "
+              "(несоответствия) в правильности введенной информации. Если Вы уверены, что информация "
+              "введена верно, то предупреждения можно игнорировать."),
+          QString()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.print) + " " + c.snils + (c.ticked ? " ticked" : ""));
+        dlg::script::clear();
+        QFile::remove(QDir(ПапкаПрограммы()).filePath(QStringLiteral("Протокол ошибок.txt")));
+        frmMDMulti* w = editor(QStringLiteral("GroupSnils"), clients, people % 1000, people, 1, clients);
+        ASSERT_TRUE(w);
+        w->УстановитьЗначениеПоля(field(w, "GroupSnils/XMLTextNode"), c.ticked ? "1" : "0");
+        w->УстановитьЗначениеПоля(field(w, "GroupSnils/SNILS"), QString::fromUtf8(c.snils));
+        w->УстановитьЗначениеПоля(field(w, "GroupSnils/Address/XMLText"), QString::fromUtf8(c.address));
+        w->УстановитьЗначениеПоля(1, QString::fromUtf8(c.print));
+        dlg::script::answer(dlg::Answer::Ok); // open the protocol, do not save
+        w->OKButton->click();
+        EXPECT_FALSE(w->Выгружено());
+        EXPECT_EQ(protocolErrors(), c.lines) << askedTexts().join("\n").toStdString();
+    }
 }
