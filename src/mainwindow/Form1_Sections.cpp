@@ -28,7 +28,6 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHash>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,7 +35,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QStyle>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -692,12 +690,10 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
                     }
                 } else if (t == QStringLiteral("Таблица")) {
                     if (auto* g = FG.at(id)) {
-                        // Cut only where the caption row and the first data row still show whole.
+                        // Cut where at least a row's height of the grid is left on the page.
                         const double room = frameHeight - ПромежутокСтрок - top;
-                        const int least = 2 * g->frameWidth() + g->horizontalHeader()->height() +
-                                          g->rowHeight(0) +
-                                          g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
-                        cut = Y + rowHeight + ПромежутокСтрок > frameHeight && ТвипыВПиксели(room) >= least;
+                        cut = Y + rowHeight + ПромежутокСтрок > frameHeight &&
+                              ТвипыВПиксели(room) >= g->rowHeight(0);
                         РазместитьВТвипах(g, ЛевыйКрай, top, ШиринаСтроки, cut ? std::min(h, room) : h);
                         if (ОписаниеПолей.СоставнаяТаблица[r] == QStringLiteral("1")) colourCompoundCells(g, r);
                         g->setEnabled(readOnly ? false : added);

@@ -754,17 +754,14 @@ TEST_F(Layout, ATableCrossingThePageBottomIsShownCutAtTheEdge) {
     const int fullHeight = g->height();
     const int gridTop = g->y();
 
-    // A page that leaves the grid room for its caption row, a data row, its
-    // scroll bar and ten pixels more.
-    const int least = 2 * g->frameWidth() + g->horizontalHeader()->height() + g->rowHeight(0) +
-                      g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
-    clientSize(900, (gridTop * 15 + 100 + (least + 10) * 15 + 655) / 15);
+    // A page that ends some 40 pixels below the grid's top.
+    clientSize(900, (gridTop * 15 + 100 + 40 * 15 + 655) / 15);
     lay("Контур", form->РазмещенЭкземпляр);
     ASSERT_EQ(g->y(), gridTop);
     ASSERT_LT(frameHeight(), gridTop * 15.0 + fullHeight * 15.0);
     EXPECT_TRUE(g->isVisible());
     EXPECT_TRUE(part(points, 1)->isVisible()); // its caption
-    EXPECT_GT(g->height(), 20);
+    EXPECT_GE(g->height(), 30);
     EXPECT_LT(g->height(), fullHeight);
     EXPECT_LE(g->geometry().bottom(), form->Frame1->height());
     EXPECT_FALSE(part(note, 0)->isVisible());
