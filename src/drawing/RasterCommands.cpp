@@ -19,6 +19,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/StatusBarEx.h"
 
+#include <QImageReader>
 #include <cmath>
 #include <limits>
 
@@ -96,6 +97,19 @@ std::function<void(Form1&)>& окноРегистрацииРастра() {
     return window;
 }
 
+QString ФильтрРастров() {
+    QStringList patterns{QStringLiteral("*.bmp"), QStringLiteral("*.jpg"), QStringLiteral("*.gif")};
+    QStringList others;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        const QString pattern = QStringLiteral("*.") + QString::fromLatin1(format).toLower();
+        if (!patterns.contains(pattern) && !others.contains(pattern)) others << pattern;
+    }
+    others.sort();
+    patterns += others;
+    return ФильтрQt(QStringLiteral("Растры (*.bmp, *.jpg, *.gif)|") + patterns.join(u';') +
+                    QStringLiteral("|Все файлы (*.*)|*.*"));
+}
+
 void ВставитьРастр(Form1& form) {
     form.Статус(QStringLiteral("Идет вставка растра..."));
     if (!началоКоманды(form, true)) return;
@@ -112,8 +126,7 @@ void ВставитьРастр(Form1& form) {
     dlg::FileRequest request;
     request.title = QStringLiteral("Вставить растр");
     request.folder = sOpenRisPath;
-    request.filter =
-        ФильтрQt(QStringLiteral("Растры (*.bmp, *.jpg, *.gif)|*.bmp;*.jpg;*.gif|Все файлы (*.*)|*.*"));
+    request.filter = ФильтрРастров();
     const QStringList chosen = dlg::openFiles(request, &form);
     if (chosen.isEmpty()) {
         form.Статус(kNotInserted);

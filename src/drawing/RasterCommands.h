@@ -3,6 +3,7 @@
 // selected tab: a picture file registered in the drawing viewer by two points,
 // and registrations copied from another section copy of this document or from
 // another document file of the product family.
+#include <QString>
 #include <functional>
 
 class Form1;
@@ -10,6 +11,10 @@ class Form1;
 void ВставитьРастр(Form1& form);  // "Вставить растр из файла..."
 void РастрИзРаздела(Form1& form); // "Вставить растр из раздела..."
 void РастрИзФайла(Form1& form); // "Вставить растр из плана (проекта, карты)..."
+
+// The filter of the raster open dialog, in Qt's form: "Растры" with every
+// picture format the viewer reads (*.bmp *.jpg *.gif first), then all files.
+QString ФильтрРастров();
 
 // The drawing viewer shown modally in raster mode (РежимВставкиРастра set,
 // the record of РазделЧертежа / ЭкземплярЧертежа holding the new file); empty

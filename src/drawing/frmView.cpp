@@ -12,6 +12,7 @@
 #include "mainwindow/Copies.h"
 #include "mainwindow/DocumentFile.h"
 #include "mainwindow/MainWindowGrids.h"
+#include "mainwindow/ToolbarIcons.h"
 #include "mainwindow/UserPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
@@ -113,9 +114,12 @@ frmView::frmView(MainWindowGrids& window, QWidget* parent) : QDialog(parent), wi
 
     Toolbar1 = new ToolBarEx(this);
     using S = ToolBarButton::Style;
-    Toolbar1->AddButton(QStringLiteral("keyHand"), S::Default, QStringLiteral("Переместить"));
-    Toolbar1->AddButton(QStringLiteral("keyReg"), S::Default, QStringLiteral("Регистрация растра"));
-    Toolbar1->AddButton(QStringLiteral("keyPoint"), S::Default, QStringLiteral("Рисование точек"));
+    Toolbar1->AddButton(QStringLiteral("keyHand"), S::Default, QStringLiteral("Переместить"),
+                        картинкаПанели(Picture::Move));
+    Toolbar1->AddButton(QStringLiteral("keyReg"), S::Default, QStringLiteral("Регистрация растра"),
+                        картинкаПанели(Picture::RasterRegister));
+    Toolbar1->AddButton(QStringLiteral("keyPoint"), S::Default, QStringLiteral("Рисование точек"),
+                        картинкаПанели(Picture::DrawPoints));
     Toolbar1->AddSeparatorButton();
     Toolbar1->AddButton(QStringLiteral("keyLarge"), S::Default, QStringLiteral("Увеличить масштаб"), {},
                         QStringLiteral("+"));

@@ -661,6 +661,10 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
             if (s != S) СтрокаВидна = false;
             const QString t = ОписаниеПолей.ТипПоля[r];
             const double rowHeight = ЗначениеЧисла(ОписаниеПолей.ВысотаНаФорме[r]);
+            // A table that starts on the page but does not end on it is shown
+            // cut at the page's edge, its grid scrolling what is below; the rows
+            // after it wait for the page to scroll.
+            bool cut = false;
             if (СтрокаВидна) {
                 const double Y = ТекущийВерх;
                 const bool readOnly = cellNumber(ОписаниеПолей.РежимПоля[r]) == 1;
@@ -688,7 +692,11 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
                     }
                 } else if (t == QStringLiteral("Таблица")) {
                     if (auto* g = FG.at(id)) {
-                        РазместитьВТвипах(g, ЛевыйКрай, top, ШиринаСтроки, h);
+                        // Cut where at least a row's height of the grid is left on the page.
+                        const double room = frameHeight - ПромежутокСтрок - top;
+                        cut = Y + rowHeight + ПромежутокСтрок > frameHeight &&
+                              ТвипыВПиксели(room) >= g->rowHeight(0);
+                        РазместитьВТвипах(g, ЛевыйКрай, top, ШиринаСтроки, cut ? std::min(h, room) : h);
                         if (ОписаниеПолей.СоставнаяТаблица[r] == QStringLiteral("1")) colourCompoundCells(g, r);
                         g->setEnabled(readOnly ? false : added);
                         g->setForeColorFixed(added ? kButtonText : kButtonShadow);
@@ -746,20 +754,23 @@ void Form1::РазместитьЭлементыРаздела(const QString& ke
                     }
                 ТекущийВерх += rowHeight + ПромежутокСтрок;
             }
+            const bool atTop = r == ПерваяСтрокаРаздела[S] + VS1->value();
             if (ТекущийВерх > frameHeight) СтрокаВидна = false;
-            if (СтрокаВидна) ПоследнийВидимыйЭлемент = id;
+            // A cut table is the last row to go to only when it is the page's first.
+            if (СтрокаВидна || (cut && atTop)) ПоследнийВидимыйЭлемент = id;
+            const bool shown = СтрокаВидна || cut;
 
             // Visibility of the row's parts.
             if (t == QStringLiteral("Исправить") || t == QStringLiteral("ТекстН")) {
                 if (QWidget* in = Элемент(id, 0).control) in->hide();
             } else if (t != QStringLiteral("Расчет")) {
-                if (QWidget* in = Элемент(id, 0).control) in->setVisible(СтрокаВидна);
+                if (QWidget* in = Элемент(id, 0).control) in->setVisible(shown);
             }
-            if (QLabel* cap = Label.at(id)) cap->setVisible(СтрокаВидна);
+            if (QLabel* cap = Label.at(id)) cap->setVisible(shown);
             if (!ОписаниеПолей.Пояснение[r].isEmpty())
                 if (QLabel* ex = LabelH.at(id)) ex->setVisible(СтрокаВидна);
             if (sideButtonType(t))
-                if (QPushButton* b = Cmd.at(id)) b->setVisible(СтрокаВидна);
+                if (QPushButton* b = Cmd.at(id)) b->setVisible(shown);
         }
     }
 

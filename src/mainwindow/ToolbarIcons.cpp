@@ -190,6 +190,51 @@ QImage рисунок(Picture pic, const QFont& font) {
             p.drawLine(QPointF(15, 9), QPointF(18, 12));
             p.drawLine(QPointF(15, 15), QPointF(18, 12));
         });
+    case Picture::Move:
+        // Arrows out to the four sides: the drawing is dragged.
+        return paintedImage([](QPainter& p) {
+            const QColor colour(20, 100, 180);
+            p.setPen(QPen(colour, 1.8, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(10, 3), QPointF(10, 17));
+            p.drawLine(QPointF(3, 10), QPointF(17, 10));
+            p.setPen(Qt::NoPen);
+            p.setBrush(colour);
+            p.drawPolygon(QPolygonF({QPointF(10, 0.5), QPointF(13, 4.5), QPointF(7, 4.5)}));
+            p.drawPolygon(QPolygonF({QPointF(10, 19.5), QPointF(13, 15.5), QPointF(7, 15.5)}));
+            p.drawPolygon(QPolygonF({QPointF(0.5, 10), QPointF(4.5, 7), QPointF(4.5, 13)}));
+            p.drawPolygon(QPolygonF({QPointF(19.5, 10), QPointF(15.5, 7), QPointF(15.5, 13)}));
+        });
+    case Picture::RasterRegister:
+        // A scanned picture with a registration cross on it.
+        return paintedImage([](QPainter& p) {
+            p.setBrush(QColor(215, 235, 205));
+            p.drawRect(QRectF(1.5, 2.5, 15, 12));
+            p.setBrush(QColor(120, 170, 110));
+            p.drawPolygon(QPolygonF(
+                {QPointF(1.5, 14.5), QPointF(6, 8), QPointF(9, 11.5), QPointF(12, 9), QPointF(16.5, 14.5)}));
+            const QColor red(200, 40, 30);
+            p.setPen(QPen(red, 1.4));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(QPointF(14.5, 14.5), 3.2, 3.2);
+            p.drawLine(QPointF(14.5, 9.5), QPointF(14.5, 19.5));
+            p.drawLine(QPointF(9.5, 14.5), QPointF(19.5, 14.5));
+        });
+    case Picture::DrawPoints:
+        // Points of a contour set one after another with a pen.
+        return paintedImage([](QPainter& p) {
+            p.setPen(QPen(QColor(40, 60, 100), 1, Qt::DashLine));
+            p.drawPolyline(QPolygonF({QPointF(3, 16), QPointF(6, 6), QPointF(13, 9)}));
+            p.setPen(QPen(QColor(40, 60, 100), 1.2));
+            p.setBrush(QColor(200, 40, 30));
+            for (const QPointF c : {QPointF(3, 16), QPointF(6, 6), QPointF(13, 9)})
+                p.drawEllipse(c, 2.2, 2.2);
+            // The pen, its point at the next place.
+            p.setBrush(QColor(250, 215, 120));
+            p.drawPolygon(
+                QPolygonF({QPointF(12, 17), QPointF(18, 11), QPointF(19.5, 12.5), QPointF(13.5, 18.5)}));
+            p.setBrush(QColor(40, 60, 100));
+            p.drawPolygon(QPolygonF({QPointF(12, 17), QPointF(13.5, 18.5), QPointF(11, 19.5)}));
+        });
     case Picture::Count:
         break;
     }
@@ -217,6 +262,10 @@ std::vector<QIcon> картинкиПанели() {
     for (int k = 0; k < int(Picture::Count); ++k)
         icons.push_back(значок(рисунок(Picture(k), font)));
     return icons;
+}
+
+QIcon картинкаПанели(Picture picture) {
+    return значок(рисунок(picture, QApplication::font()));
 }
 
 QIcon ЗначокСТекстом(const QString& text, const QColor& plate, int pointSize) {

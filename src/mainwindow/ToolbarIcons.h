@@ -35,6 +35,10 @@ enum class Picture {
     Help,
     HintPanel,
     ExchangePanel,
+    // The drawing viewer's tools.
+    Move,
+    RasterRegister,
+    DrawPoints,
     Count
 };
 
@@ -43,6 +47,8 @@ constexpr int РазмерКартинки = 16;
 
 // The toolbar's pictures, indexed by Picture.
 std::vector<QIcon> картинкиПанели();
+// One of them.
+QIcon картинкаПанели(Picture picture);
 
 QIcon ЗначокСТекстом(const QString& text, const QColor& plate, int pointSize = 7);
 // The picture of the version button for a schema-version code.

@@ -1,7 +1,23 @@
 #include "subrecord/SettingsSheets.h"
 
+#include "exchange/Password.h"
+#include "subrecord/SubrecordFragment.h"
+
 bool ПолеЛистаХранится(const QString& name) {
-    return !name.isEmpty() && name != QStringLiteral("МППутьПлана") && name != QStringLiteral("МППароль");
+    return !name.isEmpty() && name != QStringLiteral("МППутьПлана");
+}
+
+std::optional<QString> ЗначениеЛистаДляХранения(const QString& kind, const QString& shown) {
+    if (kind != QStringLiteral("Пароль")) return shown;
+    if (shown == kТекстПароля) return std::nullopt;
+    const QString sealed = ЗашифроватьПароль(shown);
+    if (sealed.isEmpty() && !shown.isEmpty()) return std::nullopt;
+    return sealed;
+}
+
+QString ЗначениеЛистаДляПоказа(const QString& kind, const QString& stored) {
+    if (kind != QStringLiteral("Пароль")) return stored;
+    return stored.isEmpty() ? QString() : kТекстПароля;
 }
 
 QList<int> СтрокиЛиста(const ОпределенияПодзаписи& d, const QString& razd, const QString& p,

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The rows of sheet `razd` from the field `p` on, up to and including the
 // field `pend` ("-1": to the last row): rows of that section with a field
@@ -14,6 +15,15 @@
 QList<int> СтрокиЛиста(const ОпределенияПодзаписи& d, const QString& razd, const QString& p,
                        const QString& pend, bool toStore);
 
-// The password is never kept in clear text: it waits for the settings' own
-// encryption and is left out of the sheets until then.
+// Fields with a name, but the plan's path.
 bool ПолеЛистаХранится(const QString& name);
+
+// The text a field of the kind (`sEM`) showing `shown` leaves in the settings
+// store; nothing when the stored value stays as it is. A password is stored
+// only sealed (ЗашифроватьПароль), and only when it was typed: the fixed text
+// that stands for a stored one, or a password that cannot be sealed, keeps
+// the stored password.
+std::optional<QString> ЗначениеЛистаДляХранения(const QString& kind, const QString& shown);
+// The text a field of the kind shows for a stored value: a stored password
+// shows as the fixed text that stands for it, an empty one as nothing.
+QString ЗначениеЛистаДляПоказа(const QString& kind, const QString& stored);

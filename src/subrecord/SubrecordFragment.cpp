@@ -6,9 +6,9 @@
 #include "core/XmlFragment.h"
 #include "core/XmlPaths.h"
 #include "exchange/Password.h"
-#include "exchange/ServiceAddresses.h"
 
 #include <QDate>
+#include <QUrl>
 #include <array>
 #include <string>
 
@@ -552,7 +552,9 @@ void showValue(ПоляПодзаписи& f, int r, const QString& v, bool sett
         УбратьСвоиПространства(xml);
         f.задать(id, xml);
     } else if (is(kind, u"Пароль"))
-        f.задать(id, kТекстПароля);
+        // The stored password is never shown: a fixed text stands for it, and
+        // only when there is one.
+        f.задать(id, settingsMode && v.isEmpty() ? QString() : kТекстПароля);
     else if (d.redM.value(r) != QStringLiteral("1") && !dict.isEmpty() &&
              !dict.contains(QStringLiteral("dVibrat")) && !dict.contains(kNotXml))
         f.задать(id, dictionaryText(d, v, dict));
@@ -669,23 +671,24 @@ void ПрочитатьТаблицу(ПоляПодзаписи& f, int row, co
                 g->setTextMatrix(r, printColumn, ТекстИзXML(g->TextMatrix(r, last)));
 }
 
-QString ФиксированныйТекстНастройки(const QString& name) {
-    if (name == QStringLiteral("МППортал")) return QString::fromUtf8(kАдресПорталаТест);
-    if (name == QStringLiteral("МПВиРтон")) return QString::fromUtf8(kАдресСервисаПрограммы);
-    if (name == QStringLiteral("МПВиРтонОбновление")) return QString::fromUtf8(kАдресОбновленияПрограммы);
-    if (name == QStringLiteral("МПСертификат")) return QStringLiteral("Тестовый сертификат");
-    return QString();
+namespace {
+// What an earlier build put into the sending settings and saved with them: a
+// portal address under the reserved ".invalid" domain and a test certificate.
+// Neither was ever the user's.
+bool заглушкаНастройки(const QString& name, const QString& v) {
+    if (name == QStringLiteral("МПСертификат")) return v == QStringLiteral("Тестовый сертификат");
+    if (name == QStringLiteral("МППортал") || name == QStringLiteral("МПВиРтон") ||
+        name == QStringLiteral("МПВиРтонОбновление"))
+        return QUrl(v.trimmed()).host().endsWith(QStringLiteral(".invalid"));
+    return false;
 }
+} // namespace
 
 void ПрочитатьНастройки(ПоляПодзаписи& f, const std::function<QString(const QString&, const QString&)>& get) {
     const ОпределенияПодзаписи& d = f.определения();
     for (int r = 0; r < d.ЧислоСтрок(); ++r) {
         const QString name = d.sIM.value(r), kind = d.sEM.value(r);
         if (name.isEmpty() || !f.естьЭлемент(r) || is(kind, u"Таблица")) continue;
-        if (const QString fixed = ФиксированныйТекстНастройки(name); !fixed.isEmpty()) {
-            f.задать(r, fixed);
-            continue;
-        }
         QString def;
         if (is(kind, u"ГалочкаДа"))
             def = QStringLiteral("1");
@@ -693,7 +696,8 @@ void ПрочитатьНастройки(ПоляПодзаписи& f, const s
             def = QStringLiteral("0");
         else if (is(kind, u"Дата"))
             def = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-        showValue(f, r, get(name, def), true, {});
+        const QString v = get(name, def);
+        showValue(f, r, заглушкаНастройки(name, v) ? QString() : v, true, {});
     }
 }
 

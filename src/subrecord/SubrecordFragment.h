@@ -105,11 +105,11 @@ void ПрочитатьТаблицу(ПоляПодзаписи& f, int row, co
 // Document, AttorneyDocument and Agent read as the plain root.
 QString ТекстДляОткрытия(QString stored, const QString& kindKey, bool fromCopy);
 
-// Settings mode: every field from the settings store (getter: key, default → value).
+// Settings mode: every field from the settings store (getter: key, default → value);
+// a setting never made shows empty (check boxes and dates show their defaults).
 void ПрочитатьНастройки(ПоляПодзаписи& f, const std::function<QString(const QString&, const QString&)>& get);
-// The fixed texts of the settings window.
-QString ФиксированныйТекстНастройки(const QString& name); // "" when the field has none
-extern const QString kТекстПароля;                        // "морозный фонарь"
+// What a password field shows for a stored password (never the password).
+extern const QString kТекстПароля; // "морозный фонарь"
 
 // ---- building ----
 

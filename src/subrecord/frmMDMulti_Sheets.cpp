@@ -28,7 +28,9 @@ void frmMDMulti::СохранитьЛист(const QString& razd, const QString& 
     if (!present) return;
     for (int r : СтрокиЛиста(опр, razd, p, pend, true)) {
         const ЭлементПоля field = Элемент(r, 0);
-        if (field) settings::save(kSettings, опр.sIM[r], ТекстПоляРедактора(field));
+        if (!field) continue;
+        if (const auto value = ЗначениеЛистаДляХранения(опр.sEM[r], ТекстПоляРедактора(field)))
+            settings::save(kSettings, опр.sIM[r], *value);
     }
 }
 
@@ -40,7 +42,7 @@ void frmMDMulti::ЗагрузитьЛист(const QString& razd, const QString& 
         for (int r : rows) {
             // A field never stored keeps what it shows; a stored empty text clears it.
             if (!settings::contains(kSettings, опр.sIM[r])) continue;
-            const QString value = settings::get(kSettings, опр.sIM[r]);
+            const QString value = ЗначениеЛистаДляПоказа(опр.sEM[r], settings::get(kSettings, опр.sIM[r]));
             QWidget* control = Элемент(НомерПоля(copy, r), 0).control;
             if (auto* box = qobject_cast<QCheckBox*>(control)) {
                 // A check box takes only the texts it is stored with.

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImageReader>
 
 namespace {
 
@@ -59,6 +60,23 @@ class RasterCommands : public GridFixture {
     QString dir, picture;
     int c = 0;
 };
+
+// The open dialog offers every picture format the viewer reads under the one
+// caption, the three old ones first, and then all files.
+TEST(RasterFilter, ListsEveryFormatTheViewerReads) {
+    const QString filter = ФильтрРастров();
+    const QStringList parts = filter.split(QStringLiteral(";;"));
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_TRUE(parts[0].startsWith(QStringLiteral("Растры (*.bmp *.jpg *.gif *.")))
+        << parts[0].toStdString();
+    EXPECT_EQ(parts[1], QStringLiteral("Все файлы (*)"));
+    QStringList patterns = parts[0].mid(8, parts[0].size() - 9).split(u' ');
+    for (const char* wanted : {"*.png", "*.tif", "*.tiff", "*.jpeg"})
+        EXPECT_TRUE(patterns.contains(QString::fromLatin1(wanted))) << wanted;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        EXPECT_TRUE(patterns.contains("*." + QString::fromLatin1(format))) << format.constData();
+    EXPECT_EQ(patterns.removeDuplicates(), 0);
+}
 
 TEST_F(RasterCommands, InsertRefusalsAndTheirStatuses) {
     struct Case {

@@ -74,6 +74,29 @@ class Viewer : public GridFixture {
     }
 };
 
+// Every button of the viewer's toolbar shows something: a picture or its caption.
+TEST_F(Viewer, EveryToolbarButtonShowsAPictureOrACaption) {
+    fillSquare();
+    QStringList blank, pictured;
+    ASSERT_TRUE(view([&](frmView& v) {
+        for (int i = 1; i <= v.Toolbar1->ButtonsCount(); ++i) {
+            ToolBarButton* b = v.Toolbar1->Buttons(i);
+            if (b->ButtonStyle() == ToolBarButton::Separator) continue;
+            const QImage picture = b->Image().pixmap(16, 16).toImage();
+            int drawn = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    drawn += qAlpha(picture.pixel(x, y)) > 0;
+            if (drawn > 30)
+                pictured << b->Key();
+            else if (b->Caption().trimmed().isEmpty())
+                blank << b->Key();
+        }
+    }));
+    EXPECT_TRUE(blank.isEmpty()) << blank.join(u' ').toStdString();
+    EXPECT_TRUE(pictured.contains("keyHand") && pictured.contains("keyReg") && pictured.contains("keyPoint"));
+}
+
 TEST_F(Viewer, CommandRefusesWhatCannotBeShown) {
     showSection("Декларация"); // not added
     ПросмотрЧертежа(*form);

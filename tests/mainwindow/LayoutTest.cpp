@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,6 +28,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyle>
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -737,6 +739,49 @@ TEST_F(Layout, TheRowCrossingTheFrameBottomIsHiddenWithAllAfterIt) {
     show("Пустой");
     EXPECT_EQ(form->VS1->maximum(), 0);
     EXPECT_EQ(form->VS1->pageStep(), 1);
+}
+
+// A table that starts on the page but does not end on it is drawn, cut at the
+// page's edge (its grid scrolls the rest); the rows after it stay hidden.
+TEST_F(Layout, ATableCrossingThePageBottomIsShownCutAtTheEdge) {
+    addCopy("Контур", 1);
+    build();
+    clientSize(900, 800);
+    show("Контур");
+    const int number = row("КТНомер"), points = row("КТТочки"), note = row("КТЗаметка");
+    FlexGrid* g = grid(points);
+    ASSERT_TRUE(g->isVisible());
+    const int fullHeight = g->height();
+    const int gridTop = g->y();
+
+    // A page that ends some 40 pixels below the grid's top.
+    clientSize(900, (gridTop * 15 + 100 + 40 * 15 + 655) / 15);
+    lay("Контур", form->РазмещенЭкземпляр);
+    ASSERT_EQ(g->y(), gridTop);
+    ASSERT_LT(frameHeight(), gridTop * 15.0 + fullHeight * 15.0);
+    EXPECT_TRUE(g->isVisible());
+    EXPECT_TRUE(part(points, 1)->isVisible()); // its caption
+    EXPECT_GE(g->height(), 30);
+    EXPECT_LT(g->height(), fullHeight);
+    EXPECT_LE(g->geometry().bottom(), form->Frame1->height());
+    EXPECT_FALSE(part(note, 0)->isVisible());
+    EXPECT_FALSE(part(note, 1)->isVisible());
+    // Enter from the field above scrolls the page rather than going into the cut grid.
+    EXPECT_EQ(form->ПоследнийВидимыйЭлемент, number);
+
+    // Scrolled to the top of a page lower than the whole table, the grid is still drawn.
+    form->VS1->setValue(1);
+    EXPECT_FALSE(part(number, 0)->isVisible());
+    EXPECT_TRUE(g->isVisible());
+    EXPECT_LE(g->geometry().bottom(), form->Frame1->height());
+    EXPECT_EQ(form->ПоследнийВидимыйЭлемент, points);
+
+    // On a tall page the grid gets its whole height back.
+    clientSize(900, 800);
+    form->VS1->setValue(0);
+    lay("Контур", form->РазмещенЭкземпляр);
+    EXPECT_EQ(g->height(), fullHeight);
+    EXPECT_TRUE(part(note, 0)->isVisible());
 }
 
 TEST_F(Layout, CaptionLinesCountByWholeTwips) {

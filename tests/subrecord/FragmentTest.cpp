@@ -516,24 +516,37 @@ TEST(Fragment, StatementDefaults) {
 
 TEST(Fragment, SettingsReadAndWritten) {
     FakeFields f(QStringLiteral("Настройки"), -1);
-    // The settings tables hold no password row; one is made of the last row.
-    const int last = f.d.ЧислоСтрок() - 1;
-    f.d.sIM[last] = QStringLiteral("МППароль");
-    f.d.sEM[last] = QStringLiteral("Пароль");
-    QHash<QString, QString> store{{QStringLiteral("МППароль"), QStringLiteral("секрет")},
-                                  {QStringLiteral("МПРегионПакет"), QStringLiteral("77")},
-                                  {QStringLiteral("NewVersionMsgBox"), QStringLiteral("-1")},
-                                  {QStringLiteral("МППортал"), QStringLiteral("старый адрес")}};
-    ПрочитатьНастройки(f, [&](const QString& k, const QString& def) { return store.value(k, def); });
+    QHash<QString, QString> store{
+        {QStringLiteral("МППароль"), QStringLiteral("запечатанный")},
+        {QStringLiteral("МПРегионПакет"), QStringLiteral("77")},
+        {QStringLiteral("NewVersionMsgBox"), QStringLiteral("-1")},
+        {QStringLiteral("МПВиРтон"), QStringLiteral("https://stat.example.ru/api")}};
+    auto read = [&] {
+        ПрочитатьНастройки(f, [&](const QString& k, const QString& def) { return store.value(k, def); });
+    };
+    read();
+    // A stored password shows as its stand-in; settings never made show empty.
     EXPECT_EQ(f.get("МППароль"), kТекстПароля);
-    EXPECT_EQ(f.get("МПСертификат"), QStringLiteral("Тестовый сертификат"));
-    EXPECT_TRUE(f.get("МППортал").endsWith(QStringLiteral(".invalid/service")));
+    for (const char* never : {"МПСертификат", "МППортал", "МПВиРтонОбновление", "МПЛогин", "МПТаймаутСайт"})
+        EXPECT_EQ(f.get(never), QString()) << never;
+    EXPECT_EQ(f.get("МПВиРтон"), QStringLiteral("https://stat.example.ru/api"));
     EXPECT_EQ(f.get("NewVersionMsgBox"), QStringLiteral("1"));
     EXPECT_EQ(f.get("ShowOnStart"), QStringLiteral("1"));
     EXPECT_EQ(f.get("МПЗаявление"), QStringLiteral("0"));
     EXPECT_FALSE(f.get("МПРегионПакет").isEmpty());
 
+    // The test values an earlier build saved in the settings are not the user's.
+    store[QStringLiteral("МППортал")] = QStringLiteral("https://portal-test.zvt.invalid/service");
+    store[QStringLiteral("МПВиРтонОбновление")] = QStringLiteral("https://update.zvt.invalid/api");
+    store[QStringLiteral("МПСертификат")] = QStringLiteral("Тестовый сертификат");
+    store[QStringLiteral("МППароль")] = QString();
+    read();
+    for (const char* placeholder : {"МППортал", "МПВиРтонОбновление", "МПСертификат", "МППароль"})
+        EXPECT_EQ(f.get(placeholder), QString()) << placeholder;
+
     // Saving without retyping keeps the stored password; a retyped one is sealed.
+    store[QStringLiteral("МППароль")] = QStringLiteral("запечатанный");
+    read();
     f.set("МПОКАТОПакет", QStringLiteral("45\r\n000"));
     QHash<QString, QString> saved;
     auto save = [&](const QString& k, const QString& v) { saved[k] = v; };
@@ -542,7 +555,8 @@ TEST(Fragment, SettingsReadAndWritten) {
     EXPECT_EQ(saved.value(QStringLiteral("МПОКАТОПакет")), QStringLiteral("45000"));
     EXPECT_EQ(saved.value(QStringLiteral("МПРегионПакет")), QStringLiteral("77"));
     EXPECT_EQ(saved.value(QStringLiteral("МПЗаявление")), QStringLiteral("0"));
-    EXPECT_EQ(saved.size(), 17); // every named row but the password
+    EXPECT_EQ(saved.value(QStringLiteral("МПСертификат")), QString());
+    EXPECT_EQ(saved.size(), 22); // every named row but the password
     f.set("МППароль", QStringLiteral("новый"));
     ЗаписатьНастройки(f, save);
     const QString sealed = saved.value(QStringLiteral("МППароль"));

@@ -1,8 +1,12 @@
 // The settings sheets stored and loaded range by range.
 #include "EditorFixture.h"
 
+#include "exchange/Password.h"
 #include "subrecord/EditorFieldText.h"
 #include "subrecord/SettingsSheets.h"
+#include "subrecord/SubrecordFragment.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -98,6 +102,38 @@ TEST_F(Sheets, StoredEmptyClearsAbsentKeepsBadCheckTextIgnored) {
     EXPECT_TRUE(box("МПЗаявление")->isChecked());
 }
 
+// The password goes through the sheets sealed, never in clear, and comes back
+// as the fixed text that stands for it.
+TEST_F(Sheets, PasswordIsStoredSealedAndShownMasked) {
+    auto* password = qobject_cast<QLineEdit*>(field("МППароль"));
+    ASSERT_TRUE(password);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    setText("МПЛогин", "инженер");
+    setText("МППароль", "секрет 1");
+    w->СохранитьЛист("Отправка", "МПЛогин", "МППароль");
+    EXPECT_EQ(value("МПЛогин"), "инженер");
+    const QString sealed = value("МППароль");
+    EXPECT_FALSE(sealed.isEmpty());
+    EXPECT_FALSE(sealed.contains("секрет"));
+    EXPECT_EQ(РасшифроватьПароль(sealed), "секрет 1");
+
+    // Loaded, the field shows the stand-in; saved again untouched, the password stays.
+    setText("МППароль", "");
+    w->ЗагрузитьЛист("Отправка", "МППароль", "МППароль");
+    EXPECT_EQ(text("МППароль"), kТекстПароля);
+    w->СохранитьЛист("Отправка", "МППароль", "МППароль");
+    EXPECT_EQ(РасшифроватьПароль(value("МППароль")), "секрет 1");
+
+    // An emptied field stores the empty text and loads as an empty field.
+    setText("МППароль", "");
+    w->СохранитьЛист("Отправка", "МППароль", "МППароль");
+    EXPECT_TRUE(stored("МППароль"));
+    EXPECT_EQ(value("МППароль"), "");
+    setText("МППароль", "x");
+    w->ЗагрузитьЛист("Отправка", "МППароль", "МППароль");
+    EXPECT_EQ(text("МППароль"), "");
+}
+
 TEST(SheetRows, RangeOfASheet) {
     ЗапросОпределений q;
     q.rejim = -1;
@@ -110,12 +146,18 @@ TEST(SheetRows, RangeOfASheet) {
         return out;
     };
     EXPECT_EQ(names(СтрокиЛиста(d, "Отправка", "МПОбновление", "МПОКАТОПакет", true)),
-              QStringList({"МПОбновление", "МПРегионПакет", "МПОКАТОПакет"})); // the separator has no name
+              QStringList({"МПОбновление", "МПЛогин", "МППароль", "МПРегионПакет",
+                           "МПОКАТОПакет"})); // the separators have no name
     EXPECT_TRUE(СтрокиЛиста(d, "Отправка", "МПОбновление", "Нет такого", true).isEmpty());
     EXPECT_EQ(names(СтрокиЛиста(d, "Отправка", "МПОбновление", "Нет такого", false)).last(), "МПОКТМОПакет");
     EXPECT_TRUE(СтрокиЛиста(d, "Отправка", "Нет такого", "-1", true).isEmpty());
     EXPECT_TRUE(СтрокиЛиста(d, "Настройки", "МППортал", "-1", true).isEmpty()); // rows of another sheet
     EXPECT_FALSE(ПолеЛистаХранится("МППутьПлана"));
-    EXPECT_FALSE(ПолеЛистаХранится("МППароль")); // never in clear text
+    EXPECT_TRUE(ПолеЛистаХранится("МППароль"));
     EXPECT_TRUE(ПолеЛистаХранится("МПЛогин"));
+    // The sending sheet in its order, the two separators left out.
+    EXPECT_EQ(names(СтрокиЛиста(d, "Отправка", "МППортал", "-1", true)),
+              QStringList({"МППортал", "МПТаймаутПортал", "МПВиРтон", "МПВиРтонОбновление", "МПТаймаутСайт",
+                           "МПСертификат", "МПОбновление", "МПЛогин", "МППароль", "МПРегионПакет",
+                           "МПОКАТОПакет", "МПОКТМОПакет"}));
 }

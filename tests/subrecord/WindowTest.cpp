@@ -61,8 +61,8 @@ TEST_F(EditorFixture, SettingsModeReadsAndWritesTheSettings) {
     EXPECT_EQ(settings::get("Settings", "МПОтправительКод"), QStringLiteral("7702"));
     EXPECT_EQ(settings::get("Settings", "ShowOnStart"), QStringLiteral("1"));
     EXPECT_EQ(settings::get("Settings", "МПЗаявление"), QStringLiteral("0"));
-    // The fixed texts are shown and stored as they stand.
-    EXPECT_EQ(settings::get("Settings", "МПСертификат"), QStringLiteral("Тестовый сертификат"));
+    // A stored certificate is shown and stored as it stands.
+    EXPECT_EQ(settings::get("Settings", "МПСертификат"), QStringLiteral("старый"));
     EXPECT_EQ(РезультатДиалога, -1);
 }
 
