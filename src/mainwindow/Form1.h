@@ -70,6 +70,9 @@ public:
     QFrame* FrameFile = nullptr;
     QLabel* LabelFile = nullptr;
     QLineEdit* TextFile = nullptr;
+    // A name typed into TextFile becomes the document's name on Enter only;
+    // until then Esc, leaving the box or saving bring the document's name back.
+    void ВернутьИмяФайла();
     QMenu* Версия = nullptr;              // schema-version popup menu
     std::vector<QAction*> Версия1;         // its items "Версия 06", "Версия 03", "Версия 02"
     QMenu* Техплан = nullptr;             // purposes-of-works popup menu

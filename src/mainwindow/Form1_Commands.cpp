@@ -43,6 +43,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -439,6 +440,60 @@ void заполнитьСтрокиПоУмолчанию(Form1& f) {
 
 // ---- toolbar ----
 
+namespace {
+
+// The document's name as the program last set it or the user confirmed it.
+class ИмяВПанели : public QObject {
+  public:
+    ИмяВПанели(Form1& form, QLineEdit& box) : QObject(&box), form_(form), box_(box), name_(box.text()) {
+        setObjectName(QStringLiteral("ИмяВПанели"));
+        connect(&box, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (!box_.isModified()) name_ = text;
+        });
+        box.installEventFilter(this);
+    }
+    void вернуть() {
+        if (!box_.isModified()) return;
+        box_.setText(name_);
+        form_.Статус(QStringLiteral("Имя файла не изменено: новое имя принимается клавишей Enter."));
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && box_.isModified()) {
+                box_.setModified(false);
+                name_ = box_.text();
+                form_.ЗаголовокОкна();
+                form_.Статус(QStringLiteral("Имя файла изменено: ") + name_);
+                return true;
+            }
+            if (key == Qt::Key_Escape && box_.isModified()) {
+                вернуть();
+                return true;
+            }
+        } else if (e->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent*>(e)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) вернуть();
+        }
+        return false;
+    }
+
+  private:
+    Form1& form_;
+    QLineEdit& box_;
+    QString name_;
+};
+
+} // namespace
+
+void Form1::ВернутьИмяФайла() {
+    if (!TextFile) return;
+    if (QObject* name = TextFile->findChild<QObject*>(QStringLiteral("ИмяВПанели"), Qt::FindDirectChildrenOnly))
+        static_cast<ИмяВПанели*>(name)->вернуть();
+}
+
 void Form1::createToolbar() {
     Toolbar1 = new ToolBarEx(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
@@ -473,6 +528,7 @@ void Form1::createToolbar() {
     TextFile->setMaxLength(250);
     TextFile->setToolTip(QStringLiteral("Введите имя файла"));
     TextFile->setText(QStringLiteral("План 1"));
+    new ИмяВПанели(*this, *TextFile);
     const int h = TextFile->sizeHint().height();
     const int textWidth = ТвипыВПиксели(3000);
     FrameFile->setFixedSize(ТвипыВПиксели(720) + textWidth + 4, h + 2);

@@ -713,12 +713,14 @@ bool saveTo(Form1& f, const QString& path) {
 } // namespace
 
 bool Form1::saveDocument() {
+    ВернутьИмяФайла();
     const QString path = documentFilePath();
     if (path.isEmpty()) return saveDocumentAs();
     return saveTo(*this, path);
 }
 
 bool Form1::saveDocumentAs() {
+    ВернутьИмяФайла();
     УбратьКомбо();
     const FileSystemService& fs = ФайловаяСистема();
     const QString current = documentFilePath();

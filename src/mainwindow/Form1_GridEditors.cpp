@@ -162,6 +162,9 @@ class ФильтрРедакторов : public QObject {
 // file name).
 void фокусТаблицеРедактора(Form1& f) {
     QWidget* focus = QApplication::focusWidget();
+    // Just after a modal window the main window may not be active again yet:
+    // the control it gives the focus back to is its own focus widget.
+    if (!focus || focus->window() != f.window()) focus = f.focusWidget();
     if (!focus) return;
     auto inside = [focus](const QWidget* w) { return w && (w == focus || w->isAncestorOf(focus)); };
     bool editor = inside(f.txtEdit) || inside(f.CmU2);

@@ -3,6 +3,39 @@
 // typed day first (dd.MM.yyyy) with a calendar, or a time of day; it may also
 // hold no value at all. Change is raised whenever the value changes.
 #include <QDateTimeEdit>
+#include <vector>
+
+// Typing a value section by section (day, month, year or hours, minutes,
+// seconds): the digits typed fill the current section, which is done when it
+// has its width or no further digit could follow; a separator ends it early.
+// A section takes what was typed once it is a value the section can hold.
+class SectionTyping {
+  public:
+    struct Section {
+        int width;
+        int min;
+        int max;
+    };
+    explicit SectionTyping(std::vector<Section> sections) : sections_(std::move(sections)) {}
+
+    // Begins an entry at a section, from the values shown.
+    void start(std::vector<int> values, int section);
+    void stop() { active_ = false; }
+    bool active() const { return active_; }
+    void digit(int d);
+    void separator();
+    int section() const { return section_; }
+    const std::vector<int>& values() const { return values_; }
+
+  private:
+    void next();
+    std::vector<Section> sections_;
+    std::vector<int> values_;
+    int section_ = 0;
+    int typed_ = 0;      // digits typed into the current section
+    int typedValue_ = 0; // their value
+    bool active_ = false;
+};
 
 class DatePicker : public QDateTimeEdit {
     Q_OBJECT
@@ -25,6 +58,15 @@ class DatePicker : public QDateTimeEdit {
   Q_SIGNALS:
     void Change();
 
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
   private:
+    void startTyping();
+    void showTyped();
     int format_ = ShortDate;
+    SectionTyping typing_;
+    bool showing_ = false;
 };

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <deque>
 
@@ -64,11 +65,33 @@ QString buttonText(Answer a) {
 
 QWidget* activeParent() { return QApplication::activeWindow(); }
 
+// Gives the focus back to the control that had it before a modal window: left
+// alone, the window it returns to may hand it to its first control (the file
+// name on the toolbar), where the next key would land unnoticed.
+class FocusKeeper {
+  public:
+    FocusKeeper() : control_(QApplication::focusWidget()) {}
+    FocusKeeper(const FocusKeeper&) = delete;
+    FocusKeeper& operator=(const FocusKeeper&) = delete;
+    ~FocusKeeper() {
+        QWidget* control = control_;
+        if (!control || !control->isVisible() || !control->isEnabled()) return;
+        QWidget* window = control->window();
+        if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != window) return;
+        control->setFocus(Qt::ActiveWindowFocusReason);
+        if (QApplication::activeWindow() != window) window->activateWindow();
+    }
+
+  private:
+    QPointer<QWidget> control_;
+};
+
 } // namespace
 
 QString programTitle() { return QStringLiteral("Тирлант: Техплан строительства"); }
 
 Answer message(const QString& text, Buttons buttons, Icon icon, int defaultButton, const QString& title) {
+    const FocusKeeper keepFocus;
     const QString caption = title.isEmpty() ? programTitle() : title;
     const auto answers = answersOf(buttons);
     const int def = (defaultButton >= 1 && defaultButton <= int(answers.size())) ? defaultButton : 1;
@@ -109,6 +132,7 @@ void unexpected(int number, const QString& description) {
 }
 
 std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) {
+    const FocusKeeper keepFocus;
     const QString caption = title.isEmpty() ? programTitle() : title;
     if (g_scripted) {
         g_asked.push_back({QStringLiteral("input"), prompt, caption, Buttons::OkCancel, Icon::None, 1});
@@ -123,6 +147,7 @@ std::optional<QString> input(const QString& prompt, const QString& title, const 
 }
 
 QStringList openFiles(FileRequest& request, QWidget* parent) {
+    const FocusKeeper keepFocus;
     if (g_scripted) {
         g_asked.push_back({QStringLiteral("open"), request.folder, request.title, Buttons::OkCancel, Icon::None, 1});
         auto r = nextReply();
@@ -142,6 +167,7 @@ QStringList openFiles(FileRequest& request, QWidget* parent) {
 }
 
 QString saveFile(FileRequest& request, QWidget* parent) {
+    const FocusKeeper keepFocus;
     if (g_scripted) {
         g_asked.push_back({QStringLiteral("save"), request.folder, request.title, Buttons::OkCancel, Icon::None, 1});
         auto r = nextReply();
@@ -161,6 +187,7 @@ QString saveFile(FileRequest& request, QWidget* parent) {
 }
 
 QString folder(const QString& title, const QString& start, QWidget* parent) {
+    const FocusKeeper keepFocus;
     if (g_scripted) {
         g_asked.push_back({QStringLiteral("folder"), start, title, Buttons::OkCancel, Icon::None, 1});
         auto r = nextReply();
@@ -171,6 +198,7 @@ QString folder(const QString& title, const QString& start, QWidget* parent) {
 }
 
 int exec(QDialog& dialog) {
+    const FocusKeeper keepFocus;
     if (g_scripted) {
         g_asked.push_back({QStringLiteral("modal"), dialog.objectName(), dialog.windowTitle(), Buttons::OkCancel,
                            Icon::None, 1});

@@ -9,6 +9,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -225,6 +227,41 @@ TEST_F(PointCopyTest, SameTableDoublesOnceAndEverySectionCopiesNothing) {
     EXPECT_EQ(column(u("МЗТочкиС"), 2).size(), 4);
     EXPECT_EQ(status(), u("Перенос координат не выполнен."));
     EXPECT_FALSE(ДокументИзменен);
+}
+
+TEST_F(PointCopyTest, AfterTheDialogKeysGoBackToTheTable) {
+    buildCopies(6, {{u("Исходные"), {1}}, {u("Местоположение"), {1}}});
+    fill(u("ИДГеоОснова"), {{u("п1"), u(""), u(""), u("10.00"), u("20.00")}});
+    form->TS1->setSelectedItem(tabOf(u("Местоположение")));
+    FlexGrid* target = gridIn(u("МЗТочкиС"));
+    focus(target);
+    // The user clicks the X cell: its editor opens and takes the keys.
+    QTest::mouseClick(target->viewport(), Qt::LeftButton, {},
+                      target->visualRect(target->model()->index(0, 2)).center());
+    ASSERT_EQ(QApplication::focusWidget(), form->txtEdit);
+
+    // The dialog runs modally, as it does for the user, who picks a table and presses OK.
+    dlg::script::modal([](QDialog& d) {
+        auto& w = static_cast<frmImDial&>(d);
+        QTimer::singleShot(0, &d, [&w] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+            w.Cm1->setCurrentIndex(w.Cm1->findText(u("Геодезическая основа")));
+            QTest::mouseClick(w.OKButton, Qt::LeftButton);
+        });
+        return d.exec();
+    });
+    QTest::keyClick(form->txtEdit, Qt::Key_F9);
+    ASSERT_EQ(column(u("МЗТочкиС"), 3), (QStringList{u("10.00")}));
+    // The window system hands the activation back to the main window.
+    QCoreApplication::processEvents();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused == target || focused == form->txtEdit)
+        << (focused ? focused->objectName().toStdString() : "nothing");
+    QTest::keyClicks(focused ? focused : form.get(), "7");
+    EXPECT_EQ(form->TextFile->text(), u("План 1"));
 }
 
 TEST_F(PointCopyTest, DialogListsTablesAndKeepsTheChoice) {

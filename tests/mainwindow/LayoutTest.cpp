@@ -581,8 +581,10 @@ TEST_F(Layout, RowsStackFromThePageTop) {
     EXPECT_TRUE(part(row("ЛССумма"), 1)->isVisible());
     const double dateTop = addressTop + onPage(address) + 100 + 0 + 100;
     EXPECT_TRUE(atTwips(part(date, 0)->y(), dateTop));
-    // A wide window: the date picker keeps its largest width.
-    EXPECT_RECT(part(date, 0), fieldLeft(), dateTop, 1335, 315);
+    // A wide window: the date picker keeps its largest width, or what a whole date needs in its font.
+    EXPECT_TRUE(atTwips(part(date, 0)->x(), fieldLeft()));
+    EXPECT_EQ(part(date, 0)->width(), std::max(ТвипыВПиксели(1335), part(date, 0)->minimumWidth()));
+    EXPECT_TRUE(atTwips(part(date, 0)->height(), 315));
 
     // Every row fits: no scrolling, large change n − 1.
     const int R = ПерваяСтрокаРаздела[1] - ПерваяСтрокаРаздела[0];
@@ -664,7 +666,9 @@ TEST_F(Layout, PlacementAndStateFollowTheFieldType) {
     int copy = 1;
     form->РазместитьЭлементыРаздела("Лист", copy);
     ASSERT_LT(fieldWidth(), 1335);
-    EXPECT_TRUE(atTwips(part(row("ЛСДата"), 0)->width(), fieldWidth()));
+    // Never narrower than a whole date.
+    QWidget* narrow = part(row("ЛСДата"), 0);
+    EXPECT_EQ(narrow->width(), std::max(ТвипыВПиксели(fieldWidth()), narrow->minimumWidth()));
 }
 
 TEST_F(Layout, TheRowCrossingTheFrameBottomIsHiddenWithAllAfterIt) {

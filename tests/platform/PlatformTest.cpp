@@ -5,10 +5,15 @@
 #include "platform/Settings.h"
 #include "testsupport.h"
 
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
-#include <QDateTime>
+#include <QLineEdit>
+#include <QTest>
 #include <QThread>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -141,4 +146,40 @@ TEST(Dialogs, ScriptedAnswersAndRecord) {
     EXPECT_EQ(asked[1].defaultButton, 2);
     EXPECT_EQ(asked[2].kind, "input");
     EXPECT_EQ(dlg::script::pending(), 0u);
+}
+
+TEST(Dialogs, FocusGoesBackToTheControlThatHadIt) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* first = new QLineEdit(&window); // first in the tab order, as the file name is
+    auto* field = new QLineEdit(&window);
+    auto* other = new QLineEdit(&window);
+    layout->addWidget(first);
+    layout->addWidget(field);
+    layout->addWidget(other);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    // A window that writes into the main window moves its focus while it is open.
+    QDialog dialog(&window);
+    dlg::script::modal([&](QDialog& d) {
+        d.show();
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        other->setFocus();
+        d.hide();
+        QCoreApplication::processEvents();
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(dlg::exec(dialog), int(QDialog::Accepted));
+    QCoreApplication::processEvents();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClicks(QApplication::focusWidget(), "Q");
+    EXPECT_EQ(field->text(), "Q");
+    EXPECT_EQ(first->text(), "");
 }

@@ -374,4 +374,63 @@ TEST(DatePicker, ShowsDayFirstAndReportsChanges) {
     EXPECT_FALSE(picker.IsEmpty());
 }
 
+// Keys typed into a shown picker, as the user types them.
+TEST(DatePicker, TakesTypedDates) {
+    QWidget window;
+    auto* picker = new DatePicker(&window);
+    picker->setGeometry(10, 10, 40, 24); // narrower than a date: the picker widens itself
+    window.resize(300, 60);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    picker->setFocus();
+    QLineEdit* edit = picker->findChild<QLineEdit*>();
+    ASSERT_TRUE(edit);
+    auto clickInto = [&](int section) { // 0 day, 1 month, 2 year
+        const int x[] = {2, 5, 9};
+        const QString probe = picker->text().left(x[section]);
+        QTest::mouseClick(edit, Qt::LeftButton, {},
+                          QPoint(edit->fontMetrics().horizontalAdvance(probe) + 4, edit->height() / 2));
+    };
+    struct Case {
+        const char* name;
+        QDate before;
+        bool selectAll;
+        int section; // clicked when nothing is selected
+        const char* typed;
+        QDate after;
+    } cases[] = {
+        {"whole date over the selection", {2026, 11, 12}, true, 0, "15.11.2026", {2026, 11, 15}},
+        {"whole date without separators", {2026, 11, 12}, true, 0, "31122026", {2026, 12, 31}},
+        {"a day the shown month has not", {2026, 11, 12}, true, 0, "31.12.2026", {2026, 12, 31}},
+        {"short sections ended by separators", {2026, 11, 12}, true, 0, "1/2/2025", {2025, 2, 1}},
+        {"into an empty box", {}, false, 0, "05.03.2024", {2024, 3, 5}},
+        {"a clicked day", {2026, 11, 12}, false, 0, "01", {2026, 11, 1}},
+        {"a clicked month", {2026, 11, 12}, false, 1, "3", {2026, 3, 12}},
+        {"a clicked year", {2026, 11, 12}, false, 2, "2027", {2027, 11, 12}},
+        {"the day then on into the month", {2026, 11, 12}, false, 0, "0704", {2026, 4, 7}},
+        {"a two-digit year is not taken", {2026, 11, 12}, true, 0, "15.11.26", {2026, 11, 15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        picker->clearFocus();
+        if (c.before.isValid())
+            picker->setValue(c.before);
+        else
+            picker->setEmpty();
+        picker->setFocus();
+        if (c.selectAll)
+            QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+        else if (c.before.isValid())
+            clickInto(c.section);
+        QTest::keyClicks(picker, c.typed);
+        EXPECT_EQ(picker->Value().date(), c.after) << picker->text().toStdString();
+    }
+    // "31.12.2026" is shown whole.
+    picker->setValue(QDate(2026, 12, 31));
+    edit->end(false);
+    EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(QStringLiteral("31.12.2026")) + 4);
+    EXPECT_EQ(edit->cursorPositionAt(QPoint(3, edit->height() / 2)), 0) << "not scrolled";
+}
+
 } // namespace

@@ -402,7 +402,8 @@ TEST_F(EditorFixture, RowsPlacedByTheirKind) {
     auto at = [&](int r, int part) { return w->ЭлементУправления(r, part); };
 
     EXPECT_EQ(at(date, 0)->x(), px(k.CL));
-    EXPECT_EQ(at(date, 0)->width(), px(1335));
+    // 1335 twips, or wider where the font needs more to show a whole date.
+    EXPECT_EQ(at(date, 0)->width(), std::max(px(1335), at(date, 0)->sizeHint().width()));
     EXPECT_EQ(at(list, 0)->width(), px(k.KW));
     EXPECT_EQ(at(number, 1)->x(), px(100));
     EXPECT_EQ(at(number, 1)->width(), px(k.CW));
