@@ -2,6 +2,7 @@
 #include "core/Translations.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/Form1.h"
+#include "platform/ComboPopup.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zvt"));
     ЗагрузитьПереводыQt(app);
+    СпискиПоШиринеСтрок(app);
     const QStringList args = QApplication::arguments();
     const QString document = args.size() > 1 ? args.at(1) : QString();
     задатьГлавноеОкно([document] {

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -66,6 +67,15 @@ Placement inside(const ПрямоугольникОбласти& a) {
             0.8 * std::abs(a.right - a.left), 0.8 * std::abs(a.bottom - a.top)};
 }
 
+// The stored place brought inside the area: no larger than the area, moved
+// in by as much as it stuck out.
+Placement fitted(const Placement& p, const ПрямоугольникОбласти& a) {
+    const double width = std::min<double>(p.width, a.right - a.left);
+    const double height = std::min<double>(p.height, a.bottom - a.top);
+    return {std::clamp<double>(p.left, a.left, a.right - width),
+            std::clamp<double>(p.top, a.top, a.bottom - height), width, height};
+}
+
 void apply(QWidget& w, const Placement& p) {
     w.move(ТвипыВПиксели(p.left), ТвипыВПиксели(p.top));
     w.resize(ТвипыВПиксели(p.width), ТвипыВПиксели(p.height));
@@ -112,7 +122,9 @@ bool restore(QWidget& w, const QString& name) {
                                     int(std::lround(stored.left + stored.width)),
                                     int(std::lround(stored.top + stored.height))};
     if (ОкноВОбласти(rect, n)) return true;
-    apply(w, inside(n));
+    const bool overlaps =
+        rect.left < n.right && n.left < rect.right && rect.top < n.bottom && n.top < rect.bottom;
+    apply(w, overlaps ? fitted(stored, n) : inside(n));
     setNormal(w);
     return true;
 }

@@ -28,7 +28,8 @@ bool ОкноВОбласти(const ПрямоугольникОбласти& wi
 // Called by a window's load handler: gives the window its stored place, size
 // and state (a minimised window comes back normal); the first time, and for a
 // place off every work area, 10 % in from the corner of the work area with 80 %
-// of its size; an unreadable stored value gives 1000, 1000, 10000 × 7000 twips.
+// of its size; a place that sticks out of the work area is moved and shrunk
+// just enough to fit it; an unreadable stored value gives 1000, 1000, 10000 × 7000 twips.
 void ВосстановитьПоложениеОкна(QWidget& window, const QString& name);
 // Called by a window's unload handler: writes the place and size unless the
 // window is minimised, then the state; writeState false writes the state 0.

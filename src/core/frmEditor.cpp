@@ -43,6 +43,8 @@ void frmEditor::Form_Load() {
     Text1->setPlainText(text);
     Text1->moveCursor(QTextCursor::Start);
     Заголовок();
+    // A protocol's entries are long sentences: they wrap at the window's edge.
+    Text1->setLineWrapMode(sLog ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     ПоказатьНомерСтроки();
 
     QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();

@@ -105,6 +105,7 @@ void ПронумероватьТочки(MainWindowGrids& window, const QString
         ДокументИзменен = true;
         window.ЗаголовокОкна();
     }
+    window.Статус(QStringLiteral("Готово."));
 }
 
 void SortContours(MainWindowGrids& window, FlexGrid* grid, const QString& tableKey) {

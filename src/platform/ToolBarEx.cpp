@@ -18,8 +18,10 @@ const QString SeparatorText = QStringLiteral("-");
 
 void ToolBarButtonMenu::setText(const QString& text) {
     text_ = text;
-    action_->setText(text);
-    action_->setSeparator(text == SeparatorText);
+    // a separator keeps no text: a styled menu would draw it beside the line
+    const bool separator = text == SeparatorText;
+    action_->setText(separator ? QString() : text);
+    action_->setSeparator(separator);
 }
 
 bool ToolBarButtonMenu::Visible() const {

@@ -193,9 +193,11 @@ TEST_F(PointCopyTest, CopiesBetweenTableLayouts) {
         fill(u(c.sourceKey), c.source, c.item == QString(u("Местоположение (2)")) ? 2 : 1);
         fill(u(c.targetKey), c.target);
         choose(u(c.item), c.fromSource);
+        form->Статус(u("Файл успешно открыт."));
         calc(u(c.targetKey));
         EXPECT_EQ(rowsOf(u(c.targetKey), c.lastColumn), c.expected);
         EXPECT_TRUE(ДокументИзменен);
+        EXPECT_EQ(status(), u("Готово.")) << "no text of an earlier command stays";
         EXPECT_EQ(dlg::script::pending(), 0u);
     }
 }

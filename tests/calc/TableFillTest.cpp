@@ -172,7 +172,9 @@ TEST_F(PointTablesTest, MethodAndAccuracyRowsGapsAndCopies) {
         buildCopies(3, {{u("Местоположение"), {1}}, {u("Измерения"), {1}}, {u("Содержание"), {1}}});
         settings(c.gaps, true);
         points(1, QList<QStringList>{{}, {}} + twoContours);
+        form->Статус(u("Файл успешно открыт."));
         calc(u("ИРМетод"));
+        EXPECT_EQ(status(), u("Готово."));
         EXPECT_EQ(target(u("ИРМетод")), c.expected) << "break rows before the first point give no gap";
         EXPECT_EQ(gridIn(u("ИРМетод"))->TextMatrix(1, 3), u("Геодезический метод"));
         EXPECT_TRUE(messages().empty());

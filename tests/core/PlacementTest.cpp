@@ -103,34 +103,38 @@ TEST(Placement, MinimisedKeepsLastBoundsAndOpensNormalMaximisedOpensMaximised) {
 TEST(Placement, StaysInsideTheWorkArea) {
     const ПрямоугольникОбласти a = primaryTwips();
     const QRect fresh = defaultPlace(a);
-    const int w = (a.right - a.left) / 2, h = (a.bottom - a.top) / 2;
+    const int aw = a.right - a.left, ah = a.bottom - a.top;
+    const int w = aw / 2, h = ah / 2;
     struct Case {
-        int left, top;
+        int left, top, width, height;
         const char* state;
-        bool kept;
+        int toLeft, toTop, toWidth, toHeight; // toWidth 0: placed anew
     };
     const Case cases[] = {
-        {a.left - 120, a.top, "0", true}, // out by the tolerance on the left
-        {a.left, a.top - 120, "0", true}, // and at the top
-        {a.right - w + 120, a.bottom - h + 120, "0", true},
-        {a.left - 150, a.top, "0", false}, // out by more
-        {a.right - w + 150, a.top, "0", false},
-        {a.left, a.bottom - h + 150, "0", false},
-        {a.right + 100000, a.bottom + 100000, "2", false}, // a monitor no longer attached
+        // out by no more than the tolerance: kept as stored
+        {a.left - 120, a.top, w, h, "0", a.left - 120, a.top, w, h},
+        {a.left, a.top - 120, w, h, "0", a.left, a.top - 120, w, h},
+        {a.right - w + 120, a.bottom - h + 120, w, h, "0", a.right - w + 120, a.bottom - h + 120, w, h},
+        // out by more: moved in, the size kept
+        {a.left - 150, a.top, w, h, "0", a.left, a.top, w, h},
+        {a.right - w + 150, a.top, w, h, "0", a.right - w, a.top, w, h},
+        {a.left, a.bottom - h + 150, w, h, "0", a.left, a.bottom - h, w, h},
+        // larger than the area (a place stored on a taller screen): as large as fits
+        {a.left, a.top, aw, ah + ah / 9, "0", a.left, a.top, aw, ah},
+        {a.left + 300, a.top + 200, aw + 600, ah + 900, "0", a.left, a.top, aw, ah},
+        // on no work area at all: a monitor no longer attached
+        {a.right + 100000, a.bottom + 100000, w, h, "2", 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.left << ", " << c.top);
-        store("PlArea", QString::number(c.left), QString::number(c.top), QString::number(w),
-              QString::number(h), c.state);
+        SCOPED_TRACE(testing::Message() << c.left << ", " << c.top << " " << c.width << "x" << c.height);
+        store("PlArea", QString::number(c.left), QString::number(c.top), QString::number(c.width),
+              QString::number(c.height), c.state);
         QWidget win;
         ВосстановитьПоложениеОкна(win, "PlArea");
-        if (c.kept) {
-            EXPECT_EQ(placeOf(win),
-                      QRect(ТвипыВПиксели(c.left), ТвипыВПиксели(c.top), ТвипыВПиксели(w), ТвипыВПиксели(h)));
-        } else {
-            EXPECT_EQ(placeOf(win), fresh);
-            EXPECT_EQ(win.windowState(), Qt::WindowNoState) << "placed anew in the normal state";
-        }
+        EXPECT_EQ(placeOf(win), c.toWidth ? QRect(ТвипыВПиксели(c.toLeft), ТвипыВПиксели(c.toTop),
+                                                  ТвипыВПиксели(c.toWidth), ТвипыВПиксели(c.toHeight))
+                                          : fresh);
+        EXPECT_EQ(win.windowState(), Qt::WindowNoState);
     }
 }
 

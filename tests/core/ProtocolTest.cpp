@@ -248,9 +248,10 @@ TEST_F(Protocol, EditorShowsTheTextModalWithPathCaptionAndLine) {
                   QStringLiteral("Ошибки и предупреждения при сохранении сведений \"Документ\"\n") +
                       programLine() + QStringLiteral("\n\nОшибка: 1. Первая.\n"));
         EXPECT_EQ(e->SB1->currentMessage(), QStringLiteral("Строка 1"));
-        e->Text1->moveCursor(QTextCursor::Down);
-        e->Text1->moveCursor(QTextCursor::Down);
-        e->Text1->moveCursor(QTextCursor::Down);
+        EXPECT_EQ(e->Text1->lineWrapMode(), QPlainTextEdit::WidgetWidth) << "long entries wrap";
+        EXPECT_EQ(e->Text1->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        for (int i = 0; i < 3; ++i) // a wrapped line is still one line
+            e->Text1->moveCursor(QTextCursor::NextBlock);
         EXPECT_EQ(e->SB1->currentMessage(), QStringLiteral("Строка 4"));
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
         EXPECT_EQ(e->size(), QSize(screen.width() * 3 / 4, screen.height() * 3 / 4));

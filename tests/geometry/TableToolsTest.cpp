@@ -95,7 +95,9 @@ TEST_F(TableTools, NumberingASelectedBlock) {
 
     dlg::script::clear();
     dlg::script::answer(dlg::Answer::Yes);
+    form->Статус("Файл успешно открыт.");
     ПронумероватьТочки(*form, "ЧУТочки", g, 1, 6);
+    EXPECT_EQ(status(), "Готово.");
     // On a point of another section: its name; new places: the next free number
     // with "н"; a row without coordinates is not numbered; a named row keeps its name.
     QStringList got;

@@ -1,9 +1,11 @@
+#include "platform/ComboPopup.h"
 #include "platform/DatePicker.h"
 #include "platform/ImageCombo.h"
 #include "platform/StatusBarEx.h"
 #include "platform/TabStrip.h"
 #include "platform/ToolBarEx.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -161,6 +163,8 @@ TEST(ToolBarEx, ButtonsAndMenuItemsDispatchByKey) {
     EXPECT_EQ(open->ButtonMenusCount(), 4);
     EXPECT_EQ(open->ButtonMenus(2)->Key(), QStringLiteral("sepImp"));
     EXPECT_TRUE(open->ButtonMenus(2)->action()->isSeparator());
+    EXPECT_EQ(open->ButtonMenus(2)->action()->text(), QString()); // no "-" drawn by the line
+    EXPECT_EQ(open->ButtonMenus(2)->Text(), QStringLiteral("-"));
     EXPECT_EQ(open->menu()->actions().at(2), open->ButtonMenus(QStringLiteral("ImpXML"))->action());
 
     std::vector<std::string> clicks;
@@ -350,6 +354,28 @@ TEST(ImageCombo, TabAndEnterReachKeyDownAndCanBeSwallowed) {
     QTest::keyClick(combo, Qt::Key_Tab);
     EXPECT_EQ(keys, (std::vector<int>{9, 13, 9}));
     EXPECT_TRUE(next->hasFocus());
+}
+
+TEST(ComboPopup, AnOpenListIsAsWideAsItsLongestItem) {
+    СпискиПоШиринеСтрок(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    const QString longest = QStringLiteral("Пунктирная линия с точкой");
+    QComboBox plain;
+    plain.addItems({QStringLiteral("Новый контур"), longest, QStringLiteral("-")});
+    ImageCombo pictured;
+    pictured.setImageList(&ImageToch(2));
+    pictured.ComboItemsAdd(longest, 3);
+    for (QComboBox* combo : {&plain, static_cast<QComboBox*>(&pictured)}) {
+        combo->setFixedWidth(60);
+        combo->show();
+        combo->showPopup();
+        QWidget* popup = combo->view()->window();
+        ASSERT_TRUE(popup->isVisible());
+        const int text = combo->view()->fontMetrics().horizontalAdvance(longest);
+        EXPECT_GT(popup->width(), text) << "the longest item is shown whole";
+        EXPECT_GE(combo->view()->viewport()->width(), combo->view()->sizeHintForColumn(0));
+        combo->hidePopup();
+        combo->hide();
+    }
 }
 
 TEST(DatePicker, ShowsDayFirstAndReportsChanges) {

@@ -1,0 +1,10 @@
+#pragma once
+// Drop-down lists as wide as their longest item: a list narrower than its
+// combo box would cut the items in the middle of a word.
+class QApplication;
+class QComboBox;
+
+// Widens every drop-down list of the application when it opens; called once at start.
+void СпискиПоШиринеСтрок(QApplication& app);
+// The width the open list of the combo box needs to show every item whole.
+int ШиринаСпискаПоСтрокам(const QComboBox& combo);
