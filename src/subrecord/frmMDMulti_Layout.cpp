@@ -368,7 +368,10 @@ void frmMDMulti::РазместитьЭлементыРаздела(QString& key
                 поставить(input, k.CL, y, std::min(k.KW, kШиринаДаты), H);
                 if (input) input->setEnabled(!readOnly && added);
             } else if (видСБоковойКнопкой(t)) {
-                поставить(input, k.CL, y, k.KW - kШиринаКнопкиПоля, H);
+                // The button is as wide as its caption needs, never narrower than designed.
+                const double side = button ? std::max(kШиринаКнопкиПоля, твипы(button->sizeHint().width()))
+                                           : kШиринаКнопкиПоля;
+                поставить(input, k.CL, y, k.KW - side, H);
                 if (t == QStringLiteral("Выбор")) {
                     // Locked, but not disabled: the certificate it shows can still be
                     // selected and deleted with Backspace or Delete.
@@ -377,7 +380,7 @@ void frmMDMulti::РазместитьЭлементыРаздела(QString& key
                 } else if (input) {
                     input->setEnabled(added);
                 }
-                поставить(button, k.CL + k.KW - kШиринаКнопкиПоля, y, kШиринаКнопкиПоля, H);
+                поставить(button, k.CL + k.KW - side, y, side, H);
                 if (button) button->setEnabled(added && t != QStringLiteral("Выбор"));
             } else if (t != QStringLiteral("Расчет") && t != QStringLiteral("ТекстН") && input != caption) {
                 поставить(input, k.CL, y, k.KW, H);

@@ -390,9 +390,11 @@ TEST_F(EditorFixture, RowsPlacedByTheirKind) {
     const int date = id(w, "Document/Date"), browse = id(w, "Document/Desc");
     const int choose = id(w, "Document/NumberReg"), list = id(w, "Document/IssueOrgan");
     const int number = id(w, "Document/Number"), table = id(w, "Document/AppliedFiles");
+    const int fill = id(w, "Document/Series");
     d.sEM[date] = QStringLiteral("Дата");
     d.sEM[browse] = QStringLiteral("Обзор");
     d.sEM[choose] = QStringLiteral("Выбор");
+    d.sEM[fill] = QStringLiteral("Исправить");
     w->ОчиститьФорму();
     w->СоздатьЭлементыРаздела(false, 0);
     w->resize(1600, 2600);
@@ -409,9 +411,15 @@ TEST_F(EditorFixture, RowsPlacedByTheirKind) {
     EXPECT_EQ(at(number, 1)->width(), px(k.CW));
     // The hint stands 50 under the one-line control.
     EXPECT_EQ(at(number, 2)->y(), px(at(number, 0)->y() * 15.0 + 315 + 50));
-    // Side-button kinds: the box leaves room for the button at its right.
-    EXPECT_EQ(at(browse, 0)->width(), px(k.KW - 975));
-    EXPECT_EQ(at(browse, 3)->x(), px(k.CL + k.KW - 975));
+    // Side-button kinds: the box leaves room for the button at its right; the
+    // button (975 twips, or wider) shows its whole caption.
+    for (int r : {browse, choose, fill}) {
+        QWidget* button = at(r, 3);
+        EXPECT_GE(button->width(), std::max(px(975), button->sizeHint().width()))
+            << qobject_cast<QPushButton*>(button)->text().toStdString();
+        EXPECT_EQ(button->x() + button->width(), px(k.CL + k.KW));
+    }
+    EXPECT_NEAR(at(browse, 0)->width(), at(browse, 3)->x() - px(k.CL), 1);
     EXPECT_FALSE(at(browse, 3)->isHidden());
     EXPECT_FALSE(at(choose, 3)->isEnabled());
     EXPECT_TRUE(qobject_cast<QLineEdit*>(at(choose, 0))->isReadOnly());
