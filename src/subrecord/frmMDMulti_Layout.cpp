@@ -6,6 +6,7 @@
 #include "core/Text.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/GridHeaders.h"
 #include "mainwindow/TextLimit.h"
 #include "platform/DatePicker.h"
 #include "platform/FlexGrid.h"
@@ -356,6 +357,8 @@ void frmMDMulti::РазместитьЭлементыРаздела(QString& key
                 if (auto* g = qobject_cast<FlexGrid*>(input)) {
                     g->setEnabled(added);
                     g->setForeColorFixed(added ? kButtonText : kButtonShadow);
+                    // Long column captions wrap between their words over as many lines as they need.
+                    ПодогнатьЗаголовкиГраф(*g, g->width(), g->height());
                 }
             } else if (t == QStringLiteral("Комбо") || t == QStringLiteral("ГалочкаДа") ||
                        t == QStringLiteral("ГалочкаНет")) {
@@ -474,6 +477,7 @@ void frmMDMulti::ПодогнатьШиринуГраф(double width, bool force
     FG.forEach([&](int id, FlexGrid* g) {
         if (width != -1 && !force) {
             g->resize(std::max(ТвипыВПиксели(width), 0), g->height());
+            ПодогнатьЗаголовкиГраф(*g, g->width(), g->height());
             return;
         }
         const int first =
@@ -491,5 +495,6 @@ void frmMDMulti::ПодогнатьШиринуГраф(double width, bool force
         for (int i = 1; i < g->Cols(); ++i)
             set(i, fit.ширины[i - 1]);
         set(0, fit.нулевая);
+        ПодогнатьЗаголовкиГраф(*g, g->width(), g->height());
     });
 }

@@ -1,11 +1,14 @@
 // The page layout of the sub-record editor: the plain rules, then the window.
 #include "EditorFixture.h"
+#include "mainwindow/GridHeaders.h"
 
 #include "subrecord/EditorLayout.h"
 
 #include "platform/Twips.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -381,6 +384,33 @@ TEST_F(EditorFixture, EveryKindOpensLaysOutAndRenews) {
         EXPECT_TRUE(w->Выгружено());
     }
     EXPECT_TRUE(dlg::script::asked().empty());
+}
+
+TEST_F(EditorFixture, ColumnCaptionsAreReadWholeBetweenTheirWords) {
+    for (const char* name : {"Clients", "Clients2017"}) {
+        frmMDMulti* w = open(QString::fromUtf8(name));
+        ASSERT_TRUE(w);
+        w->resize(800, 600);
+        w->TS1_Click();
+        int grids = 0;
+        w->FG.forEach([&](int, FlexGrid* g) {
+            if (g->isHidden()) return;
+            ++grids;
+            QHeaderView* h = g->horizontalHeader();
+            const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            for (int c = 1; c < g->Cols(); ++c) {
+                if (g->ColWidth(c) == 0) continue;
+                const QString caption = g->TextMatrix(0, c);
+                const int width = h->sectionSize(c - 1) - 2 * margin;
+                const QRect need =
+                    QFontMetrics(ШрифтЗаголовкаГрафы(h->font(), caption, width))
+                        .boundingRect(QRect(0, 0, width, 2000), Qt::AlignCenter | Qt::TextWordWrap, caption);
+                EXPECT_LE(need.width(), width) << name << ": " << caption.toStdString();
+                EXPECT_LE(need.height() + 2 * margin, h->height()) << name << ": " << caption.toStdString();
+            }
+        });
+        EXPECT_GT(grids, 0) << name;
+    }
 }
 
 TEST_F(EditorFixture, RowsPlacedByTheirKind) {
