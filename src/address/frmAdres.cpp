@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +28,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +43,44 @@ void place(QWidget* w, const МестоЭлемента& m) {
     w->setGeometry(px(m));
     w->setVisible(m.visible);
     w->setEnabled(m.enabled);
+}
+
+// A caption keeps its designed place when its text fits there. A longer one
+// grows to the left up to the control before it on its row, so that no word
+// is cut (where even that is too narrow, its letters get smaller), and to as
+// many lines as its words need, centred on its row.
+void fitCaption(QLabel* label) {
+    label->setFont(label->parentWidget()->font()); // as designed, before this mode's text
+    const QString text = label->text();
+    const auto widestWord = [&text](const QFontMetrics& metrics) {
+        int widest = 0;
+        for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, metrics.boundingRect(QRect(0, 0, 100000, 1000), 0, word).width() + 1);
+        return widest;
+    };
+    QRect r = label->geometry();
+    if (widestWord(label->fontMetrics()) > r.width()) {
+        int leftmost = 2;
+        for (QWidget* other : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect o = other->geometry();
+            if (other == label || other->isHidden() || qobject_cast<QLabel*>(other)) continue;
+            if (o.right() < r.left() && o.bottom() >= r.top() && o.top() <= r.bottom())
+                leftmost = std::max(leftmost, o.right() + 4);
+        }
+        r.setLeft(std::max(leftmost, r.right() + 1 - widestWord(label->fontMetrics())));
+    }
+    QFont font = label->font();
+    while (widestWord(QFontMetrics(font)) > r.width() && font.pointSizeF() > 6)
+        font.setPointSizeF(std::max(6.0, font.pointSizeF() - 0.5));
+    label->setFont(font);
+    const int needed =
+        QFontMetrics(font).boundingRect(QRect(0, 0, r.width(), 100000), Qt::TextWordWrap, text).height();
+    if (needed > r.height()) {
+        const int middle = r.top() + r.height() / 2;
+        r.setTop(middle - needed / 2);
+        r.setHeight(needed);
+    }
+    label->setGeometry(r);
 }
 
 // Multi-line boxes have no length limit of their own.
@@ -175,6 +216,8 @@ void frmAdres::разместить(bool withRF) {
         place(Label1[i], w.Label1[i]);
         Label1[i]->setText(w.captions[i]);
     }
+    for (QLabel* label : Label1)
+        fitCaption(label);
     place(clear, w.clear);
     place(PasteOther, w.PasteOther);
     place(Command1, w.Command1);

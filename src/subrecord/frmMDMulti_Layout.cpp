@@ -6,6 +6,7 @@
 #include "core/Text.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/GridHeaders.h"
 #include "mainwindow/TextLimit.h"
 #include "platform/DatePicker.h"
 #include "platform/FlexGrid.h"
@@ -356,6 +357,8 @@ void frmMDMulti::РазместитьЭлементыРаздела(QString& key
                 if (auto* g = qobject_cast<FlexGrid*>(input)) {
                     g->setEnabled(added);
                     g->setForeColorFixed(added ? kButtonText : kButtonShadow);
+                    // Long column captions wrap between their words over as many lines as they need.
+                    ПодогнатьЗаголовкиГраф(*g, g->width(), g->height());
                 }
             } else if (t == QStringLiteral("Комбо") || t == QStringLiteral("ГалочкаДа") ||
                        t == QStringLiteral("ГалочкаНет")) {
@@ -368,7 +371,10 @@ void frmMDMulti::РазместитьЭлементыРаздела(QString& key
                 поставить(input, k.CL, y, std::min(k.KW, kШиринаДаты), H);
                 if (input) input->setEnabled(!readOnly && added);
             } else if (видСБоковойКнопкой(t)) {
-                поставить(input, k.CL, y, k.KW - kШиринаКнопкиПоля, H);
+                // The button is as wide as its caption needs, never narrower than designed.
+                const double side = button ? std::max(kШиринаКнопкиПоля, твипы(button->sizeHint().width()))
+                                           : kШиринаКнопкиПоля;
+                поставить(input, k.CL, y, k.KW - side, H);
                 if (t == QStringLiteral("Выбор")) {
                     // Locked, but not disabled: the certificate it shows can still be
                     // selected and deleted with Backspace or Delete.
@@ -377,7 +383,7 @@ void frmMDMulti::РазместитьЭлементыРаздела(QString& key
                 } else if (input) {
                     input->setEnabled(added);
                 }
-                поставить(button, k.CL + k.KW - kШиринаКнопкиПоля, y, kШиринаКнопкиПоля, H);
+                поставить(button, k.CL + k.KW - side, y, side, H);
                 if (button) button->setEnabled(added && t != QStringLiteral("Выбор"));
             } else if (t != QStringLiteral("Расчет") && t != QStringLiteral("ТекстН") && input != caption) {
                 поставить(input, k.CL, y, k.KW, H);
@@ -471,6 +477,7 @@ void frmMDMulti::ПодогнатьШиринуГраф(double width, bool force
     FG.forEach([&](int id, FlexGrid* g) {
         if (width != -1 && !force) {
             g->resize(std::max(ТвипыВПиксели(width), 0), g->height());
+            ПодогнатьЗаголовкиГраф(*g, g->width(), g->height());
             return;
         }
         const int first =
@@ -488,5 +495,6 @@ void frmMDMulti::ПодогнатьШиринуГраф(double width, bool force
         for (int i = 1; i < g->Cols(); ++i)
             set(i, fit.ширины[i - 1]);
         set(0, fit.нулевая);
+        ПодогнатьЗаголовкиГраф(*g, g->width(), g->height());
     });
 }

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -305,6 +306,32 @@ TEST_F(AddressWindow, ApplicantLocationAndCompactModes) {
     EXPECT_EQ(w->width(), px(5340 - РамкаОкнаШирина));
     EXPECT_EQ(w->height(), px(4850 + 360 - РамкаОкнаВысота));
     EXPECT_EQ(w->Label1[1]->text(), "ОКАТО:");
+}
+
+TEST_F(AddressWindow, EveryCaptionIsReadWholeBesideItsControl) {
+    for (int version : {5, 6})
+        for (int mode = 0; mode <= 6; ++mode) {
+            ВерсияДокумента = version;
+            auto w = open(mode);
+            const auto controls = w->Frame1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            for (QLabel* label : w->Label1) {
+                if (label->isHidden()) continue;
+                SCOPED_TRACE(QStringLiteral("version %1, mode %2: %3")
+                                 .arg(version)
+                                 .arg(mode)
+                                 .arg(label->text())
+                                 .toStdString());
+                const QRect r = label->geometry();
+                const QFontMetrics fm(label->font());
+                const QRect needed =
+                    fm.boundingRect(QRect(0, 0, r.width(), 100000), Qt::TextWordWrap, label->text());
+                EXPECT_LE(needed.width(), r.width()) << "a word is cut";
+                EXPECT_LE(needed.height(), r.height()) << "a line is cut";
+                for (QWidget* c : controls)
+                    if (!c->isHidden() && !qobject_cast<QLabel*>(c))
+                        EXPECT_FALSE(c->geometry().intersects(r)) << c->objectName().toStdString();
+            }
+        }
 }
 
 TEST_F(AddressWindow, QuestionsKeepTheWindowOpenAndOtherWindowsGetTheLocation) {

@@ -2,6 +2,7 @@
 // tab, every control and every table cell can be seen whole and reached by
 // the mouse.
 #include "DocumentTestSupport.h"
+#include "mainwindow/GridHeaders.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -82,15 +83,19 @@ TEST_F(WindowLayout, NothingIsCutAtCommonScreenSizes) {
                     EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
                 auto* g = qobject_cast<FlexGrid*>(w);
                 if (!g) continue;
-                // Every column caption fits its section, wrapped.
+                // Every column caption fits its section, wrapped between its words
+                // (a word too wide for its column is drawn smaller, never broken).
                 QHeaderView* h = g->horizontalHeader();
                 const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
                 for (int c = 1; c < g->Cols(); ++c) {
                     if (g->ColWidth(c) == 0) continue;
-                    const QRect need = h->fontMetrics().boundingRect(
-                        QRect(0, 0, h->sectionSize(c - 1) - 2 * margin, 2000),
-                        Qt::AlignCenter | Qt::TextWrapAnywhere, g->TextMatrix(0, c));
-                    EXPECT_LE(need.height() + 2 * margin, h->height()) << g->TextMatrix(0, c).toStdString();
+                    const QString caption = g->TextMatrix(0, c);
+                    const int width = h->sectionSize(c - 1) - 2 * margin;
+                    const QRect need = QFontMetrics(ШрифтЗаголовкаГрафы(h->font(), caption, width))
+                                           .boundingRect(QRect(0, 0, width, 2000),
+                                                         Qt::AlignCenter | Qt::TextWordWrap, caption);
+                    EXPECT_LE(need.width(), width) << caption.toStdString();
+                    EXPECT_LE(need.height() + 2 * margin, h->height()) << caption.toStdString();
                 }
                 // The first data row shows whole below the caption row, unless the
                 // grid is cut at the page's bottom.

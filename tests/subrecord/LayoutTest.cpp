@@ -1,11 +1,14 @@
 // The page layout of the sub-record editor: the plain rules, then the window.
 #include "EditorFixture.h"
+#include "mainwindow/GridHeaders.h"
 
 #include "subrecord/EditorLayout.h"
 
 #include "platform/Twips.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -383,6 +386,33 @@ TEST_F(EditorFixture, EveryKindOpensLaysOutAndRenews) {
     EXPECT_TRUE(dlg::script::asked().empty());
 }
 
+TEST_F(EditorFixture, ColumnCaptionsAreReadWholeBetweenTheirWords) {
+    for (const char* name : {"Clients", "Clients2017"}) {
+        frmMDMulti* w = open(QString::fromUtf8(name));
+        ASSERT_TRUE(w);
+        w->resize(800, 600);
+        w->TS1_Click();
+        int grids = 0;
+        w->FG.forEach([&](int, FlexGrid* g) {
+            if (g->isHidden()) return;
+            ++grids;
+            QHeaderView* h = g->horizontalHeader();
+            const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            for (int c = 1; c < g->Cols(); ++c) {
+                if (g->ColWidth(c) == 0) continue;
+                const QString caption = g->TextMatrix(0, c);
+                const int width = h->sectionSize(c - 1) - 2 * margin;
+                const QRect need =
+                    QFontMetrics(ШрифтЗаголовкаГрафы(h->font(), caption, width))
+                        .boundingRect(QRect(0, 0, width, 2000), Qt::AlignCenter | Qt::TextWordWrap, caption);
+                EXPECT_LE(need.width(), width) << name << ": " << caption.toStdString();
+                EXPECT_LE(need.height() + 2 * margin, h->height()) << name << ": " << caption.toStdString();
+            }
+        });
+        EXPECT_GT(grids, 0) << name;
+    }
+}
+
 TEST_F(EditorFixture, RowsPlacedByTheirKind) {
     frmMDMulti* w = open(QStringLiteral("Document"));
     ASSERT_TRUE(w);
@@ -390,9 +420,11 @@ TEST_F(EditorFixture, RowsPlacedByTheirKind) {
     const int date = id(w, "Document/Date"), browse = id(w, "Document/Desc");
     const int choose = id(w, "Document/NumberReg"), list = id(w, "Document/IssueOrgan");
     const int number = id(w, "Document/Number"), table = id(w, "Document/AppliedFiles");
+    const int fill = id(w, "Document/Series");
     d.sEM[date] = QStringLiteral("Дата");
     d.sEM[browse] = QStringLiteral("Обзор");
     d.sEM[choose] = QStringLiteral("Выбор");
+    d.sEM[fill] = QStringLiteral("Исправить");
     w->ОчиститьФорму();
     w->СоздатьЭлементыРаздела(false, 0);
     w->resize(1600, 2600);
@@ -409,9 +441,15 @@ TEST_F(EditorFixture, RowsPlacedByTheirKind) {
     EXPECT_EQ(at(number, 1)->width(), px(k.CW));
     // The hint stands 50 under the one-line control.
     EXPECT_EQ(at(number, 2)->y(), px(at(number, 0)->y() * 15.0 + 315 + 50));
-    // Side-button kinds: the box leaves room for the button at its right.
-    EXPECT_EQ(at(browse, 0)->width(), px(k.KW - 975));
-    EXPECT_EQ(at(browse, 3)->x(), px(k.CL + k.KW - 975));
+    // Side-button kinds: the box leaves room for the button at its right; the
+    // button (975 twips, or wider) shows its whole caption.
+    for (int r : {browse, choose, fill}) {
+        QWidget* button = at(r, 3);
+        EXPECT_GE(button->width(), std::max(px(975), button->sizeHint().width()))
+            << qobject_cast<QPushButton*>(button)->text().toStdString();
+        EXPECT_EQ(button->x() + button->width(), px(k.CL + k.KW));
+    }
+    EXPECT_NEAR(at(browse, 0)->width(), at(browse, 3)->x() - px(k.CL), 1);
     EXPECT_FALSE(at(browse, 3)->isHidden());
     EXPECT_FALSE(at(choose, 3)->isEnabled());
     EXPECT_TRUE(qobject_cast<QLineEdit*>(at(choose, 0))->isReadOnly());
