@@ -1,6 +1,7 @@
 // The main window as a new user meets it, at the common screen sizes: every
 // tab, every control and every table cell can be seen whole and reached by
 // the mouse.
+#include "CaptionChecks.h"
 #include "DocumentTestSupport.h"
 #include "mainwindow/GridHeaders.h"
 
@@ -85,18 +86,7 @@ TEST_F(WindowLayout, NothingIsCutAtCommonScreenSizes) {
                 if (!g) continue;
                 // Every column caption fits its section, wrapped between its words
                 // (a word too wide for its column is drawn smaller, never broken).
-                QHeaderView* h = g->horizontalHeader();
-                const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
-                for (int c = 1; c < g->Cols(); ++c) {
-                    if (g->ColWidth(c) == 0) continue;
-                    const QString caption = g->TextMatrix(0, c);
-                    const int width = h->sectionSize(c - 1) - 2 * margin;
-                    const QRect need = QFontMetrics(ШрифтЗаголовкаГрафы(h->font(), caption, width))
-                                           .boundingRect(QRect(0, 0, width, 2000),
-                                                         Qt::AlignCenter | Qt::TextWordWrap, caption);
-                    EXPECT_LE(need.width(), width) << caption.toStdString();
-                    EXPECT_LE(need.height() + 2 * margin, h->height()) << caption.toStdString();
-                }
+                ExpectColumnCaptionsFit(g, std::string());
                 // The first data row shows whole below the caption row, unless the
                 // grid is cut at the page's bottom.
                 if (g->geometry().bottom() >= form->Frame1->height() - 10) continue;

@@ -1,5 +1,6 @@
 // The page layout of the sub-record editor: the plain rules, then the window.
 #include "EditorFixture.h"
+#include "../mainwindow/CaptionChecks.h"
 #include "mainwindow/GridHeaders.h"
 
 #include "subrecord/EditorLayout.h"
@@ -396,18 +397,7 @@ TEST_F(EditorFixture, ColumnCaptionsAreReadWholeBetweenTheirWords) {
         w->FG.forEach([&](int, FlexGrid* g) {
             if (g->isHidden()) return;
             ++grids;
-            QHeaderView* h = g->horizontalHeader();
-            const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
-            for (int c = 1; c < g->Cols(); ++c) {
-                if (g->ColWidth(c) == 0) continue;
-                const QString caption = g->TextMatrix(0, c);
-                const int width = h->sectionSize(c - 1) - 2 * margin;
-                const QRect need =
-                    QFontMetrics(ШрифтЗаголовкаГрафы(h->font(), caption, width))
-                        .boundingRect(QRect(0, 0, width, 2000), Qt::AlignCenter | Qt::TextWordWrap, caption);
-                EXPECT_LE(need.width(), width) << name << ": " << caption.toStdString();
-                EXPECT_LE(need.height() + 2 * margin, h->height()) << name << ": " << caption.toStdString();
-            }
+            ExpectColumnCaptionsFit(g, std::string(name) + ": ");
         });
         EXPECT_GT(grids, 0) << name;
     }
