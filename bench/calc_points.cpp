@@ -63,9 +63,16 @@ struct Документ {
     }
 };
 
-Документ& документ() {
-    static Документ d;
+// Closed by main() while the application object is still there.
+std::unique_ptr<Документ>& слотДокумента() {
+    static std::unique_ptr<Документ> d;
     return d;
+}
+
+Документ& документ() {
+    std::unique_ptr<Документ>& d = слотДокумента();
+    if (!d) d = std::make_unique<Документ>();
+    return *d;
 }
 
 void BM_BareFillMethodCells(benchmark::State& state) {
@@ -141,5 +148,6 @@ BENCHMARK(BM_CopyPointsWithStyles)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     bench::Environment env(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    слотДокумента().reset();
     return 0;
 }
