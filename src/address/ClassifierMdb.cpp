@@ -98,17 +98,19 @@ const char* const kTableNames[3] = {"KLADR", "STREET", "DOMA"};
 // or a file whose structure does not hold together.
 enum class Outcome : char { Read = 'R', NoTable = 'N', Damaged = 'D' };
 
+// The catalogue entry of the table of that name (as Jet names, in any case); none when missing.
+MdbCatalogEntry* tableEntry(MdbHandle* mdb, const char* name) {
+    for (unsigned i = 0; mdb->catalog && i < mdb->catalog->len; ++i) {
+        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (e->object_type == MDB_TABLE && g_ascii_strcasecmp(e->object_name, name) == 0) return e;
+    }
+    return nullptr;
+}
+
 // Reads a whole table, checking that every row the table declares is there.
 // A missing column gives empty texts.
 Outcome readTable(MdbHandle* mdb, const char* name, Index& index) {
-    MdbCatalogEntry* entry = nullptr;
-    for (unsigned i = 0; mdb->catalog && i < mdb->catalog->len; ++i) {
-        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (e->object_type == MDB_TABLE && g_ascii_strcasecmp(e->object_name, name) == 0) {
-            entry = e;
-            break;
-        }
-    }
+    MdbCatalogEntry* entry = tableEntry(mdb, name);
     if (!entry) return Outcome::NoTable;
     MdbTableDef* table = mdb_read_table(entry);
     if (!table) return Outcome::Damaged;
@@ -291,16 +293,11 @@ std::optional<Outcome> readInChild(const std::string& file, qint64 size, const c
             outcome = Outcome::Read;
             // The other tables must at least be described whole.
             for (const char* name : kTableNames) {
-                if (std::strcmp(name, table) == 0) continue;
-                for (unsigned i = 0; i < mdb->catalog->len; ++i) {
-                    auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-                    if (e->object_type != MDB_TABLE || g_ascii_strcasecmp(e->object_name, name) != 0)
-                        continue;
-                    MdbTableDef* def = mdb_read_table(e);
-                    if (!def || !mdb_read_columns(def)) outcome = Outcome::Damaged;
-                    if (def) mdb_free_tabledef(def);
-                    break;
-                }
+                MdbCatalogEntry* e = std::strcmp(name, table) == 0 ? nullptr : tableEntry(mdb, name);
+                if (!e) continue;
+                MdbTableDef* def = mdb_read_table(e);
+                if (!def || !mdb_read_columns(def)) outcome = Outcome::Damaged;
+                if (def) mdb_free_tabledef(def);
             }
             if (outcome == Outcome::Read) outcome = readTable(mdb, table, read);
         }
