@@ -1,10 +1,10 @@
 #include "core/Combos.h"
 
 #include "core/DialogState.h"
-#include "core/frmClsfStandIn.h"
 #include "definitions/AddressTypes.h"
 #include "definitions/Definitions.h"
 #include "platform/Dialogs.h"
+#include "windows/frmClsf.h"
 
 #include <QComboBox>
 #include <QLineEdit>

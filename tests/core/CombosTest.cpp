@@ -1,15 +1,15 @@
 #include "core/Combos.h"
 #include "core/DialogState.h"
 #include "core/DocumentState.h"
-#include "core/frmClsfStandIn.h"
 #include "definitions/AddressTypes.h"
 #include "definitions/Definitions.h"
 #include "platform/Dialogs.h"
+#include "windows/frmClsf.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -62,13 +62,16 @@ class CombosTest : public ::testing::Test {
     static void answerSearch(const QString& filter, const QString& row) {
         dlg::script::modal([=](QDialog& d) {
             auto& w = dynamic_cast<frmClsf&>(d);
-            if (!filter.isEmpty()) w.Фильтр->setText(filter);
+            if (!filter.isEmpty()) {
+                w.cmFind->setEditText(filter);
+                w.Timer1_Timer();
+            }
             if (row.isEmpty()) {
-                w.КнопкаОтмена->click();
+                w.bCancel->click();
             } else {
-                const auto found = w.Строки->findItems(row, Qt::MatchExactly);
-                if (!found.isEmpty()) w.Строки->setCurrentItem(found.front());
-                w.КнопкаВыбрать->click();
+                const auto found = w.trV->findItems(row, Qt::MatchExactly | Qt::MatchRecursive);
+                if (!found.isEmpty()) w.trV->setCurrentItem(found.front());
+                w.bPrint->click();
             }
             return d.result();
         });
@@ -185,40 +188,6 @@ TEST_F(CombosTest, CancelledSearchKeepsThePreviousValue) {
     dlg::script::clear();
     НайтиВСправочнике(combo, QStringLiteral("Поле"), QString());
     EXPECT_TRUE(dlg::script::asked().empty());
-}
-
-TEST_F(CombosTest, SearchWindowListsFiltersAndInsistsOnARow) {
-    ЗначениеВыбора = QStringLiteral("dShort");
-    ФильтрКодаВыбора = QStringLiteral("9");
-    РезультатДиалога = 5;
-    frmClsf w;
-    ASSERT_EQ(w.Строки->count(), 3);
-    EXPECT_EQ(w.Строки->item(0)->text(), QStringLiteral("91 Особый 1"));
-    w.Фильтр->setText(QStringLiteral("особый 3"));
-    EXPECT_TRUE(w.Строки->item(0)->isHidden());
-    EXPECT_FALSE(w.Строки->item(2)->isHidden());
-
-    w.Фильтр->setText(QStringLiteral("нет такого"));
-    w.КнопкаВыбрать->click();
-    ASSERT_EQ(dlg::script::asked().size(), 1u);
-    EXPECT_EQ(dlg::script::asked()[0].text, QStringLiteral("Сначала выберите строку!"));
-    EXPECT_EQ(w.result(), QDialog::Rejected);
-    EXPECT_EQ(ЗначениеВыбора, QStringLiteral("dShort"));
-
-    w.Фильтр->setText(QString());
-    w.Строки->setCurrentRow(1);
-    w.КнопкаВыбрать->click();
-    EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_EQ(РезультатДиалога, -1);
-    EXPECT_EQ(ЗначениеВыбора, QStringLiteral("92 Особый 2"));
-
-    ЗначениеВыбора = QStringLiteral("dConstructions");
-    ФильтрКодаВыбора.clear();
-    frmClsf c;
-    ASSERT_EQ(c.Строки->count(), 1);
-    EXPECT_EQ(c.Строки->item(0)->text(), QStringLiteral("иное сооружение"));
-    c.КнопкаОтмена->click();
-    EXPECT_EQ(РезультатДиалога, 0);
 }
 
 TEST(ComboEdit, EditPartOfEditableBoxesOnly) {

@@ -3,7 +3,7 @@
 #include "EditorFixture.h"
 
 #include "core/Combos.h"
-#include "core/frmClsfStandIn.h"
+#include "windows/frmClsf.h"
 
 #include "mainwindow/ControlFamily.h"
 #include <QListWidget>
@@ -165,7 +165,7 @@ TEST_F(EditorFixture, AListGivesBackItsValueAfterACancelledSearch) {
     int listed = -1;
     dlg::script::modal([&](QDialog& d) {
         // The search lists the editor's own entries.
-        listed = dynamic_cast<frmClsf&>(d).Строки->count();
+        listed = int(dynamic_cast<frmClsf&>(d).Строки.Строки.size());
         return int(QDialog::Rejected);
     });
     opf->setCurrentIndex(0);

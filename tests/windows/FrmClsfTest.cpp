@@ -1,0 +1,310 @@
+// The reference-list search window driven as the user drives it: opened by a
+// combo box's search, typed into, sorted, chosen from and closed in every way.
+#include "windows/frmClsf.h"
+#include "core/Combos.h"
+#include "core/DialogState.h"
+#include "definitions/Definitions.h"
+#include "platform/Cp1251.h"
+#include "platform/Dialogs.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Settings.h"
+#include "platform/ToolBarEx.h"
+#include "testsupport.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FrmClsf : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved = Справочники;
+        Справочники = {};
+        add("dTest", "558101000000", "Документы о праве");
+        add("dTest", "558101090000", "Решения суда");
+        add("dTest", "558101090100", "Решение арбитражного суда");
+        add("dTest", "061001008000", "Шлакобетонные");
+        add("dSort", "3", "Яблоко");
+        add("dSort", "10", "Арбуз");
+        add("dSort", "2", "Вишня");
+        add("dConstructions", "1", "1.1. сооружения электроэнергетики");
+        for (const char* key : {"keySortA", "keySortKod", "frmClsfLeft", "frmClsfState"})
+            settings::remove("Settings", key);
+        QFile::remove(history());
+        dlg::script::clear();
+    }
+    void TearDown() override {
+        Справочники = saved;
+        dlg::script::clear();
+    }
+    static void add(const QString& list, const QString& code, const QString& text) {
+        Справочники.Справочник << list;
+        Справочники.Код << code;
+        Справочники.Текст << text;
+        Справочники.Признак << QString();
+    }
+    static QString history() { return вПапкеПрограммы("clsflist.txt"); }
+
+    // Opens the search the way a combo box's "Найти..." does and lets `act`
+    // drive the shown window; the combo box gets the answer.
+    void search(const QString& list, const std::function<void(frmClsf&)>& act) {
+        combo.clear();
+        combo.setEditable(true);
+        dlg::script::modal([&](QDialog& d) {
+            auto& w = dynamic_cast<frmClsf&>(d);
+            w.show();
+            act(w);
+            return w.result();
+        });
+        НайтиВСправочнике(combo, "Поле", list);
+    }
+    static QStringList topTexts(const frmClsf& w) {
+        QStringList out;
+        for (int i = 0; i < w.trV->topLevelItemCount(); ++i)
+            out << w.trV->topLevelItem(i)->text(0);
+        return out;
+    }
+    static QTreeWidgetItem* node(const frmClsf& w, const QString& text) {
+        const auto found = w.trV->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    static void clickTool(frmClsf& w, const QString& key) { w.Toolbar1->Buttons(key)->action()->trigger(); }
+    static int pressed(const frmClsf& w, const QString& key) { return w.Toolbar1->Buttons(key)->Value(); }
+
+    ТаблицаСправочников saved;
+    QComboBox combo;
+};
+
+} // namespace
+
+TEST_F(FrmClsf, LoadsInTheStoredSortOrder) {
+    struct Case {
+        const char *a, *kod; // nullptr: not stored
+        QStringList order;
+        int pressedA, pressedKod;
+    } cases[] = {
+        {nullptr, nullptr, {"3 Яблоко", "10 Арбуз", "2 Вишня"}, 0, 0},
+        {"1", "0", {"10 Арбуз", "2 Вишня", "3 Яблоко"}, 1, 0},
+        {"0", "1", {"2 Вишня", "3 Яблоко", "10 Арбуз"}, 0, 1},
+        {"1", "1", {"10 Арбуз", "2 Вишня", "3 Яблоко"}, 1, 0},
+        {"-1", "1.0", {"2 Вишня", "3 Яблоко", "10 Арбуз"}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        for (auto [key, value] : {std::pair{"keySortA", c.a}, std::pair{"keySortKod", c.kod}})
+            value ? settings::save("Settings", key, value) : settings::remove("Settings", key);
+        ЗначениеВыбора = "dSort";
+        ФильтрКодаВыбора.clear();
+        frmClsf w;
+        EXPECT_EQ(topTexts(w), c.order);
+        EXPECT_EQ(pressed(w, "keySortA"), c.pressedA);
+        EXPECT_EQ(pressed(w, "keySortKod"), c.pressedKod);
+        ASSERT_TRUE(w.trV->currentItem());
+        EXPECT_EQ(w.trV->currentItem()->text(0), c.order.front());
+        // Closing keeps what is pressed.
+        w.reject();
+        EXPECT_EQ(settings::get("Settings", "keySortA"), c.pressedA ? "1" : "0");
+        EXPECT_EQ(settings::get("Settings", "keySortKod"), c.pressedKod ? "1" : "0");
+        EXPECT_EQ(settings::get("Settings", "frmClsfState"), "0");
+        EXPECT_TRUE(settings::contains("Settings", "frmClsfLeft"));
+    }
+}
+
+TEST_F(FrmClsf, TypingSearchesAfterThePauseAndKeepsTheSelection) {
+    ЗначениеВыбора = "dTest";
+    frmClsf w;
+    ASSERT_EQ(topTexts(w), QStringList({"558101000000 Документы о праве", "061001008000 Шлакобетонные"}));
+    QTreeWidgetItem* lowest = node(w, "558101090100 Решение арбитражного суда");
+    ASSERT_TRUE(lowest);
+    EXPECT_EQ(lowest->parent()->text(0), "558101090000 Решения суда");
+    EXPECT_EQ(lowest->data(0, frmClsf::РольКартинки).toInt(), 1);
+    EXPECT_EQ(lowest->parent()->data(0, frmClsf::РольКартинки).toInt(), 3);
+    w.trV->setCurrentItem(lowest);
+
+    QTreeWidget* before = w.trV;
+    w.cmFind->setEditText(" суда ");
+    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_EQ(w.Timer1->interval(), 500);
+    EXPECT_EQ(w.trV, before); // nothing happens before the pause
+    w.Timer1_Timer();
+    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_EQ(topTexts(w), QStringList({"558101090000 Решения суда"}));
+    ASSERT_TRUE(w.trV->currentItem());
+    EXPECT_EQ(w.trV->currentItem()->text(0), "558101090100 Решение арбитражного суда");
+
+    // The same trimmed text again: no rebuild.
+    before = w.trV;
+    w.cmFind->setEditText("суда");
+    w.Timer1_Timer();
+    EXPECT_EQ(w.trV, before);
+
+    // The selected entry gone: the first node.
+    w.cmFind->setEditText("08 БЕТОН");
+    w.Timer1_Timer();
+    EXPECT_EQ(topTexts(w), QStringList({"061001008000 Шлакобетонные"}));
+    EXPECT_EQ(w.trV->currentItem()->text(0), "061001008000 Шлакобетонные");
+
+    // Collapsing and expanding change the pictures of nodes with children only.
+    w.cmFind->setEditText("");
+    w.Timer1_Timer();
+    clickTool(w, "keyMinim");
+    QTreeWidgetItem* root = w.trV->topLevelItem(0);
+    EXPECT_FALSE(root->isExpanded());
+    EXPECT_EQ(root->data(0, frmClsf::РольКартинки).toInt(), 7);
+    EXPECT_EQ(w.trV->topLevelItem(1)->data(0, frmClsf::РольКартинки).toInt(), 1);
+    root->setExpanded(true);
+    EXPECT_EQ(root->data(0, frmClsf::РольКартинки).toInt(), 3);
+    clickTool(w, "keyExpand");
+    EXPECT_TRUE(root->child(0)->isExpanded());
+}
+
+TEST_F(FrmClsf, EnterBeforeThePauseChoosesWhatIsSelected) {
+    bool pending = true;
+    QString listed;
+    search("dTest", [&](frmClsf& w) {
+        w.trV->setCurrentItem(node(w, "061001008000 Шлакобетонные"));
+        w.cmFind->lineEdit()->insert("суда");
+        QTest::keyClick(w.cmFind->lineEdit(), Qt::Key_Return);
+        pending = w.Timer1->isActive();
+        listed = topTexts(w).join('|');
+    });
+    EXPECT_EQ(РезультатДиалога, -1);
+    EXPECT_EQ(ЗначениеВыбора, "061001008000 Шлакобетонные");
+    EXPECT_FALSE(pending);
+    EXPECT_EQ(listed, "558101000000 Документы о праве|061001008000 Шлакобетонные");
+    EXPECT_EQ(combo.currentText(), QString()); // the box has no such item
+}
+
+TEST_F(FrmClsf, ChoicesFillTheHistory) {
+    auto choose = [&](const QString& text) {
+        search("dTest", [&](frmClsf& w) {
+            w.cmFind->setEditText(text); // chosen before the pause: the first node
+            w.bPrint->click();
+        });
+    };
+    EXPECT_FALSE(QFile::exists(history()));
+    choose("  суда ");
+    choose("-");
+    choose("арбитр");
+    choose("суда");
+    choose("Ω");
+    EXPECT_EQ(testsupport::readBytes(history()), cp1251::encode("суда\r\n-\r\nарбитр\r\n"));
+
+    QStringList offered;
+    bool searching = false;
+    search("dTest", [&](frmClsf& w) {
+        for (int i = 0; i < w.cmFind->count(); ++i)
+            offered << w.cmFind->itemText(i);
+        EXPECT_EQ(w.cmFind->currentText(), QString());
+        // A text chosen from the history is searched after the pause, as typing is.
+        w.Timer1->stop();
+        w.cmFind->setCurrentIndex(1);
+        searching = w.Timer1->isActive();
+        w.bCancel->click();
+    });
+    EXPECT_EQ(offered, QStringList({"суда", "арбитр"}));
+    EXPECT_TRUE(searching);
+    EXPECT_EQ(РезультатДиалога, 0);
+}
+
+TEST_F(FrmClsf, AHistoryThatCannotBeWrittenStillReturnsTheChoice) {
+    const QString home = ПапкаПрограммы();
+    QFile::setPermissions(home, QFile::ReadOwner | QFile::ExeOwner);
+    {
+        const testsupport::PermissionsBind bind;
+        search("dTest", [&](frmClsf& w) {
+            w.cmFind->setEditText("суда");
+            w.Timer1_Timer();
+            w.bPrint->click();
+        });
+    }
+    QFile::setPermissions(home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(QFile::exists(history()));
+    EXPECT_EQ(РезультатДиалога, -1);
+    EXPECT_EQ(ЗначениеВыбора, "558101090000 Решения суда");
+}
+
+TEST_F(FrmClsf, SortButtonsReleaseEachOtherAndKeepTheSelection) {
+    ЗначениеВыбора = "dSort";
+    frmClsf w;
+    w.trV->setCurrentItem(node(w, "2 Вишня"));
+    clickTool(w, "keySortA");
+    EXPECT_EQ(topTexts(w), QStringList({"10 Арбуз", "2 Вишня", "3 Яблоко"}));
+    EXPECT_EQ(w.trV->currentItem()->text(0), "2 Вишня");
+    clickTool(w, "keySortKod");
+    EXPECT_EQ(pressed(w, "keySortA"), 0);
+    EXPECT_EQ(topTexts(w), QStringList({"2 Вишня", "3 Яблоко", "10 Арбуз"}));
+    EXPECT_EQ(w.trV->currentItem()->text(0), "2 Вишня");
+    // Releasing the pressed button returns to the list order.
+    clickTool(w, "keySortKod");
+    EXPECT_EQ(pressed(w, "keySortKod"), 0);
+    EXPECT_EQ(topTexts(w), QStringList({"3 Яблоко", "10 Арбуз", "2 Вишня"}));
+    EXPECT_EQ(w.trV->currentItem()->text(0), "2 Вишня");
+    // The sort keeps the search text.
+    w.cmFind->setEditText("я");
+    w.Timer1_Timer();
+    clickTool(w, "keySortA");
+    EXPECT_EQ(topTexts(w), QStringList({"2 Вишня", "3 Яблоко"}));
+}
+
+TEST_F(FrmClsf, DoubleClickChoosesOnlyANodeWithoutChildren) {
+    bool stayed = false;
+    search("dTest", [&](frmClsf& w) {
+        auto dclick = [&](const QString& text) {
+            QTreeWidgetItem* it = node(w, text);
+            w.trV->scrollToItem(it);
+            const QPoint at = w.trV->visualItemRect(it).center();
+            QTest::mouseClick(w.trV->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(w.trV->viewport(), Qt::LeftButton, {}, at);
+        };
+        dclick("558101090000 Решения суда");
+        stayed = w.isVisible() && w.result() == 0;
+        w.РазвернутьВсе(true); // the double click collapsed it
+        dclick("558101090100 Решение арбитражного суда");
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(РезультатДиалога, -1);
+    EXPECT_EQ(ЗначениеВыбора, "558101090100 Решение арбитражного суда");
+}
+
+TEST_F(FrmClsf, NothingFoundAsksForARowAndStays) {
+    bool open = false;
+    search("dNone", [&](frmClsf& w) {
+        EXPECT_EQ(w.trV->topLevelItemCount(), 0);
+        w.bPrint->click();
+        open = w.isVisible();
+        w.close();
+    });
+    EXPECT_TRUE(open);
+    ASSERT_GE(dlg::script::asked().size(), 2u);
+    EXPECT_EQ(dlg::script::asked()[1].text, "Сначала выберите строку!");
+    EXPECT_EQ(dlg::script::asked()[1].icon, dlg::Icon::Exclamation);
+    EXPECT_EQ(РезультатДиалога, 0); // the close box leaves what the caller set
+
+    // The kinds of constructions come back as their texts alone.
+    search("dConstructions", [&](frmClsf& w) {
+        w.cmFind->setEditText("1.1");
+        w.Timer1_Timer();
+        w.bPrint->click();
+    });
+    EXPECT_EQ(ЗначениеВыбора, "1.1. сооружения электроэнергетики");
+}
+
+TEST_F(FrmClsf, EscapeCancelsAndHelpOpensTheManual) {
+    search("dTest", [&](frmClsf& w) {
+        w.Комманда2->click();
+        QTest::keyClick(w.trV, Qt::Key_Escape);
+    });
+    EXPECT_EQ(РезультатДиалога, 0);
+    ASSERT_GE(dlg::script::asked().size(), 2u);
+    EXPECT_TRUE(dlg::script::asked()[1].text.startsWith("Руководство пользователя не найдено"));
+    EXPECT_EQ(dlg::script::asked()[0].title, "Найти: Поле");
+}

@@ -1,0 +1,212 @@
+// The rows of the reference-list search: which rows are taken, which match
+// the typed words, how the found rows nest by their codes, the two sorts and
+// the history of search texts.
+#include "windows/ReferenceRows.h"
+#include "definitions/Definitions.h"
+#include "platform/Cp1251.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Rows = QList<СтрокаСправочника>;
+
+ТаблицаСправочников таблица(const QString& list, const Rows& rows) {
+    ТаблицаСправочников t;
+    for (const СтрокаСправочника& r : rows) {
+        t.Справочник << list;
+        t.Код << r.Код;
+        t.Текст << r.Текст;
+        t.Признак << QString();
+    }
+    return t;
+}
+
+СтрокиСправочника строки(const QString& list, const Rows& rows) {
+    СтрокиСправочника s;
+    s.Загрузить(таблица(list, rows), list, QString());
+    return s;
+}
+
+QStringList коды(const Rows& rows) {
+    QStringList out;
+    for (const СтрокаСправочника& r : rows)
+        out << r.Код;
+    return out;
+}
+
+} // namespace
+
+TEST(ReferenceRows, MatchWantsEveryWordInCodeOrText) {
+    const СтрокиСправочника s = строки("dWall", {{"061001008000", "Шлакобетонные"}});
+    struct Case {
+        QString search;
+        bool matches;
+    } cases[] = {
+        {"", true},
+        {"   ", true},
+        {"  08   бетон ", true},
+        {"БЕТОН 08", true},
+        {"0610 шлак", true},
+        {"8000 ш", true},        // code and text are one haystack
+        {"бетон кирпич", false}, // the second word is missing
+        {"08бетон", false},
+        {"1 шлакобетонные", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(s.СтрокаПодходит(0, c.search), c.matches) << c.search.toStdString();
+}
+
+TEST(ReferenceRows, FoundRowsNestByTheirCodes) {
+    const Rows documents = {
+        {"558101000000", "Документ о праве"}, {"558101090000", "Решение"}, {"558101090100", "Документ суда"}};
+    struct Case {
+        const char* name;
+        QString list;
+        Rows rows;
+        QString search;
+        QList<УзелСправочника> nodes;
+    } cases[] = {
+        {"three levels",
+         "dAll",
+         documents,
+         "",
+         {{"r0", "", "558101000000 Документ о праве", true},
+          {"r1", "r0", "558101090000 Решение", true},
+          {"r2", "r1", "558101090100 Документ суда", false}}},
+        {"a hidden parent gives the row to the nearest found ancestor",
+         "dAll",
+         documents,
+         "документ",
+         {{"r0", "", "558101000000 Документ о праве", true},
+          {"r1", "r0", "558101090100 Документ суда", false}}},
+        {"the parent may come after the child",
+         "dAll",
+         {{"558101090100", "Б"}, {"558101090000", "А"}},
+         "",
+         {{"r1", "", "558101090000 А", true}, {"r0", "r1", "558101090100 Б", false}}},
+        {"the same code twice: two roots",
+         "dAll",
+         {{"558101090100", "Б"}, {"558101090100", "В"}},
+         "",
+         {{"r0", "", "558101090100 Б", false}, {"r1", "", "558101090100 В", false}}},
+        {"one significant character hangs only under a code of value 0",
+         "dAll",
+         {{"3", "Три"}, {"30000", "Тридцать тысяч"}, {"000", "Ноль"}},
+         "",
+         {{"r2", "", "000 Ноль", true},
+          {"r0", "r2", "3 Три", false},
+          {"r1", "r2", "30000 Тридцать тысяч", false}}},
+        {"the kinds of constructions are flat and show texts alone",
+         "dConstructions",
+         {{"100", "1. сооружения"}, {"110", "1.1. сооружения электроэнергетики"}},
+         "",
+         {{"r0", "", "1. сооружения", false}, {"r1", "", "1.1. сооружения электроэнергетики", false}}},
+        {"nothing found: no nodes", "dAll", documents, "нет такого", {}},
+    };
+    for (Case& c : cases) {
+        СтрокиСправочника s = строки(c.list, c.rows);
+        EXPECT_EQ(s.ПоказатьНайденные(c.search), c.nodes) << c.name;
+    }
+}
+
+TEST(ReferenceRows, ParentSearchShortensTheCodeStepByStep) {
+    // Without 558101090000 the row of 558101090100 finds 558101000000 on the next pass.
+    СтрокиСправочника s = строки("dAll", {{"558101000000", "А"}, {"777", "Б"}, {"558101090100", "В"}});
+    s.ПоказатьНайденные(QString());
+    EXPECT_EQ(s.НайтиРодителя(2), 0);
+    EXPECT_EQ(s.НайтиРодителя(0), 0);
+    EXPECT_EQ(s.НайтиРодителя(1), 1);
+}
+
+TEST(ReferenceRows, SortsStartFromTheListOrder) {
+    СтрокиСправочника s =
+        строки("dSort", {{"10", "б"}, {"abc", "а"}, {"9.5", "в"}, {"9", "г"}, {"x", "д"}, {"9", "е"}});
+    s.СортироватьПоКоду();
+    EXPECT_EQ(коды(s.Строки), QStringList({"abc", "x", "9", "9", "9.5", "10"}));
+    EXPECT_EQ(s.Строки[2].Текст, "г");
+    s.ВПорядкеСписка();
+    EXPECT_EQ(коды(s.Строки), QStringList({"10", "abc", "9.5", "9", "x", "9"}));
+
+    СтрокиСправочника names = строки(
+        "dSort", {{"1", "Домик"}, {"2", "Дом"}, {"3", "ёлка"}, {"4", "яблоко"}, {"5", "Арка"}, {"6", "дом"}});
+    names.СортироватьПоИмени();
+    // A text and a longer one that begins with it, and texts that differ in case
+    // only, keep their order; ё comes after я.
+    EXPECT_EQ(коды(names.Строки), QStringList({"5", "1", "2", "6", "4", "3"}));
+}
+
+TEST(ReferenceRows, TakingRowsByListAndPrefix) {
+    ТаблицаСправочников t = таблица("dAll", {{"558101000000", "А"}, {"558201000000", "Б"}, {"5581", "В"}});
+    t.Справочник << "dall";
+    t.Код << "558100000000";
+    t.Текст << "Другой список";
+    t.Признак << QString();
+    struct Case {
+        QString list, prefix;
+        QStringList codes;
+    } cases[] = {
+        {"dAll", "", {"558101000000", "558201000000", "5581"}},
+        {"dAll", "5581", {"558101000000", "5581"}},
+        {"dAll", "9", {}},
+        {"dNone", "", {}},
+    };
+    for (const Case& c : cases) {
+        СтрокиСправочника s;
+        s.Загрузить(t, c.list, c.prefix);
+        EXPECT_EQ(коды(s.Строки), c.codes) << c.list.toStdString() << " " << c.prefix.toStdString();
+        EXPECT_EQ(коды(s.СтрокиПоПорядку), c.codes);
+    }
+}
+
+TEST(ReferenceRows, ListsOfTheWindowThatOpenedTheSearch) {
+    struct Editor : QWidget, ИсточникСправочников {
+        ТаблицаСправочников own;
+        const ТаблицаСправочников& справочникиОкна() const override { return own; }
+    } editor;
+    QWidget plain;
+    EXPECT_EQ(&СправочникиДляПоиска(&editor), &editor.own);
+    EXPECT_EQ(&СправочникиДляПоиска(&plain), &Справочники);
+    EXPECT_EQ(&СправочникиДляПоиска(nullptr), &Справочники);
+}
+
+TEST(SearchHistory, ReadingSkipsBlankAndDashLines) {
+    const QString path = testsupport::freshDir("history-read") + "/clsflist.txt";
+    EXPECT_TRUE(ПрочитатьИсторию(path).isEmpty());
+    testsupport::writeBytes(path, cp1251::encode("кирпич\r\n\r\n-\r\n  два   слова  \r\nпо LF\nбез конца"));
+    EXPECT_EQ(ПрочитатьИсторию(path), QStringList({"кирпич", "два слова", "по LF", "без конца"}));
+}
+
+TEST(SearchHistory, AppendsOnlyWhatTheFileDoesNotHold) {
+    struct Case {
+        QByteArray before; // nothing: no file
+        QString text;
+        bool written;
+        QByteArray after;
+    } cases[] = {
+        {"кирпич\r\nбетон\r\n", "пич", false, "кирпич\r\nбетон\r\n"},
+        {"кирпич\r\nбетон\r\n", "бет", false, "кирпич\r\nбетон\r\n"},
+        {"кирпич\r\nбетон\r\n", "кир", true, "кирпич\r\nбетон\r\nкир\r\n"},
+        {"кирпич\nбетон\n", "пич", false, "кирпич\nбетон\n"},
+        {"кирпич", "кирпич", false, "кирпич"},
+        {"кирпич", "кир", true, "кирпич\r\nкир\r\n"},
+        {"", "  два   слова ", true, "два слова\r\n"},
+        {"", "-", true, "-\r\n"},
+        {"", "   ", false, ""},
+        {"", "Ω-стена", false, ""}, // no place in the code page: never written as "?"
+        {{}, "кир", false, {}},
+    };
+    for (const Case& c : cases) {
+        const QString path = testsupport::freshDir("history-append") + "/clsflist.txt";
+        if (!c.before.isNull()) testsupport::writeBytes(path, cp1251::encode(QString::fromUtf8(c.before)));
+        EXPECT_EQ(ДобавитьВИсторию(path, c.text), c.written) << c.text.toStdString();
+        if (c.after.isNull())
+            EXPECT_FALSE(QFile::exists(path));
+        else
+            EXPECT_EQ(testsupport::readBytes(path), cp1251::encode(QString::fromUtf8(c.after)))
+                << c.text.toStdString();
+    }
+}
