@@ -7,13 +7,13 @@
 #include "mainwindow/CompoundValueWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
-#include "windows/DocumentEntryPicker.h"
+#include "windows/frmInsertXml.h"
 
 #include <QWidget>
 #include <functional>
 
 QList<ДокументПлана> ДокументыПлана;
-QStringList ПоляДокументов;
+QList<ПолеДокумента> ПоляДокументов;
 
 int UBoundДокументовПлана() {
     return int(ДокументыПлана.size()) - 1;
@@ -245,7 +245,7 @@ void КопироватьИзДокумента(ОкноСоставныхЗна
         return;
     }
     РезультатДиалога = 0;
-    показатьВыборДокумента(nullptr);
+    ВыбратьДокументИзСписка(main);
     if (РезультатДиалога == 0) return;
     if (ПараметрДиалога < 0 || ПараметрДиалога > UBoundДокументовПлана()) return;
     w.редактироватьКопию();

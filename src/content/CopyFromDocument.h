@@ -22,8 +22,15 @@ struct ДокументПлана {
 
 // The entries of the last run, kept for the picker and for the editor opened with the copy flag.
 extern QList<ДокументПлана> ДокументыПлана;
-// The picker's filter list; emptied at the start of every run.
-extern QStringList ПоляДокументов;
+// One item of the picker's field/table filter: a distinct pair of tab and definition row.
+struct ПолеДокумента {
+    QString Наименование; // the caption of the field or table
+    int Строка = 0;
+    int Экземпляр = 0;
+    QString Резерв; // kept empty
+};
+// The picker's filter list: emptied at the start of every run, filled by the picker.
+extern QList<ПолеДокумента> ПоляДокументов;
 // The upper bound of ДокументыПлана; -1 when it holds no entry.
 int UBoundДокументовПлана();
 

@@ -6,7 +6,10 @@
 #include "mainwindow/CompoundValueWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
-#include "windows/DocumentEntryPicker.h"
+#include "windows/frmInsertXml.h"
+
+#include <QComboBox>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 #include <map>
@@ -140,18 +143,23 @@ class CopyFromDocument : public ::testing::Test {
     void SetUp() override {
         dlg::script::clear();
         ДокументыПлана.clear();
-        окноВыбораДокумента() = [this](QWidget*) {
+    }
+    void TearDown() override { dlg::script::clear(); }
+    // The picker's answer, queued for its next opening: it remembers what it
+    // offered and chooses the entry `choose` (-1: cancels).
+    void pick() {
+        dlg::script::modal([this](QDialog& d) {
+            auto& p = dynamic_cast<frmInsertXml&>(d);
             offered = ДокументыПлана;
             ++pickerShown;
-            if (choose >= 0) {
-                ПараметрДиалога = choose;
-                РезультатДиалога = -1;
+            if (choose < 0) {
+                p.bCancel->click();
+            } else {
+                p.doc->setCurrentIndex(p.doc->findData(choose));
+                p.bPrint->click();
             }
-        };
-    }
-    void TearDown() override {
-        окноВыбораДокумента() = nullptr;
-        dlg::script::clear();
+            return p.result();
+        });
     }
     QStringList texts() const {
         QStringList r;
@@ -201,6 +209,7 @@ TEST_F(CopyFromDocument, DocumentKindsMatchAsOneFamilyAndOtherKindsOnlyThemselve
         dlg::script::clear();
         w.values[c.target] = "";
         w.values[c.target + 1] = "";
+        if (!c.expected.isEmpty()) pick();
         КопироватьИзДокумента(w, c.target, -1, nullptr);
         EXPECT_EQ(texts(), c.expected);
         if (c.expected.isEmpty())
@@ -236,6 +245,8 @@ TEST_F(CopyFromDocument, ATableRowIsOfferedEveryOtherFilledRowInTabOrder) {
     FlexGrid* empty = w.grid(1000 + t, 2);
     Q_UNUSED(empty);
 
+    dlg::script::answer(dlg::Answer::Ok);
+    pick();
     КопироватьИзДокумента(w, t, 1, nullptr);
     ASSERT_EQ(texts(), QStringList({"Акт, № 5", "Решение"}));
     EXPECT_EQ(offered[0].Строка, t);
@@ -257,7 +268,10 @@ TEST_F(CopyFromDocument, ATableRowIsOfferedEveryOtherFilledRowInTabOrder) {
     КопироватьИзДокумента(w, t, 1, nullptr);
     EXPECT_EQ(pickerShown, 1);
     choose = -1;
+    dlg::script::answer(dlg::Answer::Ok);
+    pick();
     КопироватьИзДокумента(w, t, 3, nullptr); // dashes and a stored value: asked too
+    EXPECT_EQ(pickerShown, 2);
     EXPECT_EQ(messages().size(), 2);
     EXPECT_EQ(w.edited.size(), 1u);
 }
@@ -272,6 +286,7 @@ TEST_F(CopyFromDocument, AFieldTargetIsFoundFromItsTextAndNeverOffersItself) {
     w.values[1000 + f + 1] = "Петров";
     // Focused on the text of copy 2: the pair of copy 2 is the target.
     dlg::script::answer(dlg::Answer::Ok);
+    pick();
     КопироватьИзДокумента(w, 1000 + f + 1, -1, nullptr);
     EXPECT_EQ(messages(), QStringList({"Поле уже заполнено! Заменять сведения?"}));
     EXPECT_EQ(texts(), QStringList({"Иванов"}));
@@ -283,6 +298,7 @@ TEST_F(CopyFromDocument, AFieldTargetIsFoundFromItsTextAndNeverOffersItself) {
     // Only one of the pair filled: no question.
     dlg::script::clear();
     w.values[1000 + f + 1] = "";
+    pick();
     КопироватьИзДокумента(w, 1000 + f, -1, nullptr);
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(w.edited.size(), 2u);
@@ -335,6 +351,8 @@ TEST_F(CopyFromDocument, TheEditorsOwnEntriesFollowTheMainWindowsNegated) {
     editor.values[1000 + ef + 1] = "Из редактора";
     editor.notAdded = {{2, "Общие"}}; // an editor's copies always count
 
+    dlg::script::answer(dlg::Answer::Ok); // the target is filled: asked first
+    pick();
     КопироватьИзДокумента(main, ef, -1, &editor);
     ASSERT_EQ(texts(), QStringList({"Из главного", "Из редактора"}));
     EXPECT_EQ(offered[0].Строка, mf);

@@ -5,15 +5,23 @@
 #include "core/StyleLists.h"
 #include "import/coordinates/frmInput.h"
 #include "mainwindow/FieldsFixture.h"
-#include "windows/DocumentEntryPicker.h"
+#include "windows/frmInsertXml.h"
+
+#include <QComboBox>
+#include <QPushButton>
 
 namespace {
 
 class CopyFromTest : public FieldsFixture {
   protected:
-    void TearDown() override {
-        окноВыбораДокумента() = nullptr;
-        FieldsFixture::TearDown();
+    // The document-entry picker answers with its first entry, remembering what it offered.
+    void pickFirst(QList<ДокументПлана>& seen) {
+        dlg::script::modal([&seen](QDialog& d) {
+            auto& p = dynamic_cast<frmInsertXml&>(d);
+            seen = ДокументыПлана;
+            p.bPrint->click();
+            return p.result();
+        });
     }
     // A document of the version with two copies of the section; copy 2 on screen.
     void twoCopies(int version, const QString& section) {
@@ -312,11 +320,6 @@ TEST_F(CopyFromTest, FromTheDocumentEntriesOfThePlan) {
     setIn("ЧАдресXML", 1, "<Address><Region>77</Region></Address>");
     setIn("ХАдресЗд", 1, "г. Москва");
     QList<ДокументПлана> seen;
-    окноВыбораДокумента() = [&](QWidget*) {
-        seen = ДокументыПлана;
-        ПараметрДиалога = 0;
-        РезультатДиалога = -1;
-    };
     QString started;
     окнаПолей().адрес = [&](Form1&, ВызовОкнаАдреса& call) {
         started = call.исходный;
@@ -325,6 +328,7 @@ TEST_F(CopyFromTest, FromTheDocumentEntriesOfThePlan) {
         return true;
     };
     dlg::script::clear();
+    pickFirst(seen);
     copyInto("ХАдресЗд", true);
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(form->TS1->Tag(seen[0].Экземпляр), "Характеристики");
@@ -336,15 +340,17 @@ TEST_F(CopyFromTest, FromTheDocumentEntriesOfThePlan) {
     EXPECT_EQ(form->НомерПоляXML, -1);
     EXPECT_EQ(form->НомерПоляТекста, -1);
 
-    // Without a picker the stand-in says so and nothing changes.
-    окноВыбораДокумента() = nullptr;
+    // A cancelled picker changes nothing; only the text was emptied: no question.
     setIn("ХАдресЗд", 2, "");
     dlg::script::clear();
-    dlg::script::answer(dlg::Answer::Ok); // only the text was emptied: no question
+    dlg::script::modal([](QDialog& d) {
+        dynamic_cast<frmInsertXml&>(d).bCancel->click();
+        return d.result();
+    });
+    started.clear();
     copyInto("ХАдресЗд", true);
-    EXPECT_EQ(dlg::script::pending(), 1u);
-    dlg::script::clear();
-    EXPECT_TRUE(status().contains("Выбор документа из списка"));
+    EXPECT_EQ(dlg::script::pending(), 0u);
+    EXPECT_TRUE(started.isEmpty());
     EXPECT_EQ(value("ХАдресЗд", 2), "");
 }
 
@@ -357,11 +363,6 @@ TEST_F(CopyFromTest, ATableRowFromTheRowsOfTheOtherCopies) {
     source->setTextMatrix(1, xmlCol, "<Address><Region>77</Region></Address>");
     FlexGrid* target = gridOf("ХАдресЗдТабл", 2);
     QList<ДокументПлана> seen;
-    окноВыбораДокумента() = [&](QWidget*) {
-        seen = ДокументыПлана;
-        ПараметрДиалога = 0;
-        РезультатДиалога = -1;
-    };
     QString started;
     окнаПолей().адрес = [&](Form1&, ВызовОкнаАдреса& call) {
         started = call.исходный;
@@ -369,6 +370,7 @@ TEST_F(CopyFromTest, ATableRowFromTheRowsOfTheOtherCopies) {
         call.новыйТекст = "г. Москва";
         return true;
     };
+    pickFirst(seen);
     copyInto("ХАдресЗдТабл", true);
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen[0].СтрокаТаблицы, 1);

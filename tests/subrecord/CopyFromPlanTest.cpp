@@ -5,7 +5,10 @@
 #include "../mainwindow/FormFixture.h"
 #include "content/CopyFromDocument.h"
 #include "platform/FlexGrid.h"
-#include "windows/DocumentEntryPicker.h"
+#include "windows/frmInsertXml.h"
+
+#include <QComboBox>
+#include <QPushButton>
 
 namespace {
 
@@ -19,7 +22,6 @@ class CopyFromPlan : public EditorFixture {
         form->ЗаголовокОкна();
     }
     void TearDown() override {
-        окноВыбораДокумента() = {};
         ДокументыПлана.clear();
         EditorFixture::TearDown();
         form.reset();
@@ -58,11 +60,12 @@ TEST_F(CopyFromPlan, RowOfTheEditorFromAnotherRow) {
     g->setFocus();
 
     int offered = -1;
-    окноВыбораДокумента() = [&](QWidget*) {
-        offered = UBoundДокументовПлана() + 1;
-        ПараметрДиалога = 0;
-        РезультатДиалога = -1;
-    };
+    dlg::script::modal([&](QDialog& d) {
+        auto& picker = dynamic_cast<frmInsertXml&>(d);
+        offered = picker.doc->count();
+        picker.bPrint->click();
+        return picker.result();
+    });
     bool copyFlag = false;
     QString kind;
     int row = -1;
