@@ -9,6 +9,7 @@
 #include "mainwindow/DeferredSections.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/ToolbarIcons.h"
+#include "windows/frmDoYouKnow.h"
 
 #include "content/CopyFrom.h"
 #include "content/Engineers.h"
@@ -278,36 +279,6 @@ template <class F> void command(F&& f) {
 // The sending status of the exchange panel comes from the exchange log that the
 // exchange subsystem keeps; until it exists the label keeps its text.
 void обновитьСтатусОбмена(Form1&) {}
-
-// The tips window: until the tips themselves come, a short note that keeps
-// the choice whether to show it at start, as the tips window does.
-void показатьСоветы(Form1& owner) {
-    QDialog d(&owner);
-    d.setObjectName(QStringLiteral("frmDoYouKnow"));
-    d.setWindowTitle(QStringLiteral("Знаете ли вы, что..."));
-    auto* layout = new QVBoxLayout(&d);
-    auto* text =
-        new QLabel(QStringLiteral("Советы по работе с программой появятся в следующей версии программы. "
-                                  "Руководство пользователя открывается клавишей F1."),
-                   &d);
-    text->setWordWrap(true);
-    layout->addWidget(text);
-    auto* never = new QCheckBox(QStringLiteral("Больше не показывать"), &d);
-    never->setObjectName(QStringLiteral("chkNever"));
-    layout->addWidget(never);
-    auto* close = new QPushButton(QStringLiteral("Закрыть"), &d);
-    close->setObjectName(QStringLiteral("btnClose"));
-    close->setDefault(true);
-    QObject::connect(close, &QPushButton::clicked, &d, &QDialog::accept);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(close);
-    layout->addLayout(row);
-    d.resize(ТвипыВПиксели(5400), ТвипыВПиксели(2000));
-    dlg::exec(d);
-    settings::save(Settings, QStringLiteral("ShowOnStart"),
-                   never->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
-}
 
 // ---- helpers ----
 
@@ -900,7 +871,7 @@ void Form1::Form_Activate() {
             ПоказатьСоветы = false;
             if (settings::get(Settings, QStringLiteral("ShowOnStart"), QStringLiteral("1")) ==
                 QLatin1String("1"))
-                показатьСоветы(*this);
+                ОткрытьСоветы(*this);
         }
     });
 }
