@@ -48,6 +48,7 @@ frmDoYouKnow::frmDoYouKnow(QWidget* parent, std::optional<quint32> seed, const Q
     heading->setGeometry(твипы(600, 180, 5535, 480));
     QFont headingFont(Шрифт, 12, QFont::Bold);
     heading->setFont(headingFont);
+    heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* rule = new QFrame(panel);
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);

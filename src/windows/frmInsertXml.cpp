@@ -39,14 +39,21 @@ frmInsertXml::frmInsertXml(const ОкноСоставныхЗначений& mai
 
     auto* filters = new QGroupBox(QStringLiteral("Настроить фильтры:"), this);
     filters->setGeometry(твипы(40, 0, 5655, 1335));
-    (new QLabel(QStringLiteral("Вкладка:"), filters))->setGeometry(твипы(120, 480, 1815, 255));
+    // A caption wider than its place in the design moves its list to the right, never under it.
+    auto besideCaption = [filters](const QString& caption, int top, QComboBox* list, int listTop) {
+        auto* label = new QLabel(caption, filters);
+        label->setGeometry(твипы(120, top, 1815, 255));
+        QRect place = твипы(1440, listTop, 4095, 315);
+        place.setLeft(
+            std::max(place.left(), label->x() + label->fontMetrics().horizontalAdvance(caption) + 6));
+        list->setGeometry(place);
+    };
     razdel = new QComboBox(filters);
     razdel->setObjectName(QStringLiteral("razdel"));
-    razdel->setGeometry(твипы(1440, 360, 4095, 315));
-    (new QLabel(QStringLiteral("Поле / таблица:"), filters))->setGeometry(твипы(120, 960, 1815, 255));
+    besideCaption(QStringLiteral("Вкладка:"), 480, razdel, 360);
     pole = new QComboBox(filters);
     pole->setObjectName(QStringLiteral("pole"));
-    pole->setGeometry(твипы(1440, 840, 4095, 315));
+    besideCaption(QStringLiteral("Поле / таблица:"), 960, pole, 840);
 
     auto* entries = new QGroupBox(QStringLiteral("Выберите документ:"), this);
     entries->setGeometry(твипы(40, 1320, 5655, 1095));
