@@ -3,7 +3,7 @@
 #include "drawing/RasterCommands.h"
 #include "drawing/Rasters.h"
 #include "geometry/DrawingRecords.h"
-#include "import/coordinates/ImPicOpener.h"
+#include "import/coordinates/frmImPic.h"
 #include "mainwindow/GridFixture.h"
 #include "platform/Cp1251.h"
 #include "testsupport.h"
@@ -170,9 +170,13 @@ TEST_F(RasterCommands, CopyFromASectionMarksTheDocumentModified) {
     РастрыРазделов(2, p).Зарегистрирован = true;
     РастрыРазделов(2, p).YПравогоКрая = 42;
 
-    // The stand-in of the choice says what it is and copies nothing.
+    // The choice window cancelled copies nothing.
+    dlg::script::modal([](QDialog& d) {
+        d.reject();
+        return int(QDialog::Rejected);
+    });
     РастрИзРаздела(*form);
-    EXPECT_TRUE(status().startsWith("Копирование растра: ")) << status().toStdString();
+    EXPECT_EQ(status(), "Готово.");
     EXPECT_FALSE(record().Зарегистрирован);
 
     окноВыбораРастра() = [](Form1&) { return false; };
