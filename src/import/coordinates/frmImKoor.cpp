@@ -71,6 +71,7 @@ frmImKoor::frmImKoor(MainWindowGrids& window, QWidget* parent) : QDialog(parent)
     startRow->addWidget(new QLabel(QStringLiteral("Начать нумерацию с:"), numbering));
     Text1 = new QLineEdit(QStringLiteral("1"), numbering);
     Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setMaximumWidth(ТвипыВПиксели(1095));
     startRow->addWidget(Text1);
     numberingLayout->addLayout(startRow);
     Check2 = new QCheckBox(QStringLiteral("Один номер для всех совпадающих точек"), numbering);
