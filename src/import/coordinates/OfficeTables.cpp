@@ -1,6 +1,7 @@
 #include "import/coordinates/OfficeTables.h"
 
 #include "core/Text.h"
+#include "platform/Dialogs.h"
 #include "platform/office/TemplateFrames.h"
 
 #include <QFile>
@@ -378,4 +379,11 @@ int НомерСтолбцаПоБуквам(const QString& letters) {
         n = n * 26 + (c.unicode() - u'A' + 1);
     }
     return n;
+}
+
+bool СообщитьОшибкуОткрытия(const ТаблицаОфиса& table) {
+    if (table.открыта()) return false;
+    dlg::message(QString::number(table.номер) + u' ' + table.описание, dlg::Buttons::Ok,
+                 dlg::Icon::Information);
+    return true;
 }

@@ -32,3 +32,7 @@ inline constexpr int ОшибкаПреобразованияDoc = 429;
 // The column number of a spreadsheet column name ("A" 1, "Z" 26, "AB" 28), case
 // ignored; 0 for anything else.
 int НомерСтолбцаПоБуквам(const QString& letters);
+
+// The information box of a file that could not be opened: its failure number,
+// a blank and the description. False (nothing shown) for a file that was read.
+bool СообщитьОшибкуОткрытия(const ТаблицаОфиса& table);

@@ -1,6 +1,7 @@
 // The table of an office file read without an office program: each open
 // format, the failures a file gives, a .doc through the converter.
 #include "import/coordinates/OfficeTables.h"
+#include "platform/Dialogs.h"
 #include "platform/office/TemplateFrames.h"
 #include "testsupport.h"
 
@@ -103,8 +104,13 @@ TEST(OfficeTables, FilesThatCannotBeOpenedSayWhy) {
     for (const Case& c : cases) {
         const ТаблицаОфиса t = ОткрытьТаблицуОфиса(c.file);
         EXPECT_EQ(t.номер, c.number) << c.file.toStdString();
-        EXPECT_FALSE(t.описание.isEmpty());
+        dlg::script::clear();
+        EXPECT_TRUE(СообщитьОшибкуОткрытия(t));
+        ASSERT_EQ(dlg::script::asked().size(), 1u);
+        EXPECT_EQ(dlg::script::asked()[0].text, QString::number(c.number) + " " + t.описание);
+        EXPECT_EQ(dlg::script::asked()[0].icon, dlg::Icon::Information);
     }
+    dlg::script::clear();
 }
 
 TEST(OfficeTables, ADocGoesThroughTheConverter) {
