@@ -1,7 +1,6 @@
 #include "import/coordinates/frmInput.h"
 
 #include "core/DialogState.h"
-#include "core/frmClsfStandIn.h"
 #include "mainwindow/Form1.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
@@ -10,6 +9,14 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
+
+// The reference-list search window: its full form lives in src/windows, the
+// plain one it replaces in src/core; whichever the tree holds is taken.
+#if __has_include("windows/frmClsf.h")
+#include "windows/frmClsf.h"
+#else
+#include "core/frmClsfStandIn.h"
+#endif
 
 int ВыбранныйЭлемент = 0;
 
