@@ -47,6 +47,13 @@ constexpr Набор ВерсииПозже[] = {
 
 const QString НеВыполнен = QStringLiteral("Импорт не выполнен.");
 
+// The section whose page shows a definition row; the parts' rows stand on the characteristics page.
+int разделПоля(int row) {
+    if (ОписаниеПолей.Раздел.value(row) == QStringLiteral("Части"))
+        return НомерРаздела(QStringLiteral("Характеристики"));
+    return РазделСтроки(row);
+}
+
 bool cellEditor(const QString& name) {
     return name == u"CmU2" || name == u"ICm1" || name == u"txtEdit" || name == u"CmT";
 }
@@ -90,8 +97,7 @@ void ИмпортИзMapInfo(MainWindowGrids& window) {
     if (!active.read || cellEditor(active.имя)) {
         id = window.НомерТекущейТаблицы();
         // The grid entered last counts only when it stands on the page shown.
-        if (id < 0 || id / 1000 != copy - 1 || РазделСтроки(id % 1000) != section ||
-            !window.таблицаПоля(id)) {
+        if (id < 0 || id / 1000 != copy - 1 || разделПоля(id % 1000) != section || !window.таблицаПоля(id)) {
             refuse(chooseTable);
             return;
         }
