@@ -9,7 +9,7 @@
 #include "drawing/SectionDrawing.h"
 #include "drawing/frmView.h"
 #include "geometry/DrawingRecords.h"
-#include "import/coordinates/ImPicOpener.h"
+#include "import/coordinates/frmImPic.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/DocumentFile.h"
 #include "mainwindow/Form1.h"

@@ -42,12 +42,11 @@ QString ФильтрКартинок(const QString& kind) {
 
 std::function<ПодключениеMapInfo()>& подключениеMapInfo() {
     static std::function<ПодключениеMapInfo()> connect = [] {
+        mapinfo::Присоединение a = mapinfo::attach()();
         ПодключениеMapInfo c;
-        c.приложение = mapinfo::Подключиться();
-        if (!c.приложение) {
-            c.ошибка = 429;
-            c.описание = QStringLiteral("MapInfo не запущена.");
-        }
+        c.ошибка = a.ошибка;
+        c.описание = a.описание;
+        c.приложение = std::move(a.приложение);
         return c;
     };
     return connect;

@@ -148,6 +148,10 @@ public:
     QString ЗаголовокВкладки(int index) const override;
     int ВыбраннаяВкладка() const override;
     bool ПереходЯчейки() const override { return ИдетПереходЯчейки; }
+    // The focused control and the last entered grid as the importers see them.
+    АктивныйЭлемент АктивныйЭлементОкна() const override;
+    int НомерТекущейТаблицы() const override { return АктивнаяТаблица; }
+    void ОкруглитьТаблицу(int id) override { округлениеТаблиц(id); }
     double ШиринаТаблицы() const;
     void ПодогнатьШиринуГраф(double width, bool force, bool keep);
     void НастроитьПутиФайлов(bool fromFileName);

@@ -6,6 +6,8 @@
 #include "core/Placement.h"
 #include "drawing/RasterCommands.h"
 #include "drawing/SectionPictures.h"
+#include "import/coordinates/ImportParameters.h"
+#include "import/coordinates/MapInfoImport.h"
 #include "mainwindow/DeferredSections.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/ToolbarIcons.h"
@@ -224,7 +226,6 @@ const КомандаПозже КнопкиПозже[] = {
 const КомандаПозже ПунктыПозже[] = {
     {u"ImpToch", u"Импорт координат"},
     {u"ImpXML", u"Импорт сведений из XML-файла"},
-    {u"ImpMI", u"Импорт координат из MapInfo"},
     {u"PrintOne", u"Печать текущего раздела"},
     {u"PrintOneEx", u"Печать текущего раздела в Excel"},
     {u"PrintOneOO", u"Печать текущего раздела в Writer"},
@@ -623,6 +624,8 @@ void Form1::Toolbar1_ButtonMenuClick(const QString& buttonKey, const QString& it
             РастрИзФайла(*this);
         else if (itemKey == QLatin1String("ImpPicMI"))
             КартинкаИзMapInfo(*this);
+        else if (itemKey == QLatin1String("ImpMI"))
+            ИмпортИзMapInfo(*this);
         else if (const char16_t* what = найтиКоманду(ПунктыПозже, itemKey))
             КомандаНеГотова(s(what));
 
@@ -744,6 +747,7 @@ void Form1::Form_Load() {
         }
 
         ПрочитатьПапкиПользователя();
+        НачальныеЗначенияИмпорта();
         ДокументИзменен = false;
 
         // The toolbar of the technical plan: its commands shown, retitled and completed.

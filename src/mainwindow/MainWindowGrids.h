@@ -35,4 +35,20 @@ class MainWindowGrids {
 
     // The section key of the selected tab; empty when none is selected.
     QString ТегВыбраннойВкладки() const { return ТегВкладки(ВыбраннаяВкладка()); }
+
+    // ---- what the importers ask ----
+    // The window's focused control: its name, whether it is an element of a
+    // control array (has an index) and then its field id; read is false when
+    // there is no control to read.
+    struct АктивныйЭлемент {
+        bool read = false;
+        QString имя;
+        bool элементМассива = false;
+        int номер = -1;
+    };
+    virtual АктивныйЭлемент АктивныйЭлементОкна() const { return {}; }
+    // The field id of the grid whose cell was entered last (АктивнаяТаблица); -1 before any.
+    virtual int НомерТекущейТаблицы() const { return -1; }
+    // Rounds the numeric cells of a grid by its column formats (округлениеТаблиц).
+    virtual void ОкруглитьТаблицу(int id) { (void)id; }
 };

@@ -42,7 +42,7 @@ class PointCopyTest : public CalcTest {
                 for (int i = 0; i < w.Cm1->count(); ++i)
                     *items << w.Cm1->itemText(i);
             w.Cm1->setCurrentIndex(w.Cm1->findText(item));
-            w.Ch1->setChecked(fromSource);
+            w.Ch1[0]->setChecked(fromSource);
             w.OKButton_Click();
             return int(d.result());
         });
@@ -286,11 +286,11 @@ TEST_F(PointCopyTest, DialogListsTablesAndKeepsTheChoice) {
                                   u("Все разделы")}))
         << "empty tables are not listed";
     EXPECT_EQ(dialog.Cm1->currentText(), u("Местоположение (2)"));
-    EXPECT_TRUE(dialog.Ch1->isChecked());
+    EXPECT_TRUE(dialog.Ch1[0]->isChecked());
     EXPECT_EQ(dialog.ICm1[0]->Text(), u("окружн. зал.")) << "from the source: the default look, locked";
     EXPECT_FALSE(dialog.ICm1[0]->isEnabled());
-    dialog.Ch1->setChecked(false);
-    dialog.ОбновитьТипы();
+    dialog.Ch1[0]->setChecked(false);
+    dialog.ОбновитьТипы(0);
     EXPECT_TRUE(dialog.ICm1[0]->isEnabled());
     dialog.Cm1->setCurrentIndex(1);
     dialog.OKButton_Click();

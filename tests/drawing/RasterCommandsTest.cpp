@@ -3,12 +3,13 @@
 #include "drawing/RasterCommands.h"
 #include "drawing/Rasters.h"
 #include "geometry/DrawingRecords.h"
-#include "import/coordinates/ImPicOpener.h"
+#include "import/coordinates/frmImPic.h"
 #include "mainwindow/GridFixture.h"
 #include "platform/Cp1251.h"
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QImageReader>
 
@@ -170,10 +171,22 @@ TEST_F(RasterCommands, CopyFromASectionMarksTheDocumentModified) {
     РастрыРазделов(2, p).Зарегистрирован = true;
     РастрыРазделов(2, p).YПравогоКрая = 42;
 
-    // The stand-in of the choice says what it is and copies nothing.
+    // The choice window, cancelled, copies nothing.
+    const int savedCopies = ЧислоЭкземпляров[size_t(p)];
+    ЧислоЭкземпляров[size_t(p)] = 2;
+    ЭкземплярДобавлен(2, p) = true;
+    QString listed;
+    dlg::script::modal([&](QDialog& d) {
+        listed = d.findChild<QComboBox*>("Cm1")->itemText(0);
+        d.reject();
+        return int(QDialog::Rejected);
+    });
     РастрИзРаздела(*form);
-    EXPECT_TRUE(status().startsWith("Копирование растра: ")) << status().toStdString();
+    EXPECT_EQ(listed, "План (2)");
+    EXPECT_EQ(status(), "Готово.");
     EXPECT_FALSE(record().Зарегистрирован);
+    ЭкземплярДобавлен(2, p) = false;
+    ЧислоЭкземпляров[size_t(p)] = savedCopies;
 
     окноВыбораРастра() = [](Form1&) { return false; };
     РастрИзРаздела(*form);

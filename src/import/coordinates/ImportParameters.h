@@ -1,8 +1,11 @@
 #pragma once
 // What the coordinate import asks once and every importer hands on: the
-// options of "Параметры вставки" for the contour engine, and the styles given
-// to imported and copied lines.
+// options of "Параметры вставки" for the contour engine, the options of the
+// spreadsheet, table, text and MapInfo imports, and the styles given to
+// imported and copied lines. The records live as long as the program; the
+// main window's load gives them their start-up values.
 #include <QString>
+#include <array>
 
 struct ПараметрыВставки {
     bool СевероЗапад = false; // "Начинать с северо-запада"
@@ -18,6 +21,76 @@ struct ПараметрыВставки {
     bool Уточняемые = false;
 };
 
+// The spreadsheet and Word-table import ("frmEx"), and the plot of an object file.
+struct ПараметрыExcel {
+    std::array<int, 3> Столбцы{2, 3, 1}; // Word: X, Y, point name (0: no names)
+    std::array<QString, 3> Буквы{QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A")};
+    std::array<int, 2> Строки{4, 100}; // first and last row
+    bool ДоПустойСтроки = true;
+    bool РежимWord = false;    // in: column numbers of a Word table
+    bool РежимУчастка = false; // in: only the plot of an object file is chosen
+    int Участок = 0;           // out in plot mode; 0 when none was chosen
+};
+
+// The text import ("frmImTxt"), one set per mode 0..2.
+struct ПараметрыТекста {
+    std::array<QChar, 3> Разделитель{QChar(u' '), QChar(u'\t'), QChar(u'\t')};
+    std::array<bool, 3> СОбозначениями{true, true, true};
+    std::array<bool, 3> МногоПробеловКакОдин{true, true, true};
+    std::array<bool, 3> УдалитьНачальныеПробелы{true, true, true};
+    std::array<int, 9> Столбцы{0, 1, 2, 1, 2, 3, 2, 3, 4}; // mode × 3 + (name, X, Y)
+};
+
+// The columns chosen in "Параметры импорта из MapInfo": list positions for the
+// MIF/MID file import, column names for the import from a running MapInfo.
+struct ПараметрыMapInfo {
+    QString СтолбецОбозначений, СтолбецКонтуров, СтолбецПримечаний;
+    bool НумероватьКонтуры = false;
+};
+
+struct СостояниеИмпортаКоординат {
+    ::ПараметрыВставки ПараметрыВставки;
+    ::ПараметрыExcel ПараметрыExcel;
+    ::ПараметрыТекста ПараметрыТекста;
+    ::ПараметрыMapInfo ПараметрыMapInfo;
+};
+inline СостояниеИмпортаКоординат ИмпортКоординат;
+
+// The start-up values the main window's load gives the import records.
+void НачальныеЗначенияИмпорта();
+
+// "Начать нумерацию с:": the leading number of the text ("." as the point,
+// the rest ignored, no number 0), rounded half to even, at least 1; a number
+// beyond 32 bits leaves `current`.
+int НачальныйНомерИзТекста(const QString& text, int current);
+// The box "Вставлять пустую строку после контура" is offered outside the
+// drawing sections only.
+bool ПустаяСтрокаДоступна(const QString& sectionKey);
+
+// ---- frmEx: the checks of OK, in their order ----
+struct ВводExcel {
+    bool режимWord = false;
+    std::array<QString, 3> столбцы; // Word: T2(0..2); Excel: C1(0..2)
+    QString перваяСтрока, последняяСтрока;
+    bool доСтроки = false; // "до строки:" selected
+};
+// The message of the first check that fails; empty when all pass.
+QString ПроверитьПараметрыExcel(const ВводExcel& in);
+// Stores what passed the checks into the record (letters trimmed).
+void СохранитьПараметрыExcel(const ВводExcel& in, ::ПараметрыExcel& out);
+// The keys the boxes let through: a column letter (upper-cased; nullopt refused,
+// a null char for Backspace) and a digit.
+bool ДопустимаБукваСтолбца(QChar& c);
+bool ДопустимаЦифра(QChar c);
+
+// ---- frmImTxt: the settings of one mode ----
+// A mode outside 0..2 is 0.
+int РежимТекста(int mode);
+// Reads the stored settings of the mode into the record (unreadable values give the defaults).
+void ЗагрузитьПараметрыТекста(int mode);
+// Writes the record's set of the mode to the settings store.
+void СохранитьПараметрыТекста(int mode);
+
 // The look of imported and copied points and lines: point sign and colour,
 // line type and colour; the import styles dialog and the coordinate copy
 // dialog replace them.
@@ -28,6 +101,11 @@ struct НастройкиСтилейИмпорта {
     QString ЦветТочки = QStringLiteral("черный");
 };
 inline НастройкиСтилейИмпорта СтилиИмпорта;
+// The same choices for new points, and their "из исходной таблицы" box, and
+// the box "все экземпляры раздела" of the coordinate copy dialog.
+inline НастройкиСтилейИмпорта СтилиНовыхТочек;
+inline bool ТипыНовыхИзИсходнойТаблицы = false;
+inline bool ВсеЭкземплярыРаздела = true;
 
 // The source last chosen in the coordinate copy dialog, kept for the next
 // time: the key of its point table ("-4" for every section, "" before the
@@ -36,3 +114,8 @@ inline НастройкиСтилейИмпорта СтилиИмпорта;
 inline QString ИсточникРаздел;
 inline int ИсточникЭкземпляр = 1;
 inline bool ТипыИзИсходнойТаблицы = false;
+
+// A line of a text file of points made ready for splitting by the mode's
+// flags: "Удалить начальные пробелы" drops the leading blanks, "Много пробелов
+// как один" makes every run of blanks one blank.
+QString ОчиститьСтрокуТекста(const QString& line, int mode);

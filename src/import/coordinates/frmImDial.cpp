@@ -2,19 +2,23 @@
 
 #include "core/DialogState.h"
 #include "core/DocumentState.h"
+#include "core/Files.h"
 #include "core/GridHelpers.h"
 #include "core/StyleLists.h"
 #include "core/Text.h"
 #include "definitions/Definitions.h"
 #include "geometry/TableTools.h"
-#include "geometry/frmAddLine.h"
 #include "import/coordinates/ImportParameters.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/MainWindowGrids.h"
+#include "mainwindow/UserPaths.h"
 #include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
 #include "platform/ImageCombo.h"
+#include "platform/Twips.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -57,6 +61,11 @@ int разделТаблицы(int row) {
 
 } // namespace
 
+void frmImDial::ВыбратьСтроку(QComboBox& picker, const QString& text) {
+    const int i = picker.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    picker.setCurrentIndex(i >= 0 ? i : (picker.count() > 0 ? 0 : -1));
+}
+
 frmImDial::frmImDial(MainWindowGrids& window, bool fromGrSection, QWidget* parent)
     : QDialog(parent), fromGr(fromGrSection), window_(window) {
     setObjectName(QStringLiteral("frmImDial"));
@@ -70,52 +79,86 @@ frmImDial::frmImDial(MainWindowGrids& window, bool fromGrSection, QWidget* paren
     Cm1->setEditable(true);
     Cm1->setInsertPolicy(QComboBox::NoInsert);
     Cm1->setMinimumWidth(320);
-    (new QVBoxLayout(Frame1))->addWidget(Cm1);
-    connect(Cm1, &QComboBox::activated, this, [this] { ОбновитьТипы(); });
+    AllEx = new QCheckBox(QStringLiteral("все экземпляры раздела"), Frame1);
+    AllEx->setObjectName(QStringLiteral("AllEx"));
+    auto* sourceLayout = new QVBoxLayout(Frame1);
+    sourceLayout->addWidget(Cm1);
+    sourceLayout->addWidget(AllEx);
+    connect(Cm1, &QComboBox::activated, this, [this] { ПриВыбореРаздела(); });
 
-    Frame2 = new QGroupBox(QStringLiteral("Типы для существующих точек"), this);
-    auto* styles = new QGridLayout(Frame2);
-    Ch1 = new QCheckBox(QStringLiteral("из исходной таблицы"), Frame2);
-    styles->addWidget(Ch1, 0, 0);
-    connect(Ch1, &QCheckBox::clicked, this, [this] { ОбновитьТипы(); });
-    styles->addWidget(new QLabel(QStringLiteral("Точки:"), Frame2), 1, 0);
-    styles->addWidget(new QLabel(QStringLiteral("Линии:"), Frame2), 4, 0);
     const int lists[] = {1, 3, 2, 3};
     const int places[] = {2, 3, 5, 6};
-    for (size_t i = 0; i < ICm1.size(); ++i) {
-        ICm1[i] = new ImageCombo(Frame2);
-        ICm1[i]->setImageList(&ImageToch(lists[i]));
-        styles->addWidget(ICm1[i], places[i], 0);
+    for (int group = 0; group < 2; ++group) {
+        auto* frame = new QGroupBox(group == 0 ? QStringLiteral("Типы для существующих точек")
+                                               : QStringLiteral("Типы для новых точек"),
+                                    this);
+        frame->setObjectName(group == 0 ? QStringLiteral("Frame2") : QStringLiteral("Frame3"));
+        (group == 0 ? Frame2 : Frame3) = frame;
+        auto* styles = new QGridLayout(frame);
+        Ch1[size_t(group)] = new QCheckBox(QStringLiteral("из исходной таблицы"), frame);
+        Ch1[size_t(group)]->setObjectName(QStringLiteral("Ch1(") + QString::number(group) + u')');
+        styles->addWidget(Ch1[size_t(group)], 0, 0);
+        connect(Ch1[size_t(group)], &QCheckBox::clicked, this, [this, group] { ОбновитьТипы(group); });
+        styles->addWidget(new QLabel(QStringLiteral("Точки:"), frame), 1, 0);
+        styles->addWidget(new QLabel(QStringLiteral("Линии:"), frame), 4, 0);
+        for (int k = 0; k < 4; ++k) {
+            const int index = group * 4 + k;
+            ImageCombo* picker = new ImageCombo(frame);
+            picker->setObjectName(QStringLiteral("ICm1(") + QString::number(index) + u')');
+            picker->setImageList(&ImageToch(lists[k]));
+            picker->setMinimumWidth(ТвипыВПиксели(1935));
+            styles->addWidget(picker, places[k], 0);
+            connect(picker, &ImageCombo::Click, this, [this, index] { ICm1_Click(index); });
+            ICm1[size_t(index)] = picker;
+        }
     }
-    Frame2->setVisible(fromGr);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setDefault(true);
     CancelButton = new QPushButton(QStringLiteral("Отмена"), this);
+    Комманда2 = new QPushButton(QStringLiteral("Помощь"), this);
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CancelButton, &QPushButton::clicked, this, [this] {
+        РезультатДиалога = 0;
+        reject();
+    });
+    connect(Комманда2, &QPushButton::clicked, this, [] { ОткрытьРуководство(); });
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(Frame2);
+    groups->addWidget(Frame3);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(OKButton);
     buttons->addWidget(CancelButton);
+    buttons->addWidget(Комманда2);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
-    layout->addWidget(Frame2);
+    layout->addLayout(groups);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    Frame2->setVisible(fromGr);
+    Frame3->setVisible(fromGr);
 }
 
 bool frmImDial::Загрузить() {
     РезультатДиалога = 0;
     if (fromGr) {
-        ЗаполнитьЗнакиТочек(*ICm1[0]);
-        ЗаполнитьЦвета(*ICm1[1]);
-        ЗаполнитьТипыЛиний(*ICm1[2]);
-        ЗаполнитьЦвета(*ICm1[3]);
-        frmAddLine::ВыбратьСтроку(*ICm1[0], СтилиИмпорта.ЗнакТочки);
-        frmAddLine::ВыбратьСтроку(*ICm1[1], СтилиИмпорта.ЦветТочки);
-        frmAddLine::ВыбратьСтроку(*ICm1[2], СтилиИмпорта.ТипЛинии);
-        frmAddLine::ВыбратьСтроку(*ICm1[3], СтилиИмпорта.ЦветЛинии);
+        for (int group = 0; group < 2; ++group) {
+            ЗаполнитьЗнакиТочек(*ICm1[size_t(group * 4)]);
+            ЗаполнитьЦвета(*ICm1[size_t(group * 4 + 1)]);
+            ЗаполнитьТипыЛиний(*ICm1[size_t(group * 4 + 2)]);
+            ЗаполнитьЦвета(*ICm1[size_t(group * 4 + 3)]);
+            const НастройкиСтилейИмпорта& styles = group == 0 ? СтилиИмпорта : СтилиНовыхТочек;
+            ВыбратьСтроку(*ICm1[size_t(group * 4)], styles.ЗнакТочки);
+            ВыбратьСтроку(*ICm1[size_t(group * 4 + 1)], styles.ЦветТочки);
+            ВыбратьСтроку(*ICm1[size_t(group * 4 + 2)], styles.ТипЛинии);
+            ВыбратьСтроку(*ICm1[size_t(group * 4 + 3)], styles.ЦветЛинии);
+        }
+        AllEx->setChecked(ВсеЭкземплярыРаздела);
+        for (size_t i = 0; i < ICm1.size(); ++i) {
+            lastText_[i] = ICm1[i]->Text();
+            lastItem_[i] = ICm1[i]->currentIndex();
+        }
     }
     Cm1->clear();
     for (int position = 0; position < int(std::size(Источники)); ++position) {
@@ -159,8 +202,13 @@ bool frmImDial::Загрузить() {
         }
     }
     Cm1->setCurrentIndex(chosen < 0 ? 0 : chosen);
-    if (fromGr) Ch1->setChecked(ТипыИзИсходнойТаблицы);
-    ОбновитьТипы();
+    ПриВыбореРаздела();
+    if (fromGr) {
+        Ch1[0]->setChecked(ТипыИзИсходнойТаблицы);
+        Ch1[1]->setChecked(ТипыНовыхИзИсходнойТаблицы);
+        ОбновитьТипы(0);
+        ОбновитьТипы(1);
+    }
     return true;
 }
 
@@ -170,39 +218,83 @@ int frmImDial::Спросить(MainWindowGrids& window, bool fromGr, QWidget* p
     return РезультатДиалога;
 }
 
-void frmImDial::ТипыПоУмолчанию() {
-    frmAddLine::ВыбратьСтроку(*ICm1[0], QStringLiteral("окружн. зал."));
-    frmAddLine::ВыбратьСтроку(*ICm1[1], QStringLiteral("черный"));
-    frmAddLine::ВыбратьСтроку(*ICm1[2], QStringLiteral("сплошная"));
-    frmAddLine::ВыбратьСтроку(*ICm1[3], QStringLiteral("черный"));
+void frmImDial::ПриВыбореРаздела() {
+    ОбновитьТипы(0);
+    ОбновитьТипы(1);
+    if (Cm1->currentText() == ВсеРазделы) AllEx->setCheckState(Qt::PartiallyChecked);
 }
 
-void frmImDial::ОбновитьТипы() {
+void frmImDial::ТипыПоУмолчанию(int group) {
+    const size_t g = size_t(group * 4);
+    ВыбратьСтроку(*ICm1[g], QStringLiteral("окружн. зал."));
+    ВыбратьСтроку(*ICm1[g + 1], QStringLiteral("черный"));
+    ВыбратьСтроку(*ICm1[g + 2], QStringLiteral("сплошная"));
+    ВыбратьСтроку(*ICm1[g + 3], group == 0 ? QStringLiteral("черный") : QStringLiteral("красный"));
+}
+
+void frmImDial::ОбновитьТипы(int group) {
     const bool all = Cm1->currentText() == ВсеРазделы;
-    if (Ch1->isChecked() && !all) ТипыПоУмолчанию();
-    for (ImageCombo* picker : ICm1)
-        picker->setEnabled(!Ch1->isChecked() || all);
+    const bool ticked = Ch1[size_t(group)]->isChecked();
+    if (ticked && !all) ТипыПоУмолчанию(group);
+    for (int k = 0; k < 4; ++k)
+        ICm1[size_t(group * 4 + k)]->setEnabled(!ticked || all);
+}
+
+void frmImDial::ICm1_Click(int index) {
+    ImageCombo* picker = ICm1[size_t(index)];
+    const size_t i = size_t(index);
+    const bool last = picker->currentIndex() == picker->count() - 1;
+    const int kind = index % 4;
+    if (last && (kind == 1 || kind == 3)) {
+        QColorDialog dialog(this);
+        dialog.setCurrentColor(colorFromOle(OleColor(ЦветПоИмени(lastText_[i]))));
+        if (dlg::exec(dialog) != QDialog::Accepted) {
+            picker->setCurrentIndex(lastItem_[i]);
+            picker->setText(lastText_[i]);
+            return;
+        }
+        const QColor chosen =
+            dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor();
+        picker->setText(QString::number(oleFromColor(chosen)));
+    } else if (last && kind == 2) {
+        const std::optional<QString> answer = dlg::input(
+            QStringLiteral("Введите толщину линии в миллиметрах:"), dlg::programTitle(), sTxtLineW);
+        const QString typed = answer.value_or(QString());
+        sTxtLineW = typed;
+        if (!ОбрезатьПробелы(typed).isEmpty()) picker->setText(typed);
+    }
+    lastText_[i] = picker->Text();
+    lastItem_[i] = picker->currentIndex();
 }
 
 void frmImDial::OKButton_Click() {
-    // The pickers are filled only for a drawing section; empty ones would
-    // leave imported points without a look.
-    if (fromGr) {
-        СтилиИмпорта.ЗнакТочки = ICm1[0]->Text();
-        СтилиИмпорта.ЦветТочки = ICm1[1]->Text();
-        СтилиИмпорта.ТипЛинии = ICm1[2]->Text();
-        СтилиИмпорта.ЦветЛинии = ICm1[3]->Text();
-    }
-    ТипыИзИсходнойТаблицы = Ch1->isChecked();
     const int i = Cm1->currentIndex();
     if (i < 0 || Cm1->itemText(i) != Cm1->currentText()) {
-        // A text typed into the box chooses nothing.
-        ТипыИзИсходнойТаблицы = false;
-    } else if (Cm1->itemData(i).toInt() == ДанныеВсехРазделов) {
+        // A text typed into the box chooses nothing, and nothing is kept.
+        РезультатДиалога = 0;
+        reject();
+        return;
+    }
+    // The pickers are filled only for a drawing section; without them the
+    // remembered look stays as it was.
+    if (fromGr) {
+        const auto take = [this](НастройкиСтилейИмпорта& styles, size_t first) {
+            styles.ЗнакТочки = ICm1[first]->Text();
+            styles.ЦветТочки = ICm1[first + 1]->Text();
+            styles.ТипЛинии = ICm1[first + 2]->Text();
+            styles.ЦветЛинии = ICm1[first + 3]->Text();
+        };
+        take(СтилиИмпорта, 0);
+        take(СтилиНовыхТочек, 4);
+        ВсеЭкземплярыРаздела = AllEx->checkState() != Qt::Unchecked;
+        ТипыИзИсходнойТаблицы = Ch1[0]->isChecked();
+        ТипыНовыхИзИсходнойТаблицы = Ch1[1]->isChecked();
+    }
+    if (Cm1->itemData(i).toInt() == ДанныеВсехРазделов) {
         ИсточникРаздел = QString::number(ДанныеВсехРазделов);
     } else {
         ИсточникРаздел = QString::fromUtf16(источник(Cm1->itemData(i).toInt()).key);
-        const int copy = int(ЧислоИзЦифр(Cm1->itemText(i)));
+        const int copy = int(std::min(ЧислоИзЦифр(Cm1->itemText(i)), 1e6));
         ИсточникЭкземпляр = copy > 0 ? copy : 1;
     }
     РезультатДиалога = -1;

@@ -4,10 +4,19 @@
 #include "mainwindow/Form1.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
+#include "subrecord/EditorGuards.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
+
+// The reference-list search window: its full form lives in src/windows, the
+// plain one it replaces in src/core; whichever the tree holds is taken.
+#if __has_include("windows/frmClsf.h")
+#include "windows/frmClsf.h"
+#else
+#include "core/frmClsfStandIn.h"
+#endif
 
 int ВыбранныйЭлемент = 0;
 
@@ -56,7 +65,7 @@ frmInput::frmInput(QWidget* parent) : QDialog(parent) {
         Frame6->hide();
         setWindowTitle(QStringLiteral("Декларация: копирование"));
         bPrint->setText(QStringLiteral("OK"));
-    } else if (mode_ == 2) {
+    } else if (mode_ == 2 || mode_ == 5) {
         РезультатДиалога = 0;
         Frame6->show();
         Frame2->hide();
@@ -64,6 +73,9 @@ frmInput::frmInput(QWidget* parent) : QDialog(parent) {
         twips(Frame6, 35, 0, 4575, 975);
         buttonsTop = 0 + 975 + 50;
         height = 975 + 315 + 500;
+    } else if (mode_ == 1) {
+        Frame6->hide();
+        Frame2->setTitle(QStringLiteral("Выберите участок:"));
     } else {
         Frame2->hide();
         Frame6->hide();
@@ -76,6 +88,7 @@ frmInput::frmInput(QWidget* parent) : QDialog(parent) {
     connect(bPrint, &QPushButton::clicked, this, [this] { bPrint_Click(); });
     connect(bCancel, &QPushButton::clicked, this, [this] { bCancel_Click(); });
     connect(Комманда2, &QPushButton::clicked, this, [this] { Комманда2_Click(); });
+    connect(Est, &QComboBox::activated, this, [this] { Est_Click(); });
 }
 
 void frmInput::bPrint_Click() {
@@ -88,7 +101,14 @@ void frmInput::bPrint_Click() {
         accept();
         return;
     }
-    if (mode_ == 2) {
+    if (mode_ == 1) {
+        const int i = Cm1->currentIndex();
+        if (i >= 0 && Cm1->itemText(i) == Cm1->currentText()) ВыбранныйЭлемент = Cm1->itemData(i).toInt();
+        РезультатДиалога = -1;
+        accept();
+        return;
+    }
+    if (mode_ == 2 || mode_ == 5) {
         const int i = Est->currentIndex();
         if (i < 0) {
             dlg::message(QStringLiteral("Выберите значение из списка!"), dlg::Buttons::Ok,
@@ -105,6 +125,34 @@ void frmInput::bPrint_Click() {
 
 void frmInput::bCancel_Click() {
     reject();
+}
+
+void frmInput::reject() {
+    // Also after a confirmed search, which left its own result behind.
+    РезультатДиалога = 0;
+    QDialog::reject();
+}
+
+void frmInput::Est_Click() {
+    if (Est->currentText() != QStringLiteral("Найти...")) return;
+    ИдетЗагрузкаРедактора quiet;
+    РезультатДиалога = 0;
+    ЗначениеВыбора = QStringLiteral("dRequest_Type");
+    ФильтрКодаВыбора.clear();
+    ФормаСправочникаMDMulti = nullptr;
+    {
+        frmClsf search(this);
+        search.setWindowTitle(QStringLiteral("Найти: Вид заявления"));
+        dlg::exec(search);
+    }
+    if (РезультатДиалога == -1) {
+        const qsizetype blank = ЗначениеВыбора.indexOf(u' ');
+        const QString text = blank < 0 ? QString() : ЗначениеВыбора.mid(blank + 1).trimmed();
+        for (int i = 0; i < Est->count(); ++i)
+            if (Est->itemText(i) == text) Est->setCurrentIndex(i);
+    } else {
+        Est->setCurrentIndex(-1);
+    }
 }
 
 void frmInput::Комманда2_Click() {

@@ -4,8 +4,11 @@
 // The mode goes in through ПараметрДиалога before the window is made:
 //   99 — the copy of the declaration to copy from (list Cm1, answer in ВыбранныйЭлемент);
 //    2 — a section copy to calculate or copy from (list Est, answer in
-//        ПараметрДиалога and ЗначениеВыбора; the caller sets the captions).
-// РезультатДиалога is -1 after OK and keeps the caller's 0 after Cancel.
+//        ПараметрДиалога and ЗначениеВыбора; the caller sets the captions);
+//    5 — as 2;
+//    1 — a land plot (list Cm1, answer in ВыбранныйЭлемент when one is chosen).
+// The entry "Найти..." of Est searches the kinds of application.
+// РезультатДиалога is -1 after OK and 0 after Cancel or the close box.
 #include <QDialog>
 
 class QComboBox;
@@ -32,8 +35,13 @@ class frmInput : public QDialog {
     void bPrint_Click();
     void bCancel_Click();
     void Комманда2_Click();
+    // A choice in Est: "Найти..." opens the reference-list search.
+    void Est_Click();
 
     int mode() const { return mode_; }
+
+  protected:
+    void reject() override;
 
   private:
     int mode_ = 0;

@@ -5,6 +5,7 @@
 // put a fake application in its place.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,5 +27,20 @@ class Приложение {
 
 // The running application; nullptr when none is running (always, here).
 std::unique_ptr<Приложение> Подключиться();
+
+// Attaching to the running instance ("MapInfo.Application"), never starting one:
+// ошибка 0 with the application, 429 when none runs, another number otherwise.
+struct Присоединение {
+    int ошибка = 0;
+    QString описание;
+    std::unique_ptr<Приложение> приложение;
+};
+// The attach in use: the real one answers 429; tests put a fake here.
+std::function<Присоединение()>& attach();
+
+// A MapBasic expression's value as text (Eval), or nothing when the call failed.
+std::optional<QString> Eval(Приложение& application, const QString& expression);
+// Runs a MapBasic statement (Do); false when it failed.
+bool Do(Приложение& application, const QString& statement);
 
 } // namespace mapinfo

@@ -106,4 +106,70 @@ TEST_F(FrmInputTest, CancelLeavesEveryAnswerAsTheCallerSetIt) {
     EXPECT_EQ(ВыбранныйЭлемент, 0);
 }
 
+TEST_F(FrmInputTest, ModesOneAndFive) {
+    ПараметрДиалога = 1;
+    ВыбранныйЭлемент = 7;
+    {
+        frmInput w;
+        EXPECT_EQ(w.Frame2->title(), "Выберите участок:");
+        EXPECT_TRUE(w.Frame6->isHidden());
+        w.Cm1->addItem("Участок 1", 11);
+        w.Cm1->setCurrentIndex(-1);
+        w.bPrint_Click(); // nothing selected: the caller's value stays
+        EXPECT_EQ(ВыбранныйЭлемент, 7);
+        EXPECT_EQ(РезультатДиалога, -1);
+    }
+    {
+        frmInput w;
+        w.Cm1->addItem("Участок 1", 11);
+        w.Cm1->setCurrentIndex(0);
+        w.bPrint_Click();
+        EXPECT_EQ(ВыбранныйЭлемент, 11);
+    }
+    ПараметрДиалога = 5;
+    РезультатДиалога = 3;
+    frmInput w;
+    EXPECT_EQ(РезультатДиалога, 0);
+    EXPECT_FALSE(w.Frame6->isHidden());
+    EXPECT_EQ(w.height(), ТвипыВПиксели(1790));
+    w.Est->addItem("Характеристики2", 2);
+    w.Est->setCurrentIndex(0);
+    w.bPrint_Click();
+    EXPECT_EQ(ПараметрДиалога, 2);
+    EXPECT_EQ(ЗначениеВыбора, "2");
+}
+
+TEST_F(FrmInputTest, FindSearchesTheKindsOfApplication) {
+    ПараметрДиалога = 2;
+    frmInput w;
+    w.Est->addItem("Заявление о постановке", 1);
+    w.Est->addItem("Заявление об учете изменений", 2);
+    w.Est->addItem("Найти...", 0);
+    QString title;
+    // The search window answers with a kind (code, blank, text).
+    dlg::script::modal([&](QDialog& d) {
+        title = d.windowTitle();
+        EXPECT_EQ(ЗначениеВыбора, "dRequest_Type");
+        EXPECT_EQ(РезультатДиалога, 0);
+        ЗначениеВыбора = "558102 Заявление об учете изменений ";
+        РезультатДиалога = -1;
+        return int(QDialog::Accepted);
+    });
+    w.Est->setCurrentIndex(2);
+    w.Est_Click();
+    EXPECT_EQ(title, "Найти: Вид заявления");
+    EXPECT_EQ(w.Est->currentText(), "Заявление об учете изменений");
+    // Cancelling the choice afterwards is a Cancel all the same.
+    w.bCancel_Click();
+    EXPECT_EQ(РезультатДиалога, 0);
+
+    frmInput again;
+    again.Est->addItem("Найти...", 0);
+    dlg::script::modal([](QDialog&) { return int(QDialog::Rejected); });
+    again.Est->setCurrentIndex(0);
+    again.Est_Click();
+    EXPECT_EQ(again.Est->currentText(), "");
+    EXPECT_EQ(dlg::script::pending(), 0u);
+}
+
 } // namespace

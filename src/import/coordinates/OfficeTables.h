@@ -1,0 +1,38 @@
+#pragma once
+// The table of an office file, read without an office program: the active
+// (first) sheet of a workbook (.xls with freexl, .xlsx, .ods) or the first
+// table of a text document (.docx, .odt; a binary .doc is converted to .odt
+// by LibreOffice when it is installed). The coordinate file readers take
+// their cells from here.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+struct ТаблицаОфиса {
+    // Rows from the first (row 1, column A at [0][0]); a row holds its cells up
+    // to its last one with text. Workbooks give at most 65536 rows and columns
+    // up to "ZZ".
+    std::vector<QStringList> строки;
+    bool естьТаблица = false; // a text document holds a table
+    int номер = 0;            // 0: the file was read; else the failure
+    QString описание;
+    bool открыта() const { return номер == 0; }
+    // The text of a cell by row (from 1) and column (from 1); "" outside.
+    QString ячейка(int row, int column) const;
+};
+
+// Failure numbers: the file is missing or unreadable, not a file of its kind,
+// or a .doc with no LibreOffice to convert it.
+inline constexpr int ОшибкаФайлНеНайден = 53;
+inline constexpr int ОшибкаФормата = 321;
+inline constexpr int ОшибкаПреобразованияDoc = 429;
+
+ТаблицаОфиса ОткрытьТаблицуОфиса(const QString& path);
+
+// The column number of a spreadsheet column name ("A" 1, "Z" 26, "AB" 28), case
+// ignored; 0 for anything else.
+int НомерСтолбцаПоБуквам(const QString& letters);
+
+// The information box of a file that could not be opened: its failure number,
+// a blank and the description. False (nothing shown) for a file that was read.
+bool СообщитьОшибкуОткрытия(const ТаблицаОфиса& table);
