@@ -4,7 +4,7 @@
 // panels and the status bar. Field controls are built from the definition
 // tables and reached by field id (copy − 1) × 1000 + definition row.
 #include "mainwindow/ControlFamily.h"
-#include "mainwindow/MainWindowGrids.h"
+#include "mainwindow/MainWindowImport.h"
 #include "platform/EventOnce.h"
 
 #include <QHash>
@@ -39,7 +39,7 @@ class ToolBarEx;
 class ToolBarButton;
 class ToolBarButtonMenu;
 
-class Form1 : public QMainWindow, public MainWindowGrids {
+class Form1 : public QMainWindow, public MainWindowImport {
     Q_OBJECT
 public:
     explicit Form1(QWidget* parent = nullptr);
@@ -148,6 +148,7 @@ public:
     QString ЗаголовокВкладки(int index) const override;
     int ВыбраннаяВкладка() const override;
     bool ПереходЯчейки() const override { return ИдетПереходЯчейки; }
+    void ВыбратьВкладкуБезПоказа(int index) override;
     double ШиринаТаблицы() const;
     void ПодогнатьШиринуГраф(double width, bool force, bool keep);
     void НастроитьПутиФайлов(bool fromFileName);

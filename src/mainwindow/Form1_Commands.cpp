@@ -6,6 +6,7 @@
 #include "core/Placement.h"
 #include "drawing/RasterCommands.h"
 #include "drawing/SectionPictures.h"
+#include "import/extracts/ImportCommands.h"
 #include "mainwindow/DeferredSections.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/ToolbarIcons.h"
@@ -222,7 +223,6 @@ const КомандаПозже КнопкиПозже[] = {
 // "keyMapPlan", "keyZoneToGKN") are not here and do nothing.
 const КомандаПозже ПунктыПозже[] = {
     {u"ImpToch", u"Импорт координат"},
-    {u"ImpXML", u"Импорт сведений из XML-файла"},
     {u"ImpMI", u"Импорт координат из MapInfo"},
     {u"PrintOne", u"Печать текущего раздела"},
     {u"PrintOneEx", u"Печать текущего раздела в Excel"},
@@ -652,6 +652,8 @@ void Form1::Toolbar1_ButtonMenuClick(const QString& buttonKey, const QString& it
             РастрИзФайла(*this);
         else if (itemKey == QLatin1String("ImpPicMI"))
             КартинкаИзMapInfo(*this);
+        else if (itemKey == QLatin1String("ImpXML"))
+            КомандаИмпортXML(*this);
         else if (const char16_t* what = найтиКоманду(ПунктыПозже, itemKey))
             КомандаНеГотова(s(what));
 

@@ -17,6 +17,9 @@ struct ПараметрыВставки {
     bool ПропускатьВершины = false;
     bool Уточняемые = false;
 };
+// The options in force: kept while the program runs, edited by "Параметры
+// вставки", read by every importer of points.
+inline ПараметрыВставки ТекущиеПараметрыВставки;
 
 // The look of imported and copied points and lines: point sign and colour,
 // line type and colour; the import styles dialog and the coordinate copy
