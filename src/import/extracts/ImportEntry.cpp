@@ -81,8 +81,7 @@ const ПравилоКорня ТаблицаКорней[] = {
     return r;
 }
 
-ВыборИмпортера поВерсии(const pugi::xml_node& element, const Версия* versions, size_t count,
-                        const ПравилоКорня& rule) {
+ВыборИмпортера поВерсии(const pugi::xml_node& element, const Версия* versions, size_t count) {
     const pugi::xml_attribute a = element.attribute("Version");
     if (!a) return отказ(СообщениеНетВерсии);
     const std::string_view value = a.value();
@@ -94,7 +93,6 @@ const ПравилоКорня ТаблицаКорней[] = {
         r.Режим = versions[i].режим;
         return r;
     }
-    (void)rule;
     return отказ(СообщениеНетВерсии);
 }
 
@@ -110,11 +108,11 @@ const ПравилоКорня ТаблицаКорней[] = {
         case Проверка::Нет:
             return rule.безВерсии;
         case Проверка::Корень:
-            return поВерсии(root, rule.изКорня.data(), rule.изКорня.size(), rule);
+            return поВерсии(root, rule.изКорня.data(), rule.изКорня.size());
         case Проверка::eDocument:
             if (const pugi::xml_node e = ДочернийЭлемент(root, "eDocument"))
-                return поВерсии(e, &rule.изeDocument, 1, rule);
-            return поВерсии(root, rule.изКорня.data(), rule.изКорня.size(), rule);
+                return поВерсии(e, &rule.изeDocument, 1);
+            return поВерсии(root, rule.изКорня.data(), rule.изКорня.size());
         }
     }
     ВыборИмпортера r;
