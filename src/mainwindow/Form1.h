@@ -4,7 +4,7 @@
 // panels and the status bar. Field controls are built from the definition
 // tables and reached by field id (copy − 1) × 1000 + definition row.
 #include "mainwindow/ControlFamily.h"
-#include "mainwindow/MainWindowGrids.h"
+#include "mainwindow/MainWindowImport.h"
 #include "platform/EventOnce.h"
 
 #include <QHash>
@@ -39,7 +39,7 @@ class ToolBarEx;
 class ToolBarButton;
 class ToolBarButtonMenu;
 
-class Form1 : public QMainWindow, public MainWindowGrids {
+class Form1 : public QMainWindow, public MainWindowImport {
     Q_OBJECT
 public:
     explicit Form1(QWidget* parent = nullptr);
@@ -152,6 +152,7 @@ public:
     АктивныйЭлемент АктивныйЭлементОкна() const override;
     int НомерТекущейТаблицы() const override { return АктивнаяТаблица; }
     void ОкруглитьТаблицу(int id) override { округлениеТаблиц(id); }
+    void ВыбратьВкладкуБезПоказа(int index) override;
     double ШиринаТаблицы() const;
     void ПодогнатьШиринуГраф(double width, bool force, bool keep);
     void НастроитьПутиФайлов(bool fromFileName);

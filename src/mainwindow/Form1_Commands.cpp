@@ -8,6 +8,7 @@
 #include "drawing/SectionPictures.h"
 #include "import/coordinates/ImportParameters.h"
 #include "import/coordinates/MapInfoImport.h"
+#include "import/extracts/ImportCommands.h"
 #include "mainwindow/DeferredSections.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/ToolbarIcons.h"
@@ -225,7 +226,6 @@ const КомандаПозже КнопкиПозже[] = {
 // "keyMapPlan", "keyZoneToGKN") are not here and do nothing.
 const КомандаПозже ПунктыПозже[] = {
     {u"ImpToch", u"Импорт координат"},
-    {u"ImpXML", u"Импорт сведений из XML-файла"},
     {u"PrintOne", u"Печать текущего раздела"},
     {u"PrintOneEx", u"Печать текущего раздела в Excel"},
     {u"PrintOneOO", u"Печать текущего раздела в Writer"},
@@ -626,6 +626,8 @@ void Form1::Toolbar1_ButtonMenuClick(const QString& buttonKey, const QString& it
             КартинкаИзMapInfo(*this);
         else if (itemKey == QLatin1String("ImpMI"))
             ИмпортИзMapInfo(*this);
+        else if (itemKey == QLatin1String("ImpXML"))
+            КомандаИмпортXML(*this);
         else if (const char16_t* what = найтиКоманду(ПунктыПозже, itemKey))
             КомандаНеГотова(s(what));
 

@@ -12,11 +12,7 @@
 
 // The reference-list search window: its full form lives in src/windows, the
 // plain one it replaces in src/core; whichever the tree holds is taken.
-#if __has_include("windows/frmClsf.h")
 #include "windows/frmClsf.h"
-#else
-#include "core/frmClsfStandIn.h"
-#endif
 
 int ВыбранныйЭлемент = 0;
 

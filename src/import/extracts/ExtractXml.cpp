@@ -1,0 +1,260 @@
+#include "import/extracts/ExtractXml.h"
+
+#include "core/XmlFragment.h"
+#include "platform/Cp1251.h"
+
+#include <QFile>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+QString причинаСтатуса(pugi::xml_parse_status status) {
+    switch (status) {
+    case pugi::status_file_not_found:
+        return QStringLiteral("Файл не найден.");
+    case pugi::status_io_error:
+        return QStringLiteral("Ошибка чтения файла.");
+    case pugi::status_out_of_memory:
+        return QStringLiteral("Недостаточно памяти для чтения файла.");
+    case pugi::status_internal_error:
+        return QStringLiteral("Внутренняя ошибка разбора.");
+    case pugi::status_unrecognized_tag:
+        return QStringLiteral("Нераспознанный тег.");
+    case pugi::status_bad_pi:
+        return QStringLiteral("Ошибка в объявлении или инструкции обработки.");
+    case pugi::status_bad_comment:
+        return QStringLiteral("Ошибка в комментарии.");
+    case pugi::status_bad_cdata:
+        return QStringLiteral("Ошибка в разделе CDATA.");
+    case pugi::status_bad_doctype:
+        return QStringLiteral("Ошибка в объявлении типа документа.");
+    case pugi::status_bad_pcdata:
+        return QStringLiteral("Ошибка в тексте элемента.");
+    case pugi::status_bad_start_element:
+        return QStringLiteral("Ошибка в открывающем теге.");
+    case pugi::status_bad_attribute:
+        return QStringLiteral("Ошибка в атрибуте.");
+    case pugi::status_bad_end_element:
+        return QStringLiteral("Ошибка в закрывающем теге.");
+    case pugi::status_end_element_mismatch:
+        return QStringLiteral("Закрывающий тег не соответствует открывающему или отсутствует.");
+    case pugi::status_append_invalid_root:
+        return QStringLiteral("Недопустимый корневой элемент.");
+    case pugi::status_no_document_element:
+        return QStringLiteral("В файле нет корневого элемента.");
+    default:
+        return QStringLiteral("Ошибка разбора.");
+    }
+}
+
+// Line and column (from 1) of a byte offset of the UTF-8 buffer; columns count characters.
+QString место(const QByteArray& utf8, ptrdiff_t offset) {
+    const qsizetype end = std::clamp<qsizetype>(qsizetype(offset), 0, utf8.size());
+    int line = 1, column = 1;
+    for (qsizetype i = 0; i < end; ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8.at(i));
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return QStringLiteral("Строка %1, позиция %2.").arg(line).arg(column);
+}
+
+std::string lower(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return r;
+}
+
+// The encoding the declaration names (lower case), empty when it names none.
+std::string кодировкаОбъявления(const QByteArray& bytes) {
+    if (!bytes.startsWith("<?xml")) return {};
+    const qsizetype end = bytes.indexOf("?>");
+    if (end < 0) return {};
+    const QByteArray declaration = bytes.left(end);
+    const qsizetype at = declaration.indexOf("encoding");
+    if (at < 0) return {};
+    qsizetype i = at + 8;
+    while (i < declaration.size() &&
+           (declaration[i] == ' ' || declaration[i] == '=' || declaration[i] == '\t'))
+        ++i;
+    if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return {};
+    const char quote = declaration[i];
+    const qsizetype close = declaration.indexOf(quote, i + 1);
+    if (close < 0) return {};
+    return lower(std::string_view(declaration.constData() + i + 1, size_t(close - i - 1)));
+}
+
+bool utf16Bom(const QByteArray& b) {
+    return b.size() >= 2 &&
+           ((uchar(b[0]) == 0xFF && uchar(b[1]) == 0xFE) || (uchar(b[0]) == 0xFE && uchar(b[1]) == 0xFF));
+}
+
+ЗагрузкаXML ошибка(pugi::xml_parse_status status, const QString& where) {
+    ЗагрузкаXML r;
+    r.Код = int(status);
+    r.Причина = причинаСтатуса(status);
+    if (!where.isEmpty()) r.Причина += u' ' + where;
+    return r;
+}
+
+} // namespace
+
+ЗагрузкаXML ЗагрузитьXML(pugi::xml_document& doc, const QByteArray& bytes) {
+    doc.reset();
+    if (utf16Bom(bytes)) {
+        const pugi::xml_parse_result r = doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+        if (r) return {};
+        doc.reset();
+        return ошибка(r.status, QString());
+    }
+    const QByteArray head = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    const std::string encoding = кодировкаОбъявления(head);
+    QByteArray utf8;
+    if (encoding.empty() || encoding == "utf-8" || encoding == "utf8") {
+        utf8 = head;
+    } else if (encoding == "windows-1251" || encoding == "cp1251" || encoding == "cp-1251") {
+        utf8 = cp1251::decode(head).toUtf8();
+    } else if (encoding == "iso-8859-1" || encoding == "latin1") {
+        utf8 = QString::fromLatin1(head).toUtf8();
+    } else {
+        ЗагрузкаXML r;
+        r.Код = int(pugi::status_bad_pi);
+        r.Причина = QStringLiteral("Неизвестная кодировка файла: ") + QString::fromLatin1(encoding.c_str()) +
+                    QStringLiteral(". ") + место(head, 0);
+        return r;
+    }
+    const pugi::xml_parse_result r =
+        doc.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
+    if (r) return {};
+    doc.reset();
+    return ошибка(r.status, место(utf8, r.offset));
+}
+
+ЗагрузкаXML ЗагрузитьФайлXML(pugi::xml_document& doc, const QString& path) {
+    doc.reset();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return ошибка(pugi::status_io_error, QString());
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) return ошибка(pugi::status_io_error, QString());
+    return ЗагрузитьXML(doc, bytes);
+}
+
+std::string_view ЛокальноеИмя(const char* qualified) {
+    const std::string_view name(qualified ? qualified : "");
+    const auto colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+pugi::xml_node ПервыйЭлемент(const pugi::xml_node& start, std::initializer_list<std::string_view> steps) {
+    if (!start || steps.size() == 0) return {};
+    const std::vector<std::string_view> names(steps);
+    auto matches = [&](const pugi::xml_node& e) {
+        pugi::xml_node n = e;
+        for (auto it = names.rbegin(); it != names.rend(); ++it) {
+            if (n.type() != pugi::node_element || ЛокальноеИмя(n) != *it) return false;
+            n = n.parent();
+        }
+        return true;
+    };
+    if (start.type() == pugi::node_element && matches(start)) return start;
+    pugi::xml_node found;
+    ОбойтиПотомков(start, [&](const pugi::xml_node& n) {
+        if (n.type() != pugi::node_element) return ШагОбхода::Мимо;
+        if (matches(n)) {
+            found = n;
+            return ШагОбхода::Стоп;
+        }
+        return ШагОбхода::Внутрь;
+    });
+    return found;
+}
+
+pugi::xml_attribute АтрибутПоИмени(const pugi::xml_node& element, std::string_view localName) {
+    for (pugi::xml_attribute a : element.attributes())
+        if (ЛокальноеИмя(a.name()) == localName) return a;
+    return {};
+}
+
+pugi::xml_node ДочернийЭлемент(const pugi::xml_node& element, std::string_view localName) {
+    for (pugi::xml_node c : element.children())
+        if (c.type() == pugi::node_element && ЛокальноеИмя(c) == localName) return c;
+    return {};
+}
+
+QString ТекстУзла(const pugi::xml_node& node) {
+    return ТекстЭлемента(node);
+}
+
+QString ТекстАтрибута(const pugi::xml_attribute& attribute) {
+    return attribute ? QString::fromUtf8(attribute.value()) : QString();
+}
+
+double ЗначениеЧислаUtf8(std::string_view text) {
+    std::string s;
+    s.reserve(std::min<size_t>(text.size(), 64));
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n') s += c;
+    if (s.size() >= 2 && s[0] == '&') {
+        const char k = char(std::toupper(static_cast<unsigned char>(s[1])));
+        const int base = k == 'H' ? 16 : (k == 'O' ? 8 : 0);
+        if (base) {
+            long long v = 0;
+            for (size_t i = 2; i < s.size(); ++i) {
+                const char c = char(std::toupper(static_cast<unsigned char>(s[i])));
+                int d = -1;
+                if (c >= '0' && c <= '9')
+                    d = c - '0';
+                else if (base == 16 && c >= 'A' && c <= 'F')
+                    d = c - 'A' + 10;
+                if (d < 0 || d >= base) break;
+                v = v * base + d;
+                if (v > (1LL << 40)) break;
+            }
+            return double(v);
+        }
+    }
+    std::string num;
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        if (s[i] == '-') num += '-';
+        ++i;
+    }
+    bool digits = false, point = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            num += c;
+            digits = true;
+        } else if (c == '.' && !point) {
+            num += '.';
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return 0.0;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        std::string exp = "e";
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp += s[j++];
+        bool expDigits = false;
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9') {
+            exp += s[j++];
+            expDigits = true;
+        }
+        if (expDigits) num += exp;
+    }
+    double v = 0.0;
+    const auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), v);
+    (void)end;
+    if (ec != std::errc() || !std::isfinite(v)) return 0.0;
+    return v;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The passport of an object of unfinished construction in its oldest schema
+// (KP_OKS "01"): every field whose definition row carries an import path
+// receives its value; handlers by field key, the address composed from its
+// parts, the contour through the older ordinate reader.
+#include <QString>
+#include <QStringList>
+#include <pugixml.hpp>
+
+// The first three colon-separated parts of a cadastral number, trimmed first.
+QString КварталИзНомера(const QString& number);
+
+struct АдресПаспорта {
+    QString Строка;   // the parts' values joined by "," (codes left out); empty when none
+    QString Хранимый; // the 16 slots joined by "'"
+};
+// The address of a Location element of the passport; region codes are
+// translated through the list "dRegionsRF".
+АдресПаспорта АдресИзПаспорта(const pugi::xml_node& location);

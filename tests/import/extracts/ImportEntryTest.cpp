@@ -1,0 +1,205 @@
+// The import command: the file dialog, the loader's refusals, the choice of
+// importer by root and version, and what a run leaves in the plan.
+#include "import/extracts/ImportEntry.h"
+#include "ImportFixture.h"
+#include "mainwindow/UserPaths.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+struct Dispatch {
+    const char* xml;
+    Импортер who;
+    int mode;
+    bool extract, noUnderscore;
+    const QString* message;
+};
+
+} // namespace
+
+TEST(ImportDispatch, RootAndVersionChooseTheImporterOrTheMessage) {
+    const QString* V = &СообщениеНетВерсии;
+    const Dispatch cases[] = {
+        {"<KP_OKS Version=\"01\"/>", Импортер::ПаспортОКС, 0, false, false, nullptr},
+        {"<KP_OKS Version=\"02\"/>", Импортер::ОКС, 0, false, false, nullptr},
+        {"<KP_OKS Version=\"03\"/>", Импортер::Нет, 0, false, false, V},
+        {"<KP_OKS Version=\" 01\"/>", Импортер::Нет, 0, false, false, V},
+        {"<KP_OKS/>", Импортер::Нет, 0, false, false, V},
+        {"<KPOKS Version=\"99\"/>", Импортер::ОКС, 0, false, true, nullptr},
+        {"<KVOKS/>", Импортер::ОКС, 0, true, true, nullptr},
+        {"<KV_OKS/>", Импортер::ОКС, 0, true, false, nullptr},
+        {"<Region_Cadastr_Vidimus_KV><eDocument Version=\"04\"/></Region_Cadastr_Vidimus_KV>",
+         Импортер::Участки, 1, false, false, nullptr},
+        {"<Region_Cadastr_Vidimus_KV Version=\"05\"/>", Импортер::КПТ, 1, false, false, nullptr},
+        {"<Region_Cadastr Version=\"07\"><eDocument Version=\"07\"/></Region_Cadastr>", Импортер::Участки, 0,
+         false, false, nullptr},
+        {"<Region_Cadastr Version=\"08\"><eDocument Version=\"08\"/></Region_Cadastr>", Импортер::Нет, 0,
+         false, false, V},
+        {"<Region_Cadastr Version=\"07\"/>", Импортер::Нет, 0, false, false, V},
+        {"<Region_Cadastr Version=\"08\"/>", Импортер::КПТ, 0, false, false, nullptr},
+        {"<Region_Cadastr_Vidimus_KP Version=\"04\"/>", Импортер::КПТ, 2, false, false, nullptr},
+        {"<Region_Cadastr_Vidimus_KP><eDocument/></Region_Cadastr_Vidimus_KP>", Импортер::Нет, 0, false,
+         false, V},
+        {"<extract_cadastral_plan_territory/>", Импортер::УчасткиXMLЕГРН, 0, false, false, nullptr},
+        {"<x:Region_Cadastr xmlns:x=\"u\" Version=\"08\"/>", Импортер::УчасткиXML, 0, false, false, nullptr},
+        {"<KPT/>", Импортер::УчасткиXML, 0, false, false, nullptr},
+    };
+    for (const Dispatch& c : cases) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(ЗагрузитьXML(doc, c.xml).ok());
+        const ВыборИмпортера r = ВыбратьИмпортер(doc);
+        EXPECT_EQ(r.Кто, c.who) << c.xml;
+        EXPECT_EQ(r.Режим, c.mode) << c.xml;
+        EXPECT_EQ(r.Выписка, c.extract) << c.xml;
+        EXPECT_EQ(r.БезПодчеркивания, c.noUnderscore) << c.xml;
+        EXPECT_EQ(r.Сообщение, c.message ? *c.message : QString()) << c.xml;
+    }
+}
+
+TEST(ImportDispatch, TheReferenceSamples) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(ЗагрузитьФайлXML(doc, testsupport::fixture("import/KPOKS_v04_flat.xml")).ok());
+    ВыборИмпортера r = ВыбратьИмпортер(doc);
+    EXPECT_EQ(r.Кто, Импортер::ОКС);
+    EXPECT_FALSE(r.Выписка);
+    EXPECT_TRUE(r.БезПодчеркивания);
+    ASSERT_TRUE(ЗагрузитьФайлXML(doc, testsupport::fixture("import/Region_Cadastr_Vidimus_KP_v03.xml")).ok());
+    r = ВыбратьИмпортер(doc);
+    EXPECT_EQ(r.Кто, Импортер::Участки);
+    EXPECT_EQ(r.Режим, 2);
+}
+
+class ImportEntry : public ImportWindow {
+  protected:
+    void SetUp() override {
+        ImportWindow::SetUp();
+        build(6);
+        savedPath = sImpPath;
+        settings::remove("User", "iImpExt1");
+    }
+    void TearDown() override {
+        sImpPath = savedPath;
+        ImportWindow::TearDown();
+    }
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        const QString path = testsupport::freshDir("entry") + "/" + name;
+        testsupport::writeBytes(path, bytes);
+        return path;
+    }
+    void run(const QStringList& files) {
+        dlg::script::files(files);
+        form->Toolbar1_ButtonMenuClick("Open", "ImpXML", 0);
+    }
+    QString savedPath;
+};
+
+TEST_F(ImportEntry, CancelEmptyNameAndMissingFile) {
+    sImpPath = testsupport::home() + "/no such folder";
+    ЗапускИмпорта.ИмпортВыполнен = true;
+    run({});
+    ASSERT_FALSE(dlg::script::asked().empty());
+    EXPECT_EQ(dlg::script::asked()[0].kind, "open");
+    EXPECT_EQ(dlg::script::asked()[0].title, "Импорт");
+    // A stored folder that is gone gives way to the import folder (or the program's).
+    const QString expected = QDir(ПапкаИмпортаПолная()).exists() ? ПапкаИмпортаПолная() : ПапкаПрограммы();
+    EXPECT_EQ(dlg::script::asked()[0].text, expected);
+    EXPECT_EQ(sImpPath, expected);
+    EXPECT_EQ(status(), "Импорт не выполнен.");
+    EXPECT_FALSE(ЗапускИмпорта.ИмпортВыполнен);
+    EXPECT_FALSE(settings::contains("User", "iImpExt1"));
+
+    dlg::script::clear();
+    run({""});
+    EXPECT_EQ(status(), "Импорт не выполнен.");
+    EXPECT_TRUE(messages().empty());
+
+    dlg::script::clear();
+    const QString missing = testsupport::freshDir("gone") + "/nothing.xml";
+    run({missing});
+    EXPECT_EQ(status(), "Импорт не выполнен.");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, "Файл не был найден.");
+    EXPECT_EQ(messages()[0].icon, dlg::Icon::Exclamation);
+    EXPECT_EQ(sImpPath, QFileInfo(missing).absolutePath());
+    EXPECT_EQ(settings::get("User", "iImpExt1"), "1");
+    EXPECT_FALSE(ДокументИзменен);
+}
+
+TEST_F(ImportEntry, BadFilesAndRefusedKindsChangeNothing) {
+    const QByteArray files[] = {"", "<KP_OKS Version=\"01\"><Realty>", "\x89PNG\r\n\x1a\n\x01\x02",
+                                "<?xml version=\"1.0\" encoding=\"x-unknown\"?><KPT/>"};
+    for (const QByteArray& bytes : files) {
+        dlg::script::clear();
+        run({writeFile("bad.xml", bytes)});
+        ASSERT_EQ(messages().size(), 1u) << bytes.constData();
+        EXPECT_TRUE(messages()[0].text.startsWith("Обнаружены ошибки в формате файла. "))
+            << messages()[0].text.toStdString();
+        EXPECT_TRUE(messages()[0].text.endsWith(" Файл не был открыт.")) << messages()[0].text.toStdString();
+        EXPECT_EQ(status(), "Идет импорт из XML-файла...");
+        EXPECT_FALSE(ДокументИзменен);
+    }
+    dlg::script::clear();
+    run({writeFile("v.xml", "<Region_Cadastr><eDocument Version=\"08\"/></Region_Cadastr>")});
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, СообщениеНетВерсии);
+    EXPECT_FALSE(ДокументИзменен);
+}
+
+TEST_F(ImportEntry, AnImporterStillToComeSaysSoAndTheFilterPositionIsKept) {
+    settings::save("User", "iImpExt1", "2");
+    form->ЗаголовокОкна();
+    const QString title = form->windowTitle();
+    run({fixture("KPOKS_v04_flat.xml")});
+    ASSERT_FALSE(dlg::script::asked().empty());
+    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(status().contains("импорт будет доступен в следующей версии программы"))
+        << status().toStdString();
+    EXPECT_EQ(settings::get("User", "iImpExt1"), "2");
+    // Nothing was taken: the plan is not marked modified.
+    EXPECT_FALSE(ДокументИзменен);
+    EXPECT_EQ(form->windowTitle(), title);
+
+    // A stored empty position reads as 0 and is saved back as the first filter.
+    settings::save("User", "iImpExt1", "");
+    run({fixture("Region_Cadastr_Vidimus_KP_v03.xml")});
+    EXPECT_EQ(settings::get("User", "iImpExt1"), "1");
+}
+
+TEST_F(ImportEntry, APassportRunsToTheSourceRecordAndMarksThePlan) {
+    build(6, {"Исходные"});
+    set("СведДокXML", "1");
+    run({fixture("kp_oks_01.xml")});
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(status(), "Импорт успешно завершен.");
+    EXPECT_TRUE(ЗапускИмпорта.ИмпортВыполнен);
+    EXPECT_TRUE(ДокументИзменен);
+    const FlexGrid* docs = grid("ИДДокументы");
+    ASSERT_TRUE(docs);
+    EXPECT_EQ(docs->TextMatrix(1, 1),
+              "Кадастровый паспорт здания, сооружения, объекта незавершенного строительства");
+    EXPECT_EQ(docs->TextMatrix(1, 2), " №50/09-1234 от 15.04.2009, Отдел \"Кадастр & учет\"");
+    EXPECT_TRUE(docs->TextMatrix(1, 3).contains("<IssueOrgan>Отдел \"Кадастр &amp; учет\"</IssueOrgan>"));
+    // The grids are renumbered after the import.
+    const FlexGrid* objects = grid("ИДЗдание");
+    ASSERT_TRUE(objects);
+    EXPECT_EQ(objects->TextMatrix(objects->Rows() - 1, 0), QString::number(objects->Rows() - 1));
+}
+
+TEST_F(ImportEntry, ACancelledPassportThatAddedCopiesLeavesThePlanModified) {
+    build(6, {"Характеристики"});
+    set("ХНаименованиеЗд", "прежнее");
+    set("СведДокXML", "1");
+    dlg::script::files({fixture("kp_oks_01.xml")});
+    dlg::script::answer(dlg::Answer::Cancel);
+    form->Toolbar1_ButtonMenuClick("Open", "ImpXML", 0);
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_FALSE(ЗапускИмпорта.ИмпортВыполнен);
+    EXPECT_TRUE(ЭкземплярДобавлен(1, НомерРаздела("Местоположение")));
+    EXPECT_TRUE(ДокументИзменен);
+    EXPECT_EQ(value("ХНаименованиеЗд"), "прежнее");
+    const FlexGrid* docs = grid("ИДДокументы");
+    EXPECT_TRUE(!docs || docs->TextMatrix(1, 1).isEmpty());
+}
