@@ -341,18 +341,26 @@ std::unique_ptr<ДокументODF> ДокументODF::Открыть(const Q
     return r;
 }
 
-QString ДокументODF::ЗарегистрироватьКартинку(const QString& fileUrl, const QString& internalName) {
+QString ДокументODF::ЗарегистрироватьКартинку(const QString& fileUrl, const QString& internalName,
+                                              int* errorNumber, QString* errorText) {
     if (auto it = pictures_.constFind(fileUrl); it != pictures_.constEnd()) return *it;
+    const auto fail = [&](int number, const QString& why) {
+        if (errorNumber) *errorNumber = number;
+        if (errorText) *errorText = why;
+        return QString();
+    };
     const QUrl url(fileUrl);
     const QString path = url.isLocalFile() ? url.toLocalFile() : fileUrl;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(int(QImageReader::DeviceError), QStringLiteral("Файл не удалось прочитать."));
     const QByteArray bytes = f.readAll();
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (!reader.canRead() || !size.isValid() || size.isEmpty()) return {};
+    if (!reader.canRead() || !size.isValid() || size.isEmpty())
+        return fail(int(reader.error()), reader.errorString());
     QString ext = QString::fromLatin1(reader.format()).toLower();
     if (ext.isEmpty()) ext = QFileInfo(path).suffix().toLower();
     const QString stem = internalName.isEmpty() ? QStringLiteral("picture") : internalName;
@@ -365,6 +373,14 @@ QString ДокументODF::ЗарегистрироватьКартинку(co
     pictureData_.insert(name, bytes);
     pictures_.insert(fileUrl, name);
     return name;
+}
+
+QSize ДокументODF::РазмерКартинки(const QString& internalUrl) const {
+    const auto it = pictureData_.constFind(internalUrl);
+    if (it == pictureData_.constEnd()) return {};
+    QBuffer buffer;
+    buffer.setData(*it);
+    return QImageReader(&buffer).size();
 }
 
 QByteArray ДокументODF::Картинка(const QString& internalUrl) const {

@@ -8,6 +8,7 @@
 #include "platform/office/OdfPackage.h"
 
 #include <QHash>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -87,8 +88,11 @@ class ДокументODF {
 
     // The bitmap table: the picture file at a file URL stored in the package,
     // each file under its own name; gives the document's URL of it, "" when
-    // the file cannot be read as a picture.
-    QString ЗарегистрироватьКартинку(const QString& fileUrl, const QString& internalName);
+    // the file cannot be read as a picture (then the reader's error number and text).
+    QString ЗарегистрироватьКартинку(const QString& fileUrl, const QString& internalName,
+                                     int* errorNumber = nullptr, QString* errorText = nullptr);
+    // The size in pixels of a stored picture; empty when there is none.
+    QSize РазмерКартинки(const QString& internalUrl) const;
     // The picture stored under a document URL ("Pictures/…"), empty when none.
     QByteArray Картинка(const QString& internalUrl) const;
 
