@@ -19,6 +19,53 @@ bool sameName(const char* a, const char* b) {
     return qstricmp(a, b) == 0;
 }
 
+// The properties the serializer reads, known by the office's name (case ignored).
+enum class Имя : unsigned char {
+    Other,
+    LineColor,
+    LineWidth,
+    LineStyle,
+    LineDash,
+    LineStartName,
+    LineEndName,
+    FillStyle,
+    FillColor,
+    TextWrap,
+    LayerName,
+    ZOrder,
+    Position,
+    Size,
+    AnchorType
+};
+Имя nameOf(const char* name) {
+    // Names are literals of the services: the answer is kept by address.
+    thread_local std::unordered_map<const char*, Имя> known;
+    if (auto it = known.find(name); it != known.end()) return it->second;
+    static const std::pair<const char*, Имя> table[] = {
+        {"LineColor", Имя::LineColor},
+        {"LineWidth", Имя::LineWidth},
+        {"LineStyle", Имя::LineStyle},
+        {"LineDash", Имя::LineDash},
+        {"LineStartName", Имя::LineStartName},
+        {"LineEndName", Имя::LineEndName},
+        {"FillStyle", Имя::FillStyle},
+        {"FillColor", Имя::FillColor},
+        {"TextWrap", Имя::TextWrap},
+        {"LayerName", Имя::LayerName},
+        {"ZOrder", Имя::ZOrder},
+        {"Position", Имя::Position},
+        {"SetPosition", Имя::Position},
+        {"Size", Имя::Size},
+        {"setSize", Имя::Size},
+        {"AnchorType", Имя::AnchorType},
+    };
+    Имя id = Имя::Other;
+    for (const auto& [n, v] : table)
+        if (sameName(n, name)) id = v;
+    known.emplace(name, id);
+    return id;
+}
+
 const ЗначениеСвойства* findIn(const std::vector<Свойство>& props, const char* name) {
     for (auto it = props.rbegin(); it != props.rend(); ++it)
         if (sameName(it->имя, name)) return &it->значение;
@@ -180,37 +227,37 @@ Styles::Attrs graphicAttrs(const ЗаписьФигуры& r, Styles& styles, bo
     a.reserve(16);
     bool stroke = false, fill = false;
     for (const Свойство& p : r.свойства) {
-        const char* n = p.имя;
         const ЗначениеСвойства* v = &p.значение;
-        if (sameName(n, "LineColor")) {
+        const Имя n = nameOf(p.имя);
+        if (n == Имя::LineColor) {
             a.emplace_back("svg:stroke-color", colour(number(v)));
-        } else if (sameName(n, "LineWidth")) {
+        } else if (n == Имя::LineWidth) {
             a.emplace_back("svg:stroke-width", mm(number(v)));
-        } else if (sameName(n, "LineStyle")) {
+        } else if (n == Имя::LineStyle) {
             static const char* values[] = {"none", "solid", "dash"};
             a.emplace_back("draw:stroke", values[std::clamp(int(number(v)), 0, 2)]);
             stroke = true;
-        } else if (sameName(n, "LineDash")) {
+        } else if (n == Имя::LineDash) {
             if (const auto* d = std::get_if<LineDashOO>(v))
                 a.emplace_back("draw:stroke-dash", styles.dash(*d));
-        } else if (sameName(n, "LineStartName")) {
+        } else if (n == Имя::LineStartName) {
             a.emplace_back("draw:marker-start", styles.marker(textOf(v).toStdString()));
             a.emplace_back("draw:marker-start-width", "0.2cm");
-        } else if (sameName(n, "LineEndName")) {
+        } else if (n == Имя::LineEndName) {
             a.emplace_back("draw:marker-end", styles.marker(textOf(v).toStdString()));
             a.emplace_back("draw:marker-end-width", "0.2cm");
-        } else if (sameName(n, "FillStyle")) {
+        } else if (n == Имя::FillStyle) {
             a.emplace_back("draw:fill", int(number(v)) == 0 ? "none" : "solid");
             fill = true;
-        } else if (sameName(n, "FillColor")) {
+        } else if (n == Имя::FillColor) {
             a.emplace_back("draw:fill-color", colour(number(v)));
-        } else if (sameName(n, "TextWrap")) {
+        } else if (n == Имя::TextWrap) {
             static const char* values[] = {"none", "run-through", "parallel", "dynamic", "left", "right"};
             a.emplace_back("style:wrap", values[std::clamp(int(number(v)), 0, 5)]);
-        } else if (sameName(n, "LayerName")) {
+        } else if (n == Имя::LayerName) {
             a.emplace_back("style:run-through",
                            textOf(v) == QLatin1String("Hell") ? "background" : "foreground");
-        } else if (sameName(n, "ZOrder")) { // Word: 5 sends behind the text, 4 brings in front of it
+        } else if (n == Имя::ZOrder) { // Word: 5 sends behind the text, 4 brings in front of it
             const int z = int(number(v));
             a.emplace_back("style:wrap", "run-through");
             a.emplace_back("style:run-through", z == 5 || z == 1 ? "background" : "foreground");
@@ -277,20 +324,27 @@ void textAttrs(const ЗаписьФигуры& r, Styles::Attrs& para, Styles::A
     }
 }
 
-// The position and size last given, by property or by call.
-PointOO pointOf(const ЗаписьФигуры& r) {
-    PointOO p;
-    for (const Свойство& s : r.свойства)
-        if (sameName(s.имя, "Position") || sameName(s.имя, "SetPosition"))
-            if (const auto* q = std::get_if<PointOO>(&s.значение)) p = *q;
-    return p;
-}
-SizeOO sizeOf(const ЗаписьФигуры& r) {
-    SizeOO z;
-    for (const Свойство& s : r.свойства)
-        if (sameName(s.имя, "Size") || sameName(s.имя, "setSize"))
-            if (const auto* q = std::get_if<SizeOO>(&s.значение)) z = *q;
-    return z;
+// The values that make a record's graphic style, as bytes: records with equal
+// keys share one style, found without formatting a single attribute.
+void styleKey(const ЗаписьФигуры& r, const std::vector<Имя>& ids, Вид kind, bool word, std::string& key) {
+    key.clear();
+    key.push_back(char(kind));
+    key.push_back(word ? 'w' : 'p');
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const Имя n = ids[i];
+        if (n == Имя::Other || n == Имя::Position || n == Имя::Size || n == Имя::AnchorType) continue;
+        key.push_back(char(n));
+        const ЗначениеСвойства& v = r.свойства[i].значение;
+        if (const auto* s = std::get_if<QString>(&v)) {
+            key.append(reinterpret_cast<const char*>(s->constData()), size_t(s->size()) * 2);
+            key.push_back('\0');
+        } else if (const auto* d = std::get_if<LineDashOO>(&v)) {
+            key.append(reinterpret_cast<const char*>(d), sizeof *d);
+        } else {
+            const double x = number(&v);
+            key.append(reinterpret_cast<const char*>(&x), sizeof x);
+        }
+    }
 }
 
 void box(pugi::xml_node e, PointOO p, SizeOO s, bool x = true) {
@@ -443,8 +497,33 @@ double ДокументODF::ПолеСверху() const {
     }
 
     int z = 0;
+    std::unordered_map<std::string, std::string> graphicStyles;
+    std::string key;
+    std::vector<Имя> ids;
+    const char* lastService = nullptr;
+    Вид lastKind = Вид::Unknown;
     for (const ЗаписьФигуры& r : shapes_) {
-        const Вид kind = kindOf(r.служба);
+        if (r.служба != lastService) {
+            lastService = r.служба;
+            lastKind = kindOf(r.служба);
+        }
+        const Вид kind = lastKind;
+        // One look at the names; the anchor, position and size last set.
+        ids.clear();
+        int anchor = 2;
+        PointOO p;
+        SizeOO sz;
+        for (const Свойство& prop : r.свойства) {
+            const Имя n = nameOf(prop.имя);
+            ids.push_back(n);
+            if (n == Имя::AnchorType) {
+                anchor = int(number(&prop.значение, 2));
+            } else if (n == Имя::Position) {
+                if (const auto* q = std::get_if<PointOO>(&prop.значение)) p = *q;
+            } else if (n == Имя::Size) {
+                if (const auto* q = std::get_if<SizeOO>(&prop.значение)) sz = *q;
+            }
+        }
         if (kind == Вид::Unknown) continue;
         const bool inText = r.текст >= 0 && r.текст < int(paragraphs.size());
         const bool word = kind == Вид::WordPicture;
@@ -453,15 +532,16 @@ double ДокументODF::ПолеСверху() const {
                                          "draw:custom-shape", "draw:frame",   "draw:frame"};
         pugi::xml_node e = (inText || !first) ? parent.append_child(elements[int(kind)])
                                               : text.insert_child_before(elements[int(kind)], first);
-        e.append_attribute("draw:style-name") = styles.graphic(graphicAttrs(r, styles, word)).c_str();
-        const int anchor = int(number(r.найти("AnchorType"), 2));
+        styleKey(r, ids, kind, word, key);
+        auto known = graphicStyles.find(key);
+        if (known == graphicStyles.end())
+            known = graphicStyles.emplace(key, styles.graphic(graphicAttrs(r, styles, word))).first;
+        e.append_attribute("draw:style-name") = known->second.c_str();
         static const char* anchors[] = {"paragraph", "as-char", "page", "frame", "char"};
         e.append_attribute("text:anchor-type") =
             inText || word ? "paragraph" : anchors[std::clamp(anchor, 0, 4)];
         if (!inText && !word && anchor == 2) e.append_attribute("text:anchor-page-number") = 1;
         e.append_attribute("draw:z-index") = z++;
-        const PointOO p = pointOf(r);
-        const SizeOO sz = sizeOf(r);
         switch (kind) {
         case Вид::Line: {
             // The position is the upper left corner; the size keeps the direction.
@@ -560,6 +640,7 @@ double ДокументODF::ПолеСверху() const {
         }
     };
     Writer cw, sw;
+    cw.out.reserve(size_t(c.size()) + shapes_.size() * 320); // about what a shape takes
     content.save(cw, "", pugi::format_raw);
     stylesDoc.save(sw, "", pugi::format_raw);
     return {cw.out, sw.out};
