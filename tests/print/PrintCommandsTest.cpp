@@ -4,7 +4,9 @@
 #include "print/PrintCommands.h"
 #include "core/DialogState.h"
 #include "mainwindow/GridFixture.h"
+#include "print/frmJoinDial.h"
 #include "print/frmUrDial.h"
+#include "testsupport.h"
 
 #include <QCheckBox>
 
@@ -213,6 +215,31 @@ TEST_F(PrintCommands, StandInFillingSaysSoInTheStatusBar) {
     EXPECT_EQ(status(), "Заполнение документов Word по шаблонам: команда будет доступна в следующей версии "
                         "программы.");
     EXPECT_EQ(marks(), userMarks);
+}
+
+// The join commands look in the documents folder for the plan's printed documents.
+TEST_F(PrintCommands, JoinCommandsListThePrintedDocumentsOfThePlan) {
+    const МестоПечати place = МестоПечатныхДокументов(*form);
+    EXPECT_TRUE(place.папка.endsWith("/Документы ЗВТ"));
+    testsupport::freshDir("Документы ЗВТ");
+    for (const char* item : {"wStick", "wStickOO"}) {
+        dlg::script::clear();
+        form->Toolbar1_ButtonMenuClick("Print", item, 3);
+        ASSERT_EQ(dlg::script::asked().size(), 1u);
+        EXPECT_TRUE(dlg::script::asked()[0].text.startsWith("Не найдено ни одного распечатанного раздела."));
+    }
+    for (int copy : {1, 2})
+        testsupport::writeBytes(ИмяПечатногоДокумента(place.папка, place.основа, drawing, copy, true), "x");
+    dlg::script::clear();
+    form->Статус("-");
+    dlg::script::modal([](QDialog& d) {
+        EXPECT_EQ(d.objectName(), "frmJoinDial");
+        dynamic_cast<frmJoinDial&>(d).OKButton_Click();
+        return int(QDialog::Accepted);
+    });
+    form->Toolbar1_ButtonMenuClick("Print", "wStickOO", 3);
+    EXPECT_EQ(ВыборСоединения.at(2, drawing), "1");
+    EXPECT_EQ(status(), "Соединение документов Writer: команда будет доступна в следующей версии программы.");
 }
 
 } // namespace
