@@ -407,4 +407,20 @@ TEST_F(WriterShapes, EachPictureKeepsItsOwnNameInThePackage) {
     EXPECT_TRUE(content.contains("xlink:href=\"Pictures/DBGif_1.png\""));
 }
 
+// A package whose content would unpack into more than 64 MB is refused before it is read.
+TEST(OdfPackage, OversizedXmlPartIsRefusedUnread) {
+    const QString path = testsupport::freshDir("пакет") + "/большой.odt";
+    office::ПакетODF big = office::ПакетODF::НовыйТекстовый();
+    big.задатьЧасть("content.xml", QByteArray(65 * 1024 * 1024, ' '));
+    ASSERT_TRUE(big.Записать(path));
+    QString error;
+    EXPECT_FALSE(office::ПакетODF::Прочитать(path, &error));
+    EXPECT_TRUE(error.startsWith("Часть \"content.xml\" документа")) << error.toStdString();
+    EXPECT_TRUE(error.endsWith("слишком велика: 65 МБ после распаковки.")) << error.toStdString();
+    // Not a package at all.
+    testsupport::writeBytes(path, "PK? no");
+    EXPECT_FALSE(office::ПакетODF::Прочитать(path, &error));
+    EXPECT_EQ(error, "Файл \"" + path + "\" не является документом ODF.");
+}
+
 } // namespace

@@ -13,6 +13,8 @@ namespace office {
 
 namespace {
 
+constexpr zip_uint64_t kMaxXmlBytes = 64u * 1024 * 1024;
+
 const char* kContent = R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" office:version="1.3"><office:automatic-styles/><office:body><office:text><text:p/></office:text></office:body></office:document-content>
 )";
@@ -81,6 +83,12 @@ std::optional<ПакетODF> ПакетODF::Прочитать(const QString& pa
             continue;
         const QString name = QString::fromUtf8(st.name);
         if (name.endsWith(u'/')) continue;
+        // The size the archive declares bounds what is unpacked: an XML part
+        // that would unpack into more than a document can hold is refused unread.
+        if (name.endsWith(QLatin1String(".xml")) && st.size > kMaxXmlBytes)
+            return fail(QStringLiteral("Часть \"") + name + QStringLiteral("\" документа \"") + path +
+                        QStringLiteral("\" слишком велика: ") + QString::number(st.size / (1024 * 1024)) +
+                        QStringLiteral(" МБ после распаковки."));
         std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> f(
             zip_fopen_index(archive.get(), zip_uint64_t(i), 0), zip_fclose);
         if (!f)
