@@ -35,7 +35,9 @@ enum class Имя : unsigned char {
     ZOrder,
     Position,
     Size,
-    AnchorType
+    AnchorType,
+    RelativeHorizontalPosition,
+    RelativeVerticalPosition
 };
 Имя nameOf(const char* name) {
     // Names are literals of the services: the answer is kept by address.
@@ -58,6 +60,8 @@ enum class Имя : unsigned char {
         {"Size", Имя::Size},
         {"setSize", Имя::Size},
         {"AnchorType", Имя::AnchorType},
+        {"RelativeHorizontalPosition", Имя::RelativeHorizontalPosition},
+        {"RelativeVerticalPosition", Имя::RelativeVerticalPosition},
     };
     Имя id = Имя::Other;
     for (const auto& [n, v] : table)
@@ -226,6 +230,9 @@ Styles::Attrs graphicAttrs(const ЗаписьФигуры& r, Styles& styles, bo
     Styles::Attrs a;
     a.reserve(16);
     bool stroke = false, fill = false;
+    // Word places a picture from the margins unless told the page (1).
+    const char* horizontal = word ? "page-content" : "page";
+    const char* vertical = horizontal;
     for (const Свойство& p : r.свойства) {
         const ЗначениеСвойства* v = &p.значение;
         const Имя n = nameOf(p.имя);
@@ -261,6 +268,10 @@ Styles::Attrs graphicAttrs(const ЗаписьФигуры& r, Styles& styles, bo
             const int z = int(number(v));
             a.emplace_back("style:wrap", "run-through");
             a.emplace_back("style:run-through", z == 5 || z == 1 ? "background" : "foreground");
+        } else if (n == Имя::RelativeHorizontalPosition) {
+            horizontal = int(number(v)) == 1 ? "page" : "page-content";
+        } else if (n == Имя::RelativeVerticalPosition) {
+            vertical = int(number(v)) == 1 ? "page" : "page-content";
         }
     }
     const Вид kind = kindOf(r.служба);
@@ -275,11 +286,10 @@ Styles::Attrs graphicAttrs(const ЗаписьФигуры& r, Styles& styles, bo
         a.emplace_back("draw:textarea-vertical-align", "top");
         a.emplace_back("fo:padding", "0mm");
     }
-    const char* rel = word ? "page-content" : "page";
     a.emplace_back("style:horizontal-pos", "from-left");
-    a.emplace_back("style:horizontal-rel", rel);
+    a.emplace_back("style:horizontal-rel", horizontal);
     a.emplace_back("style:vertical-pos", "from-top");
-    a.emplace_back("style:vertical-rel", rel);
+    a.emplace_back("style:vertical-rel", vertical);
     return a;
 }
 

@@ -115,6 +115,9 @@ void КартинкаВWord(Form1& form, ДокументODF& doc, int section, 
     r.задать("LinkToFile", std::int64_t(0));
     r.задать("SaveWithDocument", std::int64_t(-1));
     if (exact) {
+        // The frame was measured on the page: the picture is placed from the page's edges.
+        r.задать("RelativeHorizontalPosition", std::int64_t(1));
+        r.задать("RelativeVerticalPosition", std::int64_t(1));
         r.задать("Left", frame.left);
         r.задать("Top", frame.top);
         r.задать("Width", frame.width);

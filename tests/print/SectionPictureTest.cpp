@@ -124,10 +124,14 @@ TEST_F(SectionPicture, WordExactOrFittedBehindTheTextWithinTheMargins) {
     EXPECT_NEAR(num(fitted, "Height"), 150, 1e-9);
     EXPECT_NEAR(num(fitted, "Left"), 15, 1e-9);
     EXPECT_NEAR(num(fitted, "Top"), 275 - 72, 1e-9);
-    // In the document: a picture frame at the cursor's paragraph, in points, behind the text.
+    // In the document: picture frames at the cursor's paragraph, in points, behind the text;
+    // the covering one from the page's edges, the fitted one from the margins.
     const QByteArray content = doc->Сериализовать().content;
-    EXPECT_TRUE(content.contains("svg:x=\"15.00pt\"")) << content.constData();
-    EXPECT_TRUE(content.contains("style:run-through=\"background\""));
+    EXPECT_TRUE(content.contains("svg:x=\"100.00pt\"")) << content.constData();
+    EXPECT_TRUE(content.contains("svg:x=\"15.00pt\""));
+    EXPECT_EQ(content.count("style:run-through=\"background\""), 2);
+    EXPECT_EQ(content.count("style:horizontal-rel=\"page\""), 1);
+    EXPECT_EQ(content.count("style:horizontal-rel=\"page-content\""), 1);
 }
 
 TEST_F(SectionPicture, BadInputInsertsNothing) {
