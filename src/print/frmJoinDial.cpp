@@ -30,10 +30,13 @@ bool frmJoinDial::Form_Load() {
     for (int s = 0; s < int(КлючиРазделов.size()) && s < ЧислоРазделовМакс; ++s) {
         const QString& key = КлючиРазделов[s];
         for (int c = 1; c <= ЧислоЭкземпляров[size_t(s)] && c <= ЧислоКопийМакс; ++c) {
-            ВыборСоединения(c, s) = QStringLiteral("0");
-            if (key == QStringLiteral("Акт") || key == QStringLiteral("Содержание")) continue;
             QString path = ИмяПечатногоДокумента(sdir, sfl, s, c, isOO);
-            if (!ПоследняяКопияФайла(path)) continue;
+            // The entries of documents found keep their choice until OK writes it.
+            if (key == QStringLiteral("Акт") || key == QStringLiteral("Содержание") ||
+                !ПоследняяКопияФайла(path)) {
+                ВыборСоединения(c, s) = QStringLiteral("0");
+                continue;
+            }
             const bool ticked = ЭкземплярДобавлен.at(c, s) && key != QStringLiteral("Декларация");
             добавитьОтметку(QFileInfo(path).fileName(), QString::number(s) + u'-' + QString::number(c),
                             ticked);

@@ -191,7 +191,9 @@ TEST_F(JoinDialog, ListsTheNewestFileOfEachPrintedCopy) {
           "План Исходные (2).odt", "План План.odt", "План Декларация.odt", "План Акт.odt",
           "План Настройки.odt", "План Титульный.doc"})
         touch(name);
-    ВыборСоединения(1, НомерРаздела("Титульный")) = "1";
+    ВыборСоединения(1, НомерРаздела("Титульный")) = "1"; // not found: "0" once the dialog opens
+    ВыборСоединения(1, НомерРаздела("Акт")) = "1";       // never listed: "0"
+    ВыборСоединения(1, НомерРаздела("План")) = "1";      // found: kept until OK
 
     frmJoinDial d;
     d.sdir = dir;
@@ -207,6 +209,8 @@ TEST_F(JoinDialog, ListsTheNewestFileOfEachPrintedCopy) {
     EXPECT_EQ(ticks(d), std::vector<bool>({true, true, true, false, false}));
     EXPECT_EQ(d.width(), ТвипыВПиксели(5880));
     EXPECT_EQ(ВыборСоединения.at(1, НомерРаздела("Титульный")), "0");
+    EXPECT_EQ(ВыборСоединения.at(1, НомерРаздела("Акт")), "0");
+    EXPECT_EQ(ВыборСоединения.at(1, НомерРаздела("План")), "1");
     d.Ch1[1]->setChecked(false);
     d.OKButton_Click();
     EXPECT_EQ(РезультатДиалога, -1);
