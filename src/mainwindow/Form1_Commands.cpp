@@ -13,6 +13,7 @@
 #include "mainwindow/Form1.h"
 #include "mainwindow/ToolbarIcons.h"
 #include "windows/frmDoYouKnow.h"
+#include "print/PrintCommands.h"
 
 #include "content/CopyFrom.h"
 #include "content/Engineers.h"
@@ -211,7 +212,6 @@ const КомандаПозже КнопкиПозже[] = {
     {u"keyEDS1", u"Подписание электронной подписью"},
     {u"keyZip", u"Создание ZIP-архива"},
     {u"keyMail", u"Обмен информацией с Росреестром"},
-    {u"Print", u"Печать текущего раздела"},
     {u"RowAdd", u"Вставка строк таблицы"},
     {u"RowDel", u"Удаление строк таблицы"},
     {u"keySim", u"Вставка символа"},
@@ -226,9 +226,6 @@ const КомандаПозже КнопкиПозже[] = {
 // "keyMapPlan", "keyZoneToGKN") are not here and do nothing.
 const КомандаПозже ПунктыПозже[] = {
     {u"ImpToch", u"Импорт координат"},
-    {u"PrintOne", u"Печать текущего раздела"},
-    {u"PrintOneEx", u"Печать текущего раздела в Excel"},
-    {u"PrintOneOO", u"Печать текущего раздела в Writer"},
     {u"Open", u"Открытие документа"},
     {u"OpenEdit", u"Редактор XML"},
     {u"keyXCD", u"Открытие XSD-схемы"},
@@ -250,10 +247,6 @@ const КомандаПозже ПунктыПозже[] = {
     {u"keyZip", u"Создание ZIP-архива технического плана"},
     {u"keyZipTP", u"Создание ZIP-архива технического плана"},
     {u"keyZipAct", u"Создание ZIP-архива акта обследования"},
-    {u"Print", u"Печать документа в Word"},
-    {u"wStick", u"Соединение документов Word"},
-    {u"PrintOO", u"Печать документа в Writer"},
-    {u"wStickOO", u"Соединение документов Writer"},
     {u"keyOpenTmp", u"Открытие шаблона печати"},
     {u"keyPDF", u"Преобразование в формат PDF"},
 };
@@ -598,6 +591,8 @@ void Form1::Toolbar1_ButtonClick(const QString& key) {
             if (frmPortal && !frmPortal->isHidden()) обновитьСтатусОбмена(*this);
         } else if (key == QLatin1String("Calculate")) {
             Расчет(*this);
+        } else if (key == QLatin1String("Print")) {
+            ПечататьРаздел(*this);
         } else if (const char16_t* what = найтиКоманду(КнопкиПозже, key)) {
             КомандаНеГотова(s(what));
         }
@@ -628,6 +623,22 @@ void Form1::Toolbar1_ButtonMenuClick(const QString& buttonKey, const QString& it
             ИмпортИзMapInfo(*this);
         else if (itemKey == QLatin1String("ImpXML"))
             КомандаИмпортXML(*this);
+        else if (itemKey == QLatin1String("PrintOne"))
+            ПечататьРаздел(*this);
+        else if (itemKey == QLatin1String("PrintOneOO"))
+            ПечатьРазделаWriter(*this);
+        else if (itemKey == QLatin1String("PrintOneEx"))
+            ПечатьРазделаExcel(*this);
+        else if (itemKey == QLatin1String("Print") || itemKey == QLatin1String("PrintOO")) {
+            bool onlyCurrent = false;
+            if (itemKey == QLatin1String("Print"))
+                ПечатьДокументовWord(*this, onlyCurrent);
+            else
+                ПечатьДокументовWriter(*this, onlyCurrent);
+        } else if (itemKey == QLatin1String("wStick"))
+            СоединитьДокументыWord(*this);
+        else if (itemKey == QLatin1String("wStickOO"))
+            СоединитьДокументыWriter(*this);
         else if (const char16_t* what = найтиКоманду(ПунктыПозже, itemKey))
             КомандаНеГотова(s(what));
 
@@ -677,7 +688,7 @@ bool Form1::Form_KeyDown(int keyCode, int shift) {
                 break;
             case 80: // P
                 swallowed = true;
-                КомандаНеГотова(QStringLiteral("Печать текущего раздела"));
+                ПечататьРаздел(*this);
                 break;
             case 78: // N
                 swallowed = true;

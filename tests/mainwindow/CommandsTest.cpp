@@ -279,7 +279,7 @@ TEST_F(Commands, ButtonsAndItemsRunByTheirExactKey) {
     for (const Case& c :
          {Case{"", "Calculate", "Расчет не выполнен."}, Case{"", "calculate", ""},
           Case{"", "keyUpdate", "Обновление программы: "}, Case{"", "NoSuchKey", ""},
-          Case{"Print", "PrintOneEx", "Печать текущего раздела в Excel: "}, Case{"Open", "ImpPom", ""},
+          Case{"Print", "keyPDF", "Преобразование в формат PDF: "}, Case{"Open", "ImpPom", ""},
           Case{"keyV", "keyMapPlan", ""}, Case{"Save", "keyREDS", "Проверка электронной подписи: "}}) {
         SCOPED_TRACE(c.key);
         form->Статус("-");
@@ -303,7 +303,7 @@ TEST_F(Commands, HotKeysNeedTheirExactShiftState) {
     };
     for (const Case& c :
          {Case{120, 0, true, "Расчет не выполнен."}, Case{120, 1, false, ""}, Case{120, 4, false, ""},
-          Case{112, 0, true, "*"}, Case{116, 0, true, "*"}, Case{80, 2, true, "Печать текущего раздела: "},
+          Case{112, 0, true, "*"}, Case{116, 0, true, "*"}, Case{80, 2, true, "*"},
           Case{79, 2, true, "*"}, Case{83, 2, true, "*"}, Case{123, 1, true, "*"}, Case{123, 0, false, ""},
           Case{86, 3, false, ""}, Case{86, 2, true, "Буфер обмена пуст."}, Case{78, 3, false, ""},
           Case{78, 2, true, "Новый файл успешно создан."}}) {
