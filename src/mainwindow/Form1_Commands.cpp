@@ -6,6 +6,7 @@
 #include "core/Placement.h"
 #include "drawing/RasterCommands.h"
 #include "drawing/SectionPictures.h"
+#include "exchange/ExchangeCommands.h"
 #include "mainwindow/DeferredSections.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/ToolbarIcons.h"
@@ -206,7 +207,6 @@ const КомандаПозже КнопкиПозже[] = {
     {u"keyV", u"Выгрузка в XML"},
     {u"keyEDS1", u"Подписание электронной подписью"},
     {u"keyZip", u"Создание ZIP-архива"},
-    {u"keyMail", u"Обмен информацией с Росреестром"},
     {u"Print", u"Печать текущего раздела"},
     {u"RowAdd", u"Вставка строк таблицы"},
     {u"RowDel", u"Удаление строк таблицы"},
@@ -275,9 +275,10 @@ template <class F> void command(F&& f) {
 // ---- stand-ins for operations of later parts ----
 
 
-// The sending status of the exchange panel comes from the exchange log that the
-// exchange subsystem keeps; until it exists the label keeps its text.
-void обновитьСтатусОбмена(Form1&) {}
+// The sending status of the exchange panel, from the exchange log.
+void обновитьСтатусОбмена(Form1& form) {
+    ОбновитьСтатусОтправки(form);
+}
 
 // The tips window: until the tips themselves come, a short note that keeps
 // the choice whether to show it at start, as the tips window does.
@@ -626,6 +627,8 @@ void Form1::Toolbar1_ButtonClick(const QString& key) {
             if (frmPortal && !frmPortal->isHidden()) обновитьСтатусОбмена(*this);
         } else if (key == QLatin1String("Calculate")) {
             Расчет(*this);
+        } else if (key == QLatin1String("keyMail")) {
+            ОткрытьОбмен(*this);
         } else if (const char16_t* what = найтиКоманду(КнопкиПозже, key)) {
             КомандаНеГотова(s(what));
         }
