@@ -10,6 +10,7 @@
 #include "mainwindow/DeferredSections.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/ToolbarIcons.h"
+#include "windows/frmTPmail.h"
 
 #include "content/CopyFrom.h"
 #include "content/Engineers.h"
@@ -212,7 +213,6 @@ const КомандаПозже КнопкиПозже[] = {
     {u"RowDel", u"Удаление строк таблицы"},
     {u"keySim", u"Вставка символа"},
     {u"keyParameters", u"Настройки программы"},
-    {u"keySendMail", u"Письмо в техническую поддержку"},
     {u"keyUpdate", u"Обновление программы"},
     {u"Help", u"Руководство пользователя"},
 };
@@ -629,6 +629,8 @@ void Form1::Toolbar1_ButtonClick(const QString& key) {
             Расчет(*this);
         } else if (key == QLatin1String("keyMail")) {
             ОткрытьОбмен(*this);
+        } else if (key == QLatin1String("keySendMail")) {
+            ПисьмоВПоддержку(*this);
         } else if (const char16_t* what = найтиКоманду(КнопкиПозже, key)) {
             КомандаНеГотова(s(what));
         }
