@@ -58,6 +58,12 @@ TEST(MainWindowExchange, PanelStatusKeysAndMail) {
     EXPECT_FALSE(form.btnSend->isEnabled());
     EXPECT_FALSE(form.btnRefresh->isEnabled());
 
+    // A document opened while the panel shows: its own status.
+    ASSERT_TRUE(form.writeDocumentFile(plan));
+    form.lblSendUpd->setText(QStringLiteral("-"));
+    ASSERT_TRUE(form.Открыть(plan, false));
+    EXPECT_EQ(form.lblSendUpd->text(), QStringLiteral("1 / 1"));
+
     // The exchange key: the window at the plan, or the status bar's word that there is none.
     form.Toolbar1_ButtonClick(QStringLiteral("keyMail"));
     EXPECT_EQ(form.SB1->PanelText(1), QStringLiteral("Окно обмена информацией с Росреестром недоступно."));

@@ -115,6 +115,17 @@ TEST_F(MailForm, ArchiveOfThePlanFilesAndItsDeletionAtClose) {
         EXPECT_FALSE(QFile::exists(archive + q("/mail.zip")));
     }
 
+    // The archive cannot be written (a file stands where the folder should be): no archive.
+    QDir(archive).removeRecursively();
+    testsupport::writeBytes(archive, "файл");
+    {
+        auto w = open({QString(), dir + q("/Техплан.xml"), QString(), QString()});
+        EXPECT_EQ(w->ПутьАрхива, QString());
+        EXPECT_EQ(w->Вложение(0), QString());
+    }
+    QFile::remove(archive);
+    QDir().mkpath(archive);
+
     // A saved plan: the archive is named after it; taken names are passed over.
     testsupport::writeBytes(dir + q("/План 1.zvt"), "plan");
     testsupport::writeBytes(archive + q("/План 1.zip"), "чужой");
@@ -155,15 +166,28 @@ TEST_F(MailForm, ChecksAtOk) {
         EXPECT_EQ(w->focusWidget(), c.field);
         c.mend();
     }
-    // Missing attachments: one question for all; No stops.
+    // Missing attachments, or one that cannot be read: one question for all; No stops.
+    const QString locked = dir + q("/занят.txt");
+    testsupport::writeBytes(locked, "x");
+    w->УстановитьВложение(0, locked);
+    dlg::script::clear();
+    dlg::script::answer(dlg::Answer::No);
+    {
+        testsupport::PermissionsBind bind;
+        QFile::setPermissions(locked, QFile::WriteOwner);
+        w->Ok_Click();
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    const QStringList question{
+        q("Некоторых приложенных файлов не обнаружено на вашем компьютере. Продолжить отправку без них?")};
+    EXPECT_EQ(asked(), question);
+    w->УстановитьВложение(0, QString());
     w->УстановитьВложение(1, dir + q("/нет1.txt"));
     w->УстановитьВложение(2, dir + q("/нет2.txt"));
     dlg::script::clear();
     dlg::script::answer(dlg::Answer::No);
     w->Ok_Click();
-    EXPECT_EQ(asked(),
-              QStringList{q("Некоторых приложенных файлов не обнаружено на вашем компьютере. Продолжить "
-                            "отправку без них?")});
+    EXPECT_EQ(asked(), question);
     // The reply address.
     w->Text5->setText(q("ivanov@mail"));
     dlg::script::clear();
