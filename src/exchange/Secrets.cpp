@@ -82,11 +82,36 @@ struct Context {
     ~Context() { EVP_CIPHER_CTX_free(ctx); }
 };
 
-// The salt of this run's key.
-const unsigned char* saltOfRun() {
-    static std::array<unsigned char, kSalt> salt{};
-    static const bool made = RAND_bytes(salt.data(), kSalt) == 1;
-    return made ? salt.data() : nullptr;
+// The salt of this run's key: the salt of the stored log read first in the run
+// (its key is derived already), else a fresh one, fixed at its first use.
+struct RunSalt {
+    std::mutex lock;
+    std::array<unsigned char, kSalt> salt{};
+    bool fixed = false;
+};
+RunSalt& runSalt() {
+    static RunSalt s;
+    return s;
+}
+
+std::optional<std::array<unsigned char, kSalt>> saltOfRun() {
+    RunSalt& r = runSalt();
+    std::lock_guard g(r.lock);
+    if (!r.fixed) {
+        if (RAND_bytes(r.salt.data(), kSalt) != 1) return std::nullopt;
+        r.fixed = true;
+    }
+    return r.salt;
+}
+
+void adoptSaltOfRun(const QString& sealed) {
+    RunSalt& r = runSalt();
+    std::lock_guard g(r.lock);
+    if (r.fixed) return;
+    const QByteArray in = QByteArray::fromBase64(QStringView(sealed).mid(kPrefix.size()).toLatin1());
+    if (in.size() < kSalt) return;
+    std::copy(in.constData(), in.constData() + kSalt, reinterpret_cast<char*>(r.salt.data()));
+    r.fixed = true;
 }
 } // namespace
 
@@ -96,9 +121,9 @@ std::optional<QString> Запечатать(const QByteArray& plain, КлючЗ�
     const std::optional<QByteArray> secret = секрет(true);
     if (!secret) return std::nullopt;
     if (kind == КлючЗапечатывания::НаЗапуск) {
-        const unsigned char* salt = saltOfRun();
+        const std::optional<std::array<unsigned char, kSalt>> salt = saltOfRun();
         if (!salt) return std::nullopt;
-        std::copy(salt, salt + kSalt, p);
+        std::copy(salt->begin(), salt->end(), p);
     } else if (RAND_bytes(p, kSalt) != 1) {
         return std::nullopt;
     }
@@ -174,7 +199,9 @@ std::optional<QString> ЗашифроватьМодульОтправки(const 
 
 QString РасшифроватьМодульОтправки(const QString& text) {
     if (text.isEmpty()) return QString();
-    const std::optional<QByteArray> plain = Распечатать(text.trimmed());
+    const QString sealed = text.trimmed();
+    const std::optional<QByteArray> plain = Распечатать(sealed);
     if (!plain) return QStringLiteral("N");
+    if (sealed.startsWith(kPrefix)) adoptSaltOfRun(sealed);
     return cp1251::decode(*plain);
 }
