@@ -62,8 +62,8 @@ Encoded encodeText(const QString& text) {
     return {text.toUtf8(), "utf-8"};
 }
 
-// A header word: as it stands when plain ASCII, else RFC 2047 in pieces that
-// keep the encoded words under the line length.
+// A header word: as it stands when plain ASCII, else RFC 2047 encoded words of
+// a few characters each, separated by blanks (which a reader drops between them).
 QByteArray headerWord(const QString& text) {
     bool ascii = true;
     for (QChar c : text)
@@ -76,7 +76,7 @@ QByteArray headerWord(const QString& text) {
         qsizetype n = std::min<qsizetype>(rest.size(), 20);
         if (n < rest.size() && rest[n - 1].isHighSurrogate()) --n;
         const Encoded e = encodeText(rest.left(n));
-        if (!result.isEmpty()) result += "\r\n ";
+        if (!result.isEmpty()) result += ' ';
         result += "=?" + e.charset + "?B?" + e.bytes.toBase64() + "?=";
         rest = rest.mid(n);
     }

@@ -77,8 +77,7 @@ frmTPmail::frmTPmail(const ФайлыПисьма& files, Статус status, Q
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->installEventFilter(this);
     grid->addWidget(Text2, 4, 1, 1, 3);
-    auto* files3 = label(QStringLiteral("Файлы вложения"), "Label3", 5);
-    Q_UNUSED(files3);
+    label(QStringLiteral("Файлы вложения"), "Label3", 5);
     for (int i = 0; i < 3; ++i) {
         Text3[size_t(i)] = new QLineEdit(frame);
         Text3[size_t(i)]->setObjectName(QStringLiteral("Text3_%1").arg(i));

@@ -114,7 +114,8 @@ TEST_F(Sending, HeadersBodyAndAttachmentsOverStartTls) {
     EXPECT_TRUE(s.commands[0].startsWith("EHLO"));
     EXPECT_EQ(s.commands[1], "STARTTLS");
     const QByteArray credentials =
-        (QByteArray(1, '\0') + "sender@zvt.invalid" + QByteArray(1, '\0') + q("пароль-1").toUtf8()).toBase64();
+        (QByteArray(1, '\0') + "sender@zvt.invalid" + QByteArray(1, '\0') + q("пароль-1").toUtf8())
+            .toBase64();
     EXPECT_TRUE(s.commands.contains(credentials) || s.commands.contains("AUTH PLAIN " + credentials))
         << s.commands.join('|').toStdString();
     auto starting = [&](const QByteArray& prefix) {
@@ -144,6 +145,21 @@ TEST_F(Sending, TextOutsideKoi8GoesInUtf8) {
     EXPECT_TRUE(m.contains("charset=utf-8"));
     EXPECT_TRUE(m.contains(text.toUtf8().toBase64()));
     EXPECT_TRUE(m.contains("Subject: =?utf-8?B?" + text.toUtf8().toBase64() + "?="));
+    // A long subject: encoded words of a few characters on the one header line.
+    const QString longSubject = q("Тирлант: Техплан строительства 1.0.0");
+    EXPECT_EQ(ОтправитьПисьмо(settings, settings.supportmail, longSubject, text, {}), kПочтаОтправлена);
+    const QByteArray second = sink->sessions().at(1).data;
+    const qsizetype at = second.indexOf("Subject: ");
+    ASSERT_GE(at, 0);
+    const QByteArray subject = second.mid(at + 9, second.indexOf("\r\n", at) - at - 9);
+    QString decoded;
+    for (const QByteArray& word : subject.split(' ')) {
+        ASSERT_TRUE(word.startsWith("=?koi8-r?B?") && word.endsWith("?=")) << subject.toStdString();
+        const QByteArray koi = QByteArray::fromBase64(word.mid(11, word.size() - 13));
+        decoded +=
+            koi == toKoi8(longSubject.mid(decoded.size(), 20)) ? longSubject.mid(decoded.size(), 20) : q("?");
+    }
+    EXPECT_EQ(decoded, longSubject);
 }
 
 TEST_F(Sending, FailuresGiveTheirCodes) {
