@@ -2,8 +2,17 @@
 
 #include "core/XmlFragment.h"
 #include "core/XmlPaths.h"
+#include "exchange/LogFile.h"
+#include "exchange/Secrets.h"
+#include "platform/Cp1251.h"
+#include "platform/Dialogs.h"
+#include "platform/ProgramFolder.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -15,17 +24,125 @@ namespace {
 pugi::xml_document ДокументЖурналаВторой;
 
 const char* const kRootName = "root";
+const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+
+// What the stored file holds as this run knows it: the text last read from it or
+// written to it, and the file's size and time then. A file that differs from
+// that was written by someone else and is read before it is replaced.
+struct StoredState {
+    bool known = false;
+    QString text;
+    qint64 size = -1;
+    QDateTime modified;
+    // The file state whose failure was last told, so that a window activated
+    // again after the message does not bring the message back at once.
+    QString toldFailure;
+};
+StoredState& stored() {
+    static StoredState s;
+    return s;
+}
+
+QString fileStamp(const QFileInfo& info) {
+    return QString::number(info.size()) + u'@' + info.lastModified().toString(Qt::ISODateWithMs);
+}
+
+void remember(const QString& text) {
+    const QFileInfo info(ФайлЖурнала());
+    StoredState& s = stored();
+    s.known = true;
+    s.text = text;
+    s.size = info.exists() ? info.size() : -1;
+    s.modified = info.exists() ? info.lastModified() : QDateTime();
+}
+
+bool unchangedSinceKnown() {
+    const QFileInfo info(ФайлЖурнала());
+    const StoredState& s = stored();
+    if (!s.known) return false;
+    if (!info.exists()) return s.size < 0;
+    return info.size() == s.size && info.lastModified() == s.modified;
+}
 
 bool hasExpectedRoot(const pugi::xml_document& doc) {
     return std::string_view(doc.document_element().name()) == kRootName;
 }
 
-// Where the log would be stored between runs is not settled, so a new log always
-// starts empty: the XML declaration and an empty root.
-void СоздатьЖурнал(pugi::xml_document& doc) {
+// The log's whole text: the declaration, then the elements on one line.
+QString textOf(const pugi::xml_document& doc) {
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    QString text = QString::fromStdString(out.str());
+    if (doc.first_child().type() != pugi::node_declaration) text.prepend(QString::fromLatin1(kDeclaration));
+    return text;
+}
+
+bool parse(pugi::xml_document& doc, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return doc.load_buffer(utf8.constData(), size_t(utf8.size()),
+                           pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8) &&
+           doc.document_element();
+}
+
+enum class Reading { NoFile, Read, CannotOpen, Corrupt };
+
+// The stored log in `doc` (which is left empty unless the file was read).
+Reading readStored(pugi::xml_document& doc, QString* text) {
     doc.reset();
-    doc.load_string("<?xml version=\"1.0\" encoding=\"windows-1251\"?><root/>",
+    const QString path = ФайлЖурнала();
+    const QFileInfo info(path);
+    if (!info.exists() || info.size() == 0) return Reading::NoFile;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return Reading::CannotOpen;
+    const QString sealed = QString::fromLatin1(f.readAll());
+    if (f.error() != QFileDevice::NoError) return Reading::CannotOpen;
+    const QString plain = РасшифроватьМодульОтправки(sealed);
+    if (plain == QLatin1String("N")) return Reading::CannotOpen;
+    if (!parse(doc, plain) || !hasExpectedRoot(doc)) {
+        doc.reset();
+        return Reading::Corrupt;
+    }
+    if (text) *text = plain;
+    return Reading::Read;
+}
+
+void tellOnce(const QString& message) {
+    const QString stamp = fileStamp(QFileInfo(ФайлЖурнала()));
+    if (stored().toldFailure == stamp) return;
+    stored().toldFailure = stamp;
+    dlg::error(message);
+}
+
+// Builds the log anew from the stored file or as an empty log; leaves it empty
+// when the file is there but cannot be read, saying why.
+void СоздатьЖурнал(pugi::xml_document& doc, bool mainLog) {
+    doc.reset();
+    if (mainLog) {
+        QString text;
+        switch (readStored(doc, &text)) {
+        case Reading::Read:
+            remember(text);
+            stored().toldFailure.clear();
+            return;
+        case Reading::CannotOpen:
+            tellOnce(QStringLiteral("Не удалось открыть модуль отправки. Возможно, не установлена или "
+                                    "неправильно установлена библиотека CAPICOM.dll.\n"
+                                    "Функции отправки запросов на портал Росреестра недоступны."));
+            return;
+        case Reading::Corrupt:
+            tellOnce(QStringLiteral("Поврежден файл модуля отправки. Функции отправки запросов на портал "
+                                    "Росреестра недоступны.\nПопробуйте закрыть и снова открыть программу."));
+            return;
+        case Reading::NoFile:
+            break;
+        }
+    }
+    doc.load_string((kDeclaration + std::string("<root/>")).c_str(),
                     pugi::parse_default | pugi::parse_declaration);
+}
+
+int number(pugi::xml_node element, const char* name) {
+    return element.attribute(name).as_int(0);
 }
 
 void setAttribute(pugi::xml_node element, const char* name, int value) {
@@ -34,12 +151,28 @@ void setAttribute(pugi::xml_node element, const char* name, int value) {
     a.set_value(value);
 }
 
-// The version of the program that last opened the log.
+// The version of the program that last opened the log; event identifiers of a
+// log older than the threshold are cleared.
 void ВерсияЖурнала(pugi::xml_document& doc) {
-    pugi::xml_node root = doc.document_element();
+    pugi::xml_node root = doc.select_node("//root").node();
+    if (!root) return;
+    const int major = number(root, "major"), minor = number(root, "minor"),
+              revision = number(root, "revision");
+    constexpr int kMajor = 0, kMinor = 0, kRevision = 0;
+    const bool older = major < kMajor || (major == kMajor && minor < kMinor) ||
+                       (major == kMajor && minor == kMinor && revision < kRevision);
+    if (older) {
+        for (const pugi::xpath_node& n : doc.select_nodes("//certificates")) {
+            pugi::xml_node c = n.node();
+            pugi::xml_attribute a = c.attribute("lastEventID");
+            if (!a) a = c.append_attribute("lastEventID");
+            a.set_value("");
+        }
+    }
     setAttribute(root, "major", ZVT_VERSION_MAJOR);
     setAttribute(root, "minor", ZVT_VERSION_MINOR);
     setAttribute(root, "revision", ZVT_VERSION_PATCH);
+    СохранитьЖурнал(true);
 }
 
 bool wantedMatch(int n) {
@@ -83,11 +216,63 @@ pugi::xml_node НайтиУзелЖурналаРекурсивно(pugi::xml_no
 
 } // namespace
 
+QString ФайлЖурнала() {
+    return вПапкеПрограммы(QStringLiteral("exchzvt.log"));
+}
+
+QString КопияФайлаЖурнала() {
+    return вПапкеПрограммы(QStringLiteral("exchzvt_bak.log"));
+}
+
+bool СохранитьЖурнал(bool mainLog) {
+    if (!mainLog || !hasExpectedRoot(ЖурналОбмена)) return true;
+    const QString text = textOf(ЖурналОбмена);
+    const QString path = ФайлЖурнала();
+    if (!unchangedSinceKnown()) {
+        // Someone else wrote the file (or this run never read it): it is replaced
+        // only when it is a log this program can read, so nothing unreadable is lost.
+        pugi::xml_document other;
+        QString otherText;
+        const Reading r = readStored(other, &otherText);
+        if (r == Reading::CannotOpen || r == Reading::Corrupt) return false;
+        if (r == Reading::Read)
+            remember(otherText);
+        else
+            remember(QString());
+    }
+    if (stored().known && stored().text == text && QFileInfo::exists(path)) return true;
+    const std::optional<QString> sealed = ЗашифроватьМодульОтправки(text);
+    if (!sealed) return false;
+    if (QFileInfo::exists(path)) {
+        QFile old(path);
+        if (!old.open(QIODevice::ReadOnly)) return false;
+        const QByteArray previous = old.readAll();
+        cp1251::AtomicFile copy(КопияФайлаЖурнала(), 0600);
+        copy.write(previous.constData(), previous.size());
+        if (!copy.commit()) return false;
+    }
+    const QByteArray bytes = sealed->toLatin1();
+    cp1251::AtomicFile file(path, 0600);
+    file.write(bytes.constData(), bytes.size());
+    if (!file.commit()) return false;
+    remember(text);
+    return true;
+}
+
+void ЗабытьЖурнал() {
+    ЖурналОбмена.reset();
+    ДокументЖурналаВторой.reset();
+    stored() = StoredState{};
+}
+
 bool ЖурналЗагружен(bool mainLog) {
     pugi::xml_document& doc = mainLog ? ЖурналОбмена : ДокументЖурналаВторой;
-    if (!hasExpectedRoot(doc)) СоздатьЖурнал(doc);
+    if (!hasExpectedRoot(doc)) СоздатьЖурнал(doc, mainLog);
     if (!hasExpectedRoot(doc)) return false;
-    if (mainLog) ВерсияЖурнала(doc);
+    if (mainLog) {
+        ВерсияЖурнала(doc);
+        СохранитьЖурнал(true);
+    }
     return true;
 }
 

@@ -10,8 +10,9 @@
 extern pugi::xml_document ЖурналОбмена;
 
 // Makes sure the log (mainLog true) or the spare second log document exists with the
-// root element "root", creating an empty one otherwise; the main log is then stamped
-// with the program's version. True when the document is ready.
+// root element "root": the main log is read from its stored file (LogFile.h) or
+// made empty, stamped with the program's version and stored. False when the
+// stored file cannot be read (the user is told once per state of the file).
 bool ЖурналЗагружен(bool mainLog = true);
 
 // The n-th (from 0) element at or below start whose name is the last step of the path

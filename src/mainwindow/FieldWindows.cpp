@@ -3,6 +3,7 @@
 #include "address/AddressCommands.h"
 #include "core/DialogState.h"
 #include "drawing/SectionPictures.h"
+#include "exchange/ExchangeCommands.h"
 #include "mainwindow/FieldsInternal.h"
 #include "mainwindow/Form1.h"
 #include "platform/Dialogs.h"
@@ -41,7 +42,7 @@ bool показатьПодзапись(Form1& form, ВызовПодзапис�
 
 void выполнитьОбмен(Form1& form, int mode) {
     if (окнаПолей().обмен) return окнаПолей().обмен(form, mode);
-    form.КомандаНеГотова(QStringLiteral("Обмен информацией с Росреестром"));
+    КомандаОбмена(form, mode);
 }
 
 void выбратьКартинкуПоля(Form1& form, int id, const QString& kind) {

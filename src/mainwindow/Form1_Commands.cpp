@@ -14,6 +14,8 @@
 #include "mainwindow/ToolbarIcons.h"
 #include "windows/frmDoYouKnow.h"
 #include "print/PrintCommands.h"
+#include "exchange/ExchangeCommands.h"
+#include "windows/frmTPmail.h"
 
 #include "content/CopyFrom.h"
 #include "content/Engineers.h"
@@ -211,12 +213,10 @@ const КомандаПозже КнопкиПозже[] = {
     {u"keyV", u"Выгрузка в XML"},
     {u"keyEDS1", u"Подписание электронной подписью"},
     {u"keyZip", u"Создание ZIP-архива"},
-    {u"keyMail", u"Обмен информацией с Росреестром"},
     {u"RowAdd", u"Вставка строк таблицы"},
     {u"RowDel", u"Удаление строк таблицы"},
     {u"keySim", u"Вставка символа"},
     {u"keyParameters", u"Настройки программы"},
-    {u"keySendMail", u"Письмо в техническую поддержку"},
     {u"keyUpdate", u"Обновление программы"},
     {u"Help", u"Руководство пользователя"},
 };
@@ -270,9 +270,10 @@ template <class F> void command(F&& f) {
 // ---- stand-ins for operations of later parts ----
 
 
-// The sending status of the exchange panel comes from the exchange log that the
-// exchange subsystem keeps; until it exists the label keeps its text.
-void обновитьСтатусОбмена(Form1&) {}
+// The sending status of the exchange panel, from the exchange log.
+void обновитьСтатусОбмена(Form1& form) {
+    ОбновитьСтатусОтправки(form);
+}
 
 // ---- helpers ----
 
@@ -593,6 +594,10 @@ void Form1::Toolbar1_ButtonClick(const QString& key) {
             Расчет(*this);
         } else if (key == QLatin1String("Print")) {
             ПечататьРаздел(*this);
+        } else if (key == QLatin1String("keyMail")) {
+            ОткрытьОбмен(*this);
+        } else if (key == QLatin1String("keySendMail")) {
+            ПисьмоВПоддержку(*this);
         } else if (const char16_t* what = найтиКоманду(КнопкиПозже, key)) {
             КомандаНеГотова(s(what));
         }

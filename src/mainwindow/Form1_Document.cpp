@@ -13,6 +13,7 @@
 #include "core/StyleLists.h"
 #include "core/Text.h"
 #include "definitions/Definitions.h"
+#include "exchange/ExchangeCommands.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/DocumentFile.h"
 #include "mainwindow/DocumentXmlParameters.h"
@@ -33,6 +34,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSet>
@@ -583,6 +585,7 @@ bool Form1::Открыть(QString& sFile, bool& convert) {
         int old = applier.oldVersion;
         ПреобразоватьИзВерсии(old);
     }
+    if (frmPortal && !frmPortal->isHidden()) ОбновитьСтатусОтправки(*this);
     if (ВерсияДокумента != 6 && ВерсияДокумента != 63) СообщениеВерсия2017();
     return true;
 }

@@ -146,6 +146,21 @@ std::optional<QString> input(const QString& prompt, const QString& title, const 
     return s;
 }
 
+std::optional<QString> password(const QString& prompt, const QString& title) {
+    const FocusKeeper keepFocus;
+    const QString caption = title.isEmpty() ? programTitle() : title;
+    if (g_scripted) {
+        g_asked.push_back({QStringLiteral("password"), prompt, caption, Buttons::OkCancel, Icon::None, 1});
+        auto r = nextReply();
+        if (!r) return std::nullopt;
+        return r->text;
+    }
+    bool ok = false;
+    QString s = QInputDialog::getText(activeParent(), caption, prompt, QLineEdit::Password, QString(), &ok);
+    if (!ok) return std::nullopt;
+    return s;
+}
+
 QStringList openFiles(FileRequest& request, QWidget* parent) {
     const FocusKeeper keepFocus;
     if (g_scripted) {

@@ -36,6 +36,9 @@ void unexpected(int number, const QString& description);
 std::optional<QString> input(const QString& prompt, const QString& title = QString(),
                              const QString& defaultText = QString());
 
+// The same for a password: what is typed is not shown (scripted: kind "password").
+std::optional<QString> password(const QString& prompt, const QString& title = QString());
+
 struct FileRequest {
     QString title;
     QString folder;     // start folder
@@ -58,7 +61,7 @@ void show(QWidget& window);
 
 // ---- scripted mode (tests) ----
 struct Asked {
-    QString kind; // "message", "input", "open", "save", "folder", "modal", "show"
+    QString kind; // "message", "input", "password", "open", "save", "folder", "modal", "show"
     QString text;
     QString title;
     Buttons buttons = Buttons::Ok;

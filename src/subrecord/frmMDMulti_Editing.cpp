@@ -292,6 +292,18 @@ void frmMDMulti::КнопкаПоля(int id) {
         if (kind == QStringLiteral("pdf") || kind == QStringLiteral("pxz")) return ВыбратьКартинку(id, kind);
         if (kind == QStringLiteral("6")) return ВыбратьКартинку(id, QString());
         if (kind == QStringLiteral("12")) return ВыбратьФайлXML(id);
+        if (kind == QStringLiteral("p12")) {
+            // The key and certificate that open received encrypted documents.
+            dlg::FileRequest request;
+            request.title = QStringLiteral("Файл сертификата с закрытым ключом");
+            request.filter = QStringLiteral("Сертификат с закрытым ключом (*.p12 *.pfx);;Все файлы (*)");
+            request.folder =
+                current.isEmpty() ? ПапкаПрограммы() : ФайловаяСистема().GetParentFolderName(current);
+            const QStringList files = dlg::openFiles(request, this);
+            if (files.isEmpty()) return Статус(kNoFile);
+            задатьТекстПоля(id, files.first().trimmed());
+            return;
+        }
         if (kind == QStringLiteral("5")) {
             const QString chosen = ВыбратьПапкуПоля(window, current, true, id);
             задатьТекстПоля(id, ВыборПапкиОтменен ? current : chosen);

@@ -1,8 +1,10 @@
 #include "core/XmlPaths.h"
 #include "core/XmlFragment.h"
 #include "exchange/ExchangeLog.h"
+#include "exchange/LogFile.h"
 #include "testsupport.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -263,7 +265,8 @@ TEST_F(SuspendedRequests, GivesNothingWithoutAPlanOrSentPackages) {
 }
 
 TEST(ExchangeLog, IsCreatedEmptyAndStampedAndAWrongRootIsReplaced) {
-    ЖурналОбмена.reset();
+    ЗабытьЖурнал();
+    QFile::remove(ФайлЖурнала()); // the log stored by the tests above
     ASSERT_TRUE(ЖурналЗагружен(true));
     const pugi::xml_node declaration = ЖурналОбмена.first_child();
     EXPECT_EQ(declaration.type(), pugi::node_declaration);
@@ -276,7 +279,7 @@ TEST(ExchangeLog, IsCreatedEmptyAndStampedAndAWrongRootIsReplaced) {
     EXPECT_EQ(root.attribute("revision").as_int(-1), ZVT_VERSION_PATCH);
 
     ЖурналОбмена.load_string("<journal><zvtfiles path='x'/></journal>");
-    ASSERT_TRUE(ЖурналЗагружен(true));
+    ASSERT_TRUE(ЖурналЗагружен(true)); // read again from the file stored above
     EXPECT_STREQ(ЖурналОбмена.document_element().name(), "root");
     EXPECT_FALSE(ЖурналОбмена.document_element().first_child());
     ЖурналОбмена.reset();

@@ -111,7 +111,7 @@ TEST(LoadedTables, EveryCellOfEveryStoredSetAsRecorded) {
              "8dac10243ff105fe222f4002b91c4ee58459f146bafe14be61017185c86eed17"},
             {"sub-record fields",
              digest(ПрочитатьТаблицуДанных(QStringLiteral(":/subrecord/fields.tsv"), 17)),
-             "1821cb93ad73db76c2e5c4a694db91e58aa0a1e5709958584ecb8053d5ecc9b3"},
+             "32b2664b18cae9ca8f39431e1c516996a9dbab37a614a2137a63ab32c28d96c7"},
             {"sub-record columns",
              digest(ПрочитатьТаблицуДанных(QStringLiteral(":/subrecord/columns.tsv"), 11)),
              "78a88f0532e7e4611bef2bc4b7253ec1ad4912d9ad95cc9973f74076c8fbf248"},

@@ -78,8 +78,8 @@ TEST(SubrecordTables, FieldAndColumnRowsOfEveryKind) {
         fields += counts[i].fields;
     }
     EXPECT_EQ(rowsOfKind(t.поля, QStringLiteral("Настройки")), 11);
-    EXPECT_EQ(rowsOfKind(t.поля, QStringLiteral("Отправка")), 14);
-    EXPECT_EQ(t.поля.size(), fields + 25);
+    EXPECT_EQ(rowsOfKind(t.поля, QStringLiteral("Отправка")), 15);
+    EXPECT_EQ(t.поля.size(), fields + 26);
     EXPECT_EQ(t.графы.size(), 51);
 }
 
@@ -220,11 +220,11 @@ TEST(SubrecordLoading, SettingsModeAndEditButton) {
     q.печать = {{QStringLiteral("X"), QStringLiteral("Y")}};
     const auto s = ЗагрузитьОпределения(q);
     ASSERT_TRUE(s);
-    EXPECT_EQ(s->ЧислоСтрок(), 25);
+    EXPECT_EQ(s->ЧислоСтрок(), 26);
     EXPECT_EQ(s->sIM.value(0), QStringLiteral("МПАрхивЗипВЗип"));
     EXPECT_EQ(s->ЧислоРазделов(), 2);
     EXPECT_EQ(s->ПерваяСтрокаРазделаM[1], 11);
-    EXPECT_EQ(s->ПерваяСтрокаРазделаM[2], 25);
+    EXPECT_EQ(s->ПерваяСтрокаРазделаM[2], 26);
     // The settings carry the editor's dictionaries.
     EXPECT_EQ(НайтиВКлассификатореТекстM(s->справочники, QStringLiteral("3"), QStringLiteral("dTypeGKN")),
               QStringLiteral("Представление дополнительных документов"));

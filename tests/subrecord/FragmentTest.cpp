@@ -556,7 +556,7 @@ TEST(Fragment, SettingsReadAndWritten) {
     EXPECT_EQ(saved.value(QStringLiteral("МПРегионПакет")), QStringLiteral("77"));
     EXPECT_EQ(saved.value(QStringLiteral("МПЗаявление")), QStringLiteral("0"));
     EXPECT_EQ(saved.value(QStringLiteral("МПСертификат")), QString());
-    EXPECT_EQ(saved.size(), 22); // every named row but the password
+    EXPECT_EQ(saved.size(), 23); // every named row but the password
     f.set("МППароль", QStringLiteral("новый"));
     ЗаписатьНастройки(f, save);
     const QString sealed = saved.value(QStringLiteral("МППароль"));
