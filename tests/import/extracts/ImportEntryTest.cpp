@@ -171,7 +171,9 @@ TEST_F(ImportEntry, AnImporterStillToComeSaysSoAndTheFilterPositionIsKept) {
 TEST_F(ImportEntry, APassportRunsToTheSourceRecordAndMarksThePlan) {
     build(6, {"Исходные"});
     set("СведДокXML", "1");
-    run({fixture("kp_oks_01.xml")});
+    dlg::script::files({fixture("kp_oks_01.xml")});
+    acceptInsertParameters();
+    form->Toolbar1_ButtonMenuClick("Open", "ImpXML", 0);
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(status(), "Импорт успешно завершен.");
     EXPECT_TRUE(ЗапускИмпорта.ИмпортВыполнен);

@@ -5,6 +5,7 @@
 #include "core/DocumentState.h"
 #include "definitions/Definitions.h"
 #include "import/coordinates/ImportParameters.h"
+#include "import/coordinates/frmImKoor.h"
 #include "import/extracts/ExtractXml.h"
 #include "import/extracts/ImportState.h"
 #include "mainwindow/Copies.h"
@@ -37,6 +38,13 @@ class ImportWindow : public ::testing::Test {
         ДокументИзменен = false;
         ЗагрузкаТаблицы = false;
         dlg::script::clear();
+    }
+    // Queues OK in "Параметры вставки" as the window shows it.
+    static void acceptInsertParameters() {
+        dlg::script::modal([](QDialog& d) {
+            dynamic_cast<frmImKoor&>(d).OKButton_Click();
+            return int(QDialog::Accepted);
+        });
     }
     void build(int version, const QStringList& sections = {}) {
         построитьДокумент(*form, version, sections);

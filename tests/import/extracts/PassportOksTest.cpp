@@ -58,6 +58,7 @@ class Passport : public ImportWindow {
         pugi::xml_document doc;
         ASSERT_TRUE(ЗагрузитьФайлXML(doc, fixture(file)).ok());
         ЗапускИмпорта.НачатьЗапуск();
+        acceptInsertParameters();
         ИмпортПаспортаОКС(*form, doc);
     }
     int tabOf(const QString& key) const {
