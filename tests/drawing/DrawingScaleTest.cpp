@@ -40,10 +40,27 @@ void writeOdf(const QString& path, const std::vector<Frame>& frames, const char*
     int error = 0;
     zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_TRUE(z);
-    auto* copy = static_cast<char*>(malloc(size_t(xml.size())));
-    memcpy(copy, xml.constData(), size_t(xml.size()));
-    zip_source_t* s = zip_source_buffer(z, copy, zip_uint64_t(xml.size()), 1);
-    ASSERT_GE(zip_file_add(z, "content.xml", s, ZIP_FL_ENC_UTF_8), 0);
+    // A whole package (mimetype first and stored, manifest), as an office program
+    // needs it to open the file.
+    const QByteArray mime = path.endsWith(".ott") ? "application/vnd.oasis.opendocument.text-template"
+                                                  : "application/vnd.oasis.opendocument.text";
+    const QByteArray manifest =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest:manifest "
+        "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.2\">"
+        "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\"" + mime + "\"/>"
+        "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+        "</manifest:manifest>";
+    const auto add = [&](const char* name, const QByteArray& data) {
+        auto* copy = static_cast<char*>(malloc(size_t(data.size())));
+        memcpy(copy, data.constData(), size_t(data.size()));
+        zip_source_t* s = zip_source_buffer(z, copy, zip_uint64_t(data.size()), 1);
+        const zip_int64_t i = zip_file_add(z, name, s, ZIP_FL_ENC_UTF_8);
+        if (QByteArray(name) == "mimetype") zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
+        return i;
+    };
+    ASSERT_GE(add("mimetype", mime), 0);
+    ASSERT_GE(add("META-INF/manifest.xml", manifest), 0);
+    ASSERT_GE(add("content.xml", xml), 0);
     ASSERT_EQ(zip_close(z), 0);
 }
 
