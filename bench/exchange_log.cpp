@@ -78,15 +78,16 @@ void BM_RepairAndFill(benchmark::State& state) {
 BENCHMARK(BM_RepairAndFill)->Unit(benchmark::kMillisecond);
 
 // The same nodes (one per entry, under the root of its first child) straight
-// from pugixml into a QTreeWidget.
+// from pugixml into a QTreeWidget; like the window, it first drops the nodes
+// of the fill before.
 void BM_BareWalkAndTree(benchmark::State& state) {
     загрузить();
     QTreeWidget tree;
     for (auto _ : state) {
         state.PauseTiming();
         загрузить();
-        tree.clear();
         state.ResumeTiming();
+        tree.clear();
         auto* files = new QTreeWidgetItem(QStringList{QStringLiteral("Технические планы")});
         auto* sent = new QTreeWidgetItem(QStringList{QStringLiteral("Отправленные")});
         tree.addTopLevelItems({files, sent});

@@ -4,7 +4,7 @@
 #include "core/XmlFragment.h"
 #include "platform/FileSystem.h"
 
-#include <QHash>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -59,15 +59,23 @@ void починитьЗапись(pugi::xml_node e) {
     }
 }
 
+// The last component of a path; "\\" separates too.
+QString имяФайла(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    if (cut == path.size() - 1 && cut > 0) return ФайловаяСистема().GetFileName(path);
+    return cut < 0 ? path : path.mid(cut + 1);
+}
+
 // The walk of ПланыЖурнала; nodes are only collected when `tree` is given.
 СчетчикиПланов обойтиПланы(pugi::xml_node root, const QString& find, ДеревоПланов* tree) {
     СчетчикиПланов counts;
-    QHash<int, size_t> made; // entry number → its node in tree->nodes
     const std::vector<pugi::xml_node> entries = ЭлементыФайлов(root);
+    if (tree) tree->nodes.reserve(entries.size());
     for (int n = 0; n < int(entries.size()); ++n) {
         const pugi::xml_node e = entries[size_t(n)];
         const bool fresh = новый(e);
         const QString path = tree ? атрибут(e, "path") : QString();
+        УзелПлана* node = nullptr; // the entry's node once a child has made it
         for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
             const bool isFile = c.type() == pugi::node_element && std::strcmp(c.name(), "file") == 0;
             if (!isFile && !естьДети(c)) continue;
@@ -81,16 +89,11 @@ void починитьЗапись(pugi::xml_node e) {
                 if (fresh) ++counts.fresh;
             }
             if (!tree) continue;
-            if (!rootKey.isEmpty() && !made.contains(n)) {
-                made.insert(n, tree->nodes.size());
-                tree->nodes.push_back(
-                    {КлючПлана(n), rootKey, ФайловаяСистема().GetFileName(path), path, false});
+            if (!rootKey.isEmpty() && !node) {
+                tree->nodes.push_back({КлючПлана(n), rootKey, имяФайла(path), path, false});
+                node = &tree->nodes.back();
             }
-            if (auto it = made.find(n); it != made.end()) {
-                УзелПлана& node = tree->nodes[*it];
-                node.tag = path;
-                node.bold = fresh;
-            }
+            if (node) node->bold = fresh;
             if (!find.isEmpty() && path.compare(find, Qt::CaseInsensitive) == 0)
                 tree->selectKey = КлючПлана(n);
         }

@@ -483,11 +483,11 @@ void frmExchange::ЗаполнитьДерево() {
     const pugi::xml_node root = ЖурналОбмена.document_element();
     ПочинитьЖурнал(root);
     const ДеревоПланов tree = ПланыЖурнала(root, find);
-    for (const УзелПлана& n : tree.nodes) {
-        QTreeWidgetItem* item = trMP->Add(n.root, n.key, n.text, КартинкаДокумента);
-        TreeViewEx::setTag(item, n.tag);
-        TreeViewEx::setBold(item, n.bold);
-    }
+    std::vector<TreeViewEx::NodeSpec> files, sent;
+    for (const УзелПлана& n : tree.nodes)
+        (n.root == kFile ? files : sent).push_back({n.key, n.text, n.tag, КартинкаДокумента, n.bold});
+    trMP->AddNodes(kFile, files);
+    trMP->AddNodes(kSend, sent);
     if (!tree.selectKey.isEmpty())
         if (QTreeWidgetItem* node = trMP->Node(tree.selectKey)) {
             trMP->Select(node);

@@ -46,6 +46,34 @@ QTreeWidgetItem* TreeViewEx::Add(const QString& parentKey, const QString& key, c
     return item;
 }
 
+int TreeViewEx::AddNodes(const QString& parentKey, const std::vector<NodeSpec>& nodes) {
+    QTreeWidgetItem* parent = nullptr;
+    if (!parentKey.isEmpty()) {
+        parent = Node(parentKey);
+        if (!parent) return 0;
+    }
+    QList<QTreeWidgetItem*> made;
+    made.reserve(qsizetype(nodes.size()));
+    QFont bold = font();
+    bold.setBold(true);
+    for (const NodeSpec& n : nodes) {
+        if (n.key.isEmpty() || nodes_.contains(n.key)) continue;
+        auto* item = new QTreeWidgetItem(QStringList{n.text});
+        item->setData(0, KeyRole, n.key);
+        if (!n.tag.isEmpty()) item->setData(0, TagRole, n.tag);
+        item->setData(0, ImageRole, n.image);
+        if (n.image >= 1 && n.image <= int(images_.size())) item->setIcon(0, images_[size_t(n.image - 1)]);
+        if (n.bold) item->setFont(0, bold);
+        nodes_.insert(n.key, item);
+        made.push_back(item);
+    }
+    if (parent)
+        parent->addChildren(made);
+    else
+        addTopLevelItems(made);
+    return int(made.size());
+}
+
 QTreeWidgetItem* TreeViewEx::Node(const QString& key) const {
     return nodes_.value(key, nullptr);
 }

@@ -21,6 +21,15 @@ class TreeViewEx : public QTreeWidget {
     // for an empty parentKey). Fails (nullptr) when the key is empty or taken
     // or the parent does not exist.
     QTreeWidgetItem* Add(const QString& parentKey, const QString& key, const QString& text, int image = 0);
+    // Many nodes at once as the last children of parentKey, each made whole
+    // before the tree takes it (much faster than Add for thousands of nodes).
+    // Nodes whose keys are empty or taken are passed over. The number added.
+    struct NodeSpec {
+        QString key, text, tag;
+        int image = 0;
+        bool bold = false;
+    };
+    int AddNodes(const QString& parentKey, const std::vector<NodeSpec>& nodes);
     QTreeWidgetItem* Node(const QString& key) const; // nullptr when there is none
     int NodesCount() const { return int(nodes_.size()); }
     // Removes the node with its descendants.
