@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -455,7 +456,15 @@ void frmExchange::Form_Resize() {
     // The client area starts where the design's frames start (380 twips), so
     // the window's inner height is the client's plus that and the status bar.
     const double H = ПикселиВТвипыЧисло(Client->height()) + 380 + S;
-    РазместитьОбмен(разметка_, W, H, S);
+    // Captions and the button keep their design sizes unless the screen's
+    // font needs more.
+    double labelWidth = 1380;
+    for (auto it = Подписи.cbegin(); it != Подписи.cend(); ++it)
+        if (it.key() != QStringLiteral("lblsert"))
+            labelWidth = std::max(labelWidth, ПикселиВТвипыЧисло(it.value()->sizeHint().width() + 4));
+    QRectF& button = разметка_.places[QStringLiteral("repair")];
+    button.setWidth(std::max(1215.0, ПикселиВТвипыЧисло(repair->sizeHint().width())));
+    РазместитьОбмен(разметка_, W, H, S, labelWidth);
     auto place = [&](QWidget* w, const QString& name, double dy = 0) {
         const QRectF r = разметка_.place(name);
         w->setGeometry(ТвипыВПиксели(r.left()), ТвипыВПиксели(r.top() + dy), ТвипыВПиксели(r.width()),

@@ -55,11 +55,11 @@ struct ПроектПоля {
     return l;
 }
 
-double ШиринаПодписей(double frWkqWidth) {
-    return frWkqWidth > 1400 ? 1380 : std::nearbyint(frWkqWidth / 2);
+double ШиринаПодписей(double frWkqWidth, double labelWidth) {
+    return frWkqWidth > labelWidth + 20 ? labelWidth : std::nearbyint(frWkqWidth / 2);
 }
 
-void РазместитьОбмен(РазметкаОбмена& l, double W, double H, double S) {
+void РазместитьОбмен(РазметкаОбмена& l, double W, double H, double S, double labelWidth) {
     auto r = [&](const char* name) { return l.place(QString::fromUtf8(name)); };
     const QString Frame1 = QStringLiteral("Frame1"), Frame2 = QStringLiteral("Frame2"),
                   Frame3 = QStringLiteral("Frame3"), frWkq = QStringLiteral("frWkq"),
@@ -82,7 +82,7 @@ void РазместитьОбмен(РазметкаОбмена& l, double W, d
     поставить(l, frSend, r("frSend").left(), r("frWkq").top() + r("frWkq").height() + 50,
               r("Frame3").width() - 250, r("Frame3").height() - r("frWkq").height() - 380);
 
-    const double L = ШиринаПодписей(r("frWkq").width());
+    const double L = ШиринаПодписей(r("frWkq").width(), labelWidth);
     for (const ПолеСведений& f : ПоляСведений) {
         const QString box = QString::fromUtf16(f.box);
         const QString label = QStringLiteral("lbl") + box;

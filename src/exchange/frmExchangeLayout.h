@@ -20,8 +20,11 @@ struct РазметкаОбмена {
 
 // Lays out for the window's inner width W and height H and the status bar's
 // height S. A control whose width or height would come out negative keeps
-// its previous place.
-void РазместитьОбмен(РазметкаОбмена& layout, double W, double H, double S);
+// its previous place. labelWidth: the width the details' labels take while
+// the frames are wide enough (1380, or what the captions need in the font
+// of the screen).
+void РазместитьОбмен(РазметкаОбмена& layout, double W, double H, double S, double labelWidth = 1380);
 
-// The width of the labels of the details for a width of the frame "frWkq".
-double ШиринаПодписей(double frWkqWidth);
+// The width of the labels of the details for a width of the frame "frWkq":
+// labelWidth when the frame is wider than labelWidth + 20, else half its width.
+double ШиринаПодписей(double frWkqWidth, double labelWidth = 1380);

@@ -38,6 +38,9 @@ TEST(ExchangeLayout, LabelsOfANarrowWindow) {
     EXPECT_EQ(ШиринаПодписей(1400), 700);
     EXPECT_EQ(ШиринаПодписей(1001), 500); // 500.5: halves to the even number
     EXPECT_EQ(ШиринаПодписей(1003), 502); // 501.5
+    // Captions wider in the screen's font than the design's labels.
+    EXPECT_EQ(ШиринаПодписей(1671, 1650), 1650);
+    EXPECT_EQ(ШиринаПодписей(1670, 1650), 835);
 
     РазметкаОбмена l = РазметкаОбмена::Проект();
     // frWkq = (0.7 × W − 250) × 0.5 = 1400 at W = 4357.142…; 4360 gives 1401.
