@@ -657,13 +657,19 @@ QString frmExchange::ТекстПоля(const QString& box) const {
     return {};
 }
 
+// A received document stands for its package.
+static QTreeWidgetItem* выбранныйПакет(const TreeViewEx* tree) {
+    QTreeWidgetItem* n = tree->SelectedItem();
+    return n && n->parent() ? n->parent() : n;
+}
+
 QString frmExchange::ВыбранныйПакетТекст() const {
-    QTreeWidgetItem* n = trFiles->SelectedItem();
+    QTreeWidgetItem* n = выбранныйПакет(trFiles);
     return n ? n->text(0) : QString();
 }
 
 QString frmExchange::ВыбранныйПакетПуть() const {
-    return TreeViewEx::Tag(trFiles->SelectedItem());
+    return TreeViewEx::Tag(выбранныйПакет(trFiles));
 }
 
 // ==== commands ====

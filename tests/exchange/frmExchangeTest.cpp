@@ -292,6 +292,9 @@ TEST_F(ExchangeWindow, ToolTipsAndTheMenuOfReceivedDocuments) {
     EXPECT_EQ(x.ВыбранныйПуть, received + QStringLiteral("/v.pdf"));
     EXPECT_TRUE(x.gr->isVisible());
     x.gr->hide();
+    // For the main window's commands a received document stands for its package.
+    EXPECT_EQ(x.ВыбранныйПакетПуть(), QStringLiteral("/z/a1.zip"));
+    EXPECT_EQ(x.ВыбранныйПакетТекст(), QStringLiteral("a1.zip"));
 
     QList<QUrl> shown;
     УстановитьОткрыватель([&](const QUrl& u) {
