@@ -443,10 +443,6 @@ bool frmExchange::eventFilter(QObject* watched, QEvent* e) {
     return QWidget::eventFilter(watched, e);
 }
 
-void frmExchange::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-}
-
 // ==== layout ====
 
 void frmExchange::Form_Resize() {

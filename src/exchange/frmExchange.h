@@ -119,7 +119,6 @@ class frmExchange : public QWidget, public ExchangeWindowInterface {
     const РазметкаОбмена& Разметка() const { return разметка_; }
 
   protected:
-    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
