@@ -108,7 +108,7 @@ void записатьПолучение(pugi::xml_node zip, const QString& path,
 
 } // namespace
 
-РасшифровкаФайла& РасшифроватьФайлДиалог() {
+РасшифровкаФайла& РасшифровкаПолученныхФайлов() {
     static РасшифровкаФайла decrypt = [](const QString&, bool, const QString&) {
         return QStringLiteral("Расшифровка файла: команда будет доступна в следующей версии программы.");
     };
@@ -185,7 +185,7 @@ QString СохранитьПолученныйДокумент(pugi::xml_node de
     if (decrypt) {
         if (status) status(QStringLiteral("Идет расшифрование файла \"%1\"...").arg(fs.GetFileName(target)));
         const QString answer =
-            РасшифроватьФайлДиалог() ? РасшифроватьФайлДиалог()(target, true, content) : QString();
+            РасшифровкаПолученныхФайлов() ? РасшифровкаПолученныхФайлов()(target, true, content) : QString();
         if (status) status(answer);
     }
     записатьПолучение(zip, target, stored, date);

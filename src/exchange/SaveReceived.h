@@ -6,11 +6,12 @@
 #include <functional>
 #include <pugixml.hpp>
 
-// The decryption of a stored file (path of the stored file, quiet, the
-// received content); its answer is shown in the exchange window's status bar.
-// Replaceable: the decryption of the exchange module takes its place.
+// The decryption of a stored file, РасшифроватьФайлДиалог of the exchange
+// module (path of the stored file, quiet, the received content); its answer is
+// shown in the exchange window's status bar. Until that decryption is here a
+// stand-in says so and decrypts nothing.
 using РасшифровкаФайла = std::function<QString(const QString& path, bool quiet, const QString& content)>;
-РасшифровкаФайла& РасшифроватьФайлДиалог();
+РасшифровкаФайла& РасшифровкаПолученныхФайлов();
 
 // description: a node of the response whose document holds the elements
 // name, type, date and num (the first of each anywhere in it, by local name);

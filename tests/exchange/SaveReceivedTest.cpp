@@ -203,14 +203,14 @@ TEST_F(SaveReceived, RefusedNamesAndFailedWrites) {
 
 TEST_F(SaveReceived, DecryptionAfterTheStore) {
     QStringList calls;
-    const РасшифровкаФайла before = РасшифроватьФайлДиалог();
-    РасшифроватьФайлДиалог() = [&](const QString& path, bool quiet, const QString& content) {
+    const РасшифровкаФайла before = РасшифровкаПолученныхФайлов();
+    РасшифровкаПолученныхФайлов() = [&](const QString& path, bool quiet, const QString& content) {
         calls << path << (quiet ? "quiet" : "asking") << content;
         EXPECT_TRUE(QFile::exists(path)); // the stored file is there to decrypt
         return QStringLiteral("Файл расшифрован.");
     };
     const QString result = сохранить(kDesc, kPdf, "doc.pdf.enc", true);
-    РасшифроватьФайлДиалог() = before;
+    РасшифровкаПолученныхФайлов() = before;
     EXPECT_EQ(
         result,
         QStringLiteral("Полученный файл \"doc.pdf.enc\" сохранен в файле \"%1\".").arg(путь("doc.pdf.enc")));
