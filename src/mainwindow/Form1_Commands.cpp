@@ -21,7 +21,6 @@
 #include "definitions/AddressTypes.h"
 #include "definitions/Definitions.h"
 #include "drawing/frmView.h"
-#include "exchange/frmExchange.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/UserPaths.h"
 #include "platform/Cp1251.h"
@@ -757,7 +756,6 @@ void Form1::Form_Load() {
         СоздатьРабочиеПапки();
         показатьПункт(Toolbar1, QStringLiteral("keyEDS1"), QStringLiteral("keyEDSReq"));
         ЗаполнитьТипыАдресныхЭлементов();
-        ПодключитьОкноОбмена();
         ВосстановитьПоложениеОкна(*this, QStringLiteral("Main"));
 
         if (Версия) {
