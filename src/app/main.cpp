@@ -1,5 +1,6 @@
 #include "core/Main.h"
 #include "core/Translations.h"
+#include "exchange/frmExchange.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/Form1.h"
 #include "platform/ComboPopup.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         if (!document.isEmpty()) form->ПланВерсииОткрыт = true;
         return form;
     });
+    ПодключитьОкноОбмена();
     Main(document);
     if (!document.isEmpty())
         QTimer::singleShot(0, [document] {

@@ -90,14 +90,22 @@ class FocusKeeper {
 
 QString programTitle() { return QStringLiteral("Тирлант: Техплан строительства"); }
 
-Answer message(const QString& text, Buttons buttons, Icon icon, int defaultButton, const QString& title) {
+namespace {
+
+// escapeNone: Esc and the close box answer None; otherwise they are Cancel
+// where there is a Cancel button.
+Answer ask(const QString& text, Buttons buttons, Icon icon, int defaultButton, const QString& title,
+           bool escapeNone) {
     const FocusKeeper keepFocus;
     const QString caption = title.isEmpty() ? programTitle() : title;
     const auto answers = answersOf(buttons);
     const int def = (defaultButton >= 1 && defaultButton <= int(answers.size())) ? defaultButton : 1;
+    const bool hasCancel = std::find(answers.begin(), answers.end(), Answer::Cancel) != answers.end();
+    const Answer escaped = escapeNone ? Answer::None : hasCancel ? Answer::Cancel : answers.back();
     if (g_scripted) {
         g_asked.push_back({QStringLiteral("message"), text, caption, buttons, icon, def});
         auto r = nextReply();
+        if (r && r->closed) return escaped;
         if (r && r->answer != Answer::None) return r->answer;
         return answers[def - 1];
     }
@@ -115,15 +123,30 @@ Answer message(const QString& text, Buttons buttons, Icon icon, int defaultButto
     for (Answer a : answers) pushed.push_back(box.addButton(standardOf(a)));
     for (size_t i = 0; i < answers.size(); ++i) pushed[i]->setText(buttonText(answers[i]));
     box.setDefaultButton(pushed[def - 1]);
-    if (std::find(answers.begin(), answers.end(), Answer::Cancel) != answers.end())
+    if (escapeNone) {
+        // A button never shown takes Esc and the close box.
+        QPushButton* escapeButton = box.addButton(QMessageBox::Close);
+        escapeButton->hide();
+        box.setEscapeButton(escapeButton);
+    } else if (hasCancel) {
         box.setEscapeButton(pushed[std::find(answers.begin(), answers.end(), Answer::Cancel) - answers.begin()]);
-    else if (answers.size() == 1)
+    } else if (answers.size() == 1) {
         box.setEscapeButton(pushed[0]);
+    }
     box.exec();
     for (size_t i = 0; i < answers.size(); ++i)
         if (box.clickedButton() == pushed[i]) return answers[i];
-    return std::find(answers.begin(), answers.end(), Answer::Cancel) != answers.end() ? Answer::Cancel
-                                                                                      : answers.back();
+    return escaped;
+}
+
+} // namespace
+
+Answer message(const QString& text, Buttons buttons, Icon icon, int defaultButton, const QString& title) {
+    return ask(text, buttons, icon, defaultButton, title, false);
+}
+
+Answer messageEscapeNone(const QString& text, Buttons buttons, Icon icon, int defaultButton, const QString& title) {
+    return ask(text, buttons, icon, defaultButton, title, true);
 }
 
 void unexpected(int number, const QString& description) {
@@ -243,6 +266,11 @@ void input(std::optional<QString> text) { g_replies.push_back(Reply{Answer::None
 void files(QStringList f) { g_replies.push_back(Reply{Answer::None, std::nullopt, std::move(f), {}}); }
 void modal(std::function<int(QDialog&)> act) { g_replies.push_back(Reply{Answer::None, std::nullopt, {}, std::move(act)}); }
 void push(Reply r) { g_replies.push_back(std::move(r)); }
+void close() {
+    Reply r;
+    r.closed = true;
+    g_replies.push_back(std::move(r));
+}
 const std::vector<Asked>& asked() { return g_asked; }
 size_t pending() { return g_replies.size(); }
 void clear() {

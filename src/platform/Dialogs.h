@@ -31,6 +31,10 @@ inline void error(const QString& text) { message(text, Buttons::Ok, Icon::Critic
 // "Произошла непредвиденная ошибка. " with a number and a description: what a
 // command reports when something it did not expect went wrong.
 void unexpected(int number, const QString& description);
+// As message, for a question whose Cancel button does work of its own: Esc and
+// the close box answer None, not Cancel.
+Answer messageEscapeNone(const QString& text, Buttons buttons = Buttons::YesNoCancel, Icon icon = Icon::Question,
+                         int defaultButton = 1, const QString& title = QString());
 
 // Input box; nullopt when the user cancels.
 std::optional<QString> input(const QString& prompt, const QString& title = QString(),
@@ -74,6 +78,7 @@ struct Reply {
     std::optional<QString> text;            // input boxes, save and folder dialogs
     QStringList files;                      // open dialogs
     std::function<int(QDialog&)> modal;     // modal windows: act on the window, return its result
+    bool closed = false;                    // message boxes: Esc or the close box
 };
 
 namespace script {
@@ -83,6 +88,8 @@ void answer(Answer a);
 void input(std::optional<QString> text);
 void files(QStringList files);
 void modal(std::function<int(QDialog&)> act);
+// The next message box is closed with Esc or its close box.
+void close();
 void push(Reply r);
 // What was asked since the last clear(), in order.
 const std::vector<Asked>& asked();

@@ -1,0 +1,193 @@
+#include "exchange/SaveReceived.h"
+
+#include "core/Globals.h"
+#include "core/XmlFragment.h"
+#include "definitions/Definitions.h"
+#include "exchange/Packages.h"
+#include "mainwindow/UserPaths.h"
+#include "platform/Cp1251.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+
+#include <QByteArray>
+#include <cstring>
+
+namespace {
+
+const QString kModuleError = QStringLiteral("Ошибка при обновлении/получении файла outdoc. Ошибка в модуле "
+                                            "восстановления. Ошибка: ");
+const QString kSaveError =
+    QStringLiteral("Ошибка при обновлении/получении файла outdoc. Не удалось сохранить файл. Ошибка: ");
+
+// Run-time error numbers as the program has always reported them.
+constexpr int kBadFileName = 52;
+constexpr int kFileExists = 58;
+constexpr int kAccessError = 75;
+constexpr int kInvalidData = 5;
+
+void ошибкаСохранения(int number, const QString& description) {
+    dlg::error(kSaveError + QString::number(number) + u' ' + description);
+}
+
+const char* локальноеИмя(const char* name) {
+    const char* colon = std::strrchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+
+// The text of an element with all its descendants, as the DOM gives it.
+QString текстУзла(pugi::xml_node element) {
+    std::string text;
+    ОбойтиПотомков(element, [&](const pugi::xml_node& n) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) text += n.value();
+        return ШагОбхода::Внутрь;
+    });
+    return QString::fromUtf8(text);
+}
+
+struct Описание {
+    QString name, type, date, num;
+};
+
+// The first name, type, date and num of the whole document, in one walk.
+Описание прочитатьОписание(pugi::xml_node description) {
+    Описание d;
+    pugi::xml_node found[4];
+    const char* const wanted[4] = {"name", "type", "date", "num"};
+    int left = 4;
+    ОбойтиПотомков(description.root(), [&](const pugi::xml_node& n) {
+        if (n.type() != pugi::node_element) return ШагОбхода::Мимо;
+        const char* local = локальноеИмя(n.name());
+        for (int i = 0; i < 4; ++i)
+            if (!found[i] && std::strcmp(local, wanted[i]) == 0) {
+                found[i] = n;
+                --left;
+            }
+        return left ? ШагОбхода::Внутрь : ШагОбхода::Стоп;
+    });
+    d.name = текстУзла(found[0]);
+    d.type = текстУзла(found[1]);
+    d.date = текстУзла(found[2]);
+    d.num = текстУзла(found[3]);
+    return d;
+}
+
+// A name that stays inside the folder of received documents and that the
+// file system can take.
+bool имяГодится(const QString& name) {
+    if (name.trimmed().isEmpty() || name.contains(QStringLiteral(".."))) return false;
+    for (QChar c : name)
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+    return true;
+}
+
+void задатьАтрибут(pugi::xml_node e, const char* name, const QString& value) {
+    pugi::xml_attribute a = e.attribute(name);
+    if (!a) a = e.append_attribute(name);
+    a.set_value(value.toUtf8().constData());
+}
+
+void записатьПолучение(pugi::xml_node zip, const QString& path, const Описание& d, const QString& date) {
+    if (!zip) return;
+    pugi::xml_node receipt;
+    for (pugi::xml_node c = zip.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && std::strcmp(c.name(), "receipt") == 0 &&
+            QString::fromUtf8(c.attribute("sfile").value()).compare(path, Qt::CaseInsensitive) == 0) {
+            receipt = c;
+            break;
+        }
+    if (receipt) {
+        if (receipt != zip.first_child()) zip.prepend_move(receipt);
+    } else {
+        receipt = zip.prepend_child("receipt");
+    }
+    задатьАтрибут(receipt, "sname", d.name);
+    задатьАтрибут(receipt, "sdate", date);
+    задатьАтрибут(receipt, "snum", d.num);
+    задатьАтрибут(receipt, "sfile", path);
+}
+
+} // namespace
+
+РасшифровкаФайла& РасшифровкаПолученныхФайлов() {
+    static РасшифровкаФайла decrypt = [](const QString&, bool, const QString&) {
+        return QStringLiteral("Расшифровка файла: команда будет доступна в следующей версии программы.");
+    };
+    return decrypt;
+}
+
+QString СохранитьПолученныйДокумент(pugi::xml_node description, const QString& content,
+                                    const QString& fileName, pugi::xml_node zip, bool decrypt,
+                                    bool& overwriteAll, const std::function<void(const QString&)>& status) {
+    if (!description) return {};
+    const Описание d = прочитатьОписание(description);
+    QString name = d.name;
+    if (name.isEmpty() && !d.type.isEmpty())
+        name = НайтиВКлассификаторе(d.type, QStringLiteral("dAllDocuments"), false);
+    if (name.isEmpty()) name = QStringLiteral("Полученный документ");
+    Описание stored = d;
+    stored.name = name;
+    QString date;
+    if (!d.date.isEmpty()) {
+        qint32 fraction = 0;
+        date = РазобратьДатуISO(d.date, fraction).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    }
+    if (content.isEmpty()) return {};
+
+    QByteArray base64 = content.toLatin1();
+    base64.removeIf([](char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; });
+    const auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        dlg::error(kModuleError + QString::number(kInvalidData) +
+                   QStringLiteral(" Содержимое документа не является текстом в кодировке Base64."));
+        return {};
+    }
+    const QByteArray bytes = decoded.decoded;
+    if (bytes.isEmpty()) return {};
+
+    if (!имяГодится(fileName)) {
+        ошибкаСохранения(kBadFileName, QStringLiteral("Недопустимое имя файла \"%1\".").arg(fileName));
+        return {};
+    }
+    const FileSystemService& fs = ФайловаяСистема();
+    const QString folder = ПапкаПолученныхПолная();
+    QString target = fs.BuildPath(folder, fileName);
+    if (fs.FileExists(target) && !overwriteAll) {
+        const dlg::Answer a = dlg::messageEscapeNone(
+            QStringLiteral("Полученный файл \"%1\" уже существует в папке \"%2\". \"Да\" - сохранить копию, "
+                           "\"Нет\" - перезаписать файл, \"Отмена\" - перезаписать всё.")
+                .arg(fileName, folder),
+            dlg::Buttons::YesNoCancel, dlg::Icon::Question);
+        if (a == dlg::Answer::None) return {};
+        if (a == dlg::Answer::Cancel) overwriteAll = true;
+        if (a == dlg::Answer::Yes) {
+            const QString base = fs.GetBaseName(fileName), ext = fs.GetExtensionName(fileName);
+            int n = 1;
+            for (; n <= 500; ++n) {
+                target = fs.BuildPath(folder, base + QStringLiteral(" (") + QString::number(n) + u')' +
+                                                  (ext.isEmpty() ? QString() : u'.' + ext));
+                if (!fs.FileExists(target)) break;
+            }
+            if (n > 500) {
+                ошибкаСохранения(
+                    kFileExists,
+                    QStringLiteral("Нет свободного имени для копии файла \"%1\".").arg(fileName));
+                return {};
+            }
+        }
+    }
+    QString error;
+    if (!cp1251::writeFileAtomically(target, bytes, &error)) {
+        ошибкаСохранения(kAccessError, error);
+        return {};
+    }
+    const QString result =
+        QStringLiteral("Полученный файл \"%1\" сохранен в файле \"%2\".").arg(fileName, target);
+    if (decrypt) {
+        if (status) status(QStringLiteral("Идет расшифрование файла \"%1\"...").arg(fs.GetFileName(target)));
+        const QString answer =
+            РасшифровкаПолученныхФайлов() ? РасшифровкаПолученныхФайлов()(target, true, content) : QString();
+        if (status) status(answer);
+    }
+    записатьПолучение(zip, target, stored, date);
+    return result;
+}

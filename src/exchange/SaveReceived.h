@@ -1,0 +1,27 @@
+#pragma once
+// Storing a document the registry sent in reply to a request: its content,
+// Base64 text, is decoded into the folder of received documents, decrypted
+// when asked, and recorded as a "receipt" of the package in the exchange log.
+#include <QString>
+#include <functional>
+#include <pugixml.hpp>
+
+// The decryption of a stored file, РасшифроватьФайлДиалог of the exchange
+// module (path of the stored file, quiet, the received content); its answer is
+// shown in the exchange window's status bar. Until that decryption is here a
+// stand-in says so and decrypts nothing.
+using РасшифровкаФайла = std::function<QString(const QString& path, bool quiet, const QString& content)>;
+РасшифровкаФайла& РасшифровкаПолученныхФайлов();
+
+// description: a node of the response whose document holds the elements
+// name, type, date and num (the first of each anywhere in it, by local name);
+// content: the document as Base64 text; fileName: the name to store it under;
+// zip: the package's record in the log, which gets the "receipt"; decrypt:
+// decrypt the stored file. overwriteAll: set by the answer "Отмена" to the
+// question about an existing file, after which files are overwritten without
+// asking. status: the window's first status panel. Returns the text that
+// reports the stored file, or "" when nothing was stored (the reason has
+// been shown in a message box where there is one to tell).
+QString СохранитьПолученныйДокумент(pugi::xml_node description, const QString& content,
+                                    const QString& fileName, pugi::xml_node zip, bool decrypt,
+                                    bool& overwriteAll, const std::function<void(const QString&)>& status);
