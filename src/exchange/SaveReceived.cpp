@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/XmlFragment.h"
 #include "definitions/Definitions.h"
+#include "exchange/Envelope.h"
 #include "exchange/Packages.h"
 #include "mainwindow/UserPaths.h"
 #include "platform/Cp1251.h"
@@ -109,8 +110,9 @@ void записатьПолучение(pugi::xml_node zip, const QString& path,
 } // namespace
 
 РасшифровкаФайла& РасшифровкаПолученныхФайлов() {
-    static РасшифровкаФайла decrypt = [](const QString&, bool, const QString&) {
-        return QStringLiteral("Расшифровка файла: команда будет доступна в следующей версии программы.");
+    static РасшифровкаФайла decrypt = [](const QString& path, bool quiet, const QString& content) {
+        QString target = path;
+        return РасшифроватьФайлДиалог(target, quiet, content);
     };
     return decrypt;
 }

@@ -6,10 +6,9 @@
 #include <functional>
 #include <pugixml.hpp>
 
-// The decryption of a stored file, РасшифроватьФайлДиалог of the exchange
-// module (path of the stored file, quiet, the received content); its answer is
-// shown in the exchange window's status bar. Until that decryption is here a
-// stand-in says so and decrypts nothing.
+// The decryption of a stored file: РасшифроватьФайлДиалог (path of the stored
+// file, quiet, the received content); its answer is shown in the exchange
+// window's status bar. Tests put their own in place.
 using РасшифровкаФайла = std::function<QString(const QString& path, bool quiet, const QString& content)>;
 РасшифровкаФайла& РасшифровкаПолученныхФайлов();
 

@@ -144,10 +144,11 @@ void focus(ОкноОбменаИнтерфейс* w) {
 
 void ОткрытьОбмен(const ДокументОбмена& doc, const СтрокаСостояния& status) {
     std::array<bool, 2> expanded{};
+    // The flags the exchange window stores when it closes.
     const QString roots[] = {QStringLiteral("file"), QStringLiteral("send")};
     for (int k = 0; k < 2; ++k) {
         const QString v =
-            settings::get(QStringLiteral("Setting"), QStringLiteral("expand") + roots[k], QStringLiteral("0"))
+            settings::get(QStringLiteral("Setting"), roots[k] + QStringLiteral("expand"), QStringLiteral("0"))
                 .trimmed();
         expanded[size_t(k)] = v == QLatin1String("-1") || v == QLatin1String("1") ||
                               v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;

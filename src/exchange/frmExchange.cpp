@@ -3,7 +3,9 @@
 #include "core/Files.h"
 #include "core/Placement.h"
 #include "exchange/ExchangeLog.h"
+#include "exchange/LogFile.h"
 #include "exchange/LogRepair.h"
+#include "exchange/ReceivedDocuments.h"
 #include "exchange/SaveReceived.h"
 #include "exchange/SendSettings.h"
 #include "mainwindow/Copies.h"
@@ -229,7 +231,7 @@ QString атрибут(pugi::xml_node n, const char* name) {
 }
 
 std::function<void()>& СохранитьЖурналОбмена() {
-    static std::function<void()> save = [] {};
+    static std::function<void()> save = [] { СохранитьЖурнал(true); };
     return save;
 }
 
@@ -564,23 +566,10 @@ void frmExchange::ПоказатьПакеты(QTreeWidgetItem* planNode) {
 }
 
 void frmExchange::ПоказатьДокументы(const QString& key, pugi::xml_node zip) {
-    if (!ЖурналЗагружен(true) || !zip) return;
-    int ordinal = 0;
-    for (pugi::xml_node r = zip.first_child(); r; r = r.next_sibling()) {
-        if (r.type() != pugi::node_element || std::strcmp(r.name(), "receipt") != 0) continue;
-        ++ordinal;
-        const QString sname = атрибут(r, "sname"), sdate = атрибут(r, "sdate"), snum = атрибут(r, "snum"),
-                      sfile = атрибут(r, "sfile");
-        if (sname.isEmpty() && sdate.isEmpty() && snum.isEmpty() && sfile.isEmpty()) continue;
-        QString text = sname.isEmpty() ? QStringLiteral("Полученный документ") : sname;
-        if (!snum.isEmpty()) text = text.trimmed() + QStringLiteral(" № ") + snum;
-        if (!sdate.isEmpty()) text = text.trimmed() + QStringLiteral(" от ") + sdate;
-        // "/" keeps a receipt's key apart from every package key ("3k send 1" + "1"
-        // would be the key of the package "3k send 11").
-        QTreeWidgetItem* item =
-            trFiles->Add(key, key + u'/' + QString::number(ordinal), text, КартинкаДокумента);
+    for (const ПолученныйДокумент& d : ДокументыПакета(key, zip)) {
+        QTreeWidgetItem* item = trFiles->Add(key, d.ключ, d.текст, d.картинка);
         if (!item) break;
-        TreeViewEx::setTag(item, sfile);
+        TreeViewEx::setTag(item, d.тег);
     }
     if (QTreeWidgetItem* package = trFiles->Node(key)) package->setExpanded(true);
 }
@@ -762,14 +751,7 @@ void frmExchange::МенюФайла(TreeViewEx* tree, const QPoint& pixel) {
 }
 
 void frmExchange::путь_Click() {
-    if (ВыбранныйПуть.isEmpty()) return;
-    const FileSystemService& fs = ФайловаяСистема();
-    if (fs.FileExists(ВыбранныйПуть)) {
-        ОткрытьАдрес(QUrl::fromLocalFile(локальныйПуть(fs.GetParentFolderName(ВыбранныйПуть))));
-        return;
-    }
-    dlg::info(QStringLiteral("Файл \"%1\", расположенный в папке \"%2\", не найден.")
-                  .arg(fs.GetFileName(ВыбранныйПуть), fs.GetParentFolderName(ВыбранныйПуть)));
+    ПоказатьВПапке(ВыбранныйПуть);
 }
 
 void frmExchange::УдалитьИзСписка() {

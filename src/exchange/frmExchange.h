@@ -35,8 +35,8 @@ struct ГлавноеОкноОбмена {
 };
 ГлавноеОкноОбмена& главноеОкноОбмена();
 
-// Called after the window changed the exchange log; replaceable by the
-// persistence of the log.
+// Called after the window changed the exchange log: writes the stored log
+// (СохранитьЖурнал). Tests put their own in place.
 std::function<void()>& СохранитьЖурналОбмена();
 
 // Makes the exchange window the one ОкноОбмена() loads; called once at start.

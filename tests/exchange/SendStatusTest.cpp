@@ -144,8 +144,8 @@ class Commands : public ::testing::Test {
             delete w;
         }
         УстановитьСоздателяОкнаОбмена(nullptr);
-        settings::remove(q("Setting"), q("expandfile"));
-        settings::remove(q("Setting"), q("expandsend"));
+        settings::remove(q("Setting"), q("fileexpand"));
+        settings::remove(q("Setting"), q("sendexpand"));
         dlg::script::clear();
     }
     QString full() const { return doc.путьФайлМП + q("/План.zvt"); }
@@ -154,7 +154,7 @@ class Commands : public ::testing::Test {
 } // namespace
 
 TEST_F(Commands, OpenSetsTheWindowAtTheDocumentAndShowsIt) {
-    settings::save(q("Setting"), q("expandfile"), q("-1"));
+    settings::save(q("Setting"), q("fileexpand"), q("-1"));
     ОткрытьОбмен(doc, status);
     ASSERT_TRUE(window);
     ASSERT_EQ(window->activations.size(), 1u);
