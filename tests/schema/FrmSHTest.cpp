@@ -220,10 +220,14 @@ TEST(SchemaBinding, LookupHintAndMessage) {
         int строка;
         int таблица;
     } cases[] = {
-        {"TP/A/Client", В::Поле, 0, -1}, {"TP/B/Client", В::Поле, 0, -1}, // the second alternative binds
-                                                                          // alike
-        {"tp/a/client", В::Нет, -1, -1}, {"TP/A/@Date", В::Поле, 2, -1}, // a field row wins over a column row
-        {"TP/A/Row/Y", В::Графа, 1, 1},  {"TP/A", В::Нет, -1, -1},        {"", В::Нет, -1, -1},
+        {"TP/A/Client", В::Поле, 0, -1},
+        {"TP/B/Client", В::Поле, 0, -1}, // the second alternative binds
+                                         // alike
+        {"tp/a/client", В::Нет, -1, -1},
+        {"TP/A/@Date", В::Поле, 2, -1}, // a field row wins over a column row
+        {"TP/A/Row/Y", В::Графа, 1, 1},
+        {"TP/A", В::Нет, -1, -1},
+        {"", В::Нет, -1, -1},
     };
     for (const auto& c : cases) {
         const schema::Привязка b = schema::НайтиПривязку(c.path, поля, графы);
