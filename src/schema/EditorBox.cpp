@@ -15,6 +15,8 @@ EditorBox::EditorBox(QWidget* parent) : QsciScintilla(parent) {
     setMarginWidth(1, 0);
     setWrapMode(WrapNone);
     SendScintilla(SCI_INDICSETSTYLE, kBreakIndicator, INDIC_HIDDEN);
+    // Plain text: no styling pass over the document before the part shown.
+    SendScintilla(SCI_SETLEXER, SCLEX_NULL);
     SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
 }
 
@@ -25,7 +27,9 @@ void EditorBox::setDocument(const QByteArray& utf8) {
     const qsizetype lf = utf8.indexOf('\n');
     SendScintilla(SCI_SETEOLMODE, lf < 0 || (lf > 0 && utf8[lf - 1] == '\r') ? SC_EOL_CRLF : SC_EOL_LF);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-    SendScintilla(SCI_SETTEXT, 0UL, shown.constData());
+    // By length: a NUL byte in the file must not end the text.
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(shown.size()), shown.constData());
     SendScintilla(SCI_SETINDICATORCURRENT, kBreakIndicator);
     SendScintilla(SCI_SETINDICATORVALUE, 1);
     for (qsizetype at : breaks)

@@ -123,6 +123,7 @@ TEST_F(Editor, SaveGivesBackTheBytesReadAndJustTheEdit) {
         {"crlf.txt", cp1251::encode(QStringLiteral("первая\r\nвторая\r\n"))},
         {"lf.xml", QStringLiteral("<?xml encoding=\"utf-8\"?>\n<a>я</a>\n").toUtf8()},
         {"bom.xml", QByteArray("\xEF\xBB\xBF<?xml encoding=\"utf-8\"?>\r\n<a/>")},
+        {"nul.txt", QByteArray("before\0after\r\n", 14)},
         {"oneline.xml", oneLine},
     };
     for (const auto& c : cases) {
