@@ -26,7 +26,8 @@ class SchemaTree {
     std::vector<SchemaNode> nodes;
     int indexOf(const QString& key) const { return byKey_.value(key, -1); }
 
-    // The captions the walk gives, by the schema objects they describe.
+    // The captions of the other kinds of technical plan (building, structure,
+    // premises …): the walk leaves such an element out with all below it.
     static const QStringList& hiddenKinds();
 
   private:
