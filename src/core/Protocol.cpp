@@ -1,7 +1,7 @@
 #include "core/Protocol.h"
 
 #include "core/Globals.h"
-#include "core/frmEditor.h"
+#include "schema/frmEditor.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"

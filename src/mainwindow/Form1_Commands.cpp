@@ -40,6 +40,7 @@
 #include "platform/StatusBarEx.h"
 #include "platform/TabStrip.h"
 #include "platform/ToolBarEx.h"
+#include "schema/SchemaCommands.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -228,7 +229,6 @@ const КомандаПозже ПунктыПозже[] = {
     {u"ImpToch", u"Импорт координат"},
     {u"Open", u"Открытие документа"},
     {u"OpenEdit", u"Редактор XML"},
-    {u"keyXCD", u"Открытие XSD-схемы"},
     {u"Save", u"Сохранение документа"},
     {u"SaveAs", u"Сохранение документа под другим именем"},
     {u"keyExp", u"Экспорт документа"},
@@ -608,6 +608,8 @@ void Form1::Toolbar1_ButtonMenuClick(const QString& buttonKey, const QString& it
     command([&] {
         if (itemKey == QLatin1String("OpenEdit"))
             ОткрытьРедакторXML();
+        else if (itemKey == QLatin1String("keyXCD"))
+            schema::ОткрытьСхему(*this);
         else if (buttonKey == QLatin1String("Open") && itemKey == QLatin1String("Open"))
             ОткрытьФайлДиалог();
         else if (itemKey == QLatin1String("Save"))

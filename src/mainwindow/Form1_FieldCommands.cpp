@@ -13,7 +13,7 @@
 #include "core/FontSymbol.h"
 #include "core/GridHelpers.h"
 #include "core/Text.h"
-#include "core/frmEditor.h"
+#include "schema/frmEditor.h"
 #include "definitions/Definitions.h"
 #include "geometry/StyleCell.h"
 #include "mainwindow/Copies.h"
@@ -578,10 +578,8 @@ void Form1::ОткрытьРедакторXML() {
         editor->sfl = ФайловаяСистема().GetFileName(last);
     }
     dlg::show(*editor);
-    if (what == Что::Выбрать)
-        КомандаНеГотова(QStringLiteral("Открытие файла в редакторе XML"));
-    else
-        Статус(QStringLiteral("Редактор XML открыт."));
+    if (what == Что::Выбрать) editor->Открыть();
+    Статус(QStringLiteral("Редактор XML открыт."));
 }
 
 // ---- settings path fields ----

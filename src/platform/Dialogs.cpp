@@ -158,7 +158,7 @@ std::optional<QString> input(const QString& prompt, const QString& title, const 
     const FocusKeeper keepFocus;
     const QString caption = title.isEmpty() ? programTitle() : title;
     if (g_scripted) {
-        g_asked.push_back({QStringLiteral("input"), prompt, caption, Buttons::OkCancel, Icon::None, 1});
+        g_asked.push_back({QStringLiteral("input"), prompt, caption, Buttons::OkCancel, Icon::None, 1, defaultText});
         auto r = nextReply();
         if (!r) return std::nullopt;
         return r->text;

@@ -71,6 +71,7 @@ struct Asked {
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
     int defaultButton = 1;
+    QString defaultText; // input boxes: the proposed answer
 };
 
 struct Reply {

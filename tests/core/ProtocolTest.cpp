@@ -1,6 +1,7 @@
 #include "core/Protocol.h"
 #include "core/Globals.h"
-#include "core/frmEditor.h"
+#include "schema/EditorBox.h"
+#include "schema/frmEditor.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "testsupport.h"
@@ -244,14 +245,12 @@ TEST_F(Protocol, EditorShowsTheTextModalWithPathCaptionAndLine) {
         EXPECT_TRUE(e->sLog);
         EXPECT_FALSE(e->sEncode);
         EXPECT_EQ(e->windowTitle(), home() + QStringLiteral("/Протокол ошибок.txt"));
-        EXPECT_EQ(e->Text1->toPlainText(),
+        EXPECT_EQ(e->Text1->toPlainText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                   QStringLiteral("Ошибки и предупреждения при сохранении сведений \"Документ\"\n") +
                       programLine() + QStringLiteral("\n\nОшибка: 1. Первая.\n"));
         EXPECT_EQ(e->SB1->currentMessage(), QStringLiteral("Строка 1"));
-        EXPECT_EQ(e->Text1->lineWrapMode(), QPlainTextEdit::WidgetWidth) << "long entries wrap";
-        EXPECT_EQ(e->Text1->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
-        for (int i = 0; i < 3; ++i) // a wrapped line is still one line
-            e->Text1->moveCursor(QTextCursor::NextBlock);
+        EXPECT_EQ(e->Text1->wrapMode(), QsciScintilla::WrapWord) << "long entries wrap";
+        e->Text1->setCursorPosition(3, 0); // a wrapped line is still one line
         EXPECT_EQ(e->SB1->currentMessage(), QStringLiteral("Строка 4"));
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
         EXPECT_EQ(e->size(), QSize(screen.width() * 3 / 4, screen.height() * 3 / 4));

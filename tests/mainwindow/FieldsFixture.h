@@ -7,7 +7,7 @@
 #include "core/FontSymbol.h"
 #include "core/GridHelpers.h"
 #include "core/Text.h"
-#include "core/frmEditor.h"
+#include "schema/frmEditor.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/FieldWindows.h"

@@ -1,0 +1,122 @@
+#include "schema/EditorBox.h"
+
+#include "schema/EditorText.h"
+
+#include <QFontDatabase>
+#include <QStringDecoder>
+
+namespace {
+constexpr int kBreakIndicator = QsciScintillaBase::INDIC_CONTAINER;
+}
+
+EditorBox::EditorBox(QWidget* parent) : QsciScintilla(parent) {
+    setUtf8(true);
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setMarginWidth(1, 0);
+    setWrapMode(WrapNone);
+    SendScintilla(SCI_INDICSETSTYLE, kBreakIndicator, INDIC_HIDDEN);
+    // Plain text: no styling pass over the document before the part shown.
+    SendScintilla(SCI_SETLEXER, SCLEX_NULL);
+    SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
+}
+
+void EditorBox::setDocument(const QByteArray& utf8) {
+    std::vector<qsizetype> breaks;
+    const QByteArray shown = editortext::withDisplayBreaks(utf8, editortext::kDisplayLineLimit, breaks);
+    // New lines end as the document's own do.
+    const qsizetype lf = utf8.indexOf('\n');
+    SendScintilla(SCI_SETEOLMODE, lf < 0 || (lf > 0 && utf8[lf - 1] == '\r') ? SC_EOL_CRLF : SC_EOL_LF);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    // By length: a NUL byte in the file must not end the text.
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(shown.size()), shown.constData());
+    SendScintilla(SCI_SETINDICATORCURRENT, kBreakIndicator);
+    SendScintilla(SCI_SETINDICATORVALUE, 1);
+    for (qsizetype at : breaks)
+        SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(at), 1L);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    SendScintilla(SCI_GOTOPOS, 0UL);
+}
+
+QByteArray EditorBox::documentBytes() const {
+    auto* self = const_cast<EditorBox*>(this);
+    const qsizetype length = self->SendScintilla(SCI_GETLENGTH);
+    const char* data = reinterpret_cast<const char*>(self->SendScintilla(SCI_GETCHARACTERPOINTER));
+    if (!data || length == 0) return {};
+    QByteArray out;
+    qsizetype pos = 0;
+    while (pos < length) {
+        qsizetype end =
+            self->SendScintilla(SCI_INDICATOREND, kBreakIndicator, static_cast<unsigned long>(pos));
+        if (end <= pos || end > length) end = length;
+        const bool isBreak =
+            self->SendScintilla(SCI_INDICATORVALUEAT, kBreakIndicator, static_cast<unsigned long>(pos)) != 0;
+        if (!isBreak) {
+            if (pos == 0 && end == length) return QByteArray(data, length);
+            out.append(data + pos, end - pos);
+        }
+        pos = end;
+    }
+    return out;
+}
+
+qsizetype EditorBox::displayBreaks() const {
+    auto* self = const_cast<EditorBox*>(this);
+    const qsizetype length = self->SendScintilla(SCI_GETLENGTH);
+    qsizetype n = 0, pos = 0;
+    while (pos < length) {
+        qsizetype end =
+            self->SendScintilla(SCI_INDICATOREND, kBreakIndicator, static_cast<unsigned long>(pos));
+        if (end <= pos || end > length) end = length;
+        if (self->SendScintilla(SCI_INDICATORVALUEAT, kBreakIndicator, static_cast<unsigned long>(pos)) != 0)
+            n += end - pos;
+        pos = end;
+    }
+    return n;
+}
+
+QString EditorBox::toPlainText() const {
+    // A byte order mark is text like any other here: it stays, and goes back to the file.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(documentBytes());
+}
+
+void EditorBox::setPlainText(const QString& text) {
+    setDocument(text.toUtf8());
+}
+
+qsizetype EditorBox::bytePosOfChar(qsizetype charPos) const {
+    return const_cast<EditorBox*>(this)->SendScintilla(SCI_POSITIONRELATIVECODEUNITS, 0UL,
+                                                       static_cast<long>(charPos));
+}
+
+qsizetype EditorBox::charPosOfByte(qsizetype bytePos) const {
+    return const_cast<EditorBox*>(this)->SendScintilla(SCI_COUNTCODEUNITS, 0UL, static_cast<long>(bytePos));
+}
+
+qsizetype EditorBox::selectionStartChar() const {
+    return charPosOfByte(const_cast<EditorBox*>(this)->SendScintilla(SCI_GETSELECTIONSTART));
+}
+
+qsizetype EditorBox::selectionEndChar() const {
+    return charPosOfByte(const_cast<EditorBox*>(this)->SendScintilla(SCI_GETSELECTIONEND));
+}
+
+QString EditorBox::selectedPlainText() const {
+    return selectedText();
+}
+
+void EditorBox::selectChars(qsizetype start, qsizetype length) {
+    const qsizetype from = bytePosOfChar(start);
+    const qsizetype to = bytePosOfChar(start + length);
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(from), static_cast<long>(to));
+}
+
+int EditorBox::lineOfSelectionEnd() const {
+    auto* self = const_cast<EditorBox*>(this);
+    const long end = self->SendScintilla(SCI_GETSELECTIONEND);
+    return int(self->SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(end))) + 1;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The viewer-editor's text box: a Scintilla editor that holds the document as
+// UTF-8 with its own line ends, so a file saved unchanged gives back its bytes.
+// A document of very long lines gets line breaks of display only, marked by an
+// indicator and left out of the text read back.
+// The library's headers use Qt's keywords, which this program switches off.
+#define signals Q_SIGNALS
+#define slots Q_SLOTS
+#include <Qsci/qsciscintilla.h>
+#undef signals
+#undef slots
+
+class EditorBox : public QsciScintilla {
+    Q_OBJECT
+  public:
+    explicit EditorBox(QWidget* parent = nullptr);
+
+    // Shows UTF-8 bytes; the undo history starts afresh.
+    void setDocument(const QByteArray& utf8);
+    // The document as the user wrote it (display breaks left out).
+    QByteArray documentBytes() const;
+    QString toPlainText() const;
+    void setPlainText(const QString& text);
+    // Display breaks currently in the shown text.
+    qsizetype displayBreaks() const;
+
+    // Positions in UTF-16 units of the shown text.
+    qsizetype selectionStartChar() const;
+    qsizetype selectionEndChar() const;
+    QString selectedPlainText() const;
+    void selectChars(qsizetype start, qsizetype length);
+    // The 1-based line of the selection's end, counting the breaks shown.
+    int lineOfSelectionEnd() const;
+
+  private:
+    qsizetype bytePosOfChar(qsizetype charPos) const;
+    qsizetype charPosOfByte(qsizetype bytePos) const;
+};

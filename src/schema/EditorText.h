@@ -1,0 +1,43 @@
+#pragma once
+// The text rules of the viewer-editor that need no window: how a file's bytes
+// are decoded and written back, the display breaks of a one-line document,
+// the comparison behind the change mark, the search and the line count.
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace editortext {
+
+struct Decoded {
+    QString text;
+    bool utf8 = false; // decoded from UTF-8 (else Windows-1251)
+};
+// UTF-8 when "utf-8" occurs in the bytes in any letter case and the bytes are
+// valid UTF-8; Windows-1251 otherwise. A byte order mark stays in the text.
+Decoded decode(QByteArrayView bytes);
+
+// The bytes a save writes: UTF-8 as it stands, or Windows-1251; none when the
+// text holds a character Windows-1251 cannot hold (*error then says so).
+std::optional<QByteArray> encode(const QString& text, bool utf8, QString* error = nullptr);
+
+// A document of very long lines is shown with line breaks of display only:
+// after a ">" followed by "<" once a line has run past `limit` bytes. The
+// positions of the inserted breaks (in the result) go to `breaks`.
+QByteArray withDisplayBreaks(QByteArrayView utf8, qsizetype limit, std::vector<qsizetype>& breaks);
+constexpr qsizetype kDisplayLineLimit = 4000;
+
+// The text without the line breaks at its end, dropped one at a time while
+// more than two characters remain (the change mark ignores empty lines added
+// at the end).
+QStringView withoutTrailingBreaks(QStringView text);
+bool sameText(QStringView shown, QStringView reference);
+
+// Non-overlapping occurrences of `sub` in `text` from the 1-based `start` on.
+int countSubStrings(QStringView text, QStringView sub, int start);
+
+// The search of the window over the lower-cased text: from the selection
+// start (0-based), stepping over a match right there, wrapping to the top.
+std::optional<qsizetype> findNext(QStringView lowerText, QStringView lowerNeedle, qsizetype selectionStart);
+
+} // namespace editortext

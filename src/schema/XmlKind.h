@@ -1,0 +1,17 @@
+#pragma once
+// The kind of a registry electronic document in an XML file: statement,
+// inspection act or technical plan, told by its characteristic elements.
+// Element names match as written: a bare name matches an element written
+// without a prefix, whatever default namespace is in force.
+#include <QByteArrayView>
+#include <QString>
+
+struct XmlKind {
+    bool xml = false; // the bytes parse as an XML document with a root element
+    int kind = 0;     // 0: no known kind (or not XML)
+
+    // One parse of the bytes.
+    static XmlKind ofBytes(QByteArrayView bytes);
+    // A missing or unreadable file is no XML and kind 0.
+    static XmlKind ofFile(const QString& path);
+};

@@ -1,0 +1,461 @@
+#include "schema/frmEditor.h"
+
+#include "schema/EditorBox.h"
+#include "schema/EditorText.h"
+#include "schema/XmlKind.h"
+
+#include "platform/Cp1251.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMinFont = 4;
+constexpr int kMaxFont = 40;
+
+struct Button {
+    const char* key;
+    const char16_t* tip;
+    QStyle::StandardPixmap icon;
+};
+
+} // namespace
+
+frmEditor::frmEditor(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmEditor"));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setSizeGripEnabled(false);
+
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    auto add = [this](const char* key, const char16_t* tip, QStyle::StandardPixmap icon) {
+        QAction* a = Toolbar1->addAction(style()->standardIcon(icon), QString::fromUtf16(tip));
+        a->setObjectName(QString::fromLatin1(key));
+        a->setToolTip(QString::fromUtf16(tip));
+        connect(a, &QAction::triggered, this,
+                [this, key] { Toolbar1_ButtonClick(QString::fromLatin1(key)); });
+        return a;
+    };
+    add("New", u"Создать (Ctrl+N)", QStyle::SP_FileIcon);
+    add("Open", u"Открыть (Ctrl+O)", QStyle::SP_DialogOpenButton);
+    QAction* save = add("Save", u"Сохранить (Ctrl+S)", QStyle::SP_DialogSaveButton);
+    auto* saveMenu = new QMenu(this);
+    QAction* mSave = saveMenu->addAction(QStringLiteral("Сохранить"));
+    mSave->setObjectName(QStringLiteral("mSave"));
+    connect(mSave, &QAction::triggered, this, [this] { Toolbar1_ButtonClick(QStringLiteral("mSave")); });
+    QAction* mSaveAs = saveMenu->addAction(QStringLiteral("Сохранить как..."));
+    mSaveAs->setObjectName(QStringLiteral("mSaveAs"));
+    connect(mSaveAs, &QAction::triggered, this, [this] { Toolbar1_ButtonClick(QStringLiteral("mSaveAs")); });
+    save->setMenu(saveMenu);
+    if (auto* b = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(save)))
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+    Toolbar1->addSeparator();
+    add("Undo", u"Отменить (Ctrl+Z)", QStyle::SP_ArrowBack);
+    Toolbar1->addSeparator();
+    add("Macro", u"Проверить электронный документ", QStyle::SP_DialogApplyButton);
+    add("keySign", u"Подписать электронный документ", QStyle::SP_DialogYesButton);
+    add("keyZip", u"Создать ZIP-архив...", QStyle::SP_DirClosedIcon);
+    Toolbar1->addSeparator();
+    add("keyUp", u"Крупнее шрифт", QStyle::SP_ArrowUp);
+    add("keyDown", u"Мельче шрифт", QStyle::SP_ArrowDown);
+    Toolbar1->addSeparator();
+    add("keyFind", u"Найти...", QStyle::SP_FileDialogContentsView);
+
+    Text1 = new EditorBox(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->installEventFilter(this);
+    Text1->viewport()->installEventFilter(this);
+
+    SB1 = new QStatusBar(this);
+    SB1->setObjectName(QStringLiteral("SB1"));
+    SB1->setSizeGripEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Toolbar1);
+    layout->addWidget(Text1, 1);
+    layout->addWidget(SB1);
+
+    connect(Text1, &QsciScintilla::cursorPositionChanged, this, &frmEditor::ПоказатьНомерСтроки);
+    connect(Text1, &QsciScintilla::selectionChanged, this, &frmEditor::ПоказатьНомерСтроки);
+    connect(Text1, &QsciScintilla::textChanged, this, &frmEditor::textChanged);
+}
+
+void frmEditor::status(const QString& text) {
+    SB1->showMessage(text);
+}
+
+int frmEditor::fontSize() const {
+    return Text1->font().pointSize();
+}
+
+bool frmEditor::marked() const {
+    return windowTitle().contains(u'*');
+}
+
+QString frmEditor::shownPath() const {
+    QString folder = sd;
+    while (folder.endsWith(u'/') || folder.endsWith(u'\\'))
+        folder.chop(1);
+    return folder.isEmpty() ? sfl : folder + u'/' + sfl;
+}
+
+void frmEditor::Form_Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    ТекстПоиска.clear();
+    filling_ = true;
+    Text1->setPlainText(txt);
+    filling_ = false;
+    Заголовок();
+    if (sLog) ShowButtons(false);
+    // A protocol's entries are long sentences: they wrap at the window's edge.
+    Text1->setWrapMode(sLog ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    ПоказатьНомерСтроки();
+    sOpPath = sd;
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (s) resize(s->geometry().width() * 3 / 4, s->geometry().height() * 3 / 4);
+}
+
+void frmEditor::showEvent(QShowEvent* e) {
+    Form_Load();
+    QDialog::showEvent(e);
+}
+
+int frmEditor::StrUtils_GetCountSubStrings(const QString& text, const QString& sub, int start) {
+    return editortext::countSubStrings(text, sub, start);
+}
+
+void frmEditor::ShowButtons(bool visible) {
+    for (const char* key : {"Macro", "keySign", "keyZip"})
+        if (auto* a = Toolbar1->findChild<QAction*>(QString::fromLatin1(key))) a->setVisible(visible);
+}
+
+void frmEditor::itsXml(const QString& path) {
+    const bool xml = XmlKind::ofFile(path).xml;
+    sLog = !xml;
+    ShowButtons(xml);
+}
+
+int frmEditor::ПроверитьВидXML(const QString& path) {
+    int kind = 0;
+    const QFileInfo fi(path);
+    if (!kindCache_.path.isEmpty() && kindCache_.path == path && fi.size() == kindCache_.size &&
+        fi.lastModified() == kindCache_.modified)
+        kind = kindCache_.kind;
+    else
+        kind = XmlKind::ofFile(path).kind;
+    sLog = kind <= 0;
+    ShowButtons(kind > 0);
+    return kind;
+}
+
+void frmEditor::Заголовок() {
+    const QString path = shownPath();
+    if (sLog) {
+        setWindowTitle(path);
+        return;
+    }
+    QString prefix;
+    switch (ПроверитьВидXML(path)) {
+    case 1:
+    case 77:
+        prefix = QStringLiteral("Заявление: ");
+        break;
+    case 3:
+    case 8:
+        prefix = QStringLiteral("Акт обследования: ");
+        break;
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+        prefix = QStringLiteral("Технический план: ");
+        break;
+    default:
+        break;
+    }
+    setWindowTitle(prefix + path);
+}
+
+void frmEditor::textChanged() {
+    if (filling_ || marked()) return;
+    // Compared until the mark is set; from then on an edit costs nothing.
+    if (editortext::sameText(Text1->toPlainText(), txt)) return;
+    setWindowTitle(windowTitle() + QStringLiteral(" *"));
+}
+
+void frmEditor::ОткрытьФайл(const QString& path) {
+    Form_Load();
+    if (!mayDropText()) return;
+    readFile(path);
+}
+
+void frmEditor::readFile(const QString& path) {
+    const QFileInfo fi(path);
+    QFile f(path);
+    QByteArray bytes;
+    const bool read = f.open(QIODevice::ReadOnly);
+    if (read) bytes = f.readAll();
+    const bool failed = !read || f.error() != QFileDevice::NoError;
+    kindCache_ = {};
+
+    filling_ = true;
+    if (failed) {
+        txt.clear();
+        sEncode = false;
+        Text1->setDocument({});
+        sLog = true;
+        ShowButtons(false);
+    } else {
+        editortext::Decoded d = editortext::decode(bytes);
+        sEncode = d.utf8;
+        txt = std::move(d.text);
+        // One parse tells both whether the file is XML and its kind.
+        const XmlKind kind = XmlKind::ofBytes(bytes);
+        kindCache_ = {path, fi.size(), fi.lastModified(), kind.kind};
+        sLog = !kind.xml;
+        ShowButtons(kind.xml);
+        Text1->setWrapMode(QsciScintilla::WrapNone);
+        Text1->setDocument(sEncode ? bytes : txt.toUtf8());
+    }
+    filling_ = false;
+    sd = fi.absolutePath();
+    sfl = fi.fileName();
+    Заголовок();
+    ПоказатьНомерСтроки();
+    status(failed ? QStringLiteral("Не удалось прочитать файл.") : QStringLiteral("Файл успешно открыт."));
+}
+
+bool frmEditor::СохранитьФайл(const QString& path) {
+    if (path.isEmpty() || sfl.isEmpty()) {
+        СохранитьКак();
+        return !marked() && !sfl.isEmpty();
+    }
+    const QString text = Text1->toPlainText();
+    QString error;
+    const std::optional<QByteArray> bytes = editortext::encode(text, sEncode, &error);
+    if (!bytes) {
+        dlg::message(error, dlg::Buttons::Ok, dlg::Icon::Exclamation);
+        return false;
+    }
+    if (!cp1251::writeFileAtomically(path, *bytes, &error)) {
+        dlg::message(QStringLiteral("Не удалось сохранить файл ") + path + QStringLiteral(": ") + error,
+                     dlg::Buttons::Ok, dlg::Icon::Exclamation);
+        return false;
+    }
+    txt = text;
+    kindCache_ = {};
+    return true;
+}
+
+void frmEditor::СохранитьКак() {
+    dlg::FileRequest request;
+    request.title = QStringLiteral("Сохранить как");
+    request.folder = sd;
+    request.fileName = sfl;
+    request.filter = QStringLiteral("XML-файлы (*.xml);;Текстовые файлы (*.txt);;Все файлы (*)");
+    const QString path = dlg::saveFile(request, this);
+    if (path.isEmpty()) return;
+    const QString oldFolder = sd, oldName = sfl;
+    const QFileInfo fi(path);
+    sd = fi.absolutePath();
+    sfl = fi.fileName();
+    if (!СохранитьФайл(path)) {
+        sd = oldFolder;
+        sfl = oldName;
+        status(QStringLiteral("Возникла ошибка при сохранении файла."));
+        return;
+    }
+    Заголовок();
+    status(QStringLiteral("Файл сохранен."));
+}
+
+void frmEditor::Создать() {
+    if (!mayDropText()) return;
+    filling_ = true;
+    txt.clear();
+    sd.clear();
+    sfl.clear();
+    sEncode = false;
+    kindCache_ = {};
+    Text1->setDocument({});
+    filling_ = false;
+    Заголовок();
+    ПоказатьНомерСтроки();
+}
+
+void frmEditor::Открыть() {
+    if (!mayDropText()) return;
+    dlg::FileRequest request;
+    request.title = QStringLiteral("Открыть");
+    request.folder = sd;
+    request.filter = QStringLiteral("XML-файлы (*.xml);;Текстовые файлы (*.txt);;Все файлы (*)");
+    const QStringList files = dlg::openFiles(request, this);
+    if (files.isEmpty() || files.first().isEmpty()) return;
+    Form_Load();
+    readFile(files.first());
+}
+
+dlg::Answer frmEditor::ЗапросСохранения(bool& saved) {
+    saved = false;
+    status(QStringLiteral("Файл не сохранен!"));
+    const dlg::Answer a = dlg::message(QStringLiteral("Электронный документ не был сохранен. Сохранить?"),
+                                       dlg::Buttons::YesNoCancel, dlg::Icon::Exclamation);
+    status(QStringLiteral("Готово."));
+    if (a == dlg::Answer::Yes) {
+        if (СохранитьФайл(shownPath())) {
+            saved = true;
+            Заголовок();
+            status(QStringLiteral("Готово."));
+        } else {
+            status(QStringLiteral("Возникла ошибка при сохранении файла."));
+        }
+    }
+    return a;
+}
+
+bool frmEditor::mayDropText() {
+    if (!marked()) return true;
+    bool saved = false;
+    const dlg::Answer a = ЗапросСохранения(saved);
+    if (a == dlg::Answer::No) return true;
+    return a == dlg::Answer::Yes && saved;
+}
+
+void frmEditor::closeEvent(QCloseEvent* e) {
+    if (!closingAsked_ && !mayDropText()) {
+        e->ignore();
+        return;
+    }
+    // The dialog's own close handling ends in reject(), which must not ask again.
+    const bool asked = closingAsked_;
+    closingAsked_ = true;
+    QDialog::closeEvent(e);
+    closingAsked_ = asked;
+}
+
+void frmEditor::reject() {
+    // Esc and the close box of a modal window come here: the same question.
+    if (!closingAsked_ && !mayDropText()) return;
+    const bool asked = closingAsked_;
+    closingAsked_ = true;
+    QDialog::reject();
+    closingAsked_ = asked;
+}
+
+void frmEditor::Найти(bool ask) {
+    QString search = ТекстПоиска;
+    if (ask || ТекстПоиска.isEmpty()) {
+        const QString selected = Text1->selectedPlainText();
+        if (!selected.isEmpty()) ТекстПоиска = selected;
+        const std::optional<QString> answer =
+            dlg::input(QStringLiteral("Введите слово или фразу:"), QStringLiteral("Поиск"), ТекстПоиска);
+        search = answer ? answer->toLower() : QString();
+    }
+    ТекстПоиска = search;
+    if (search.isEmpty()) return;
+    Text1->setFocus();
+    const QString haystack = Text1->text().toLower();
+    const std::optional<qsizetype> hit = editortext::findNext(haystack, search, Text1->selectionStartChar());
+    if (!hit) {
+        dlg::message(QStringLiteral("Значение не найдено."), dlg::Buttons::Ok, dlg::Icon::Information);
+        ТекстПоиска.clear();
+        return;
+    }
+    Text1->setFocus();
+    Text1->selectChars(*hit, search.size());
+}
+
+void frmEditor::ПоказатьНомерСтроки() {
+    status(QStringLiteral("Строка ") + QString::number(Text1->lineOfSelectionEnd()));
+}
+
+void frmEditor::РазмерШрифта(bool larger) {
+    QFont f = Text1->font();
+    const int size = std::clamp(f.pointSize() + (larger ? 2 : -2), kMinFont, kMaxFont);
+    f.setPointSize(size);
+    Text1->setFont(f);
+}
+
+void frmEditor::Отменить() {
+    Text1->undo();
+}
+
+void frmEditor::Toolbar1_ButtonClick(const QString& key) {
+    if (key == QLatin1String("New"))
+        Создать();
+    else if (key == QLatin1String("Open"))
+        Открыть();
+    else if (key == QLatin1String("Save") || key == QLatin1String("mSave")) {
+        if (СохранитьФайл(sfl.isEmpty() ? QString() : shownPath()) && marked()) Заголовок();
+    } else if (key == QLatin1String("mSaveAs"))
+        СохранитьКак();
+    else if (key == QLatin1String("Undo"))
+        Отменить();
+    else if (key == QLatin1String("Macro"))
+        status(QStringLiteral("Проверка электронного документа по XML-схеме появится вместе с проверкой в "
+                              "главном окне."));
+    else if (key == QLatin1String("keySign"))
+        status(QStringLiteral(
+            "Подписание электронного документа появится вместе с подписанием в главном окне."));
+    else if (key == QLatin1String("keyZip"))
+        status(QStringLiteral("Создание ZIP-архива появится вместе с ZIP-архивами в главном окне."));
+    else if (key == QLatin1String("keyUp"))
+        РазмерШрифта(true);
+    else if (key == QLatin1String("keyDown"))
+        РазмерШрифта(false);
+    else if (key == QLatin1String("keyFind"))
+        Найти(true);
+}
+
+bool frmEditor::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    modifiers &= ~Qt::KeypadModifier;
+    const bool ctrl = modifiers == Qt::ControlModifier;
+    if (ctrl && key == Qt::Key_N) {
+        Создать();
+        return false;
+    }
+    if (ctrl && key == Qt::Key_O) {
+        Открыть();
+        return true;
+    }
+    if (ctrl && key == Qt::Key_S) {
+        Toolbar1_ButtonClick(QStringLiteral("Save"));
+        return true;
+    }
+    if (ctrl && key == Qt::Key_F) {
+        Найти(true);
+        return false;
+    }
+    if (ctrl && key == Qt::Key_A) {
+        Text1->selectAll(true);
+        return true;
+    }
+    if (key == Qt::Key_F3 && !ctrl) {
+        Найти(false);
+        return false;
+    }
+    return false;
+}
+
+bool frmEditor::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == Text1 || watched == Text1->viewport()) && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (Form_KeyDown(k->key(), k->modifiers())) return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

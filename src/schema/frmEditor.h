@@ -1,0 +1,90 @@
+#pragma once
+// The text and XML viewer-editor: shows a protocol, a template file or an
+// electronic document in one large text box, titled by the file's path and,
+// for a document, by its kind; marks the title when the text is edited and
+// offers search, the caret's line, font size, undo and saving. The callers set
+// the public variables before the window loads, or call ОткрытьФайл.
+#include "platform/Dialogs.h"
+
+#include <QDateTime>
+#include <QDialog>
+
+class EditorBox;
+class QAction;
+class QStatusBar;
+class QToolBar;
+
+class frmEditor : public QDialog {
+    Q_OBJECT
+  public:
+    explicit frmEditor(QWidget* parent = nullptr);
+
+    // Set by the caller before the window loads.
+    QString txt;          // the text shown, and the reference of the change mark
+    bool sLog = false;    // text mode: a plain text or protocol rather than an electronic document
+    QString sd;           // folder of the shown file
+    QString sfl;          // its file name
+    bool sAct = false;    // kept for the caller; the window does not read it
+    QString sOpPath;      // a copy of sd made at load
+    bool sEncode = false; // the text was decoded from UTF-8 rather than Windows-1251
+
+    EditorBox* Text1 = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QStatusBar* SB1 = nullptr;
+
+    static int StrUtils_GetCountSubStrings(const QString& text, const QString& sub, int start);
+    // Writes the text to the path in the encoding and line ends it was read in;
+    // an empty path asks for one (Save as).
+    bool СохранитьФайл(const QString& path);
+    void Заголовок();
+    void Создать();
+    void Открыть();
+    void СохранитьКак();
+    void ОткрытьФайл(const QString& path);
+    int ПроверитьВидXML(const QString& path);
+    void ShowButtons(bool visible);
+    void itsXml(const QString& path);
+
+    // Puts txt into the text box, sets the caption and the size; runs once,
+    // before the window is first shown at the latest.
+    void Form_Load();
+    void Найти(bool ask);
+    void ПоказатьНомерСтроки();
+    void РазмерШрифта(bool larger);
+    void Отменить();
+    // Asks whether to save the edited text; the button pressed.
+    dlg::Answer ЗапросСохранения(bool& saved);
+
+    void Toolbar1_ButtonClick(const QString& key);
+    // The window's keys, seen before the text box: true when the key goes no further.
+    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+    int fontSize() const;
+    bool marked() const;
+    QString shownPath() const;
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // The edited text may go: asks first when the caption bears the mark.
+    bool mayDropText();
+    void readFile(const QString& path);
+    void textChanged();
+    void status(const QString& text);
+
+    bool loaded_ = false;
+    bool filling_ = false;
+    bool closingAsked_ = false;
+    QString ТекстПоиска;
+    // The kind of the file last read, so the caption needs no second parse.
+    struct KindCache {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+        int kind = 0;
+    } kindCache_;
+};

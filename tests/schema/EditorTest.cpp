@@ -1,0 +1,299 @@
+#include "platform/Cp1251.h"
+#include "platform/Dialogs.h"
+#include "schema/EditorBox.h"
+#include "schema/EditorText.h"
+#include "schema/frmEditor.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class Editor : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dlg::script::clear();
+        dir = testsupport::freshDir("editor");
+        e = std::make_unique<frmEditor>();
+    }
+    void TearDown() override { dlg::script::clear(); }
+
+    QString file(const QString& name, const QByteArray& bytes) {
+        const QString path = dir + u'/' + name;
+        testsupport::writeBytes(path, bytes);
+        return path;
+    }
+    QString status() const { return e->SB1->currentMessage(); }
+    bool buttonShown(const char* key) const {
+        return e->Toolbar1->findChild<QAction*>(QString::fromLatin1(key))->isVisible();
+    }
+    void type(const QString& text) { QTest::keyClicks(e->Text1, text); }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(e->Text1, k, m); }
+    std::vector<dlg::Asked> asked(const char* kind) const {
+        std::vector<dlg::Asked> out;
+        for (const dlg::Asked& a : dlg::script::asked())
+            if (a.kind == QLatin1String(kind)) out.push_back(a);
+        return out;
+    }
+
+    QString dir;
+    std::unique_ptr<frmEditor> e;
+};
+
+TEST_F(Editor, LoadOfEmptyText) {
+    e->sLog = true;
+    e->Form_Load();
+    EXPECT_EQ(e->Text1->toPlainText(), QString());
+    EXPECT_EQ(status(), "Строка 1");
+    EXPECT_FALSE(e->marked());
+    EXPECT_FALSE(buttonShown("Macro"));
+}
+
+TEST_F(Editor, CaptionsByKind) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* prefix;
+        bool documentButtons;
+    } cases[] = {
+        {"tp.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<TP Version=\"06\"/>\r\n",
+         "Технический план: ", true},
+        {"st.xml", "<StatementGKN/>", "Заявление: ", true},
+        {"act.xml", "<InspectionAct/>", "Акт обследования: ", true},
+        {"other.xml", "<Other/>", "", true}, // XML of no kind: the caption falls back to the path
+        {"temp.txt", "Шаблон", "", false},
+    };
+    for (const Case& c : cases) {
+        const QString path = file(c.name, c.bytes);
+        e = std::make_unique<frmEditor>();
+        e->ОткрытьФайл(path);
+        EXPECT_EQ(e->windowTitle(), QString::fromUtf8(c.prefix) + path) << c.name;
+        EXPECT_EQ(status(), "Файл успешно открыт.") << c.name;
+        const bool kindKnown = *c.prefix != 0;
+        EXPECT_EQ(buttonShown("keySign"), kindKnown) << c.name;
+        EXPECT_EQ(e->sLog, !kindKnown) << c.name;
+    }
+    e = std::make_unique<frmEditor>();
+    e->ОткрытьФайл(dir + "/missing.xml");
+    EXPECT_EQ(status(), "Не удалось прочитать файл.");
+    EXPECT_TRUE(e->sLog);
+    EXPECT_EQ(e->windowTitle(), dir + "/missing.xml");
+    EXPECT_EQ(e->Text1->toPlainText(), QString());
+}
+
+TEST_F(Editor, Encodings) {
+    const QByteArray cyr1251 = cp1251::encode(QStringLiteral("Строка utf-8"));
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+        bool utf8;
+    } cases[] = {
+        {"declared UTF-8", QStringLiteral("<?xml encoding=\"UTF-8\"?><a>ё</a>").toUtf8(),
+         QStringLiteral("<?xml encoding=\"UTF-8\"?><a>ё</a>"), true},
+        {"UTF-8 named anywhere", QStringLiteral("текст в utf-8").toUtf8(), QStringLiteral("текст в utf-8"),
+         true},
+        {"the label alone is not enough: Windows-1251 bytes", cyr1251, QStringLiteral("Строка utf-8"), false},
+        {"no label: Windows-1251", cp1251::encode(QStringLiteral("Протокол")), QStringLiteral("Протокол"),
+         false},
+        {"byte order mark kept", QByteArray("\xEF\xBB\xBF") + QStringLiteral("utf-8 ж").toUtf8(),
+         QString(QChar(0xFEFF)) + QStringLiteral("utf-8 ж"), true},
+    };
+    for (const Case& c : cases) {
+        const editortext::Decoded d = editortext::decode(c.bytes);
+        EXPECT_EQ(d.text, c.text) << c.what;
+        EXPECT_EQ(d.utf8, c.utf8) << c.what;
+    }
+}
+
+TEST_F(Editor, SaveGivesBackTheBytesReadAndJustTheEdit) {
+    QByteArray oneLine = "<?xml version=\"1.0\" encoding=\"utf-8\"?><TP Version=\"06\">";
+    for (int i = 0; i < 3000; ++i)
+        oneLine += "<Point><X>" + QByteArray::number(i) + "</X><Y>ъ</Y></Point>";
+    oneLine += "</TP>";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"crlf.txt", cp1251::encode(QStringLiteral("первая\r\nвторая\r\n"))},
+        {"lf.xml", QStringLiteral("<?xml encoding=\"utf-8\"?>\n<a>я</a>\n").toUtf8()},
+        {"bom.xml", QByteArray("\xEF\xBB\xBF<?xml encoding=\"utf-8\"?>\r\n<a/>")},
+        {"nul.txt", QByteArray("before\0after\r\n", 14)},
+        {"oneline.xml", oneLine},
+    };
+    for (const auto& c : cases) {
+        const QString path = file(c.name, c.bytes);
+        e = std::make_unique<frmEditor>();
+        e->ОткрытьФайл(path);
+        ASSERT_TRUE(e->СохранитьФайл(path)) << c.name;
+        EXPECT_EQ(testsupport::readBytes(path), c.bytes) << c.name;
+    }
+    // The one-line document is shown in lines of display; an edit in its middle
+    // saves as that edit alone, and an Enter there ends a line as the file does.
+    EXPECT_GT(e->Text1->lines(), 10);
+    EXPECT_GT(e->Text1->displayBreaks(), 0);
+    const QString path = dir + "/oneline.xml";
+    const qsizetype at = oneLine.indexOf("<X>1500<");
+    const qsizetype shownAt = e->Text1->text().toUtf8().indexOf("<X>1500<");
+    e->Text1->SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(shownAt + 3));
+    type("9");
+    EXPECT_TRUE(e->marked());
+    ASSERT_TRUE(e->СохранитьФайл(path));
+    QByteArray expected = oneLine;
+    expected.insert(at + 3, '9');
+    EXPECT_EQ(testsupport::readBytes(path), expected);
+}
+
+TEST_F(Editor, SaveRefusesWhatWindows1251CannotHold) {
+    const QString path = file("prot.txt", cp1251::encode(QStringLiteral("Протокол\r\n")));
+    e->ОткрытьФайл(path);
+    e->Text1->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+    e->Text1->insert(QStringLiteral("€ ✓"));
+    EXPECT_FALSE(e->СохранитьФайл(path));
+    ASSERT_EQ(asked("message").size(), 1u);
+    EXPECT_TRUE(asked("message")[0].text.contains("Windows-1251"));
+    EXPECT_EQ(testsupport::readBytes(path), cp1251::encode(QStringLiteral("Протокол\r\n")));
+}
+
+TEST_F(Editor, ChangeMark) {
+    e->sLog = true;
+    e->sd = dir;
+    e->sfl = "a.txt";
+    e->txt = "abc\r\ndef";
+    e->Form_Load();
+    EXPECT_EQ(e->windowTitle(), dir + "/a.txt");
+    e->Text1->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(e->marked()) << "empty lines added at the end";
+    type("x");
+    EXPECT_EQ(e->windowTitle(), dir + "/a.txt *");
+    key(Qt::Key_Backspace);
+    type("y");
+    EXPECT_EQ(e->windowTitle(), dir + "/a.txt *") << "one mark, kept after undoing the edit by hand";
+}
+
+TEST_F(Editor, SaveQuestionBeforeTheTextGoes) {
+    const QString a = file("a.txt", "first\r\n");
+    const QString b = file("b.txt", "second\r\n");
+    e->ОткрытьФайл(a);
+    e->show();
+    type("Z");
+    ASSERT_TRUE(e->marked());
+
+    dlg::script::answer(dlg::Answer::Cancel);
+    e->ОткрытьФайл(b);
+    EXPECT_EQ(e->sfl, "a.txt") << "Cancel keeps the edited text";
+    EXPECT_TRUE(e->Text1->toPlainText().startsWith("Z"));
+    ASSERT_EQ(asked("message").size(), 1u);
+    EXPECT_EQ(asked("message")[0].text, "Электронный документ не был сохранен. Сохранить?");
+    EXPECT_EQ(asked("message")[0].icon, dlg::Icon::Exclamation);
+    EXPECT_EQ(status(), "Готово.");
+
+    dlg::script::answer(dlg::Answer::Cancel);
+    e->close();
+    EXPECT_TRUE(e->isVisible());
+    dlg::script::answer(dlg::Answer::Cancel);
+    key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(e->Text1->toPlainText().startsWith("Z"));
+
+    dlg::script::answer(dlg::Answer::Yes);
+    e->Toolbar1_ButtonClick("Open");
+    EXPECT_EQ(testsupport::readBytes(a), "Zfirst\r\n") << "Yes saves first";
+    EXPECT_FALSE(e->marked());
+    ASSERT_EQ(asked("open").size(), 1u); // then the open dialog (answered with nothing)
+
+    type("W");
+    dlg::script::answer(dlg::Answer::No);
+    e->close();
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(testsupport::readBytes(a), "Zfirst\r\n") << "No drops the edit";
+    EXPECT_EQ(asked("message").size(), 5u) << "one question per command";
+}
+
+TEST_F(Editor, SearchAndItsKeys) {
+    e->sLog = true;
+    e->txt = "Первая строка\r\nвторая СТРОКА\r\nконец";
+    e->Form_Load();
+    e->show();
+    // F3 with nothing remembered asks, like Ctrl+F; capitals find small letters.
+    dlg::script::input(QStringLiteral("СТРОКА"));
+    key(Qt::Key_F3);
+    ASSERT_EQ(asked("input").size(), 1u);
+    EXPECT_EQ(asked("input")[0].text, "Введите слово или фразу:");
+    EXPECT_EQ(asked("input")[0].title, "Поиск");
+    EXPECT_EQ(e->Text1->selectedText(), "строка");
+    key(Qt::Key_F3, Qt::ShiftModifier); // searches on
+    EXPECT_EQ(e->Text1->selectedText(), "СТРОКА");
+    EXPECT_EQ(status(), "Строка 2");
+    key(Qt::Key_F3, Qt::ControlModifier); // nothing
+    EXPECT_EQ(e->Text1->selectedText(), "СТРОКА");
+    key(Qt::Key_F3); // wraps to the top
+    EXPECT_EQ(e->Text1->selectionStartChar(), 7);
+    EXPECT_EQ(asked("input").size(), 1u);
+
+    // The selection is proposed; a word found once is found again under the caret.
+    e->Text1->selectChars(e->Text1->text().indexOf("конец"), 5);
+    dlg::script::input(QStringLiteral("конец"));
+    key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(asked("input").back().text, "Введите слово или фразу:");
+    EXPECT_EQ(e->Text1->selectedText(), "конец");
+    EXPECT_TRUE(asked("message").empty());
+
+    // Not found: the message, and the text is forgotten.
+    dlg::script::input(QStringLiteral("нет такого"));
+    e->Toolbar1_ButtonClick("keyFind");
+    ASSERT_EQ(asked("message").size(), 1u);
+    EXPECT_EQ(asked("message")[0].text, "Значение не найдено.");
+    EXPECT_EQ(asked("message")[0].icon, dlg::Icon::Information);
+    dlg::script::input(std::nullopt); // F3 asks again; Cancel keeps the selection
+    key(Qt::Key_F3);
+    EXPECT_EQ(asked("input").size(), 4u);
+    EXPECT_EQ(e->Text1->selectedText(), "конец");
+}
+
+TEST_F(Editor, LineIndicatorFontAndKeys) {
+    e->sLog = true;
+    e->txt = "1\r\n2\n3\r\n4\r\n5\r\n";
+    e->Form_Load();
+    e->show();
+    e->Text1->setCursorPosition(2, 0);
+    EXPECT_EQ(status(), "Строка 3");
+    e->Text1->setSelection(1, 0, 4, 1);
+    EXPECT_EQ(status(), "Строка 5");
+    key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(e->Text1->selectedText(), e->txt);
+
+    for (int i = 0; i < 30; ++i)
+        e->Toolbar1_ButtonClick("keyUp");
+    EXPECT_EQ(e->fontSize(), 40);
+    for (int i = 0; i < 30; ++i)
+        e->Toolbar1_ButtonClick("keyDown");
+    EXPECT_EQ(e->fontSize(), 4);
+
+    dlg::script::files({file("x.txt", cp1251::encode(QStringLiteral("новый")))});
+    key(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(e->Text1->toPlainText(), QString("новый"));
+    EXPECT_EQ(e->sfl, "x.txt");
+
+    type("q");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e->Text1->toPlainText(), QString("новый"));
+    e->Toolbar1_ButtonClick("Macro");
+    EXPECT_TRUE(status().contains("главном окне"));
+}
+
+TEST(EditorText, CountAndTrailingBreaks) {
+    EXPECT_EQ(frmEditor::StrUtils_GetCountSubStrings("a\r\nb\r\nc", "\r\n", 1), 2);
+    EXPECT_EQ(frmEditor::StrUtils_GetCountSubStrings("a\r\nb\r\nc", "\r\n", 3), 1);
+    EXPECT_EQ(frmEditor::StrUtils_GetCountSubStrings("aaaa", "aa", 1), 2);
+    EXPECT_TRUE(editortext::sameText(u"abc\r\n\r\n", u"abc"));
+    EXPECT_FALSE(editortext::sameText(u"abc\r\nx", u"abc"));
+}
+
+} // namespace

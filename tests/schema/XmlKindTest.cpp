@@ -1,0 +1,74 @@
+#include "schema/XmlKind.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct KindCase {
+    const char* what;
+    const char* xml;
+    int kind;
+};
+
+const KindCase kKinds[] = {
+    {"statement GKN", "<StatementGKN/>", 77},
+    {"both statement and plan: the order of the tests decides", "<a><TP Version=\"06\"/><StatementGKN/></a>",
+     77},
+    {"statement of requests", "<r><Requests_GZK_Realty/></r>", 1},
+    {"plan v02", "<STD_TP/>", 2},
+    {"inspection act", "<InspectionAct/>", 3},
+    {"inspection act 2.0.1 by its default namespace",
+     "<InspectionAct xmlns=\"urn://x-artefacts-rosreestr-ru/incoming/inspection/2.0.1\"/>", 8},
+    {"inspection act 2.0.1 declared with a prefix deeper down",
+     "<InspectionAct><x "
+     "xmlns:i=\"urn://x-artefacts-rosreestr-ru/incoming/inspection/2.0.1\"/></InspectionAct>",
+     8},
+    {"plan v06", "<TP Version=\"06\"/>", 7},
+    {"plan v06 under a default namespace",
+     "<TP xmlns=\"urn://x-artefacts-rosreestr-ru/incoming/tp/6.0\" Version=\"06\"/>", 7},
+    {"version with blanks", "<TP Version=\" 06 \"/>", 4},
+    {"another version", "<TP Version=\"03\"/>", 4},
+    {"no version", "<TP/>", 4},
+    {"only the first TP counts", "<a><TP/><TP Version=\"06\"/></a>", 4},
+    {"a prefixed name is another name", "<p:TP xmlns:p=\"urn:x\" Version=\"06\"/>", 0},
+    {"new linear", "<a><NewAllLinear/></a>", 5},
+    {"existing linear", "<ExistAllLinear/>", 5},
+    {"linear by its path", "<TPLinear><Package><SubConstructions/></Package></TPLinear>", 5},
+    {"linear path broken", "<TPLinear><Other><SubConstructions/></Other></TPLinear>", 0},
+    {"TPLinear alone", "<TPLinear><Package/></TPLinear>", 0},
+    {"conditional part", "<a><b><NewConditionalPart/></b></a>", 6},
+    {"existing conditional part", "<ExistConditionalPart/>", 6},
+    {"existing sub-construction", "<ExistSubConstruction/>", 6},
+    {"names compare case-sensitively", "<tp Version=\"06\"/>", 0},
+    {"unknown XML", "<Other/>", 0},
+};
+
+TEST(XmlKind, EveryCodeAndItsEdges) {
+    for (const KindCase& c : kKinds) {
+        const XmlKind k = XmlKind::ofBytes(QByteArray(c.xml));
+        EXPECT_TRUE(k.xml) << c.what;
+        EXPECT_EQ(k.kind, c.kind) << c.what;
+    }
+}
+
+TEST(XmlKind, NotXmlIsZero) {
+    const QString dir = testsupport::freshDir("xmlkind");
+    testsupport::writeBytes(dir + "/empty.xml", {});
+    testsupport::writeBytes(dir + "/text.txt", "TP Version 06\r\n");
+    testsupport::writeBytes(dir + "/broken.xml", "<TP Version=\"06\">");
+    testsupport::writeBytes(dir + "/binary.bin", QByteArray("\x00\x01\xff<TP/>\x00", 9));
+    for (const char* name : {"empty.xml", "text.txt", "broken.xml", "binary.bin", "missing.xml"}) {
+        const XmlKind k = XmlKind::ofFile(dir + "/" + name);
+        EXPECT_FALSE(k.xml) << name;
+        EXPECT_EQ(k.kind, 0) << name;
+    }
+    EXPECT_EQ(XmlKind::ofFile(QString()).kind, 0);
+}
+
+TEST(XmlKind, DeepDocumentsNeedNoRecursion) {
+    const QByteArray deep = testsupport::nested("<a>", "<TP Version=\"06\"/>", "</a>", testsupport::kDeep);
+    EXPECT_EQ(XmlKind::ofBytes(deep).kind, 7);
+}
+
+} // namespace
