@@ -106,7 +106,7 @@ void BM_PairedStarts(benchmark::State& state) {
         state.SetIterationTime((bare + program) / 1e3);
     }
 }
-BENCHMARK(BM_PairedStarts)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairedStarts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // ---- whole starts ----
 
