@@ -315,8 +315,8 @@ void frmView::Уменьшить() {
 }
 
 void frmView::resizeEvent(QResizeEvent* e) {
+    // The picture box redraws when its own size changes; the window's size alone changes nothing drawn.
     QDialog::resizeEvent(e);
-    ОбновитьЧертеж();
 }
 
 bool frmView::eventFilter(QObject* watched, QEvent* e) {
