@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <memory>
 #include <unistd.h>
 
@@ -53,10 +54,18 @@ bench::Side rawSide(int rows) {
     return {{}, [rows] { rawReadDecode(bench::documentFile(rows)); }, {}};
 }
 
+// Memory freed before is given back to the system first, so that both sides
+// of the open pair start from fresh memory at every size alike (below the
+// allocator's threshold for giving it back, a new buffer would reuse warm
+// memory; above it, fault in fresh pages).
+void freshMemory() {
+    malloc_trim(0);
+}
+
 // The plain read + decode as a program writes it: the whole file read, then
-// decoded into a new string.
+// decoded into a new string, in fresh memory.
 bench::Side freshRawSide(int rows) {
-    return {{},
+    return {freshMemory,
             [rows] {
                 QFile f(bench::documentFile(rows));
                 f.open(QIODevice::ReadOnly);
@@ -85,7 +94,7 @@ bench::Comparison& registerOpen(int rows, double target, int pairs) {
     return bench::compare("open/" + std::to_string(rows),
                           "open into the window / raw read + decode, " + std::to_string(rows) + " rows",
                           target,
-                          {{},
+                          {freshMemory,
                            [rows] {
                                Form1& f = bench::shownWindow();
                                if (!f.Открыть(bench::documentFile(rows), false))
