@@ -222,7 +222,12 @@ void registerRedraws() {
 // The first draw of a new viewer (made, loaded, shown, painted) against a redraw.
 void registerFirstDraw() {
     bench::compare("first_draw", "first draw of a new viewer / a redraw, 100,000 points, labels on", 2,
-                   {[] { viewer.reset(); }, [] { viewer = std::make_unique<Viewer>(); }, {}},
+                   {[] {
+                        viewer.reset();
+                        if (ТочкиЧертежа.size() != 100000) fillDrawing(100000);
+                    },
+                    [] { viewer = std::make_unique<Viewer>(); },
+                    {}},
                    {[] {
                         if (!viewer) viewer = std::make_unique<Viewer>();
                         setLabels(true);

@@ -792,15 +792,36 @@ void frmView::разобратьСтили() {
     стилиЛиний_.clear();
     стилиТочек_.reserve(ТочкиЧертежа.size());
     стилиСегментов_.reserve(ТочкиЧертежа.size());
+    // A drawing has few distinct sign, colour and line words: each is read once.
+    QHash<QString, СтильТочки> signs;
+    QHash<QString, QColor> colours;
+    QHash<QString, СтильЛинии> lines;
+    const auto colour = [&](const QString& word) {
+        auto it = colours.constFind(word);
+        if (it == colours.cend()) it = colours.insert(word, цветСлова(word));
+        return *it;
+    };
+    const auto line = [&](const QString& colourWord, const QString& type) {
+        auto it = lines.constFind(type);
+        if (it == lines.cend()) it = lines.insert(type, {QColor(), ВидЛинииТипа(type), ТолщинаЛинии(type)});
+        СтильЛинии s = *it;
+        s.цвет = colour(colourWord);
+        return s;
+    };
     for (const ТочкаЧертежа& p : ТочкиЧертежа) {
-        double r = 0;
-        const QString word = РазобратьЗнакТочки(p.Знак, r).toUpper();
-        стилиТочек_.push_back({цветСлова(p.Цвет), ФигураЗнакаТочки(word), r});
-        стилиСегментов_.push_back(
-            {цветСлова(p.ЦветЛинии), ВидЛинииТипа(p.ТипЛинии), ТолщинаЛинии(p.ТипЛинии)});
+        auto it = signs.constFind(p.Знак);
+        if (it == signs.cend()) {
+            double r = 0;
+            const QString word = РазобратьЗнакТочки(p.Знак, r).toUpper();
+            it = signs.insert(p.Знак, {QColor(), ФигураЗнакаТочки(word), r});
+        }
+        СтильТочки point = *it;
+        point.цвет = colour(p.Цвет);
+        стилиТочек_.push_back(point);
+        стилиСегментов_.push_back(line(p.ЦветЛинии, p.ТипЛинии));
     }
     for (const ЛинияЧертежа& l : ЛинииЧертежа)
-        стилиЛиний_.push_back({цветСлова(l.ЦветЛинии), ВидЛинииТипа(l.ТипЛинии), ТолщинаЛинии(l.ТипЛинии)});
+        стилиЛиний_.push_back(line(l.ЦветЛинии, l.ТипЛинии));
     стилиУстарели_ = false;
 }
 
