@@ -1,8 +1,11 @@
 // The document file at full size, each against the least the same work can
-// cost: the reader against a raw read + Windows-1251 decode of the file, opening
-// into the main window for 10,000 … 200,000 rows (linear), saving against a raw write +
-// fsync + rename of the same bytes, and the reader's peak memory against the
-// file's size (measured in a process of its own). Run: scripts/bench document
+// cost: the reader against a warm raw read + Windows-1251 decode of the file
+// (buffers kept from run to run); opening into the main window for 10,000 …
+// 200,000 rows against a plain read + decode into fresh memory (both sides
+// start from memory given back to the system), and how the time a row grows;
+// saving against a raw write + fsync + rename of the same bytes (checked
+// equal); the reader's peak memory against the file's size (measured in a
+// process of its own). Run: scripts/bench document
 #include "BenchSupport.h"
 
 #include "BenchWindow.h"
@@ -18,6 +21,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <memory>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -75,17 +79,17 @@ bench::Side freshRawSide(int rows) {
             {}};
 }
 
-void registerReader(int rows, int pairs) {
-    bench::compare("reader/" + std::to_string(rows),
-                   "reader / warm raw read + decode, " + std::to_string(rows) + " rows", 3,
-                   {{},
-                    [rows] {
-                        const DocumentReadResult r = readDocumentFile(bench::documentFile(rows));
-                        if (!r.ok()) std::fprintf(stderr, "not read\n");
-                        benchmark::DoNotOptimize(r.model->records.size());
-                    },
-                    {}},
-                   rawSide(rows), pairs);
+bench::Comparison& registerReader(int rows, int pairs) {
+    return bench::compare("reader/" + std::to_string(rows),
+                          "reader / warm raw read + decode, " + std::to_string(rows) + " rows", 3,
+                          {{},
+                           [rows] {
+                               const DocumentReadResult r = readDocumentFile(bench::documentFile(rows));
+                               if (!r.ok()) std::fprintf(stderr, "not read\n");
+                               benchmark::DoNotOptimize(r.model->records.size());
+                           },
+                           {}},
+                          rawSide(rows), pairs);
 }
 
 // Opening into the shown main window until the window has caught up (its
@@ -194,8 +198,8 @@ int main(int argc, char** argv) {
     ЗагрузитьОписаниеПолей();
     for (int rows : kSizes)
         bench::documentFile(rows);
-    registerReader(10000, 15);
-    registerReader(50000, 9);
+    bench::Comparison& reader10k = registerReader(10000, 15);
+    bench::Comparison& reader50k = registerReader(50000, 9);
     std::vector<bench::Comparison*> opens;
     for (int rows : kSizes)
         opens.push_back(&registerOpen(rows, rows <= 50000 ? 25 : 0, rows <= 50000 ? 5 : 3));
@@ -208,6 +212,15 @@ int main(int argc, char** argv) {
         if (perRow10k > 0 && perRow > 0)
             bench::printRatio("open: time a row at " + std::to_string(kSizes[i]) + " / at 10,000 rows",
                               perRow / perRow10k, 1.5, bench::format("%.1f us a row", perRow * 1e3));
+    }
+    // The same opens against the warm raw limit (no verdict: the goal is set against fresh memory).
+    for (const auto& [rows, open, reader] :
+         {std::tuple{10000, opens[0], &reader10k}, {50000, opens[3], &reader50k}}) {
+        const double warm = bench::median(reader->baselineMs);
+        if (warm > 0)
+            bench::printRatio(
+                "open into the window / warm raw read + decode, " + std::to_string(rows) + " rows",
+                bench::median(open->programMs) / warm, 0, bench::format("warm raw %.3g ms", warm));
     }
     reportPeak(argv[0]);
     bench::closeWindow();
