@@ -106,6 +106,10 @@ struct Bare {
     std::vector<bool> segmentToNext;
     bool labels = true;
     QHash<QRgb, QImage> stamps;
+    QHash<QRgb, QVector<QLineF>> lines;
+    QHash<QRgb, QVector<QPointF>> stampsAt;
+    QHash<QRgb, std::pair<QVector<quint32>, QVector<QPointF>>> names;
+    std::vector<QPointF> at;
     explicit Bare(QSize size, bool labelsOn) : labels(labelsOn) {
         widget.resize(size);
         widget.setAttribute(Qt::WA_OpaquePaintEvent);
@@ -126,13 +130,19 @@ struct Bare {
         const QRectF view = QRectF(0, 0, w, h).adjusted(-20, -20, 20, 20);
         QPainter p(&image);
         p.setRenderHint(QPainter::TextAntialiasing);
-        QHash<QRgb, QVector<QLineF>> lines;
-        QHash<QRgb, QVector<QPointF>> stampsAt;
-        QHash<QRgb, std::pair<QVector<quint32>, QVector<QPointF>>> names;
+        // The buffers of the last pass keep their room.
+        for (auto& l : lines)
+            l.clear();
+        for (auto& a : stampsAt)
+            a.clear();
+        for (auto& n : names) {
+            n.first.clear();
+            n.second.clear();
+        }
         const QRawFont raw = QRawFont::fromFont(p.font());
         const QFontMetricsF metrics(p.font());
         const QPointF labelOffset(metrics.horizontalAdvance(u' '), metrics.ascent());
-        std::vector<QPointF> at(ТочкиЧертежа.size());
+        at.resize(ТочкиЧертежа.size());
         for (size_t i = 0; i < ТочкиЧертежа.size(); ++i)
             at[i] = QPointF((ТочкиЧертежа[i].Y - f.Левый) * sx, (f.Верхний - ТочкиЧертежа[i].X) * sy);
         for (size_t i = 0; i < ТочкиЧертежа.size(); ++i) {

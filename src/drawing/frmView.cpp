@@ -1032,11 +1032,12 @@ void frmView::НарисоватьЧертеж() {
     // Upright names are laid out glyph by glyph and drawn as one run per
     // colour; shaping each of many short names costs more than drawing them.
     const QRawFont raw = QRawFont::fromFont(font);
-    struct Надписи {
-        QVector<quint32> glyphs;
-        QVector<QPointF> positions;
-    };
-    QHash<QRgb, Надписи> names;
+    // The runs of the last redraw keep their room: emptied, not made anew.
+    QHash<QRgb, Надписи>& names = надписи_;
+    for (Надписи& run : names) {
+        run.glyphs.clear();
+        run.positions.clear();
+    }
     for (size_t i = 0; i < ТочкиЧертежа.size(); ++i) {
         const ТочкаЧертежа& pt = ТочкиЧертежа[i];
         const СтильТочки& s = стилиТочек_[i];
@@ -1088,6 +1089,7 @@ void frmView::НарисоватьЧертеж() {
         p.drawPoints(it.value());
     }
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        if (it.value().glyphs.isEmpty()) continue;
         QGlyphRun run;
         run.setRawFont(raw);
         run.setGlyphIndexes(it.value().glyphs);
