@@ -10,9 +10,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +70,207 @@ inline QString documentFile(int rows) {
     return path;
 }
 
+// ---- verdicts ----
+
+// Every target a benchmark checks prints one line with "met" or "NOT MET";
+// the closing line of the program counts them (scripts/bench adds them up).
+struct Tally {
+    int met = 0, notMet = 0;
+};
+inline Tally& tally() {
+    static Tally t;
+    return t;
+}
+
+inline const char* verdict(bool met) {
+    ++(met ? tally().met : tally().notMet);
+    return met ? "met" : "NOT MET";
+}
+
+// "label   value   (detail; target <= T: met)"; a target of 0 prints no verdict.
+inline void printRatio(const std::string& label, double x, double target, const std::string& detail = {}) {
+    std::printf("%-62s %8.2f   (", label.c_str(), x);
+    if (!detail.empty()) std::printf("%s%s", detail.c_str(), target > 0 ? "; " : "");
+    if (target > 0) std::printf("target <= %g: %s", target, verdict(x <= target));
+    std::printf(")\n");
+}
+inline void printLimit(const std::string& label, double ms, double limitMs, const std::string& detail = {}) {
+    std::printf("%-62s %8.2f ms   (", label.c_str(), ms);
+    if (!detail.empty()) std::printf("%s; ", detail.c_str());
+    std::printf("target <= %g ms: %s)\n", limitMs, verdict(ms <= limitMs));
+}
+inline void printTally() {
+    std::printf("targets: %d met, %d NOT MET\n", tally().met, tally().notMet);
+    std::fflush(stdout);
+}
+
+inline double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+inline std::string format(const char* f, double a, double b = 0) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, f, a, b);
+    return buf;
+}
+
+// ---- paired measurements ----
+
+// One side of a measurement: what is done before each run (not timed), the
+// work that is timed, and what the work produced (read after a run, not timed)
+// so that the two sides are checked to give the same.
+struct Side {
+    std::function<void()> prepare;
+    std::function<void()> work;
+    std::function<QByteArray()> output;
+};
+
+inline double timedRun(const Side& s) {
+    if (s.prepare) s.prepare();
+    const auto t0 = std::chrono::steady_clock::now();
+    s.work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The program's work and the least the same work can cost, run in pairs
+// whose order alternates (a shared machine slows both sides of a pair alike),
+// after one pair that warms both up and checks that they give the same
+// output. The figure is the median of the pairs' ratios.
+struct Comparison {
+    std::string label;
+    double target = 0;
+    Side program, baseline;
+    std::vector<double> programMs, baselineMs, ratios;
+    bool ran = false;
+    QByteArray mismatch; // empty: the outputs were the same (or not compared)
+    // Extra limit on the program's own time (0: none).
+    double limitMs = 0;
+    std::string limitLabel;
+
+    void warmAndCheck() {
+        timedRun(program);
+        const QByteArray a = program.output ? program.output() : QByteArray();
+        timedRun(baseline);
+        const QByteArray b = baseline.output ? baseline.output() : QByteArray();
+        if (program.output && baseline.output && a != b) {
+            qsizetype i = 0;
+            while (i < a.size() && i < b.size() && a[i] == b[i])
+                ++i;
+            mismatch = "at byte " + QByteArray::number(i) + ": program \"" +
+                       a.mid(std::max<qsizetype>(0, i - 20), 60) + "\" baseline \"" +
+                       b.mid(std::max<qsizetype>(0, i - 20), 60) + "\"";
+        }
+    }
+    void pair(int i) {
+        double p, b;
+        if (i % 2 == 0) {
+            p = timedRun(program);
+            b = timedRun(baseline);
+        } else {
+            b = timedRun(baseline);
+            p = timedRun(program);
+        }
+        programMs.push_back(p);
+        baselineMs.push_back(b);
+        ratios.push_back(b > 0 ? p / b : 0);
+    }
+    void print() const {
+        if (!ran) return;
+        if (!mismatch.isEmpty()) {
+            std::printf("%-62s  outputs differ %s   (target <= %g: %s)\n", label.c_str(),
+                        mismatch.constData(), target, verdict(false));
+            return;
+        }
+        printRatio(label, median(ratios), target,
+                   format("%.3g ms / %.3g ms", median(programMs), median(baselineMs)) + ", median of " +
+                       std::to_string(ratios.size()) + " pairs");
+        if (limitMs > 0) printLimit(limitLabel, median(programMs), limitMs);
+    }
+};
+
+inline std::vector<std::unique_ptr<Comparison>>& comparisons() {
+    static std::vector<std::unique_ptr<Comparison>> c;
+    return c;
+}
+
+// Registers a comparison as a benchmark of `name` (so --benchmark_filter
+// picks it); its verdict is printed by printComparisons().
+inline Comparison& compare(const std::string& name, const std::string& label, double target, Side program,
+                           Side baseline, int pairs = 9) {
+    comparisons().push_back(std::make_unique<Comparison>());
+    Comparison* c = comparisons().back().get();
+    c->label = label;
+    c->target = target;
+    c->program = std::move(program);
+    c->baseline = std::move(baseline);
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [c](benchmark::State& state) {
+                                     c->warmAndCheck();
+                                     int i = 0;
+                                     for (auto _ : state) {
+                                         c->pair(i++);
+                                         state.SetIterationTime((c->programMs.back() + c->baselineMs.back()) /
+                                                                1e3);
+                                     }
+                                     c->ran = true;
+                                     state.counters["ratio"] = median(c->ratios);
+                                 })
+        ->Iterations(pairs)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    return *c;
+}
+
+// A time the program's work must stay within (the median of `runs` runs after one warm-up).
+struct Limit {
+    std::string label;
+    double limitMs = 0;
+    Side program;
+    std::vector<double> ms;
+    bool ran = false;
+    void print() const {
+        if (ran) printLimit(label, median(ms), limitMs, "median of " + std::to_string(ms.size()) + " runs");
+    }
+};
+inline std::vector<std::unique_ptr<Limit>>& limits() {
+    static std::vector<std::unique_ptr<Limit>> l;
+    return l;
+}
+inline Limit& limit(const std::string& name, const std::string& label, double limitMs, Side program,
+                    int runs = 9) {
+    limits().push_back(std::make_unique<Limit>());
+    Limit* l = limits().back().get();
+    l->label = label;
+    l->limitMs = limitMs;
+    l->program = std::move(program);
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [l](benchmark::State& state) {
+                                     timedRun(l->program);
+                                     for (auto _ : state) {
+                                         l->ms.push_back(timedRun(l->program));
+                                         state.SetIterationTime(l->ms.back() / 1e3);
+                                     }
+                                     l->ran = true;
+                                 })
+        ->Iterations(runs)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    return *l;
+}
+
+// Runs the registered benchmarks and prints every verdict in the order registered.
+inline void runAndReport(benchmark::BenchmarkReporter* reporter = nullptr) {
+    benchmark::RunSpecifiedBenchmarks(reporter);
+    std::printf("\n");
+    for (const auto& c : comparisons())
+        c->print();
+    for (const auto& l : limits())
+        l->print();
+}
+
 // Keeps the mean real time of every run, in milliseconds, by name.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
@@ -83,17 +288,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     // Prints a / b against its target (0: no target), when both were run.
     void ratio(const std::string& label, const std::string& a, const std::string& b, double target) const {
         if (!has(a) || !has(b) || ms(b) <= 0) return;
-        const double x = ms(a) / ms(b);
-        std::printf("%-58s %8.2f", label.c_str(), x);
-        if (target > 0) std::printf("   (target <= %g: %s)", target, x <= target ? "met" : "NOT MET");
-        std::printf("\n");
+        printRatio(label, ms(a) / ms(b), target, format("%.3g ms / %.3g ms", ms(a), ms(b)));
     }
     // Prints a time against a limit in milliseconds.
     void limit(const std::string& label, const std::string& a, double limitMs) const {
         if (!has(a)) return;
-        const double x = ms(a);
-        std::printf("%-58s %8.2f ms   (target <= %g ms: %s)\n", label.c_str(), x, limitMs,
-                    x <= limitMs ? "met" : "NOT MET");
+        printLimit(label, ms(a), limitMs);
     }
 
   private:
@@ -125,6 +325,9 @@ struct Environment {
         benchmark::Initialize(&argc, argv);
     }
     ~Environment() {
+        // What the measurements hold (windows among it) goes while the application is there.
+        comparisons().clear();
+        limits().clear();
         benchmark::Shutdown();
         delete app;
     }

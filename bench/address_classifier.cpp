@@ -3,8 +3,10 @@
 // list from the index against a linear filter of every street row.
 // Run: scripts/bench address_classifier
 #include "../tests/address/JetTestWriter.h"
+#include "BenchSupport.h"
 #include "address/ClassifierMdb.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -119,4 +121,17 @@ BENCHMARK(BM_StreetListLinearFilter)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    reporter.ratio("classifier index build / bare libmdb row loop, 1.2M rows", "BM_IndexBuild",
+                   "BM_BareFetchLoop", 3);
+    reporter.ratio("street list from the index / linear filter of 1M streets", "BM_StreetListFromIndex",
+                   "BM_StreetListLinearFilter", 1);
+    benchmark::Shutdown();
+    bench::printTally();
+    return 0;
+}

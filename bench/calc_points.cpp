@@ -1,7 +1,9 @@
 // F9 on the method table over two location copies of 5,000 points each, and
-// a 5,000-row point copy into a drawing table, each against writing the same
-// cells with setTextMatrix alone. Run: scripts/bench calc_points
+// a 5,000-row point copy into a drawing table, each against writing the texts
+// it writes into the same table with setTextMatrix alone (checked equal). Run: scripts/bench calc_points
 #include "BenchSupport.h"
+
+#include "BenchGrid.h"
 
 #include "calc/Calculate.h"
 #include "core/DialogState.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -75,79 +78,47 @@ std::unique_ptr<Документ>& слотДокумента() {
     return *d;
 }
 
-void BM_BareFillMethodCells(benchmark::State& state) {
-    FlexGrid* target = документ().grid(QStringLiteral("ИРМетод"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        документ().form->ОчиститьТаблицу(target);
-        state.ResumeTiming();
-        target->setRows(2 * Точек + 1);
-        for (int r = 1; r <= 2 * Точек; ++r) {
-            target->setTextMatrix(r, 1, QString::number(r / 50 + 1));
-            target->setTextMatrix(r, 2, QString::number(r));
-            target->setTextMatrix(r, 3, QStringLiteral("Геодезический метод"));
-        }
-    }
-}
-BENCHMARK(BM_BareFillMethodCells)->Unit(benchmark::kMillisecond);
-
-void BM_CalculateMethodTable(benchmark::State& state) {
-    FlexGrid* target = документ().grid(QStringLiteral("ИРМетод"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        документ().form->ОчиститьТаблицу(target);
+// The program's command on a cleared table, against writing the texts it
+// writes into the same table cleared (checked equal).
+void registerPair(const std::string& name, const std::string& label, const QString& key,
+                  std::function<void()> answers) {
+    auto texts = std::make_shared<std::vector<QStringList>>();
+    auto clear = [key] {
+        документ().form->ОчиститьТаблицу(документ().grid(key));
         dlg::script::clear();
-        state.ResumeTiming();
-        РасчетПоля(*документ().form, Документ::id(QStringLiteral("ИРМетод")));
-    }
-    state.counters["rows"] = target->Rows() - 1;
+    };
+    bench::compare(name, label, 3,
+                   {[clear, answers] {
+                        clear();
+                        answers();
+                    },
+                    [key] { РасчетПоля(*документ().form, Документ::id(key)); },
+                    [key, texts] {
+                        *texts = bench::gridTexts(*документ().grid(key));
+                        return bench::gridCells(*документ().grid(key));
+                    }},
+                   {clear, [key, texts] { bench::writeTexts(*документ().grid(key), *texts); },
+                    [key] { return bench::gridCells(*документ().grid(key)); }},
+                   9);
 }
-BENCHMARK(BM_CalculateMethodTable)->Unit(benchmark::kMillisecond);
-
-void BM_BareFillCopiedPoints(benchmark::State& state) {
-    FlexGrid* target = документ().grid(QStringLiteral("ГПТочки"));
-    const FlexGrid* source = документ().grid(QStringLiteral("МЗТочкиС"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        документ().form->ОчиститьТаблицу(target);
-        state.ResumeTiming();
-        target->setRows(Точек + 1);
-        for (int r = 1; r <= Точек; ++r) {
-            for (int c = 1; c <= 4; ++c)
-                target->setTextMatrix(r, c, source->TextMatrix(r, c));
-            target->setTextMatrix(r, 5, СтилиИмпорта.ЗнакТочки);
-            target->setTextMatrix(r, 6, СтилиИмпорта.ЦветТочки);
-            target->setTextMatrix(r, 7, СтилиИмпорта.ТипЛинии);
-            target->setTextMatrix(r, 8, СтилиИмпорта.ЦветЛинии);
-        }
-    }
-}
-BENCHMARK(BM_BareFillCopiedPoints)->Unit(benchmark::kMillisecond);
-
-void BM_CopyPointsWithStyles(benchmark::State& state) {
-    FlexGrid* target = документ().grid(QStringLiteral("ГПТочки"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        документ().form->ОчиститьТаблицу(target);
-        dlg::script::clear();
-        dlg::script::modal([](QDialog& d) {
-            auto& w = static_cast<frmImDial&>(d);
-            w.Cm1->setCurrentIndex(0); // the first location copy
-            w.OKButton_Click();
-            return int(d.result());
-        });
-        state.ResumeTiming();
-        РасчетПоля(*документ().form, Документ::id(QStringLiteral("ГПТочки")));
-    }
-    state.counters["rows"] = target->Rows() - 1;
-}
-BENCHMARK(BM_CopyPointsWithStyles)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
     bench::Environment env(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    registerPair("method_table", "F9 on the method table, 2 x 5,000 points / writing its cells",
+                 QStringLiteral("ИРМетод"), [] {});
+    registerPair("copy_points", "copying 5,000 points with styles / writing its cells",
+                 QStringLiteral("ГПТочки"), [] {
+                     dlg::script::modal([](QDialog& d) {
+                         auto& w = static_cast<frmImDial&>(d);
+                         w.Cm1->setCurrentIndex(0); // the first location copy
+                         w.OKButton_Click();
+                         return int(d.result());
+                     });
+                 });
+    bench::runAndReport();
     слотДокумента().reset();
+    bench::printTally();
     return 0;
 }

@@ -1,12 +1,14 @@
-// The contour engine on an import of 50,000 points in 5,000 closed contours
+// The contour engine on imports of 10,000, 50,000 and 200,000 points in closed contours
 // (split, north-west start and clockwise running, numbering with one number
 // for coinciding points, writing into a grid), against writing the same
-// texts into the grid. Run: scripts/bench contours
+// texts into the grid (checked equal), and how the time a point grows. Run: scripts/bench contours
 #include "BenchSupport.h"
 
-#include "geometry/Contours.h"
+#include "BenchGrid.h"
+
 #include "core/Text.h"
 #include "drawing/PointCatalogue.h"
+#include "geometry/Contours.h"
 #include "geometry/GridWriter.h"
 #include "import/coordinates/ImportParameters.h"
 #include "mainwindow/MainWindowGrids.h"
@@ -15,15 +17,15 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <memory>
 
 namespace {
 
-constexpr int Contours = 5000;
-constexpr int PointsPerContour = 9; // and the closing point: 50,000 in all
+constexpr int PointsPerContour = 9; // and the closing point: ten rows a contour
 
 // Anticlockwise rings of nine points with a shared corner between neighbours,
 // so that coinciding points take one number.
-СписокТочек importedPoints() {
+СписокТочек importedPoints(int Contours) {
     СписокТочек points;
     points.reserve(size_t(Contours) * (PointsPerContour + 1));
     for (int c = 0; c < Contours; ++c) {
@@ -51,16 +53,17 @@ constexpr int PointsPerContour = 9; // and the closing point: 50,000 in all
     return c;
 }
 
-void BM_EngineAndGridWrite(benchmark::State& state) {
-    const СписокТочек source = importedPoints();
+struct Run {
+    СписокТочек source, points;
+    std::unique_ptr<FlexGrid> grid;
+    std::vector<QStringList> texts; // what the engine writes, row by row
     bench::NoTabs window;
-    for (auto _ : state) {
-        state.PauseTiming();
-        СписокТочек points = source;
-        FlexGrid grid;
-        grid.setCols(12);
-        grid.setRows(2);
-        state.ResumeTiming();
+    void freshGrid() {
+        grid = std::make_unique<FlexGrid>();
+        grid->setCols(12);
+        grid->setRows(2);
+    }
+    void engine() {
         НачалаКонтуров starts;
         РазбитьНаКонтуры(points, starts);
         ПараметрыВставки options;
@@ -71,41 +74,50 @@ void BM_EngineAndGridWrite(benchmark::State& state) {
         options.ПустаяСтрока = true;
         УпорядочитьКонтуры(points, starts, options);
         НумерацияИмпортируемыхТочек(points, starts, options, window);
-        ТочкиВТаблицу(grid, points, starts, columns(), false, true, false);
-        benchmark::DoNotOptimize(grid.Rows());
+        ТочкиВТаблицу(*grid, points, starts, columns(), false, true, false);
     }
-}
-BENCHMARK(BM_EngineAndGridWrite)->Unit(benchmark::kMillisecond);
+    // The least the same writing can cost: the engine's texts, ready, set cell by cell.
+    void bare() { bench::writeTexts(*grid, texts, 0); }
+};
 
-void BM_SameTextsIntoTheGrid(benchmark::State& state) {
-    const СписокТочек source = importedPoints();
-    // The texts the engine writes: a row per point and an empty row between contours.
-    std::vector<QStringList> rows;
-    for (size_t i = 0; i < source.size(); ++i) {
-        if (i > 0 && i % (PointsPerContour + 1) == 0) rows.push_back({});
-        const ТочкаЧертежа& p = source[i];
-        rows.push_back(
-            {p.Контур, QStringLiteral("н") + QString::number(i), ЧислоВТекст(p.X), ЧислоВТекст(p.Y)});
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        FlexGrid grid;
-        grid.setCols(12);
-        grid.setRows(2);
-        state.ResumeTiming();
-        grid.setRows(int(rows.size()) + 1);
-        for (int r = 0; r < int(rows.size()); ++r)
-            for (int c = 0; c < rows[size_t(r)].size(); ++c)
-                grid.setTextMatrix(r + 1, c + 1, rows[size_t(r)][c]);
-        benchmark::DoNotOptimize(grid.Rows());
-    }
+void registerSize(int contours, int pairs) {
+    auto run = std::make_shared<Run>();
+    run->source = importedPoints(contours);
+    run->points = run->source;
+    run->freshGrid();
+    run->engine();
+    run->texts = bench::gridTexts(*run->grid, 0);
+    const int points = contours * (PointsPerContour + 1);
+    bench::compare("contours/" + std::to_string(points),
+                   "contour engine + grid write / the same texts into the grid, " + std::to_string(points) +
+                       " points",
+                   3,
+                   {[run] {
+                        run->points = run->source;
+                        run->freshGrid();
+                    },
+                    [run] { run->engine(); }, [run] { return bench::gridCells(*run->grid, 0); }},
+                   {[run] { run->freshGrid(); }, [run] { run->bare(); },
+                    [run] { return bench::gridCells(*run->grid, 0); }},
+                   pairs);
 }
-BENCHMARK(BM_SameTextsIntoTheGrid)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
     bench::Environment env(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    registerSize(1000, 9);
+    registerSize(5000, 7);
+    registerSize(20000, 5);
+    bench::runAndReport();
+    const auto& c = bench::comparisons();
+    if (c.size() == 3) {
+        const double small = bench::median(c[0]->programMs) / 10000,
+                     large = bench::median(c[2]->programMs) / 200000;
+        if (small > 0 && large > 0)
+            bench::printRatio("contour engine: time a point at 200,000 / at 10,000 points", large / small,
+                              1.5, bench::format("%.2f / %.2f us a point", large * 1e3, small * 1e3));
+    }
+    bench::printTally();
     return 0;
 }

@@ -1,7 +1,9 @@
 // Copying a 5,000 × 10 table from another copy of the section, against
-// filling the same cells of a grid with bare setTextMatrix.
+// filling the same cells of a shown grid with bare setTextMatrix (checked equal).
 // Run: scripts/bench copy_table
 #include "BenchSupport.h"
+
+#include "BenchGrid.h"
 
 #include "content/CopyFrom.h"
 #include "core/DocumentState.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 constexpr int kRows = 5000, kCols = 10;
@@ -25,68 +28,85 @@ QString cellText(int r, int c) {
     return QString::number(r * 100 + c);
 }
 
-void BM_BareSetTextMatrix(benchmark::State& state) {
-    // Shown, as a table of the window is.
-    FlexGrid grid;
-    grid.resize(1000, 300);
-    grid.show();
-    grid.setCols(kCols + 1);
-    for (auto _ : state) {
-        grid.setRows(2);
-        grid.setRows(kRows + 1);
-        for (int r = 1; r <= kRows; ++r)
-            for (int c = 1; c <= kCols; ++c)
-                grid.setTextMatrix(r, c, cellText(r, c));
-        benchmark::DoNotOptimize(grid.Rows());
-    }
-}
-BENCHMARK(BM_BareSetTextMatrix)->Unit(benchmark::kMillisecond);
-
-void BM_CopyTableBetweenCopies(benchmark::State& state) {
-    ВерсияДокумента = 6;
-    ЗагрузитьОписаниеПолей();
+struct Document {
     Form1 form;
-    form.resize(1400, 900);
-    form.show();
-    form.ИзменитьВерсиюXML();
-    form.ОчиститьФорму();
-    const int s = НомерРаздела(QStringLiteral("Построения"));
-    ЭкземплярДобавлен(1, s) = true;
-    ЧислоЭкземпляров[size_t(s)] = 1;
-    form.СоздатьЭлементыРаздела(false, 0);
-    form.ДобавитьРаздел(QStringLiteral("Построения"), true);
-    const int row = НомерЗакладки(QStringLiteral("ГПТочки"));
-    auto* source = qobject_cast<FlexGrid*>(form.Элемент(row, 0).control);
-    auto* target = qobject_cast<FlexGrid*>(form.Элемент(1000 + row, 0).control);
-    source->setRows(kRows + 1);
-    for (int r = 1; r <= kRows; ++r)
-        for (int c = 1; c <= kCols && c < source->Cols(); ++c)
-            source->setTextMatrix(r, c, cellText(r, c));
-    form.activateWindow();
-    target->setFocus();
-    QApplication::processEvents();
-    for (auto _ : state) {
-        state.PauseTiming();
-        form.ОчиститьТаблицу(target);
-        dlg::script::clear();
-        dlg::script::modal([](QDialog& d) {
-            auto& w = static_cast<frmInput&>(d);
-            w.Est->setCurrentIndex(w.Est->findData(1));
-            w.bPrint_Click();
-            return int(d.result());
-        });
-        state.ResumeTiming();
-        CopyFrom(form, false);
-        benchmark::DoNotOptimize(target->Rows());
+    FlexGrid* source = nullptr;
+    FlexGrid* target = nullptr;
+    FlexGrid bare; // shown, as a table of the window is, with the target's columns
+    Document() {
+        ВерсияДокумента = 6;
+        ЗагрузитьОписаниеПолей();
+        form.resize(1400, 900);
+        form.show();
+        form.ИзменитьВерсиюXML();
+        form.ОчиститьФорму();
+        const int s = НомерРаздела(QStringLiteral("Построения"));
+        ЭкземплярДобавлен(1, s) = true;
+        ЧислоЭкземпляров[size_t(s)] = 1;
+        form.СоздатьЭлементыРаздела(false, 0);
+        form.ДобавитьРаздел(QStringLiteral("Построения"), true);
+        const int row = НомерЗакладки(QStringLiteral("ГПТочки"));
+        source = qobject_cast<FlexGrid*>(form.Элемент(row, 0).control);
+        target = qobject_cast<FlexGrid*>(form.Элемент(1000 + row, 0).control);
+        source->setRows(kRows + 1);
+        for (int r = 1; r <= kRows; ++r)
+            for (int c = 1; c <= kCols && c < source->Cols(); ++c)
+                source->setTextMatrix(r, c, cellText(r, c));
+        bare.setCols(target->Cols());
+        bare.resize(1000, 300);
+        bare.show();
+        form.activateWindow();
+        target->setFocus();
+        QApplication::processEvents();
     }
-    if (target->Rows() != kRows + 1) state.SkipWithError("the table was not copied");
+};
+std::unique_ptr<Document> document;
+
+void registerCopy() {
+    bench::compare("copy_table", "copy a 5,000 x 10 table between copies / bare setTextMatrix of its cells",
+                   2,
+                   {[] {
+                        if (!document) document = std::make_unique<Document>();
+                        document->form.ОчиститьТаблицу(document->target);
+                        dlg::script::clear();
+                        dlg::script::modal([](QDialog& d) {
+                            auto& w = static_cast<frmInput&>(d);
+                            w.Est->setCurrentIndex(w.Est->findData(1));
+                            w.bPrint_Click();
+                            return int(d.result());
+                        });
+                    },
+                    [] {
+                        CopyFrom(document->form, false);
+                        QApplication::processEvents();
+                    },
+                    [] { return bench::gridCells(*document->target); }},
+                   {[] {
+                        document->bare.setRows(2);
+                        for (int c = 1; c < document->bare.Cols(); ++c)
+                            document->bare.setTextMatrix(1, c, QString());
+                    },
+                    [] {
+                        FlexGrid& g = document->bare;
+                        const FlexGrid& from = *document->source;
+                        g.setRows(from.Rows());
+                        for (int r = 1; r < from.Rows(); ++r)
+                            for (int c = 1; c < from.Cols(); ++c)
+                                if (const QString t = from.TextMatrix(r, c); !t.isEmpty())
+                                    g.setTextMatrix(r, c, t);
+                        QApplication::processEvents();
+                    },
+                    [] { return bench::gridCells(document->bare); }},
+                   9);
 }
-BENCHMARK(BM_CopyTableBetweenCopies)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
     bench::Environment env(argc, argv);
     settings::save(QStringLiteral("User"), QStringLiteral("QNewPart"), QStringLiteral("0"));
-    benchmark::RunSpecifiedBenchmarks();
+    registerCopy();
+    bench::runAndReport();
+    document.reset();
+    bench::printTally();
     return 0;
 }

@@ -1,37 +1,49 @@
-// A full redraw of the drawing viewer (1600 × 1000 offscreen) with 100,000
-// points in contours of ten ("окружн." signs, solid segments, two colours),
-// beside a bare QPainter loop drawing the same dots, circles and segments
-// point by point. Run: scripts/bench drawing
+// The drawing viewer as a user meets it: its own window at the size it
+// starts with, labels on as it starts, 100,000 points in contours of ten
+// ("окружн." signs, solid segments, two colours). A redraw (the frame painted
+// and shown on the window) against its limit and against the least the same
+// picture can cost (one QPainter pass: segments gathered by colour, one stamp
+// per sign, the names as glyph runs); the first draw of a new viewer against a
+// redraw; F5 on a plan of 40,000 points to the viewer's first paint; a zoom
+// step on 1,000,000 points. Run: scripts/bench drawing
 #include "BenchSupport.h"
 
+#include "BenchWindow.h"
+#include "core/DocumentState.h"
+#include "definitions/Definitions.h"
 #include "drawing/frmView.h"
 #include "geometry/DrawingRecords.h"
 #include "mainwindow/Copies.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowGrids.h"
-#include "platform/Dialogs.h"
-#include "platform/Settings.h"
+#include "platform/TabStrip.h"
 #include "platform/ToolBarEx.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <memory>
 
 namespace {
 
-constexpr int Points = 100000, PerContour = 10;
+constexpr int PerContour = 10;
 
-void fillDrawing() {
+void fillDrawing(int points) {
     ТочкиЧертежа.clear();
     ЛинииЧертежа.clear();
-    for (int i = 0; i < Points; ++i) {
+    ТочкиЧертежа.reserve(size_t(points));
+    const int across = int(std::sqrt(points / PerContour)) + 1;
+    for (int i = 0; i < points; ++i) {
         const int c = i / PerContour, k = i % PerContour;
         const double a = 2 * M_PI * k / PerContour;
         ТочкаЧертежа p;
-        p.X = 6170000 + (c / 100) * 30.0 + 10 * std::cos(a);
-        p.Y = 2250000 + (c % 100) * 30.0 + 10 * std::sin(a);
+        p.X = 6170000 + (c / across) * 30.0 + 10 * std::cos(a);
+        p.Y = 2250000 + (c % across) * 30.0 + 10 * std::sin(a);
         p.Имя = QString::number(i + 1);
         p.Контур = QString::number(c + 1);
         p.Знак = QStringLiteral("окружн.");
@@ -42,119 +54,275 @@ void fillDrawing() {
     }
 }
 
+// Processes events until the widget has been painted once.
+class PaintWatch : public QObject {
+  public:
+    explicit PaintWatch(QWidget* w) : w_(w) { w->installEventFilter(this); }
+    ~PaintWatch() override { w_->removeEventFilter(this); }
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted = true;
+        return false;
+    }
+    void wait() {
+        for (int i = 0; i < 100000 && !painted; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+  private:
+    QWidget* w_;
+};
+
+// A viewer loaded and shown as the view command shows it, painted once.
 struct Viewer {
     bench::NoTabs window;
     frmView view{window};
-    explicit Viewer(bool labels) {
-        fillDrawing();
+    Viewer() {
         РазделЧертежа = 0;
         ЭкземплярЧертежа = 1;
         view.Загрузить();
-        view.Toolbar1->Buttons(QStringLiteral("keyABC"))->setValue(labels ? 1 : 0);
-        view.resize(1640, 1100);
+        PaintWatch watch(view.Pic1);
         view.show();
-        QApplication::processEvents();
+        watch.wait();
+    }
+    // A redraw as the viewer makes it, until the window shows it.
+    void redraw() {
+        PaintWatch watch(view.Pic1);
+        view.ОбновитьЧертеж();
+        watch.wait();
     }
 };
 
-void BM_ViewerRedraw(benchmark::State& state) {
-    Viewer v(false);
-    for (auto _ : state)
-        v.view.ОбновитьЧертеж();
-    state.counters["width"] = v.view.Pic1->width();
-    state.counters["height"] = v.view.Pic1->height();
-}
-BENCHMARK(BM_ViewerRedraw)->Unit(benchmark::kMillisecond);
+std::unique_ptr<Viewer> viewer;
 
-void BM_ViewerRedrawZoomedIn(benchmark::State& state) {
-    Viewer v(false);
-    v.view.КоэффициентУвеличения = 0.1f;
-    for (auto _ : state)
-        v.view.ОбновитьЧертеж();
-}
-BENCHMARK(BM_ViewerRedrawZoomedIn)->Unit(benchmark::kMillisecond);
-
-void BM_ViewerRedrawLabels(benchmark::State& state) {
-    Viewer v(true);
-    for (auto _ : state)
-        v.view.ОбновитьЧертеж();
-}
-BENCHMARK(BM_ViewerRedrawLabels)->Unit(benchmark::kMillisecond);
-
-// The same redraw over a registered 8000 × 6000 raster that covers the drawing.
-void BM_ViewerRedrawOverRaster(benchmark::State& state) {
-    const QString file = QDir::temp().filePath(QStringLiteral("zvt_bench_raster.jpg"));
-    if (!QFileInfo::exists(file)) {
-        QImage big(8000, 6000, QImage::Format_RGB32);
-        big.fill(QColor(230, 240, 250));
-        QPainter painter(&big);
-        for (int x = 0; x < 8000; x += 100)
-            painter.drawLine(x, 0, x, 6000);
-        painter.end();
-        big.save(file, "JPG", 80);
-    }
-    РастрРаздела& raster = РастрыРазделов(1, 0);
-    raster = РастрРаздела{};
-    raster.ИмяФайла = file;
-    raster.Зарегистрирован = true;
-    raster.XНижнегоКрая = 6170000 - 20;
-    raster.XВерхнегоКрая = 6170000 + 3000;
-    raster.YЛевогоКрая = 2250000 - 20;
-    raster.YПравогоКрая = 2250000 + 3000;
-    Viewer v(false);
-    for (auto _ : state)
-        v.view.ОбновитьЧертеж();
-    raster = РастрРаздела{};
-}
-BENCHMARK(BM_ViewerRedrawOverRaster)->Unit(benchmark::kMillisecond);
-
-// The same dots, circles and segments, point by point, with a plain transform.
-void BM_BarePainterLoop(benchmark::State& state) {
-    fillDrawing();
-    QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
-    double minX = 1e15, maxX = -1e15, minY = 1e15, maxY = -1e15;
-    for (const ТочкаЧертежа& p : ТочкиЧертежа) {
-        minX = std::min(minX, p.X);
-        maxX = std::max(maxX, p.X);
-        minY = std::min(minY, p.Y);
-        maxY = std::max(maxY, p.Y);
-    }
-    const double scale = std::min(1600 / (maxY - minY), 1000 / (maxX - minX)) / 1.1;
-    const auto at = [&](const ТочкаЧертежа& p) {
-        return QPointF((p.Y - minY) * scale, (maxX - p.X) * scale);
-    };
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter painter(&image);
+// The least the same picture can cost: the styles ready (as the viewer keeps
+// them between redraws), one pass over the points, segments gathered by
+// colour and drawn at once, one stamp per colour, the names as glyph runs per
+// colour, the frame shown on a widget of the same size.
+struct Bare {
+    QWidget widget;
+    QImage image;
+    std::vector<QRgb> colours;
+    std::vector<bool> segmentToNext;
+    bool labels = true;
+    QHash<QRgb, QImage> stamps;
+    QHash<QRgb, QVector<QLineF>> lines;
+    QHash<QRgb, QVector<QPointF>> stampsAt;
+    QHash<QRgb, std::pair<QVector<quint32>, QVector<QPointF>>> names;
+    std::vector<QPointF> at;
+    explicit Bare(QSize size, bool labelsOn) : labels(labelsOn) {
+        widget.resize(size);
+        widget.setAttribute(Qt::WA_OpaquePaintEvent);
+        widget.show();
         for (size_t i = 0; i < ТочкиЧертежа.size(); ++i) {
             const ТочкаЧертежа& p = ТочкиЧертежа[i];
-            const QColor c = p.Цвет == QStringLiteral("красный") ? Qt::red : Qt::black;
-            painter.setPen(c);
-            if (i + 1 < ТочкиЧертежа.size() && ТочкиЧертежа[i + 1].Контур == p.Контур)
-                painter.drawLine(at(p), at(ТочкиЧертежа[i + 1]));
-            painter.drawPoint(at(p));
-            painter.drawEllipse(at(p), 3.33, 3.33);
+            colours.push_back(p.Цвет == QStringLiteral("красный") ? qRgb(255, 0, 0) : qRgb(0, 0, 0));
+            segmentToNext.push_back(p.ТипЛинии != QStringLiteral("нет") && i + 1 < ТочкиЧертежа.size() &&
+                                    ТочкиЧертежа[i + 1].Контур == p.Контур);
+        }
+    }
+    void draw(const РамкаЧертежа& f) {
+        const QSize size = widget.size();
+        if (image.size() != size) image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        const double w = size.width(), h = size.height();
+        const double sx = w / (f.Правый - f.Левый), sy = h / (f.Верхний - f.Нижний);
+        const QRectF view = QRectF(0, 0, w, h).adjusted(-20, -20, 20, 20);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        // The buffers of the last pass keep their room.
+        for (auto& l : lines)
+            l.clear();
+        for (auto& a : stampsAt)
+            a.clear();
+        for (auto& n : names) {
+            n.first.clear();
+            n.second.clear();
+        }
+        const QRawFont raw = QRawFont::fromFont(p.font());
+        const QFontMetricsF metrics(p.font());
+        const QPointF labelOffset(metrics.horizontalAdvance(u' '), metrics.ascent());
+        at.resize(ТочкиЧертежа.size());
+        for (size_t i = 0; i < ТочкиЧертежа.size(); ++i)
+            at[i] = QPointF((ТочкиЧертежа[i].Y - f.Левый) * sx, (f.Верхний - ТочкиЧертежа[i].X) * sy);
+        for (size_t i = 0; i < ТочкиЧертежа.size(); ++i) {
+            if (segmentToNext[i]) lines[colours[i]].append(QLineF(at[i], at[i + 1]));
+            if (!view.contains(at[i])) continue;
+            stampsAt[colours[i]].append(at[i]);
+            if (labels) {
+                auto& run = names[colours[i]];
+                const QList<quint32> g = raw.glyphIndexesForString(ТочкиЧертежа[i].Имя);
+                const QList<QPointF> advances = raw.advancesForGlyphIndexes(g);
+                QPointF a = at[i] + labelOffset;
+                for (qsizetype k = 0; k < g.size(); ++k) {
+                    run.first.append(g[k]);
+                    run.second.append(a);
+                    a += advances[k];
+                }
+            }
+        }
+        for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
+            QPen pen{QColor::fromRgb(it.key())};
+            pen.setCosmetic(true);
+            p.setPen(pen);
+            p.drawLines(it.value());
+        }
+        for (auto it = stampsAt.cbegin(); it != stampsAt.cend(); ++it) {
+            QImage& stamp = stamps[it.key()];
+            if (stamp.isNull()) {
+                stamp = QImage(9, 9, QImage::Format_ARGB32_Premultiplied);
+                stamp.fill(Qt::transparent);
+                QPainter q(&stamp);
+                q.setPen(QColor::fromRgb(it.key()));
+                q.drawEllipse(QRectF(1, 1, 7, 7));
+            }
+            for (const QPointF& c : it.value())
+                p.drawImage(QPoint(int(std::floor(c.x())) - 4, int(std::floor(c.y())) - 4), stamp);
+        }
+        for (auto it = names.cbegin(); it != names.cend(); ++it) {
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setGlyphIndexes(it.value().first);
+            run.setPositions(it.value().second);
+            p.setPen(QColor::fromRgb(it.key()));
+            p.drawGlyphRun(QPointF(0, 0), run);
+        }
+        p.end();
+        // Shown as the viewer shows its frame.
+        PaintWatch watch(&widget);
+        widget.update();
+        watch.wait();
+    }
+};
+std::unique_ptr<Bare> bare;
+
+void setLabels(bool on) {
+    viewer->view.Toolbar1->Buttons(QStringLiteral("keyABC"))->setValue(on ? 1 : 0);
+}
+
+void registerRedraws() {
+    for (const bool labels : {true, false}) {
+        const std::string which = labels ? "labels on" : "labels off";
+        bench::Comparison& c =
+            bench::compare(labels ? "redraw/labels" : "redraw/no_labels",
+                           "viewer redraw, 100,000 points, " + which + " / one bare QPainter pass", 2,
+                           {[labels] {
+                                if (!viewer) {
+                                    fillDrawing(100000);
+                                    viewer = std::make_unique<Viewer>();
+                                }
+                                setLabels(labels);
+                            },
+                            [] { viewer->redraw(); },
+                            {}},
+                           {[labels] {
+                                if (!bare || bare->labels != labels)
+                                    bare = std::make_unique<Bare>(viewer->view.Pic1->size(), labels);
+                            },
+                            [] { bare->draw(*viewer->view.Рамка); },
+                            {}},
+                           9);
+        if (labels) {
+            c.limitMs = 50;
+            c.limitLabel = "viewer redraw, 100,000 points, labels on (as it starts)";
         }
     }
 }
-BENCHMARK(BM_BarePainterLoop)->Unit(benchmark::kMillisecond);
 
-void BM_BareDrawTextLoop(benchmark::State& state) {
-    fillDrawing();
-    QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        for (size_t i = 0; i < ТочкиЧертежа.size(); ++i)
-            painter.drawText(QPointF(double(i % 1600), double(i / 100 % 1000)), ТочкиЧертежа[i].Имя);
-    }
+// The first draw of a new viewer (made, loaded, shown, painted) against a redraw.
+void registerFirstDraw() {
+    bench::compare("first_draw", "first draw of a new viewer / a redraw, 100,000 points, labels on", 2,
+                   {[] {
+                        viewer.reset();
+                        if (ТочкиЧертежа.size() != 100000) fillDrawing(100000);
+                    },
+                    [] { viewer = std::make_unique<Viewer>(); },
+                    {}},
+                   {[] {
+                        if (!viewer) viewer = std::make_unique<Viewer>();
+                        setLabels(true);
+                    },
+                    [] { viewer->redraw(); },
+                    {}},
+                   5);
 }
-BENCHMARK(BM_BareDrawTextLoop)->Unit(benchmark::kMillisecond);
+
+// F5 in the main window on the location section of a 40,000-point plan, until
+// the viewer's picture is first painted (then the viewer is closed).
+void registerF5() {
+    bench::limit("f5", "F5 on a plan of 40,000 points, to the viewer's first paint", 150,
+                 {[] {
+                      viewer.reset();
+                      bare.reset();
+                      Form1& f = bench::shownWindow();
+                      static bool opened = false;
+                      if (!opened) {
+                          f.Открыть(bench::documentFile(40000), false);
+                          for (int i = 1; i <= f.TS1->Count(); ++i)
+                              if (f.TS1->Tag(i) == QStringLiteral("Местоположение"))
+                                  f.TS1->setSelectedItem(i);
+                          QApplication::processEvents();
+                          opened = true;
+                      }
+                      dlg::script::clear();
+                      dlg::script::modal([](QDialog& d) {
+                          auto& v = static_cast<frmView&>(d);
+                          PaintWatch watch(v.Pic1);
+                          v.show();
+                          watch.wait();
+                          v.hide();
+                          return int(QDialog::Rejected);
+                      });
+                  },
+                  [] { ПросмотрЧертежа(bench::shownWindow()); },
+                  {}},
+                 7);
+}
+
+// One zoom step (enlarge, then reduce) on 1,000,000 points, labels on.
+void registerMillion() {
+    static bool in = true;
+    bench::limit("zoom/1M", "zoom step on 1,000,000 points, labels on", 500,
+                 {[] {
+                      if (ТочкиЧертежа.size() != 1000000) {
+                          viewer.reset();
+                          bare.reset();
+                          fillDrawing(1000000);
+                          viewer = std::make_unique<Viewer>();
+                      }
+                  },
+                  [] {
+                      PaintWatch watch(viewer->view.Pic1);
+                      in ? viewer->view.Увеличить() : viewer->view.Уменьшить();
+                      in = !in;
+                      watch.wait();
+                  },
+                  {}},
+                 5);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     bench::Environment env(argc, argv);
+    ВерсияДокумента = 6;
+    ЗагрузитьОписаниеПолей();
+    bench::documentFile(40000);
+    registerRedraws();
+    registerFirstDraw();
+    registerF5();
+    registerMillion();
     benchmark::RunSpecifiedBenchmarks();
+    std::printf("\n");
+    if (viewer)
+        std::printf("viewer picture %d x %d\n", viewer->view.Pic1->width(), viewer->view.Pic1->height());
+    for (const auto& c : bench::comparisons())
+        c->print();
+    for (const auto& l : bench::limits())
+        l->print();
+    viewer.reset();
+    bare.reset();
+    bench::closeWindow();
+    bench::printTally();
     return 0;
 }

@@ -1,7 +1,8 @@
 // What a user does in a table of 40,000 rows, each measured through the main
 // window's own commands until the window has caught up with it (its events,
 // repainting included): moving the cursor, appending, inserting and deleting a
-// row, pasting 1,000 rows. Run: scripts/bench grid
+// row and 1,000 rows, pasting 1,000 rows in the middle and onto the last row.
+// Run: scripts/bench grid
 #include "BenchSupport.h"
 
 #include "core/DocumentState.h"
@@ -15,6 +16,7 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -48,84 +50,94 @@ void enter(FlexGrid& g, int row) {
     dlg::script::clear();
 }
 
-void BM_CursorMove(benchmark::State& state) {
-    FlexGrid& g = table();
-    enter(g, kRows / 2);
-    bool down = true;
-    for (auto _ : state) {
-        QTest::keyClick(&g, down ? Qt::Key_Down : Qt::Key_Up);
-        QApplication::processEvents();
-        down = !down;
-    }
+// Makes rows first … first + count − 1, all columns, the selection.
+void selectRows(FlexGrid& g, int first, int count) {
+    enter(g, first);
+    g.setRowSel(first + count - 1);
+    g.setColSel(g.Cols() - 1);
 }
 
-void BM_AppendRow(benchmark::State& state) {
-    FlexGrid& g = table();
-    enter(g, kRows / 2);
-    for (auto _ : state) {
-        form->ДобавитьСтрокуВКонец();
-        QApplication::processEvents();
-    }
-    g.setRows(kRows + 1);
+// A command given with its question answered Yes (OK for whole rows); the
+// table is set back to 40,000 rows before each run, outside the time.
+bench::Side command(std::function<void(FlexGrid&)> select, std::function<void()> run) {
+    return {[select] {
+                FlexGrid& g = table();
+                g.setRows(kRows + 1);
+                QApplication::processEvents();
+                select(g);
+                dlg::script::answer(dlg::Answer::Yes);
+                dlg::script::answer(dlg::Answer::Ok);
+            },
+            [run] {
+                run();
+                QApplication::processEvents();
+            },
+            {}};
 }
 
-// Times a command given on the middle row, its question answered Yes.
-template <class Command> void atMiddleRow(benchmark::State& state, FlexGrid& g, Command command) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        enter(g, kRows / 2);
-        dlg::script::answer(dlg::Answer::Yes);
-        state.ResumeTiming();
-        command();
-        QApplication::processEvents();
-    }
-}
-
-void BM_InsertRow(benchmark::State& state) {
-    FlexGrid& g = table();
-    atMiddleRow(state, g, [] { form->ВставитьСтроку(false); });
-    g.setRows(kRows + 1);
-}
-
-void BM_DeleteRow(benchmark::State& state) {
-    atMiddleRow(state, table(), [] { form->УдалитьСтроку(false); });
-}
-
-// 1,000 rows of seven cells pasted at a row in the middle of the table.
-void BM_Paste1000Rows(benchmark::State& state) {
-    FlexGrid& g = table();
+QString pasteBlock() {
     QStringList lines;
     for (int r = 1; r <= 1000; ++r)
         lines << QStringLiteral("2\tн%1\t512%2.15\t1312%2.25\t\t0.10\t%1")
                      .arg(r)
                      .arg(r % 1000, 3, 10, QChar(u'0'));
-    QGuiApplication::clipboard()->setText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+void registerAll() {
+    static bool down = true;
+    bench::limit("cursor", "cursor move (a key press)", 30,
+                 {[] {
+                      static bool entered = false;
+                      if (!entered) enter(table(), kRows / 2);
+                      entered = true;
+                      table().setFocus();
+                  },
+                  [] {
+                      QTest::keyClick(&table(), down ? Qt::Key_Down : Qt::Key_Up);
+                      QApplication::processEvents();
+                      down = !down;
+                  },
+                  {}},
+                 31);
+    bench::limit("append", "append a row", 30,
+                 command([](FlexGrid& g) { enter(g, kRows / 2); }, [] { form->ДобавитьСтрокуВКонец(); }), 15);
+    bench::limit("insert", "insert a row", 30,
+                 command([](FlexGrid& g) { enter(g, kRows / 2); }, [] { form->ВставитьСтроку(false); }), 15);
+    bench::limit("delete", "delete a row", 30,
+                 command([](FlexGrid& g) { enter(g, kRows / 2); }, [] { form->УдалитьСтроку(false); }), 15);
+    bench::limit(
+        "delete1000", "delete 1,000 rows (whole rows selected)", 30,
+        command([](FlexGrid& g) { selectRows(g, kRows / 2, 1000); }, [] { form->УдалитьСтроку(false); }), 15);
     // The block is larger than the selection: the question to widen it is answered Yes.
-    atMiddleRow(state, g, [] { form->Вставить(false); });
+    bench::limit("paste/middle", "paste 1,000 rows in the middle", 30,
+                 command(
+                     [](FlexGrid& g) {
+                         QGuiApplication::clipboard()->setText(pasteBlock());
+                         enter(g, kRows / 2);
+                     },
+                     [] { form->Вставить(false); }),
+                 15);
+    bench::limit("paste/last", "paste 1,000 rows onto the last row", 30,
+                 command(
+                     [](FlexGrid& g) {
+                         QGuiApplication::clipboard()->setText(pasteBlock());
+                         enter(g, g.Rows() - 1);
+                     },
+                     [] { form->Вставить(false); }),
+                 15);
 }
 
 } // namespace
-
-BENCHMARK(BM_CursorMove)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AppendRow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InsertRow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteRow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Paste1000Rows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     bench::Environment env(argc, argv);
     ВерсияДокумента = 6;
     ЗагрузитьОписаниеПолей();
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nOn a table of 40,000 rows:\n");
-    reporter.limit("cursor move (a key press)", "BM_CursorMove", 30);
-    reporter.limit("append a row", "BM_AppendRow", 30);
-    reporter.limit("insert a row", "BM_InsertRow", 30);
-    reporter.limit("delete a row", "BM_DeleteRow", 30);
-    reporter.limit("paste 1,000 rows", "BM_Paste1000Rows/0", 30);
-    reporter.limit("paste 1,000 rows onto the last row", "BM_Paste1000Rows/1", 30);
-    std::fflush(stdout);
+    registerAll();
+    std::printf("On a table of 40,000 rows:\n");
+    bench::runAndReport();
     form.reset();
+    bench::printTally();
     return 0;
 }

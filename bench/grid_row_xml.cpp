@@ -1,6 +1,7 @@
 // 10,000 rows of a coordinate table written into their prepared XML row
 // elements by the grid-row writer, against setting the same attributes with
-// bare pugixml calls. Run: scripts/bench grid_row_xml
+// bare pugixml calls, numbers formatted the same way (the two XML texts are
+// checked equal). Run: scripts/bench grid_row_xml
 #include "BenchSupport.h"
 
 #include "calc/ValueFormat.h"
@@ -11,6 +12,10 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
 
 namespace {
 
@@ -53,53 +58,68 @@ void prepare(pugi::xml_document& doc) {
         contour.append_child("Ordinate");
 }
 
-void BM_AddStrokaCoordinates(benchmark::State& state) {
-    const int num = coordinateTable();
-    const QList<QStringList> rows = coordinateRows();
-    const QStringList header = {"№", "Номер точки", "X, м", "Y, м", "Погрешность, м"};
+std::string xmlText(const pugi::xml_document& doc) {
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw);
+    return out.str();
+}
+
+struct State {
+    QList<QStringList> rows = coordinateRows();
+    pugi::xml_document program, bare;
     КонтекстВыгрузкиXML context;
-    context.ВыгрузкаГраф.ПутьXML = ОписаниеГраф.ПутьXML;
-    context.ВыгрузкаГраф.ОбязательностьXML = ОписаниеГраф.ОбязательностьXML;
-    if (state.range(0))
-        context.ЗначениеПоФормату = [](int row, const QString& text) {
+    int num = coordinateTable();
+};
+
+// The program's writer, with the columns' number format ("00": two decimals) or without.
+void registerPair(bool formatted) {
+    auto st = std::make_shared<State>();
+    st->context.ВыгрузкаГраф.ПутьXML = ОписаниеГраф.ПутьXML;
+    st->context.ВыгрузкаГраф.ОбязательностьXML = ОписаниеГраф.ОбязательностьXML;
+    if (formatted)
+        st->context.ЗначениеПоФормату = [](int row, const QString& text) {
             return ФорматироватьЗначение(text, ОписаниеГраф.МаксДлина[row], ОписаниеГраф.ФорматЧисла[row]);
         };
-    pugi::xml_document doc;
-    for (auto _ : state) {
-        state.PauseTiming();
-        prepare(doc);
-        state.ResumeTiming();
-        const pugi::xml_node contour = doc.child("Plan").child("Contour");
-        for (int r = 0; r < kRows; ++r)
-            AddStroka(QStringLiteral("Plan/Contour"), header, rows[r], r + 1, QStringLiteral("Ordinate"), contour,
-                      r + 1, num, context);
-        benchmark::DoNotOptimize(contour.last_child().first_attribute());
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    bench::compare(
+        formatted ? "grid_row_xml/formatted" : "grid_row_xml/plain",
+        formatted ? "grid rows into plan XML / bare pugixml, numbers formatted, 10,000 rows"
+                  : "grid rows into plan XML / bare pugixml, texts as they are, 10,000 rows",
+        3,
+        {[st] { prepare(st->program); },
+         [st] {
+             static const QStringList header = {"№", "Номер точки", "X, м", "Y, м", "Погрешность, м"};
+             const pugi::xml_node contour = st->program.child("Plan").child("Contour");
+             for (int r = 0; r < kRows; ++r)
+                 AddStroka(QStringLiteral("Plan/Contour"), header, st->rows[r], r + 1,
+                           QStringLiteral("Ordinate"), contour, r + 1, st->num, st->context);
+         },
+         [st] { return QByteArray::fromStdString(xmlText(st->program)); }},
+        {[st] { prepare(st->bare); },
+         [st, formatted] {
+             pugi::xml_node row = st->bare.child("Plan").child("Contour").first_child();
+             char buf[64];
+             for (int r = 0; r < kRows; ++r, row = row.next_sibling())
+                 for (int c = 3; c >= 0; --c) { // in the order the writer sets them
+                     const QByteArray text = st->rows[r][c + 1].toUtf8();
+                     if (formatted && c > 0) {
+                         std::snprintf(buf, sizeof buf, "%.2f", std::strtod(text.constData(), nullptr));
+                         row.append_attribute(kAttributes[c]).set_value(buf);
+                     } else {
+                         row.append_attribute(kAttributes[c]).set_value(text.constData());
+                     }
+                 }
+         },
+         [st] { return QByteArray::fromStdString(xmlText(st->bare)); }},
+        15);
 }
-BENCHMARK(BM_AddStrokaCoordinates)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-void BM_BarePugixmlAttributes(benchmark::State& state) {
-    const QList<QStringList> rows = coordinateRows();
-    pugi::xml_document doc;
-    for (auto _ : state) {
-        state.PauseTiming();
-        prepare(doc);
-        state.ResumeTiming();
-        pugi::xml_node row = doc.child("Plan").child("Contour").first_child();
-        for (int r = 0; r < kRows; ++r, row = row.next_sibling())
-            for (int c = 0; c < 4; ++c)
-                row.append_attribute(kAttributes[c]).set_value(rows[r][c + 1].toUtf8().constData());
-        benchmark::DoNotOptimize(row);
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-BENCHMARK(BM_BarePugixmlAttributes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
     bench::Environment env(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    registerPair(false);
+    registerPair(true);
+    bench::runAndReport();
+    bench::printTally();
     return 0;
 }

@@ -2,8 +2,10 @@
 // size shown and painted the same way. Whole starts: the program started as a
 // process (this benchmark started again as the program: the program's own
 // start-up, splash and main window with a new version-06 document) beside a
-// bare Qt program (bench_bare_window), in pairs, from the start of the process
-// to its first paint; the median ratio of the pairs is the figure. Also the
+// bare Qt program (bench_bare_window) at the same place, in pairs whose order
+// alternates, from the start of the process to the first pixels of its window
+// on the display (read from the display); the median ratio of the pairs is
+// the figure. Also the
 // start routine alone in a running process against a bare window made there,
 // which leaves out what every Qt program pays to start. Run it on a display
 // (scripts/bench runs it under Xvfb): scripts/bench startup
@@ -20,7 +22,10 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
+#include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <unistd.h>
@@ -81,30 +86,27 @@ double programStart() {
     return ms;
 }
 
-void BM_BareMainWindow(benchmark::State& state) {
-    for (auto _ : state)
-        state.SetIterationTime(bareStart() / 1e3);
-}
-BENCHMARK(BM_BareMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void BM_ProgramStart(benchmark::State& state) {
-    for (auto _ : state)
-        state.SetIterationTime(programStart() / 1e3);
-}
-BENCHMARK(BM_ProgramStart)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The two starts one after the other in each iteration: a shared machine
-// slows both alike, so the ratio of each pair is steadier than the ratio of
-// the two means; the median of the pairs is reported.
+// The two starts one after the other in each iteration, the order
+// alternating: a shared machine slows both alike, so the ratio of each pair
+// is steadier than the ratio of the two means; the median of the pairs is
+// reported.
 std::vector<double> g_pairRatios;
 void BM_PairedStarts(benchmark::State& state) {
+    int i = 0;
     for (auto _ : state) {
-        const double bare = bareStart(), program = programStart();
+        double bare, program;
+        if (i++ % 2 == 0) {
+            bare = bareStart();
+            program = programStart();
+        } else {
+            program = programStart();
+            bare = bareStart();
+        }
         g_pairRatios.push_back(program / bare);
         state.SetIterationTime((bare + program) / 1e3);
     }
 }
-BENCHMARK(BM_PairedStarts)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairedStarts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // ---- whole starts ----
 
@@ -132,50 +134,95 @@ int startAsProgram(int argc, char** argv) {
         const QRect g = w->geometry();
         std::printf("painted %d %d %d %d\n", g.x(), g.y(), g.width(), g.height());
         std::fflush(stdout);
-        _exit(0);
+        QTimer::singleShot(3000, [] { _exit(0); });
     });
     return app.exec();
 }
 
-// Starts a process and waits for its "painted" line: the time from the start
-// to the line in ms (0 when it failed), and the line.
-double timedStart(const QString& program, const QStringList& arguments, QByteArray* line = nullptr) {
+// A few pixels of the display near the top left of where the windows stand
+// (the splash, in the middle of the screen, does not reach there).
+QRect g_sample;
+QImage grabSample() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || g_sample.isEmpty()) return {};
+    return screen->grabWindow(0, g_sample.x(), g_sample.y(), g_sample.width(), g_sample.height()).toImage();
+}
+
+struct Start {
+    double pixels = 0;  // ms from the start of the process to its window's first pixels on the display
+    double painted = 0; // ms to its own word that the first paint is done
+};
+
+// Starts a process and waits for its window's pixels on the display and its
+// "painted" line; then ends it. The time is 0 where either did not come.
+Start timedStart(const QString& program, const QStringList& arguments, QByteArray* line = nullptr) {
+    Start s;
+    const QImage before = grabSample();
     QProcess p;
     p.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer t;
     t.start();
     p.start(program, arguments);
     QByteArray out;
-    while (!out.contains('\n') && p.waitForReadyRead(10000))
-        out += p.readAllStandardOutput();
-    const double ms = t.nsecsElapsed() / 1e6;
+    while (t.elapsed() < 10000) {
+        if (s.pixels == 0 && !before.isNull()) {
+            const QImage now = grabSample();
+            if (!now.isNull() && now != before) s.pixels = t.nsecsElapsed() / 1e6;
+        }
+        if (s.painted == 0 && p.waitForReadyRead(0)) {
+            out += p.readAllStandardOutput();
+            if (out.contains('\n')) s.painted = t.nsecsElapsed() / 1e6;
+        }
+        if (s.painted > 0 && (s.pixels > 0 || before.isNull())) break;
+        if (p.state() == QProcess::NotRunning) break;
+        QThread::usleep(200);
+    }
+    p.kill();
     p.waitForFinished(10000);
-    if (!out.startsWith("painted")) return 0;
+    if (!out.startsWith("painted")) s.painted = 0;
+    if (before.isNull()) s.pixels = s.painted; // no display to read: the word of the process stands
     if (line) *line = out.trimmed();
-    return ms;
+    return s;
 }
 
-std::vector<double> g_processRatios, g_processProgram, g_processBare;
+std::vector<double> g_processRatios, g_processProgram, g_processBare, g_paintRatios;
 QStringList g_bareGeometry;
 
-// A whole start of the program, then one of the bare Qt program at the place
-// the program's window took.
+// Whole starts of the program and of the bare Qt program at the place the
+// program's window takes, in pairs whose order alternates.
 void BM_WholeStartPairs(benchmark::State& state) {
     const QString self = QCoreApplication::applicationFilePath();
     const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_bare_window");
-    for (auto _ : state) {
+    const QStringList programArguments{QString::fromLatin1(ChildArgument)};
+    {
+        // One start first, not counted: it finds the place and warms the files.
         QByteArray line;
-        const double program = timedStart(self, {QString::fromLatin1(ChildArgument)}, &line);
-        if (g_bareGeometry.isEmpty()) g_bareGeometry = QString::fromLatin1(line).split(u' ').mid(1);
-        const double bareMs = timedStart(bare, g_bareGeometry);
-        if (program <= 0 || bareMs <= 0) {
-            state.SkipWithError("a start did not paint its window");
+        timedStart(self, programArguments, &line);
+        g_bareGeometry = QString::fromLatin1(line).split(u' ').mid(1);
+        if (g_bareGeometry.size() == 4)
+            g_sample = QRect(g_bareGeometry[0].toInt() + 4, g_bareGeometry[1].toInt() + 4, 24, 6);
+        timedStart(bare, g_bareGeometry);
+    }
+    int i = 0;
+    for (auto _ : state) {
+        Start program, bareStart;
+        if (i++ % 2 == 0) {
+            program = timedStart(self, programArguments);
+            bareStart = timedStart(bare, g_bareGeometry);
+        } else {
+            bareStart = timedStart(bare, g_bareGeometry);
+            program = timedStart(self, programArguments);
+        }
+        if (program.pixels <= 0 || bareStart.pixels <= 0) {
+            state.SkipWithError("a start did not show its window");
             return;
         }
-        g_processRatios.push_back(program / bareMs);
-        g_processProgram.push_back(program);
-        g_processBare.push_back(bareMs);
-        state.SetIterationTime((program + bareMs) / 1e3);
+        g_processRatios.push_back(program.pixels / bareStart.pixels);
+        g_processProgram.push_back(program.pixels);
+        g_processBare.push_back(bareStart.pixels);
+        if (program.painted > 0 && bareStart.painted > 0)
+            g_paintRatios.push_back(program.painted / bareStart.painted);
+        state.SetIterationTime((program.pixels + bareStart.pixels) / 1e3);
     }
 }
 BENCHMARK(BM_WholeStartPairs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
@@ -204,19 +251,18 @@ int main(int argc, char** argv) {
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nplatform: %s\n", qPrintable(QGuiApplication::platformName()));
-    reporter.ratio("start routine in a running process / bare (means)", "BM_ProgramStart/manual_time",
-                   "BM_BareMainWindow/manual_time", 0);
     if (!g_pairRatios.empty())
-        std::printf("%-58s %8.2f\n", "start routine in a running process / bare, median of pairs",
-                    median(g_pairRatios));
+        bench::printRatio("start routine in a running process / bare window there", median(g_pairRatios), 0,
+                          "median of pairs");
     if (!g_processRatios.empty()) {
-        std::printf("whole starts, medians: the program %.1f ms, the bare Qt program %.1f ms\n",
-                    median(g_processProgram), median(g_processBare));
-        const double m = median(g_processRatios);
-        std::printf("%-58s %8.2f   (target <= 2: %s)\n",
-                    "whole start to a painted main window / bare Qt program, median", m,
-                    m <= 2 ? "met" : "NOT MET");
+        bench::printRatio(
+            "whole start to the window's first pixels / bare Qt program", median(g_processRatios), 2,
+            bench::format("%.1f ms / %.1f ms", median(g_processProgram), median(g_processBare)) +
+                ", median of " + std::to_string(g_processRatios.size()) + " alternated pairs");
+        if (!g_paintRatios.empty())
+            bench::printRatio("whole start to the first paint done / bare Qt program", median(g_paintRatios),
+                              0, "each process's own word");
     }
-    std::fflush(stdout);
+    bench::printTally();
     return 0;
 }

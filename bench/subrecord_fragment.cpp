@@ -1,12 +1,14 @@
 // Building the fragment of a 1,000-row "Documents" table (each row a nested
 // document with its readable text) against appending the same elements with
-// bare pugixml. Run: scripts/bench subrecord_fragment
+// bare pugixml; the two texts are checked equal. Run: scripts/bench subrecord_fragment
 #include "../tests/subrecord/FragmentFakes.h"
 
+#include "BenchSupport.h"
 #include "core/XmlFragment.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 constexpr int kRows = 1000;
@@ -17,37 +19,39 @@ QString cell(int i) {
 }
 } // namespace
 
-static void BM_BareAppend(benchmark::State& state) {
-    QStringList cells;
-    for (int i = 0; i < kRows; ++i)
-        cells << cell(i);
-    for (auto _ : state) {
-        pugi::xml_document doc;
-        pugi::xml_node root = doc.append_child("Documents");
-        for (const QString& c : cells) {
-            pugi::xml_document nested;
-            РазобратьФрагмент(nested, c);
-            root.append_copy(nested.document_element());
-        }
-        benchmark::DoNotOptimize(ТекстXML(root).size());
-    }
-}
-BENCHMARK(BM_BareAppend)->Unit(benchmark::kMillisecond);
-
-static void BM_BuildDocumentsTable(benchmark::State& state) {
-    FakeFields f(QStringLiteral("Documents"));
-    QList<QStringList> rows;
-    for (int i = 0; i < kRows; ++i)
-        rows << QStringList{QStringLiteral("Документ %1").arg(i), cell(i)};
-    f.grid("Documents").fill(rows);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(built(f).size());
-}
-BENCHMARK(BM_BuildDocumentsTable)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    {
+        auto f = std::make_shared<FakeFields>(QStringLiteral("Documents"));
+        QList<QStringList> rows;
+        QStringList cells;
+        for (int i = 0; i < kRows; ++i) {
+            rows << QStringList{QStringLiteral("Документ %1").arg(i), cell(i)};
+            cells << cell(i);
+        }
+        f->grid("Documents").fill(rows);
+        auto program = std::make_shared<QString>(), bare = std::make_shared<QString>();
+        bench::compare("subrecord_fragment",
+                       "compound value of 1,000 documents / bare pugixml append of them", 3,
+                       {{}, [f, program] { *program = built(*f); }, [program] { return program->toUtf8(); }},
+                       {{},
+                        [cells, bare] {
+                            pugi::xml_document doc;
+                            pugi::xml_node root = doc.append_child("Documents");
+                            for (const QString& c : cells) {
+                                pugi::xml_document nested;
+                                РазобратьФрагмент(nested, c);
+                                root.append_copy(nested.document_element());
+                            }
+                            *bare = ТекстXML(root);
+                        },
+                        [bare] { return bare->toUtf8(); }},
+                       15);
+        bench::runAndReport();
+        bench::comparisons().clear();
+    }
+    benchmark::Shutdown();
+    bench::printTally();
     return 0;
 }

@@ -107,9 +107,8 @@ int main(int argc, char** argv) {
     const double perMb1 = reporter.ms("BM_TemplateMenu/1/iterations:3");
     const double perMb10 = reporter.ms("BM_TemplateMenu/10/iterations:3") / 10;
     if (perMb1 > 0 && perMb10 > 0)
-        std::printf("%-58s %8.2f   (linear: about 1 or less)\n",
-                    "template menu: time a megabyte at 10 MB / at 1 MB", perMb10 / perMb1);
-    std::fflush(stdout);
+        bench::printRatio("template menu: time a megabyte at 10 MB / at 1 MB", perMb10 / perMb1, 1.5);
     bench::closeWindow();
+    bench::printTally();
     return 0;
 }

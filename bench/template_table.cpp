@@ -1,5 +1,7 @@
 // A table part of a template over a 10,000-row grid, against reading the same
-// cells into one string directly. Run: scripts/bench template_table
+// cells into one string directly (the two texts checked equal). Run: scripts/bench template_table
+#include "BenchSupport.h"
+
 #include "content/Templates.h"
 #include "core/DocumentState.h"
 #include "definitions/Definitions.h"
@@ -35,28 +37,26 @@ const Document& document() {
     return d;
 }
 
-void BM_ReadCellsDirectly(benchmark::State& state) {
+// The least the same text can cost: the cells read and appended into one
+// string reserved once.
+QString direct() {
+    static const int number = НомерГрафы(QStringLiteral("ГПТочки"), QStringLiteral("ГПНомерТочки"));
+    static const int x = НомерГрафы(QStringLiteral("ГПТочки"), QStringLiteral("ГПX"));
+    static const int y = НомерГрафы(QStringLiteral("ГПТочки"), QStringLiteral("ГПY"));
     const Document& d = document();
-    const int number = НомерГрафы(QStringLiteral("ГПТочки"), QStringLiteral("ГПНомерТочки"));
-    const int x = НомерГрафы(QStringLiteral("ГПТочки"), QStringLiteral("ГПX"));
-    const int y = НомерГрафы(QStringLiteral("ГПТочки"), QStringLiteral("ГПY"));
-    for (auto _ : state) {
-        QString out;
-        for (int r = 1; r <= kRows; ++r)
-            out += d.ячейка(0, r, number) + u' ' + d.ячейка(0, r, x) + u' ' + d.ячейка(0, r, y) + u';';
-        benchmark::DoNotOptimize(out.size());
+    QString out;
+    out.reserve(kRows * 32);
+    for (int r = 1; r <= kRows; ++r) {
+        out += d.ячейка(0, r, number);
+        out += u' ';
+        out += d.ячейка(0, r, x);
+        out += u' ';
+        out += d.ячейка(0, r, y);
+        out += u';';
     }
+    return out;
 }
-BENCHMARK(BM_ReadCellsDirectly)->Unit(benchmark::kMillisecond);
 
-void BM_TemplateTablePart(benchmark::State& state) {
-    const QString t = QStringLiteral("{<ГПНомерТочки> <ГПX> <ГПY>;}");
-    for (auto _ : state) {
-        const QString out = РазобратьШаблон(document(), t);
-        benchmark::DoNotOptimize(out.size());
-    }
-}
-BENCHMARK(BM_TemplateTablePart)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
@@ -65,7 +65,18 @@ int main(int argc, char** argv) {
     ЗагрузитьОписаниеПолей();
     ПрименитьВерсиюОписаний();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    auto program = std::make_shared<QString>(), bare = std::make_shared<QString>();
+    bench::compare(
+        "template_table", "template table part, 10,000 rows / the same cells read into one string", 3,
+        {{},
+         [program] {
+             *program = РазобратьШаблон(document(), QStringLiteral("{<ГПНомерТочки> <ГПX> <ГПY>;}"));
+         },
+         [program] { return program->toUtf8(); }},
+        {{}, [bare] { *bare = direct(); }, [bare] { return bare->toUtf8(); }}, 15);
+    bench::runAndReport();
+    bench::comparisons().clear();
     benchmark::Shutdown();
+    bench::printTally();
     return 0;
 }

@@ -311,8 +311,7 @@ void ПронумероватьВсеТаблицы(const GridServices& s) {
 }
 
 void ОставитьПустуюСтроку(FlexGrid& grid) {
-    for (int r = grid.Rows() - 1; r >= 2; --r)
-        grid.RemoveItem(r);
+    if (grid.Rows() > 2) grid.RemoveItems(2, grid.Rows() - 2);
     if (grid.Rows() < 2) return;
     for (int c = 1; c < grid.Cols(); ++c) {
         grid.setTextMatrix(1, c, QString());

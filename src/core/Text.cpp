@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 QString ОбрезатьПробелы(const QString& text) {
     qsizetype b = 0, e = text.size();
@@ -113,7 +114,10 @@ QString ЧислоВТекст(double value) {
     return s;
 }
 
-QString ОкруглитьДесятичное(double value, int digits, bool halfEven) {
+namespace {
+
+// The rounding on the text of the number, for what the fast way leaves (an exponent, many digits).
+QString округлитьЧерезТекст(double value, int digits, bool halfEven) {
     if (!std::isfinite(value)) value = 0;
     if (digits < 0) digits = 0;
     QString g = QString::number(value, 'g', 15);
@@ -157,6 +161,64 @@ QString ОкруглитьДесятичное(double value, int digits, bool ha
     bool zero = true;
     for (QChar c : out)
         if (c != u'0' && c != u'.') zero = false;
+    if (negative && !zero) out.prepend(u'-');
+    return out;
+}
+
+} // namespace
+
+QString ОкруглитьДесятичное(double value, int digits, bool halfEven) {
+    if (!std::isfinite(value)) value = 0;
+    if (digits < 0) digits = 0;
+    // The same steps on the 15 significant digits in a buffer of bytes: a
+    // correctly rounded shortest form of 15 digits is the same text that
+    // QString::number(value, 'g', 15) gives.
+    char g[48];
+    const auto [end, error] = std::to_chars(g, g + sizeof g, value, std::chars_format::general, 15);
+    std::string_view text(g, size_t(end - g));
+    if (error != std::errc() || digits > 40 || text.find('e') != std::string_view::npos)
+        return округлитьЧерезТекст(value, digits, halfEven);
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    const size_t dot = text.find('.');
+    const std::string_view intPart = text.substr(0, dot);
+    const std::string_view frac = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+    const size_t d = size_t(digits);
+    bool roundUp = frac.size() > d && frac[d] >= '5';
+    if (roundUp && halfEven && frac[d] == '5') {
+        bool exactHalf = true;
+        for (size_t k = d + 1; k < frac.size(); ++k)
+            if (frac[k] != '0') exactHalf = false;
+        const char last = d > 0 ? frac[d - 1] : (intPart.empty() ? '0' : intPart.back());
+        if (exactHalf && (last - '0') % 2 == 0) roundUp = false;
+    }
+    // The digits without the point, a place in front for a carry.
+    char all[104];
+    size_t n = 1;
+    for (char c : intPart)
+        all[n++] = c;
+    for (size_t k = 0; k < d; ++k)
+        all[n++] = k < frac.size() ? frac[k] : '0';
+    size_t first = 1;
+    if (roundUp) {
+        size_t k = n;
+        while (k > first && all[k - 1] == '9')
+            all[--k] = '0';
+        if (k > first)
+            ++all[k - 1];
+        else
+            all[--first] = '1';
+    }
+    const size_t intDigits = n - first - d;
+    QString out;
+    out.reserve(qsizetype(n - first + 3));
+    if (intDigits == 0) out += u'0';
+    bool zero = true;
+    for (size_t k = first; k < n; ++k) {
+        if (k == first + intDigits && d > 0) out += u'.';
+        if (all[k] != '0') zero = false;
+        out += QLatin1Char(all[k]);
+    }
     if (negative && !zero) out.prepend(u'-');
     return out;
 }

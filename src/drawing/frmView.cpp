@@ -315,8 +315,8 @@ void frmView::Уменьшить() {
 }
 
 void frmView::resizeEvent(QResizeEvent* e) {
+    // The picture box redraws when its own size changes; the window's size alone changes nothing drawn.
     QDialog::resizeEvent(e);
-    ОбновитьЧертеж();
 }
 
 bool frmView::eventFilter(QObject* watched, QEvent* e) {
@@ -792,15 +792,36 @@ void frmView::разобратьСтили() {
     стилиЛиний_.clear();
     стилиТочек_.reserve(ТочкиЧертежа.size());
     стилиСегментов_.reserve(ТочкиЧертежа.size());
+    // A drawing has few distinct sign, colour and line words: each is read once.
+    QHash<QString, СтильТочки> signs;
+    QHash<QString, QColor> colours;
+    QHash<QString, СтильЛинии> lines;
+    const auto colour = [&](const QString& word) {
+        auto it = colours.constFind(word);
+        if (it == colours.cend()) it = colours.insert(word, цветСлова(word));
+        return *it;
+    };
+    const auto line = [&](const QString& colourWord, const QString& type) {
+        auto it = lines.constFind(type);
+        if (it == lines.cend()) it = lines.insert(type, {QColor(), ВидЛинииТипа(type), ТолщинаЛинии(type)});
+        СтильЛинии s = *it;
+        s.цвет = colour(colourWord);
+        return s;
+    };
     for (const ТочкаЧертежа& p : ТочкиЧертежа) {
-        double r = 0;
-        const QString word = РазобратьЗнакТочки(p.Знак, r).toUpper();
-        стилиТочек_.push_back({цветСлова(p.Цвет), ФигураЗнакаТочки(word), r});
-        стилиСегментов_.push_back(
-            {цветСлова(p.ЦветЛинии), ВидЛинииТипа(p.ТипЛинии), ТолщинаЛинии(p.ТипЛинии)});
+        auto it = signs.constFind(p.Знак);
+        if (it == signs.cend()) {
+            double r = 0;
+            const QString word = РазобратьЗнакТочки(p.Знак, r).toUpper();
+            it = signs.insert(p.Знак, {QColor(), ФигураЗнакаТочки(word), r});
+        }
+        СтильТочки point = *it;
+        point.цвет = colour(p.Цвет);
+        стилиТочек_.push_back(point);
+        стилиСегментов_.push_back(line(p.ЦветЛинии, p.ТипЛинии));
     }
     for (const ЛинияЧертежа& l : ЛинииЧертежа)
-        стилиЛиний_.push_back({цветСлова(l.ЦветЛинии), ВидЛинииТипа(l.ТипЛинии), ТолщинаЛинии(l.ТипЛинии)});
+        стилиЛиний_.push_back(line(l.ЦветЛинии, l.ТипЛинии));
     стилиУстарели_ = false;
 }
 
@@ -1011,11 +1032,12 @@ void frmView::НарисоватьЧертеж() {
     // Upright names are laid out glyph by glyph and drawn as one run per
     // colour; shaping each of many short names costs more than drawing them.
     const QRawFont raw = QRawFont::fromFont(font);
-    struct Надписи {
-        QVector<quint32> glyphs;
-        QVector<QPointF> positions;
-    };
-    QHash<QRgb, Надписи> names;
+    // The runs of the last redraw keep their room: emptied, not made anew.
+    QHash<QRgb, Надписи>& names = надписи_;
+    for (Надписи& run : names) {
+        run.glyphs.clear();
+        run.positions.clear();
+    }
     for (size_t i = 0; i < ТочкиЧертежа.size(); ++i) {
         const ТочкаЧертежа& pt = ТочкиЧертежа[i];
         const СтильТочки& s = стилиТочек_[i];
@@ -1067,6 +1089,7 @@ void frmView::НарисоватьЧертеж() {
         p.drawPoints(it.value());
     }
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        if (it.value().glyphs.isEmpty()) continue;
         QGlyphRun run;
         run.setRawFont(raw);
         run.setGlyphIndexes(it.value().glyphs);

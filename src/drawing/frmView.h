@@ -7,7 +7,10 @@
 #include "mainwindow/Copies.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QImage>
+#include <QPointF>
+#include <QVector>
 #include <array>
 #include <optional>
 
@@ -95,6 +98,12 @@ class frmView : public QDialog {
         ВидЛинии вид = ВидЛинии::Сплошная;
         int толщина = 1;
     };
+    // Point names laid out as glyphs, one run per colour.
+    struct Надписи {
+        QVector<quint32> glyphs;
+        QVector<QPointF> positions;
+    };
+    QHash<QRgb, Надписи> надписи_;
     std::vector<СтильТочки> стилиТочек_;
     std::vector<СтильЛинии> стилиСегментов_, стилиЛиний_;
 };

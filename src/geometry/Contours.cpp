@@ -264,6 +264,8 @@ void НумерацияИмпортируемыхТочек(СписокТоче
     std::optional<ИндексКаталога> index;
     if (options.ОдинНомер) {
         ТочкиВТаблицахПрограммы(window);
+        // Every imported point may join the catalogue: room for them all at once.
+        ТочкиПрограммы.reserve(ТочкиПрограммы.size() + points.size());
         index.emplace(ТочкиПрограммы);
     }
     const int n = int(points.size()) - 1;

@@ -336,15 +336,12 @@ bool Form1::УдалитьСтроку(bool bDelete) {
     УбратьКомбо();
 
     if (rows) {
-        if (grid->Rows() >= 2)
-            for (int i = 0; i < n; ++i)
-                if (grid->RemoveItem(s.r1) == GridError::LastNonFixedRow) {
-                    // A table keeps one data row: the last one is emptied instead.
-                    const ПодъемЗагрузкиТаблицы guard;
-                    for (int c = 1; c < grid->Cols(); ++c)
-                        очиститьЯчейку(*this, *grid, 1, c);
-                    break;
-                }
+        if (grid->Rows() >= 2 && grid->RemoveItems(s.r1, n) == GridError::LastNonFixedRow) {
+            // A table keeps one data row: the last one is emptied instead.
+            const ПодъемЗагрузкиТаблицы guard;
+            for (int c = 1; c < grid->Cols(); ++c)
+                очиститьЯчейку(*this, *grid, 1, c);
+        }
         перенумероватьСсылки(*this, grid, [&](int row) { return СтрокаПослеУдаления(row, s.r1, n); });
     } else {
         const ПодъемЗагрузкиТаблицы guard;

@@ -528,6 +528,19 @@ GridError FlexGrid::RemoveItem(int row) {
     return GridError::None;
 }
 
+GridError FlexGrid::RemoveItems(int row, int count) {
+    if (count <= 0) return GridError::None;
+    if (row < 1 || row >= Rows()) return GridError::InvalidRow;
+    // Rows past the end are not there to take, as RemoveItem finds them one by one.
+    const int there = std::min(count, Rows() - row);
+    const int taken = std::min(there, Rows() - 2);
+    if (taken > 0) {
+        cells_->removeGridRows(row, taken);
+        clampCursor();
+    }
+    return taken < there ? GridError::LastNonFixedRow : GridError::None;
+}
+
 void FlexGrid::Clear() {
     cells_->clearCells();
 }

@@ -103,6 +103,10 @@ class FlexGrid : public QTableView {
     // take the last data row (LastNonFixedRow) and fixed rows.
     GridError AddItem(const QString& item, int index = -1);
     GridError RemoveItem(int row);
+    // RemoveItem `count` times at `row`, in one change of the view: where the
+    // rows would take the last data row, that one stays and LastNonFixedRow
+    // is returned.
+    GridError RemoveItems(int row, int count);
     // Empties every cell, fixed ones included: texts, pictures and colours.
     void Clear();
 

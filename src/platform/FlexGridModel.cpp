@@ -57,6 +57,14 @@ void FlexGridModel::removeGridRow(int row) {
     endRemoveRows();
 }
 
+void FlexGridModel::removeGridRows(int row, int count) {
+    count = std::min(count, rows() - row);
+    if (row < 1 || count <= 0) return;
+    beginRemoveRows(QModelIndex(), row - 1, row + count - 2);
+    cells_.erase(cells_.begin() + row, cells_.begin() + row + count);
+    endRemoveRows();
+}
+
 const FlexCell* FlexGridModel::cell(int row, int col) const {
     if (row < 0 || col < 0 || row >= rows() || col >= cols_) return nullptr;
     return &cells_[size_t(row)][size_t(col)];

@@ -33,6 +33,7 @@ class FlexGridModel : public QAbstractTableModel {
     // Inserts an empty row before grid row `row` (1 … rows()); removes grid row `row`.
     void insertGridRow(int row);
     void removeGridRow(int row);
+    void removeGridRows(int row, int count);
 
     const FlexCell* cell(int row, int col) const;
     FlexCell* cell(int row, int col);

@@ -321,7 +321,8 @@ class frmMDMulti : public QDialog, public OwnListsSource {
     // Grid helpers.
     void Cells(FlexGrid& fg, int Row, int col);
     QComboBox* КомбоДляЯчейки(int kind, int columnRow) const;
-    void округлениеТаблиц(int Index);
+    // Rounds the rows first … last (−1: the last row) by the columns' number formats.
+    void округлениеТаблиц(int Index, int firstRow = 1, int lastRow = -1);
     void ПокраситьЯчейку(FlexGrid& fg, int r, int c);
     void ОчиститьТаблицу(FlexGrid* fg);
     // Clearing.

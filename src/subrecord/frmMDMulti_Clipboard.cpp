@@ -77,6 +77,9 @@ bool frmMDMulti::PasteClipboard(FlexGrid& AC, const QString& str, QWidget* conTX
         {
             ЗагрузкаТаблицы loading;
             pasted = ВставитьИзБуфера(AC, str, services);
+            if (pasted)
+                округлениеТаблиц(ЭлементНомер(&AC), std::min(AC.Row(), AC.RowSel()),
+                                 std::max(AC.Row(), AC.RowSel()));
         }
         // The shared paste numbers the rows; the compound cells get their tint here.
         if (pasted) ПронумероватьВсеТаблицы();
@@ -130,6 +133,7 @@ bool frmMDMulti::PasteClipboard(FlexGrid& AC, const QString& str, QWidget* conTX
                         AC.setTextMatrix(r, c, str);
                         ОформитьЯчейкуСтиля(AC, r, c);
                     }
+                округлениеТаблиц(ЭлементНомер(&AC), r1, r2);
             }
             ВыделитьЯчейки(AC, r1, c1, r2, c2);
             Статус(kDone);

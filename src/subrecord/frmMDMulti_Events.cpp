@@ -497,8 +497,9 @@ void frmMDMulti::FG_LeaveCell(int id) {
         }
     }
     if (grid->Text().trimmed().isEmpty()) grid->setCellPicture(QPixmap());
+    // Leaving a cell rounds its own row; rows that paste fills are rounded by the paste.
     ЗагрузкаТаблицыРедактора quiet;
-    округлениеТаблиц(id);
+    округлениеТаблиц(id, grid->Row(), grid->Row());
 }
 
 // ---- in-cell editors ----

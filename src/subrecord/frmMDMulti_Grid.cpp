@@ -52,9 +52,11 @@ QComboBox* frmMDMulti::КомбоДляЯчейки(int kind, int columnRow) con
     return CmU2;
 }
 
-void frmMDMulti::округлениеТаблиц(int Index) {
+void frmMDMulti::округлениеТаблиц(int Index, int firstRow, int lastRow) {
     auto* grid = qobject_cast<FlexGrid*>(ЭлементУправления(Index, 0));
     if (!grid) return;
+    firstRow = std::max(firstRow, 1);
+    lastRow = lastRow < 0 ? grid->Rows() - 1 : std::min(lastRow, grid->Rows() - 1);
     const int r = Index % 1000;
     const QString table = ОпределенияПодзаписи::ячейка(опр.sIM, r);
     // The number format of each grid column; columns that are never shown have no grid column.
@@ -66,7 +68,7 @@ void frmMDMulti::округлениеТаблиц(int Index) {
     grid->setRedraw(false);
     for (int c = 1; c < grid->Cols(); ++c) {
         const QString format = formats.value(c);
-        for (int row = 1; row < grid->Rows(); ++row) {
+        for (int row = firstRow; row <= lastRow; ++row) {
             const QString text = grid->TextMatrix(row, c);
             const QString rounded = ОкруглитьЯчейку(text, format);
             if (rounded != text) grid->setTextMatrix(row, c, rounded);

@@ -133,15 +133,12 @@ bool frmMDMulti::УдалитьСтроку(bool p) {
     const bool rows = a != dlg::Answer::No;
     УбратьКомбо();
     if (rows) {
-        if (grid->Rows() >= 2)
-            for (int i = 0; i < h; ++i)
-                if (grid->RemoveItem(s.r1) == GridError::LastNonFixedRow) {
-                    // A table keeps one data row: the last one is emptied instead.
-                    for (int c = 1; c < grid->Cols(); ++c)
-                        очистить(*grid, 1, c);
-                    УбратьКомбо();
-                    break;
-                }
+        if (grid->Rows() >= 2 && grid->RemoveItems(s.r1, h) == GridError::LastNonFixedRow) {
+            // A table keeps one data row: the last one is emptied instead.
+            for (int c = 1; c < grid->Cols(); ++c)
+                очистить(*grid, 1, c);
+            УбратьКомбо();
+        }
     } else {
         const int R = grid->Rows();
         for (int r = s.r1; r <= R - 1 - h; ++r)

@@ -1,16 +1,33 @@
-#include "core/Bounds.h"
 #include "core/Text.h"
+#include "core/Bounds.h"
 
 #include <clocale>
+#include <cmath>
 #include <gtest/gtest.h>
 
 TEST(Text, LeadingNumberAndNumberText) {
-    struct C { QString in; double v; };
-    const C cases[] = {{"12.5abc", 12.5}, {" 1 234.5", 1234.5}, {"-3e2", -300}, {"2D1", 20}, {"&H1F", 31},
-                       {"&O17", 15},      {"abc", 0},          {"", 0},        {"1,5", 1},  {".5", 0.5},
+    struct C {
+        QString in;
+        double v;
+    };
+    const C cases[] = {{"12.5abc", 12.5},
+                       {" 1 234.5", 1234.5},
+                       {"-3e2", -300},
+                       {"2D1", 20},
+                       {"&H1F", 31},
+                       {"&O17", 15},
+                       {"abc", 0},
+                       {"", 0},
+                       {"1,5", 1},
+                       {".5", 0.5},
                        // Line feeds and tabs are skipped anywhere; a CR ends the number.
-                       {"1\n2", 12},     {"\t-1.5e1", -15},  {"1\r2", 1},    {"+2", 2},   {"-.5", -0.5}};
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(ЗначениеЧисла(c.in), c.v) << c.in.toStdString();
+                       {"1\n2", 12},
+                       {"\t-1.5e1", -15},
+                       {"1\r2", 1},
+                       {"+2", 2},
+                       {"-.5", -0.5}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(ЗначениеЧисла(c.in), c.v) << c.in.toStdString();
     EXPECT_EQ(ЧислоВТекст(2.5), "2.5");
     EXPECT_EQ(ЧислоВТекст(7), "7");
     EXPECT_EQ(ЧислоВТекст(-0.0), "0");
@@ -81,16 +98,31 @@ TEST(Text, FromUtf8) {
 }
 
 TEST(Text, ExtractNumberModes) {
-    struct C { QString in; int mode; QString out; };
-    const C cases[] = {{"12,5 кв.м", 1, " кв.м"}, {"12,5 кв.м", 2, "125"}, {"12,5 кв.м", 0, "12,5"},
-                       {"S=.5", 0, ".5"},         {"5.", 0, "5"},          {".5", 0, ".5"},
-                       {"-5", 1, "-"},            {"12 345", 1, ""},       {"", 0, ""}};
+    struct C {
+        QString in;
+        int mode;
+        QString out;
+    };
+    const C cases[] = {{"12,5 кв.м", 1, " кв.м"},
+                       {"12,5 кв.м", 2, "125"},
+                       {"12,5 кв.м", 0, "12,5"},
+                       {"S=.5", 0, ".5"},
+                       {"5.", 0, "5"},
+                       {".5", 0, ".5"},
+                       {"-5", 1, "-"},
+                       {"12 345", 1, ""},
+                       {"", 0, ""}};
     for (const auto& c : cases)
         EXPECT_EQ(ВыделитьЧисло(c.in, c.mode), c.out) << c.in.toStdString() << " mode " << c.mode;
 }
 
 TEST(Text, CleanValue) {
-    struct C { QString in; bool flag; QString out; QString arg; };
+    struct C {
+        QString in;
+        bool flag;
+        QString out;
+        QString arg;
+    };
     const C cases[] = {
         {"abc  \r\n", true, "abc", "abc"},
         {"a\r\nb", true, "a\r\nb", "a\r\nb"},
@@ -111,9 +143,13 @@ TEST(Text, CleanValue) {
 }
 
 TEST(Text, RoundingToIntegerAndTwoDecimals) {
-    struct R { QString in; QString out; QString arg; };
+    struct R {
+        QString in;
+        QString out;
+        QString arg;
+    };
     const R ints[] = {{"2,5", "3", "2.5"}, {"-2,5", "-3", "-2.5"}, {"2,49", "2", "2.49"},
-                      {"7,0", "7,0", "7"}, {"abc", "abc", "0"},   {"", "", "0"}};
+                      {"7,0", "7,0", "7"}, {"abc", "abc", "0"},    {"", "", "0"}};
     for (const auto& c : ints) {
         QString arg = c.in;
         EXPECT_EQ(ОкруглитьЦелое(arg), c.out) << c.in.toStdString();
@@ -122,8 +158,13 @@ TEST(Text, RoundingToIntegerAndTwoDecimals) {
     // Only the first decimal decides, also for a fraction too small to be written plainly.
     for (QString tiny : {QStringLiteral("0,00000025"), QStringLiteral("-0,0000009")})
         EXPECT_EQ(ОкруглитьЦелое(tiny), "0");
-    const R twos[] = {{"1,5", "1.50", "1,5"}, {" 2 ", "2.00", "2"}, {"", "0.00", ""}, {"abc", "0.00", "abc"},
-                      {"1 234,5", "1234.50", "1 234,5"}, {"1.005", "1.01", "1.005"}, {"-0.004", "0.00", "-0.004"},
+    const R twos[] = {{"1,5", "1.50", "1,5"},
+                      {" 2 ", "2.00", "2"},
+                      {"", "0.00", ""},
+                      {"abc", "0.00", "abc"},
+                      {"1 234,5", "1234.50", "1 234,5"},
+                      {"1.005", "1.01", "1.005"},
+                      {"-0.004", "0.00", "-0.004"},
                       {"9.995", "10.00", "9.995"}};
     for (const auto& c : twos) {
         QString arg = c.in;
@@ -133,15 +174,28 @@ TEST(Text, RoundingToIntegerAndTwoDecimals) {
 }
 
 TEST(Text, XmlDatesAndYesNo) {
-    struct C { QString in; QString out; };
-    const C dates[] = {{"01.02.2020", "2020-02-01"}, {"2020-02-01", "2020-02-01"}, {"01.02.2020 10:15", "2020-02-01"},
-                       {"01.02", ""},                {"01.02.2020.3", ""},          {"31.02.2020", ""},
-                       {"-", ""},                    {"", ""},                      {"1/2/2020", "2020-02-01"},
-                       {"01.02.20", ""},             {"01.02.020", ""}};
-    for (const auto& c : dates) EXPECT_EQ(ДатаВФорматXML(c.in), c.out) << c.in.toStdString();
+    struct C {
+        QString in;
+        QString out;
+    };
+    const C dates[] = {{"01.02.2020", "2020-02-01"},
+                       {"2020-02-01", "2020-02-01"},
+                       {"01.02.2020 10:15", "2020-02-01"},
+                       {"01.02", ""},
+                       {"01.02.2020.3", ""},
+                       {"31.02.2020", ""},
+                       {"-", ""},
+                       {"", ""},
+                       {"1/2/2020", "2020-02-01"},
+                       {"01.02.20", ""},
+                       {"01.02.020", ""}};
+    for (const auto& c : dates)
+        EXPECT_EQ(ДатаВФорматXML(c.in), c.out) << c.in.toStdString();
 
-    for (QString yes : {"ДА", "Истина", "YES", "True", "1", "-1"}) EXPECT_TRUE(ЛогическоеЗначение(yes)) << yes.toStdString();
-    for (QString no : {"нет", "0", "", " да"}) EXPECT_FALSE(ЛогическоеЗначение(no)) << no.toStdString();
+    for (QString yes : {"ДА", "Истина", "YES", "True", "1", "-1"})
+        EXPECT_TRUE(ЛогическоеЗначение(yes)) << yes.toStdString();
+    for (QString no : {"нет", "0", "", " да"})
+        EXPECT_FALSE(ЛогическоеЗначение(no)) << no.toStdString();
 }
 
 TEST(Text, Bounds) {
@@ -150,4 +204,42 @@ TEST(Text, Bounds) {
     EXPECT_EQ(UBoundVar(QStringList{"a"}), 0);
     EXPECT_EQ(UBoundVar(static_cast<const QStringList*>(nullptr)), -1);
     EXPECT_EQ(UBoundVar(ПустойМассив()), -1);
+}
+
+// Decimal rounding on the digits a person sees: halves up, or to even when
+// asked; carries through nines; no sign on a zero; exponents and what is no
+// number.
+TEST(Text, DecimalRounding) {
+    struct Case {
+        double value;
+        int digits;
+        bool halfEven;
+        const char* out;
+    };
+    for (const Case& c : {Case{2200001.5, 2, false, "2200001.50"},
+                          Case{0.125, 2, false, "0.13"},
+                          Case{0.125, 2, true, "0.12"},
+                          Case{0.135, 2, true, "0.14"},
+                          Case{9.995, 2, false, "10.00"},
+                          Case{-1.005, 2, false, "-1.01"},
+                          Case{-0.004, 2, false, "0.00"},
+                          Case{-0.0, 1, false, "0.0"},
+                          Case{123.456, 0, false, "123"},
+                          Case{0.5, 0, true, "0"},
+                          Case{1.5, 0, true, "2"},
+                          Case{2.5, 0, true, "2"},
+                          Case{2.5, 0, false, "3"},
+                          Case{999.9999, 3, false, "1000.000"},
+                          Case{-7.25, 1, true, "-7.2"},
+                          Case{-7.25, 1, false, "-7.3"},
+                          Case{5, 3, false, "5.000"},
+                          Case{0.1 + 0.2, 2, false, "0.30"},
+                          Case{123456789012.345678, 3, false, "123456789012.346"},
+                          Case{1e20, 2, false, "100000000000000000000.00"},
+                          Case{1e-7, 2, false, "0.00"},
+                          Case{std::nan(""), 2, false, "0.00"},
+                          Case{0.00049, 3, false, "0.000"},
+                          Case{0.0005, 3, false, "0.001"}})
+        EXPECT_EQ(ОкруглитьДесятичное(c.value, c.digits, c.halfEven), QString::fromLatin1(c.out))
+            << c.value << " to " << c.digits << (c.halfEven ? " half even" : "");
 }

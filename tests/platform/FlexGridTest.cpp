@@ -183,6 +183,40 @@ TEST_F(GridFixture, TextArrayIndexesRowTimesColsPlusColIncludingFixedCells) {
     EXPECT_EQ(grid.TextArray(6 * 4), QString());
 }
 
+// Removing many rows at once leaves what removing them one by one leaves:
+// the same rows, cursor and answer, at the start, the middle, the end and past it.
+TEST_F(GridFixture, RemoveItemsLeavesWhatRemoveItemLeavesOneByOne) {
+    struct Case {
+        int rows, row, count;
+    };
+    for (const Case c : {Case{10, 1, 3}, Case{10, 4, 6}, Case{10, 1, 9}, Case{10, 1, 20}, Case{10, 9, 5},
+                         Case{10, 12, 2}, Case{2, 1, 1}, Case{10, 3, 0}}) {
+        FlexGrid one, many;
+        for (FlexGrid* g : {&one, &many}) {
+            g->setCols(3);
+            g->setRows(c.rows);
+            for (int r = 1; r < c.rows; ++r)
+                g->setTextMatrix(r, 1, QString::number(r));
+            g->setRow(c.rows - 1);
+        }
+        GridError expected = GridError::None;
+        for (int i = 0; i < c.count; ++i) {
+            const GridError e = one.RemoveItem(c.row);
+            if (e == GridError::LastNonFixedRow) {
+                expected = e;
+                break;
+            }
+            if (i == 0 && e == GridError::InvalidRow) expected = e; // a row that is not there
+        }
+        SCOPED_TRACE(testing::Message() << c.rows << " rows, " << c.count << " at " << c.row);
+        EXPECT_EQ(many.RemoveItems(c.row, c.count), expected);
+        ASSERT_EQ(many.Rows(), one.Rows());
+        EXPECT_EQ(many.Row(), one.Row());
+        for (int r = 1; r < one.Rows(); ++r)
+            EXPECT_EQ(many.TextMatrix(r, 1), one.TextMatrix(r, 1));
+    }
+}
+
 TEST_F(GridFixture, RemoveItemRefusesTheLastDataRowAndAddItemFillsFromColumnZero) {
     grid.setRows(3);
     grid.setTextMatrix(1, 1, QStringLiteral("a"));

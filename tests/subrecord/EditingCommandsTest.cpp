@@ -813,4 +813,21 @@ TEST_F(EditingFixture, GridHelpers) {
     EXPECT_EQ(g->TextMatrix(3, 1), QStringLiteral("-"));
     EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("3,5"));
     EXPECT_TRUE(g->Redraw());
+
+    // Leaving a cell rounds its own row only; a pasted block is rounded as it is pasted.
+    g->setRow(2);
+    g->setCol(1);
+    g->setTextMatrix(1, 1, QStringLiteral("2,5"));
+    g->setTextMatrix(2, 1, QStringLiteral("4,4"));
+    w->FG_LeaveCell(id(w, "Document/AppliedFiles"));
+    EXPECT_EQ(g->TextMatrix(2, 1), QStringLiteral("4"));
+    EXPECT_EQ(g->TextMatrix(1, 1), QStringLiteral("2,5"));
+    g->setRow(1);
+    g->setCol(1);
+    dlg::script::clear();
+    dlg::script::answer(dlg::Answer::Yes);
+    EXPECT_TRUE(w->PasteClipboard(*g, QStringLiteral("6,6\r\n7,7\r\n"), g, false));
+    dlg::script::clear();
+    EXPECT_EQ(g->TextMatrix(1, 1), QStringLiteral("7"));
+    EXPECT_EQ(g->TextMatrix(2, 1), QStringLiteral("8"));
 }
