@@ -1,4 +1,5 @@
 #include "import/coordinates/frmDrive.h"
+#include "import/coordinates/DialogButtons.h"
 
 #include "core/DialogState.h"
 #include "platform/Dialogs.h"
@@ -28,21 +29,11 @@ frmDrive::frmDrive(QWidget* parent) : QDialog(parent) {
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Drive1->setMinimumWidth(ТвипыВПиксели(2800));
     (new QVBoxLayout(frame))->addWidget(Drive1);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    connect(ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(frame);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    const КнопкиДиалога buttons = СоздатьКнопкиOKОтмена(
+        this, [this] { OKButton_Click(); }, [this] { CancelButton_Click(); });
+    auto* left = new QVBoxLayout;
+    left->addWidget(frame);
+    РасположитьСКнопкамиСправа(this, left, buttons);
 
     // Loading: the mounted volumes, the caller's drive when it exists, else the root volume.
     QStringList drives;

@@ -1,4 +1,5 @@
 #include "import/coordinates/frmEx.h"
+#include "import/coordinates/DialogButtons.h"
 
 #include "core/DialogState.h"
 #include "import/coordinates/ImportParameters.h"
@@ -78,25 +79,13 @@ frmEx::frmEx(std::function<void(const QString&)> status, QWidget* parent)
     Cm1->setMinimumWidth(220);
     (new QVBoxLayout(Frame3))->addWidget(Cm1);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    connect(ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+    const КнопкиДиалога buttons = СоздатьКнопкиOKОтмена(
+        this, [this] { OKButton_Click(); }, [this] { CancelButton_Click(); });
     auto* left = new QVBoxLayout;
     left->addWidget(Frame3);
     left->addWidget(Frame1);
     left->addWidget(Frame2);
-    auto* right = new QVBoxLayout;
-    right->addWidget(ok);
-    right->addWidget(cancel);
-    right->addStretch();
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    layout->addLayout(right);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    РасположитьСКнопкамиСправа(this, left, buttons);
 
     // Loading.
     const ПараметрыExcel& p = ИмпортКоординат.ПараметрыExcel;

@@ -1,4 +1,5 @@
 #include "import/coordinates/frmImKoor.h"
+#include "import/coordinates/DialogButtons.h"
 
 #include "core/DialogState.h"
 #include "drawing/PointCatalogue.h"
@@ -109,25 +110,13 @@ frmImKoor::frmImKoor(MainWindowGrids& window, QWidget* parent) : QDialog(parent)
     refinedLayout->addWidget(Option3[0]);
     refinedLayout->addWidget(Option3[1]);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    connect(ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+    const КнопкиДиалога buttons = СоздатьКнопкиOKОтмена(
+        this, [this] { OKButton_Click(); }, [this] { CancelButton_Click(); });
 
     auto* left = new QVBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{order, numbering, Check3, prefix, rows, Frame5})
         left->addWidget(w);
-    auto* right = new QVBoxLayout;
-    right->addWidget(ok);
-    right->addWidget(cancel);
-    right->addStretch();
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    layout->addLayout(right);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    РасположитьСКнопкамиСправа(this, left, buttons);
 
     // Loading.
     РезультатДиалога = 0;

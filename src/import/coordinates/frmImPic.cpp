@@ -1,4 +1,5 @@
 #include "import/coordinates/frmImPic.h"
+#include "import/coordinates/DialogButtons.h"
 
 #include "core/DialogState.h"
 #include "core/Text.h"
@@ -53,15 +54,10 @@ frmImPic::frmImPic(QWidget* parent) : QDialog(parent) {
     Cm1->setInsertPolicy(QComboBox::NoInsert);
     twips(Cm1, 240, 360, 4095, 315);
     connect(Cm1, &QComboBox::activated, this, [this] { Cm1_Click(); });
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    twips(ok, 4800, 240, 1215, 375);
-    auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    twips(cancel, 4800, 720, 1215, 375);
-    connect(ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+    const КнопкиДиалога buttons = СоздатьКнопкиOKОтмена(
+        this, [this] { OKButton_Click(); }, [this] { CancelButton_Click(); });
+    twips(buttons.ok, 4800, 240, 1215, 375);
+    twips(buttons.cancel, 4800, 720, 1215, 375);
     Pic1 = new QLabel(this);
     Pic1->setObjectName(QStringLiteral("Pic1"));
     Pic1->setFrameShape(QFrame::Box);

@@ -1,4 +1,5 @@
 #include "import/coordinates/frmImTxt.h"
+#include "import/coordinates/DialogButtons.h"
 
 #include "core/DialogState.h"
 #include "core/Text.h"
@@ -85,24 +86,12 @@ frmImTxt::frmImTxt(QWidget* parent) : QDialog(parent) {
         colLayout->addLayout(arrows, k, 2);
     }
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    connect(ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+    const КнопкиДиалога buttons = СоздатьКнопкиOKОтмена(
+        this, [this] { OKButton_Click(); }, [this] { CancelButton_Click(); });
     auto* left = new QVBoxLayout;
     left->addWidget(separator);
     left->addWidget(columns);
-    auto* right = new QVBoxLayout;
-    right->addWidget(ok);
-    right->addWidget(cancel);
-    right->addStretch();
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    layout->addLayout(right);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    РасположитьСКнопкамиСправа(this, left, buttons);
 
     // Loading: the stored settings decide what the window shows.
     mode_ = РежимТекста(ПараметрДиалога);

@@ -1,4 +1,5 @@
 #include "import/coordinates/frmMIF.h"
+#include "import/coordinates/DialogButtons.h"
 
 #include "core/DialogState.h"
 #include "import/coordinates/ImportParameters.h"
@@ -43,17 +44,12 @@ frmMIF::frmMIF(QWidget* parent) : QDialog(parent) {
     grid->addWidget(Combo3, 3, 1);
     connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    connect(ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+    const КнопкиДиалога b = СоздатьКнопкиOKОтмена(
+        this, [this] { OKButton_Click(); }, [this] { CancelButton_Click(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    buttons->addWidget(b.ok);
+    buttons->addWidget(b.cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addLayout(buttons);
