@@ -21,6 +21,18 @@
 #include <string_view>
 #include <vector>
 
+int СтрокаДляЗаписи(FlexGrid& grid, std::initializer_list<int> tested) {
+    int last = grid.Rows() - 1;
+    bool filled = last < 1;
+    for (int c : tested)
+        if (!filled && c < grid.Cols() && !grid.TextMatrix(last, c).isEmpty()) filled = true;
+    if (filled) {
+        grid.setRows(grid.Rows() + 1);
+        last = grid.Rows() - 1;
+    }
+    return last;
+}
+
 namespace {
 
 const std::array<const char16_t*, 5> ЦелевыеРазделы = {u"Местоположение", u"Исходные", u"Измерения",
@@ -83,20 +95,6 @@ struct Прогон {
     pugi::xml_node найти(const QString& path) const { return НайтиУзелXML(root, path, 0); }
 };
 
-// The row a child goes into: the last row when it is empty in the tested
-// columns, else a row appended (the header row counts as one with text).
-int строкаДляЗаписи(FlexGrid& grid, std::initializer_list<int> tested) {
-    int last = grid.Rows() - 1;
-    bool filled = last < 1;
-    for (int c : tested)
-        if (!filled && c < grid.Cols() && !grid.TextMatrix(last, c).isEmpty()) filled = true;
-    if (filled) {
-        grid.setRows(grid.Rows() + 1);
-        last = grid.Rows() - 1;
-    }
-    return last;
-}
-
 void ячейка(FlexGrid& grid, int row, int col, const QString& value) {
     if (row >= 0 && row < grid.Rows() && col < grid.Cols()) grid.setTextMatrix(row, col, value);
 }
@@ -136,7 +134,7 @@ void системыКоординат(Прогон& p, int id, const QString&) {
         const bool lastFilled = last >= 1 && (!grid->TextMatrix(last, 1).isEmpty() ||
                                               (grid->Cols() > 2 && !grid->TextMatrix(last, 2).isEmpty()));
         if (lastFilled && ТекстАтрибута(c.attribute("Name")) == grid->TextMatrix(last, 1)) continue;
-        const int row = строкаДляЗаписи(*grid, {1, 2});
+        const int row = СтрокаДляЗаписи(*grid, {1, 2});
         ячейкаАтрибута(*grid, row, 1, c, "Name");
         ячейкаАтрибута(*grid, row, 2, c, "Cs_Id");
     }
@@ -145,7 +143,7 @@ void системыКоординат(Прогон& p, int id, const QString&) {
 // One row per child, its text in column 1.
 void номераПоСтрокам(FlexGrid& grid, const pugi::xml_node& e) {
     for (const pugi::xml_node& c : дети(e)) {
-        const int row = строкаДляЗаписи(grid, {1});
+        const int row = СтрокаДляЗаписи(grid, {1});
         ячейка(grid, row, 1, ТекстУзла(c));
     }
 }
@@ -192,7 +190,7 @@ void кварталВТаблицу(Прогон& p, int id, const QString& path
     FlexGrid* grid = p.w.таблицаПоля(id);
     const QString number = ТекстУзла(p.найти(path));
     if (!grid || number.isEmpty()) return;
-    ячейка(*grid, строкаДляЗаписи(*grid, {1}), 1, КварталИзНомера(number));
+    ячейка(*grid, СтрокаДляЗаписи(*grid, {1}), 1, КварталИзНомера(number));
 }
 
 void файлыЧертежа(Прогон& p, int id, const QString& path) {
@@ -200,7 +198,7 @@ void файлыЧертежа(Прогон& p, int id, const QString& path) {
     const pugi::xml_node e = p.найти(path);
     if (!grid || !e) return;
     for (const pugi::xml_node& c : дети(e)) {
-        const int row = строкаДляЗаписи(*grid, {1, 2});
+        const int row = СтрокаДляЗаписи(*grid, {1, 2});
         ячейкаАтрибута(*grid, row, 1, c, "File");
         ячейкаАтрибута(*grid, row, 2, c, "Scale");
     }
@@ -211,7 +209,7 @@ void прежниеНомера(Прогон& p, int id, const QString& path) {
     const pugi::xml_node e = p.найти(path);
     if (!grid || !e) return;
     for (const pugi::xml_node& c : дети(e)) {
-        const int row = строкаДляЗаписи(*grid, {1, 2, 3, 4});
+        const int row = СтрокаДляЗаписи(*grid, {1, 2, 3, 4});
         ячейкаАтрибута(*grid, row, 1, c, "Type");
         ячейкаАтрибута(*grid, row, 2, c, "Number");
     }
@@ -235,7 +233,7 @@ void адресВТаблицу(Прогон& p, int id, const QString& path) {
     if (!grid || !e) return;
     const QString line = АдресИзПаспорта(e).Строка;
     if (line.isEmpty()) return;
-    ячейка(*grid, строкаДляЗаписи(*grid, {1}), 1, line);
+    ячейка(*grid, СтрокаДляЗаписи(*grid, {1}), 1, line);
 }
 
 void точкиКонтура(Прогон& p, int id, const QString& path) {

@@ -5,7 +5,14 @@
 // parts, the contour through the older ordinate reader.
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <pugixml.hpp>
+
+class FlexGrid;
+
+// The row the next item of a table goes into: the last row when it is empty in
+// the tested columns, else a row appended (the header row counts as one with text).
+int СтрокаДляЗаписи(FlexGrid& grid, std::initializer_list<int> tested);
 
 // The first three colon-separated parts of a cadastral number, trimmed first.
 QString КварталИзНомера(const QString& number);
