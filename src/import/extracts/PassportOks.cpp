@@ -45,28 +45,27 @@ struct ПравилоЧасти {
     ЗначениеЧасти как;
 };
 const ПравилоЧасти ПравилаЧастей[] = {
-    {"Code_OKATO", ЗначениеЧасти::Текст},
-    {"Code_KLADR", ЗначениеЧасти::Текст},
-    {"Postal_Code", ЗначениеЧасти::Текст},
-    {"Other", ЗначениеЧасти::Текст},
-    {"Note", ЗначениеЧасти::Текст},
-    {"Region", ЗначениеЧасти::Регион},
-    {"District", ЗначениеЧасти::ИмяТип},
-    {"City", ЗначениеЧасти::ИмяТип},
-    {"Urban_District", ЗначениеЧасти::ИмяТип},
-    {"Soviet_Village", ЗначениеЧасти::ИмяТип},
-    {"Locality", ЗначениеЧасти::ИмяТип},
-    {"Street", ЗначениеЧасти::ИмяТип},
-    {"Level1", ЗначениеЧасти::ЗначениеТип},
-    {"Level2", ЗначениеЧасти::ЗначениеТип},
-    {"Level3", ЗначениеЧасти::ЗначениеТип},
+    {"Code_OKATO", ЗначениеЧасти::Текст},      {"Code_KLADR", ЗначениеЧасти::Текст},
+    {"Postal_Code", ЗначениеЧасти::Текст},     {"OKATO", ЗначениеЧасти::Текст},
+    {"KLADR", ЗначениеЧасти::Текст},           {"PostalCode", ЗначениеЧасти::Текст},
+    {"UrbanDistrict", ЗначениеЧасти::ИмяТип},  {"SovietVillage", ЗначениеЧасти::ИмяТип},
+    {"Other", ЗначениеЧасти::Текст},           {"Note", ЗначениеЧасти::Текст},
+    {"Region", ЗначениеЧасти::Регион},         {"District", ЗначениеЧасти::ИмяТип},
+    {"City", ЗначениеЧасти::ИмяТип},           {"Urban_District", ЗначениеЧасти::ИмяТип},
+    {"Soviet_Village", ЗначениеЧасти::ИмяТип}, {"Locality", ЗначениеЧасти::ИмяТип},
+    {"Street", ЗначениеЧасти::ИмяТип},         {"Level1", ЗначениеЧасти::ЗначениеТип},
+    {"Level2", ЗначениеЧасти::ЗначениеТип},    {"Level3", ЗначениеЧасти::ЗначениеТип},
     {"Apartment", ЗначениеЧасти::ЗначениеТип},
 };
-// The slots of the stored address, in their fixed order.
+// The slots of the stored address, in their fixed order, in the underscore
+// naming and in the CamelCase one.
 const std::string_view СлотыАдреса[16] = {"Code_KLADR",     "Code_OKATO",     "Postal_Code", "Region",
                                           "District",       "City",           "Locality",    "Street",
                                           "Level1",         "Level2",         "Apartment",   "Level3",
                                           "Urban_District", "Soviet_Village", "Note",        "Other"};
+const std::string_view СлотыАдресаCamel[16] = {
+    "KLADR",  "OKATO",  "PostalCode", "Region", "District",      "City",          "Locality", "Street",
+    "Level1", "Level2", "Apartment",  "Level3", "UrbanDistrict", "SovietVillage", "Note",     "Other"};
 
 struct ИмяЗначение {
     std::string имя;
@@ -293,7 +292,7 @@ QString КварталИзНомера(const QString& number) {
     return parts.mid(0, 3).join(u':');
 }
 
-АдресПаспорта АдресИзПаспорта(const pugi::xml_node& location) {
+АдресПаспорта АдресИзПаспорта(const pugi::xml_node& location, bool camelCase) {
     std::vector<ИмяЗначение> parts;
     for (pugi::xml_node c : location.children()) {
         ИмяЗначение part;
@@ -326,11 +325,12 @@ QString КварталИзНомера(const QString& number) {
     АдресПаспорта a;
     QStringList line;
     for (const ИмяЗначение& part : parts)
-        if (!part.значение.isEmpty() && part.имя != "Code_OKATO" && part.имя != "Code_KLADR")
+        if (!part.значение.isEmpty() && part.имя != "Code_OKATO" && part.имя != "Code_KLADR" &&
+            part.имя != "OKATO" && part.имя != "KLADR")
             line << part.значение;
     a.Строка = line.join(u',');
     QStringList slots;
-    for (std::string_view slot : СлотыАдреса) {
+    for (std::string_view slot : camelCase ? СлотыАдресаCamel : СлотыАдреса) {
         QString value;
         for (const ИмяЗначение& part : parts)
             if (part.имя == slot) {

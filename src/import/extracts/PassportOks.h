@@ -21,6 +21,6 @@ struct АдресПаспорта {
     QString Строка;   // the parts' values joined by "," (codes left out); empty when none
     QString Хранимый; // the 16 slots joined by "'"
 };
-// The address of a Location element of the passport; region codes are
-// translated through the list "dRegionsRF".
-АдресПаспорта АдресИзПаспорта(const pugi::xml_node& location);
+// The address of a Location (or Address) element; region codes are translated
+// through the list "dRegionsRF"; the slots are named in the document's naming.
+АдресПаспорта АдресИзПаспорта(const pugi::xml_node& location, bool camelCase = false);
