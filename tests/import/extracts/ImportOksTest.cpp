@@ -6,7 +6,11 @@
 #include "ImportFixture.h"
 #include "core/Text.h"
 #include "import/extracts/ImportEntry.h"
+#include "import/extracts/ImportOksContour.h"
 #include "import/extracts/Importers.h"
+
+#include <map>
+#include <set>
 
 namespace {
 
@@ -275,4 +279,113 @@ TEST_F(OksImport, ConditionalPartsGetCopiesOfTheirOwn) {
     EXPECT_EQ(column("МЗТочкиС", 6, 2).value(0), "0");
     EXPECT_EQ(column("МЗТочкиС", 2, 3).value(0), "c1");
     EXPECT_EQ(column("МЗТочкиС", 1, 3).value(0), "");
+}
+
+TEST_F(OksImport, EveryImportPathHasItsRule) {
+    // The field map: keys with a rule of their own; every other key with a path takes the value.
+    const std::map<QString, ПравилоОКС> expected = {
+        {"ИДСистемыКоординат", ПравилоОКС::СистемыКоординат},
+        {"ИДЗдание", ПравилоОКС::ИсходныеОбъекты},
+        {"МЗСистКоорд", ПравилоОКС::СсылкаСК},
+        {"МЗТочкиС", ПравилоОКС::ТочкиКонтура},
+        {"МКоордИныхОН", ПравилоОКС::Нет},
+        {"ХТипОН", ПравилоОКС::ВидОбъекта},
+        {"ХКадКвартал", ПравилоОКС::Квартал},
+        {"ХКадКварталТабл", ПравилоОКС::КварталыТаблица},
+        {"ХКадНомераЗУ", ПравилоОКС::СписокНомеров},
+        {"ХИДЗдание", ПравилоОКС::СписокНомеров},
+        {"ХКадНомераДо", ПравилоОКС::ПрежниеНомера},
+        {"ФЛЧертеж", ПравилоОКС::Планы},
+        {"ХМатериалыСтен", ПравилоОКС::СтеныМатериалы},
+        {"ХхарактерВидПарам", ПравилоОКС::ОсновнаяХарактеристика},
+        {"ХхарактерТабл", ПравилоОКС::ОсновнаяХарактеристика},
+        {"ЧАдресXML", ПравилоОКС::Адрес},
+        {"ХАдресЗдТабл", ПравилоОКС::Адрес},
+    };
+    const QStringList valueKeys = {"ХКадНомер",   "ТЛКадНомер", "Ххарактер",
+                                   "Хготовность", "ХНазнЗд",    "ХПлощадьЗд"};
+    std::set<QString> ruleKeysSeen;
+    const std::pair<int, int> rowsWithPaths[] = {{2, 17}, {3, 13}, {6, 13}};
+    for (const auto& [version, count] : rowsWithPaths) {
+        build(version);
+        int rows = 0;
+        for (int i = 0; i < ОписаниеПолей.ЧислоСтрок(); ++i) {
+            if (ОписаниеПолей.ПутьИмпорта2.value(i).isEmpty() &&
+                ОписаниеПолей.ПутьИмпорта3.value(i).isEmpty())
+                continue;
+            ++rows;
+            const QString key = ОписаниеПолей.Закладка[i];
+            const auto it = expected.find(key);
+            if (it != expected.end()) {
+                EXPECT_EQ(ПравилоПоляОКС(key), it->second) << key.toStdString();
+                ruleKeysSeen.insert(key);
+            } else {
+                EXPECT_TRUE(valueKeys.contains(key)) << version << ' ' << key.toStdString();
+                EXPECT_EQ(ПравилоПоляОКС(key), ПравилоОКС::Значение) << key.toStdString();
+            }
+        }
+        EXPECT_EQ(rows, count) << version;
+    }
+    // No rule names a key that no definition set imports.
+    for (const ПравилоКлючаОКС& r : ПравилаПолейОКС)
+        EXPECT_TRUE(ruleKeysSeen.count(QString::fromUtf16(r.ключ.data(), qsizetype(r.ключ.size()))))
+            << QString::fromUtf16(r.ключ.data(), qsizetype(r.ключ.size())).toStdString();
+}
+
+TEST_F(OksImport, RuleEdgeCasesInVersion2) {
+    build(2);
+    set("ХТипОН", "1");
+    set("МЗСистКоорд", "прежняя");
+    // CamelCase: the block is the text of CadastralBlock, cut like a number;
+    // systems with the same name side by side give one row, apart two; a
+    // reference that matches no code leaves the field; only
+    // Feature_Construction clears the kind; an unknown characteristic code
+    // is written as it is.
+    importText(
+        "<KPOKS><Realty><Uncompleted CadastralNumber=\"1:2:3:4\">"
+        "<CadastralBlock> 50:21:0110113:7 </CadastralBlock>"
+        "<KeyParameters><KeyParameter Type=\"zz\" Value=\"3\"/></KeyParameters>"
+        "<EntitySpatial EntSys=\"none\"/>"
+        "</Uncompleted></Realty>"
+        "<CoordSystems><CoordSystem Name=\"A\" CsId=\"1\"/><CoordSystem Name=\"A\" CsId=\"2\"/>"
+        "<CoordSystem Name=\"B\" CsId=\"3\"/><CoordSystem Name=\"A\" CsId=\"4\"/></CoordSystems></KPOKS>");
+    EXPECT_EQ(value("ХКадКвартал"), "50:21:0110113");
+    EXPECT_EQ(column("ИДСистемыКоординат", 1), QStringList({"A", "B", "A"}));
+    EXPECT_EQ(value("МЗСистКоорд"), "прежняя");
+    EXPECT_EQ(value("ХТипОН"), "1"); // no ObjectType, no Feature_Construction: unchanged
+    EXPECT_EQ(value("ХхарактерВидПарам"), "zz");
+    EXPECT_EQ(value("Ххарактер"), "3");
+
+    dlg::script::answer(dlg::Answer::No);
+    importText(
+        "<KP_OKS Version=\"02\"><Realty><Uncompleted_Construction CadastralNumber=\"9:8\">"
+        "<Feature_Construction/><Location><Code_OKATO>1</Code_OKATO><Code_KLADR>2</Code_KLADR></Location>"
+        "</Uncompleted_Construction></Realty></KP_OKS>");
+    EXPECT_EQ(value("ХТипОН"), "0");
+    EXPECT_EQ(value("ХКадКвартал"), "9:8");
+    // Only codes: no readable text, the stored form keeps them in slots 1 and 2.
+    EXPECT_EQ(value("ЧАдресXML"), "2'1" + QString(14, '\''));
+}
+
+TEST_F(OksImport, ContourKeepsTheDocumentsOrderAndSkipsAParentParcel) {
+    build(3, {"Местоположение"});
+    // The north-west and clockwise options do not turn the contour.
+    ИмпортКоординат.ПараметрыВставки.СевероЗапад = true;
+    ИмпортКоординат.ПараметрыВставки.ПоЧасовой = true;
+    FlexGrid* points = grid("МЗТочкиС");
+    ASSERT_TRUE(points);
+    pugi::xml_document doc;
+    load(doc, "<X><ParentParcel><EntitySpatial><SpatialElement><U SuNmb=\"p\"><O X=\"9\" Y=\"9\"/></U>"
+              "</SpatialElement></EntitySpatial></ParentParcel>"
+              "<EntitySpatial><SpatialElement><U SuNmb=\"s\"><O X=\"0\" Y=\"0\"/></U>"
+              "<U SuNmb=\"n\"><O X=\"10\" Y=\"0\"/></U><U SuNmb=\"e\"><O X=\"10\" Y=\"10\"/></U>"
+              "<U SuNmb=\"s\"><O X=\"0\" Y=\"0\"/></U></SpatialElement></EntitySpatial></X>");
+    ЗапускИмпорта.НачатьЗапуск();
+    ИмпортЭлементовКонтура(*form, doc.document_element(), "EntitySpatial/SpatialElement",
+                           НомерЗакладки("МЗТочкиС"), СтолбцыКонтураОКС{}, true);
+    EXPECT_EQ(column("МЗТочкиС", 2), QStringList({"s", "n", "e", "s"}));
+    // Nothing found: the table stays as it was.
+    ИмпортЭлементовКонтура(*form, doc.document_element(), "Nothing/Here", НомерЗакладки("МЗТочкиС"),
+                           СтолбцыКонтураОКС{}, true);
+    EXPECT_EQ(column("МЗТочкиС", 2), QStringList({"s", "n", "e", "s"}));
 }
