@@ -64,6 +64,7 @@ TEST_F(OksImport, CamelCasePassportIntoVersion3) {
     build(3);
     form->TS1->setSelectedItem(1);
     const QString startTag = form->TS1->Tag(1);
+    ДокументИзменен = true; // the run never clears the mark; the entry sets it
     import("KPOKS_uncompleted.xml");
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(value("ТЛКадНомер"), "40:27:040101:500");
@@ -90,6 +91,7 @@ TEST_F(OksImport, CamelCasePassportIntoVersion3) {
     EXPECT_EQ(status(), "Импорт успешно завершен.");
     EXPECT_TRUE(ЗапускИмпорта.ИмпортВыполнен);
     EXPECT_EQ(form->TS1->Tag(form->TS1->SelectedItem()), startTag);
+    EXPECT_TRUE(ДокументИзменен);
 }
 
 TEST_F(OksImport, UnderscorePassportIntoVersion2) {
