@@ -126,6 +126,10 @@ void ИмпортЭлементовКонтура(MainWindowImport& window, cons
 
 void ИмпортКонтураОКС(MainWindowImport& window, const pugi::xml_node& object, const pugi::xml_node& parts,
                       bool camelCase) {
+    // A part needs copies of its own: where the definitions allow only one
+    // copy of these sections, its points would join the object's contour.
+    for (const char16_t* key : {u"Характеристики", u"Местоположение"})
+        if (!МножественныеРазделы.value(НомерРаздела(QString::fromUtf16(key)))) return;
     const QList<int> chosen = ВыбратьЧастиОКС(window, parts);
     if (chosen.isEmpty()) return;
     const QString path = camelCase

@@ -251,6 +251,17 @@ TEST_F(OksImport, CopiesFollowTheStartTab) {
 }
 
 TEST_F(OksImport, ConditionalPartsGetCopiesOfTheirOwn) {
+    // Where a plan holds one copy of each section, the parts are left out:
+    // no refusal per part, the object's contour alone.
+    build(2);
+    importText(
+        "<KPOKS><Realty><Uncompleted><EntitySpatial><SpatialElement><U SuNmb=\"o\"><O X=\"1\" Y=\"1\"/></U>"
+        "</SpatialElement></EntitySpatial><ConditionalPartsLinear><P><EntitySpatial><SpatialElement>"
+        "<U SuNmb=\"p\"><O X=\"2\" Y=\"2\"/></U></SpatialElement></EntitySpatial></P>"
+        "</ConditionalPartsLinear></Uncompleted></Realty></KPOKS>");
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(column("МЗТочкиС", 2), QStringList({"o"}));
+
     build(3);
     importText(
         "<KPOKS><Realty><Uncompleted CadastralNumber=\"1:2:3:4\">"
