@@ -153,6 +153,7 @@ public:
     int НомерТекущейТаблицы() const override { return АктивнаяТаблица; }
     void ОкруглитьТаблицу(int id) override { округлениеТаблиц(id); }
     void ВыбратьВкладкуБезПоказа(int index) override;
+    void ВыбратьВкладку(int index) override;
     double ШиринаТаблицы() const;
     void ПодогнатьШиринуГраф(double width, bool force, bool keep);
     void НастроитьПутиФайлов(bool fromFileName);

@@ -10,3 +10,8 @@ void Form1::ВыбратьВкладкуБезПоказа(int index) {
     TS1->setSelectedItem(index);
     ДобавлениеРазделаБезПоказа = before;
 }
+
+void Form1::ВыбратьВкладку(int index) {
+    if (!TS1 || index < 1 || index > TS1->Count()) return;
+    TS1->setSelectedItem(index);
+}

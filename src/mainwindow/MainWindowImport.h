@@ -12,6 +12,8 @@ class MainWindowImport : public MainWindowGrids {
     // Selects a tab (from 1) with ДобавлениеРазделаБезПоказа raised: the copy
     // is neither built nor shown by the selection.
     virtual void ВыбратьВкладкуБезПоказа(int index) = 0;
+    // Selects a tab (from 1) as the user would: its copy is built and shown.
+    virtual void ВыбратьВкладку(int index) = 0;
     // Makes the copy of the selected tab part of the document, or adds the
     // next copy of its section (key empty); withoutShow keeps the limit quiet.
     virtual void ДобавитьРаздел(const QString& key, bool withoutShow) = 0;

@@ -21,6 +21,18 @@
 #include <string_view>
 #include <vector>
 
+int СтрокаДляЗаписи(FlexGrid& grid, std::initializer_list<int> tested) {
+    int last = grid.Rows() - 1;
+    bool filled = last < 1;
+    for (int c : tested)
+        if (!filled && c < grid.Cols() && !grid.TextMatrix(last, c).isEmpty()) filled = true;
+    if (filled) {
+        grid.setRows(grid.Rows() + 1);
+        last = grid.Rows() - 1;
+    }
+    return last;
+}
+
 namespace {
 
 const std::array<const char16_t*, 5> ЦелевыеРазделы = {u"Местоположение", u"Исходные", u"Измерения",
@@ -33,28 +45,27 @@ struct ПравилоЧасти {
     ЗначениеЧасти как;
 };
 const ПравилоЧасти ПравилаЧастей[] = {
-    {"Code_OKATO", ЗначениеЧасти::Текст},
-    {"Code_KLADR", ЗначениеЧасти::Текст},
-    {"Postal_Code", ЗначениеЧасти::Текст},
-    {"Other", ЗначениеЧасти::Текст},
-    {"Note", ЗначениеЧасти::Текст},
-    {"Region", ЗначениеЧасти::Регион},
-    {"District", ЗначениеЧасти::ИмяТип},
-    {"City", ЗначениеЧасти::ИмяТип},
-    {"Urban_District", ЗначениеЧасти::ИмяТип},
-    {"Soviet_Village", ЗначениеЧасти::ИмяТип},
-    {"Locality", ЗначениеЧасти::ИмяТип},
-    {"Street", ЗначениеЧасти::ИмяТип},
-    {"Level1", ЗначениеЧасти::ЗначениеТип},
-    {"Level2", ЗначениеЧасти::ЗначениеТип},
-    {"Level3", ЗначениеЧасти::ЗначениеТип},
+    {"Code_OKATO", ЗначениеЧасти::Текст},      {"Code_KLADR", ЗначениеЧасти::Текст},
+    {"Postal_Code", ЗначениеЧасти::Текст},     {"OKATO", ЗначениеЧасти::Текст},
+    {"KLADR", ЗначениеЧасти::Текст},           {"PostalCode", ЗначениеЧасти::Текст},
+    {"UrbanDistrict", ЗначениеЧасти::ИмяТип},  {"SovietVillage", ЗначениеЧасти::ИмяТип},
+    {"Other", ЗначениеЧасти::Текст},           {"Note", ЗначениеЧасти::Текст},
+    {"Region", ЗначениеЧасти::Регион},         {"District", ЗначениеЧасти::ИмяТип},
+    {"City", ЗначениеЧасти::ИмяТип},           {"Urban_District", ЗначениеЧасти::ИмяТип},
+    {"Soviet_Village", ЗначениеЧасти::ИмяТип}, {"Locality", ЗначениеЧасти::ИмяТип},
+    {"Street", ЗначениеЧасти::ИмяТип},         {"Level1", ЗначениеЧасти::ЗначениеТип},
+    {"Level2", ЗначениеЧасти::ЗначениеТип},    {"Level3", ЗначениеЧасти::ЗначениеТип},
     {"Apartment", ЗначениеЧасти::ЗначениеТип},
 };
-// The slots of the stored address, in their fixed order.
+// The slots of the stored address, in their fixed order, in the underscore
+// naming and in the CamelCase one.
 const std::string_view СлотыАдреса[16] = {"Code_KLADR",     "Code_OKATO",     "Postal_Code", "Region",
                                           "District",       "City",           "Locality",    "Street",
                                           "Level1",         "Level2",         "Apartment",   "Level3",
                                           "Urban_District", "Soviet_Village", "Note",        "Other"};
+const std::string_view СлотыАдресаCamel[16] = {
+    "KLADR",  "OKATO",  "PostalCode", "Region", "District",      "City",          "Locality", "Street",
+    "Level1", "Level2", "Apartment",  "Level3", "UrbanDistrict", "SovietVillage", "Note",     "Other"};
 
 struct ИмяЗначение {
     std::string имя;
@@ -82,20 +93,6 @@ struct Прогон {
     }
     pugi::xml_node найти(const QString& path) const { return НайтиУзелXML(root, path, 0); }
 };
-
-// The row a child goes into: the last row when it is empty in the tested
-// columns, else a row appended (the header row counts as one with text).
-int строкаДляЗаписи(FlexGrid& grid, std::initializer_list<int> tested) {
-    int last = grid.Rows() - 1;
-    bool filled = last < 1;
-    for (int c : tested)
-        if (!filled && c < grid.Cols() && !grid.TextMatrix(last, c).isEmpty()) filled = true;
-    if (filled) {
-        grid.setRows(grid.Rows() + 1);
-        last = grid.Rows() - 1;
-    }
-    return last;
-}
 
 void ячейка(FlexGrid& grid, int row, int col, const QString& value) {
     if (row >= 0 && row < grid.Rows() && col < grid.Cols()) grid.setTextMatrix(row, col, value);
@@ -136,7 +133,7 @@ void системыКоординат(Прогон& p, int id, const QString&) {
         const bool lastFilled = last >= 1 && (!grid->TextMatrix(last, 1).isEmpty() ||
                                               (grid->Cols() > 2 && !grid->TextMatrix(last, 2).isEmpty()));
         if (lastFilled && ТекстАтрибута(c.attribute("Name")) == grid->TextMatrix(last, 1)) continue;
-        const int row = строкаДляЗаписи(*grid, {1, 2});
+        const int row = СтрокаДляЗаписи(*grid, {1, 2});
         ячейкаАтрибута(*grid, row, 1, c, "Name");
         ячейкаАтрибута(*grid, row, 2, c, "Cs_Id");
     }
@@ -145,7 +142,7 @@ void системыКоординат(Прогон& p, int id, const QString&) {
 // One row per child, its text in column 1.
 void номераПоСтрокам(FlexGrid& grid, const pugi::xml_node& e) {
     for (const pugi::xml_node& c : дети(e)) {
-        const int row = строкаДляЗаписи(grid, {1});
+        const int row = СтрокаДляЗаписи(grid, {1});
         ячейка(grid, row, 1, ТекстУзла(c));
     }
 }
@@ -192,7 +189,7 @@ void кварталВТаблицу(Прогон& p, int id, const QString& path
     FlexGrid* grid = p.w.таблицаПоля(id);
     const QString number = ТекстУзла(p.найти(path));
     if (!grid || number.isEmpty()) return;
-    ячейка(*grid, строкаДляЗаписи(*grid, {1}), 1, КварталИзНомера(number));
+    ячейка(*grid, СтрокаДляЗаписи(*grid, {1}), 1, КварталИзНомера(number));
 }
 
 void файлыЧертежа(Прогон& p, int id, const QString& path) {
@@ -200,7 +197,7 @@ void файлыЧертежа(Прогон& p, int id, const QString& path) {
     const pugi::xml_node e = p.найти(path);
     if (!grid || !e) return;
     for (const pugi::xml_node& c : дети(e)) {
-        const int row = строкаДляЗаписи(*grid, {1, 2});
+        const int row = СтрокаДляЗаписи(*grid, {1, 2});
         ячейкаАтрибута(*grid, row, 1, c, "File");
         ячейкаАтрибута(*grid, row, 2, c, "Scale");
     }
@@ -211,7 +208,7 @@ void прежниеНомера(Прогон& p, int id, const QString& path) {
     const pugi::xml_node e = p.найти(path);
     if (!grid || !e) return;
     for (const pugi::xml_node& c : дети(e)) {
-        const int row = строкаДляЗаписи(*grid, {1, 2, 3, 4});
+        const int row = СтрокаДляЗаписи(*grid, {1, 2, 3, 4});
         ячейкаАтрибута(*grid, row, 1, c, "Type");
         ячейкаАтрибута(*grid, row, 2, c, "Number");
     }
@@ -235,7 +232,7 @@ void адресВТаблицу(Прогон& p, int id, const QString& path) {
     if (!grid || !e) return;
     const QString line = АдресИзПаспорта(e).Строка;
     if (line.isEmpty()) return;
-    ячейка(*grid, строкаДляЗаписи(*grid, {1}), 1, line);
+    ячейка(*grid, СтрокаДляЗаписи(*grid, {1}), 1, line);
 }
 
 void точкиКонтура(Прогон& p, int id, const QString& path) {
@@ -295,7 +292,7 @@ QString КварталИзНомера(const QString& number) {
     return parts.mid(0, 3).join(u':');
 }
 
-АдресПаспорта АдресИзПаспорта(const pugi::xml_node& location) {
+АдресПаспорта АдресИзПаспорта(const pugi::xml_node& location, bool camelCase) {
     std::vector<ИмяЗначение> parts;
     for (pugi::xml_node c : location.children()) {
         ИмяЗначение part;
@@ -328,11 +325,12 @@ QString КварталИзНомера(const QString& number) {
     АдресПаспорта a;
     QStringList line;
     for (const ИмяЗначение& part : parts)
-        if (!part.значение.isEmpty() && part.имя != "Code_OKATO" && part.имя != "Code_KLADR")
+        if (!part.значение.isEmpty() && part.имя != "Code_OKATO" && part.имя != "Code_KLADR" &&
+            part.имя != "OKATO" && part.имя != "KLADR")
             line << part.значение;
     a.Строка = line.join(u',');
     QStringList slots;
-    for (std::string_view slot : СлотыАдреса) {
+    for (std::string_view slot : camelCase ? СлотыАдресаCamel : СлотыАдреса) {
         QString value;
         for (const ИмяЗначение& part : parts)
             if (part.имя == slot) {

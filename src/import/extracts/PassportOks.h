@@ -5,7 +5,14 @@
 // parts, the contour through the older ordinate reader.
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <pugixml.hpp>
+
+class FlexGrid;
+
+// The row the next item of a table goes into: the last row when it is empty in
+// the tested columns, else a row appended (the header row counts as one with text).
+int СтрокаДляЗаписи(FlexGrid& grid, std::initializer_list<int> tested);
 
 // The first three colon-separated parts of a cadastral number, trimmed first.
 QString КварталИзНомера(const QString& number);
@@ -14,6 +21,6 @@ struct АдресПаспорта {
     QString Строка;   // the parts' values joined by "," (codes left out); empty when none
     QString Хранимый; // the 16 slots joined by "'"
 };
-// The address of a Location element of the passport; region codes are
-// translated through the list "dRegionsRF".
-АдресПаспорта АдресИзПаспорта(const pugi::xml_node& location);
+// The address of a Location (or Address) element; region codes are translated
+// through the list "dRegionsRF"; the slots are named in the document's naming.
+АдресПаспорта АдресИзПаспорта(const pugi::xml_node& location, bool camelCase = false);

@@ -152,7 +152,7 @@ TEST_F(ImportEntry, AnImporterStillToComeSaysSoAndTheFilterPositionIsKept) {
     settings::save("User", "iImpExt1", "2");
     form->ЗаголовокОкна();
     const QString title = form->windowTitle();
-    run({fixture("KPOKS_v04_flat.xml")});
+    run({fixture("Region_Cadastr_Vidimus_KP_v03.xml")});
     ASSERT_FALSE(dlg::script::asked().empty());
     EXPECT_TRUE(messages().empty());
     EXPECT_TRUE(status().contains("импорт будет доступен в следующей версии программы"))
