@@ -24,12 +24,12 @@ inline СостояниеВыбораУчастков ВыборИмпорта;
 
 // Shows the choice in the mode the state sets and leaves РезультатДиалога (-1
 // OK) and the answer behind. Tests and the fuzzer put a scripted chooser here.
-using ОкноВыбора = std::function<void()>;
+using ОкноВыбораИмпорта = std::function<void()>;
 
 // "Параметры импорта" over a main window with that many tabs (for the 255 limit).
 void ПоказатьВыборУчастков(int tabs);
 // The window as the chooser of that main window.
-ОкноВыбора ОкноВыбораУчастков(const MainWindowGrids& window);
+ОкноВыбораИмпорта ОкноВыбораУчастков(const MainWindowGrids& window);
 
 // How many entries an answer names: 0 none, 1 one, 2 several.
 int ЧислоВыбранных(const QString& answer);

@@ -96,7 +96,7 @@ void читатьЧасть(const pugi::xml_node& part, const QString& designati
 }
 
 // The parts of "SubParcels"; false when their choice was cancelled.
-bool читатьЧасти(const pugi::xml_node& parts, const QString& number, const ОкноВыбора& choose) {
+bool читатьЧасти(const pugi::xml_node& parts, const QString& number, const ОкноВыбораИмпорта& choose) {
     СостояниеВыбораУчастков& v = ВыборИмпорта;
     if (v.РежимЧастей == 0) {
         int k = 0;
@@ -155,10 +155,10 @@ void читатьКонтуры(const pugi::xml_node& child, const QString& numb
 } // namespace
 
 void ИмпортУчастка(MainWindowImport& window, const pugi::xml_node& parcel, int position, int copy,
-                   const ЦелиИмпорта& targets, bool single, const ОкноВыбора& choose) {
+                   const ЦелиИмпорта& targets, bool single, const ОкноВыбораИмпорта& choose) {
     СостояниеИмпорта& run = ЗапускИмпорта;
     const СостояниеВыбораУчастков& v = ВыборИмпорта;
-    const ОкноВыбора chooser = choose ? choose : ОкноВыбораУчастков(window);
+    const ОкноВыбораИмпорта chooser = choose ? choose : ОкноВыбораУчастков(window);
     ТочкиЧертежа.clear();
     run.СчетчикТочекИмпорта = 0;
     QString number;

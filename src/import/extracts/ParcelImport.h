@@ -30,4 +30,4 @@ inline bool ФорматЕГРН = false;
 // them into the point table of the target at position in the section copy.
 // A cancelled choice of parts writes nothing. An empty chooser shows the window.
 void ИмпортУчастка(MainWindowImport& window, const pugi::xml_node& parcel, int position, int copy,
-                   const ЦелиИмпорта& targets, bool single, const ОкноВыбора& choose = {});
+                   const ЦелиИмпорта& targets, bool single, const ОкноВыбораИмпорта& choose = {});

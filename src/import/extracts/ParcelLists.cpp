@@ -35,7 +35,7 @@ std::optional<QString> номерУчастка(const pugi::xml_node& parcel, bo
 }
 
 // Shows the choice and turns the answer into the builders' result.
-int выбрать(MainWindowGrids& window, const ОкноВыбора& choose) {
+int выбрать(MainWindowGrids& window, const ОкноВыбораИмпорта& choose) {
     СостояниеВыбораУчастков& v = ВыборИмпорта;
     РезультатДиалога = 0;
     if (v.ВыборУчастков.isEmpty()) return 2;
@@ -68,7 +68,7 @@ int ЧислоВыбранных(const QString& answer) {
     return n == 0 ? 0 : n == 1 ? 1 : 2;
 }
 
-ОкноВыбора ОкноВыбораУчастков(const MainWindowGrids& window) {
+ОкноВыбораИмпорта ОкноВыбораУчастков(const MainWindowGrids& window) {
     return [&window] { ПоказатьВыборУчастков(window.ЧислоВкладок()); };
 }
 
@@ -106,7 +106,7 @@ pugi::xml_node УзлыУчастков::Узел(long long position) const {
 }
 
 int СписокУчастков(MainWindowGrids& window, const pugi::xml_document& doc, bool egrn,
-                   const УзлыУчастков& nodes, const ОкноВыбора& choose) {
+                   const УзлыУчастков& nodes, const ОкноВыбораИмпорта& choose) {
     СостояниеВыбораУчастков& v = ВыборИмпорта;
     начать(window);
     long long listed = 0; // L: parcels handled so far
@@ -171,7 +171,7 @@ int СписокУчастков(MainWindowGrids& window, const pugi::xml_docume
     return выбрать(window, choose);
 }
 
-int ВыбратьОбъекты(MainWindowGrids& window, const pugi::xml_node& node, const ОкноВыбора& choose) {
+int ВыбратьОбъекты(MainWindowGrids& window, const pugi::xml_node& node, const ОкноВыбораИмпорта& choose) {
     СостояниеВыбораУчастков& v = ВыборИмпорта;
     начать(window);
     long long listed = 0, i = 0;

@@ -27,7 +27,7 @@ struct УзлыУчастков {
 // Lists the parcels that have coordinates of their own, parts or members with
 // coordinates; warns when there is none. An empty chooser shows the window.
 int СписокУчастков(MainWindowGrids& window, const pugi::xml_document& doc, bool egrn,
-                   const УзлыУчастков& nodes, const ОкноВыбора& choose = {});
+                   const УзлыУчастков& nodes, const ОкноВыбораИмпорта& choose = {});
 // Lists the children of node that have coordinates (positions: the child's
 // index among all children of node); says nothing when there is none.
-int ВыбратьОбъекты(MainWindowGrids& window, const pugi::xml_node& node, const ОкноВыбора& choose = {});
+int ВыбратьОбъекты(MainWindowGrids& window, const pugi::xml_node& node, const ОкноВыбораИмпорта& choose = {});

@@ -46,7 +46,7 @@ void новаяКопия(MainWindowImport& window) {
 } // namespace
 
 void ИмпортУчастковСВыбором(MainWindowImport& window, pugi::xml_document& doc, int mode,
-                            const ОкноВыбора& choose) {
+                            const ОкноВыбораИмпорта& choose) {
     СостояниеИмпорта& run = ЗапускИмпорта;
     СостояниеВыбораУчастков& v = ВыборИмпорта;
     run.ДиалогТиповПоказан = false;

@@ -12,4 +12,4 @@ class MainWindowImport;
 // ИмпортУчастков with a chooser in place of the windows of the parcel and
 // parts choice (tests and the fuzzer); mode 0 plan of territory, 1 extract, 2 passport.
 void ИмпортУчастковСВыбором(MainWindowImport& window, pugi::xml_document& doc, int mode,
-                            const ОкноВыбора& choose);
+                            const ОкноВыбораИмпорта& choose);

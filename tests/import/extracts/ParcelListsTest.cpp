@@ -38,7 +38,7 @@ class Lists : public ::testing::Test {
         shown.reset();
         return СписокУчастков(window, doc, egrn, НайтиУчастки(doc, egrn), chooser(answer));
     }
-    ОкноВыбора chooser(std::optional<QString> answer) {
+    ОкноВыбораИмпорта chooser(std::optional<QString> answer) {
         return [this, answer] {
             shown = ВыборИмпорта.ВыборУчастков;
             objectMode = ВыборИмпорта.ВыборОбъектовРежим;
