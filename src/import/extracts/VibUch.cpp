@@ -18,8 +18,10 @@ constexpr int ВКолонке = 15;
 constexpr int МаксимумРазделов = 255;
 const QString ЕЗП = QStringLiteral("(ЕЗП)");
 
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(ТвипыВПиксели(left), ТвипыВПиксели(top), ТвипыВПиксели(width), ТвипыВПиксели(height));
+// A caption wider than its place in twips (another font) keeps its own width.
+void place(QWidget* w, int left, int top, int width, int height, bool fit = false) {
+    const int pixels = fit ? std::max(ТвипыВПиксели(width), w->sizeHint().width()) : ТвипыВПиксели(width);
+    w->setGeometry(ТвипыВПиксели(left), ТвипыВПиксели(top), pixels, ТвипыВПиксели(height));
 }
 
 void setTop(QWidget* w, int top) {
@@ -72,13 +74,13 @@ VibUch::VibUch(int tabs, QWidget* parent) : QDialog(parent), tabs_(tabs) {
     const int optionPlace[][3] = {{240, 240, 1455}, {1800, 240, 1815}, {240, 600, 2295}};
     for (int i = 0; i < 3; ++i) {
         Option1[size_t(i)] = new QRadioButton(QString::fromUtf8(options[i]), Frame2);
-        place(Option1[size_t(i)], optionPlace[i][0], optionPlace[i][1], optionPlace[i][2], 255);
+        place(Option1[size_t(i)], optionPlace[i][0], optionPlace[i][1], optionPlace[i][2], 255, true);
     }
     Check1 = new QCheckBox(QStringLiteral("Импорт ЗУ на разные вкладки"), this);
-    place(Check1, 120, 7440, 3760, 255);
+    place(Check1, 120, 7440, 3760, 255, true);
     Check2 = new QCheckBox(QStringLiteral("Импорт координат участка"), this);
     Check2->setChecked(true);
-    place(Check2, 120, 7750, 3495, 255);
+    place(Check2, 120, 7750, 3495, 255, true);
     Комманда2 = new QPushButton(QStringLiteral("Помощь"), this);
     place(Комманда2, 2640, 8040, 1215, 315);
     OKButton = new QPushButton(QStringLiteral("OK"), this);
@@ -128,6 +130,7 @@ VibUch::VibUch(int tabs, QWidget* parent) : QDialog(parent), tabs_(tabs) {
         Frame2->hide();
         Check2->hide();
         Check1->setText(QStringLiteral("Импорт частей на разные вкладки"));
+        Check1->resize(std::max(Check1->width(), Check1->sizeHint().width()), Check1->height());
         // The box takes the place of the hidden parts frame, the buttons follow it.
         setTop(Check1, 6330);
         height = 7460;

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -55,7 +56,7 @@ frmXMLDial::frmXMLDial(QWidget* parent) : QDialog(parent) {
         auto* picker = new ImageCombo(Frame2);
         picker->setObjectName(QStringLiteral("ICm1(") + QString::number(index) + u')');
         picker->setImageList(&ImageToch(lists[index]));
-        picker->setMinimumWidth(ТвипыВПиксели(1600));
+        picker->setMinimumWidth(ТвипыВПиксели(2100));
         styles->addWidget(picker, rows[index], index % 2);
         picker->installEventFilter(this);
         connect(picker, &ImageCombo::Click, this, [this, index] { ICm1_Click(index); });
