@@ -17,7 +17,10 @@ bool isElement(const pugi::xml_node& node, std::string_view name) {
     return node.type() == pugi::node_element && ЛокальноеИмя(node) == name;
 }
 
-QString пункт(const QString& caption, long long position) {
+// A caption never holds the separator of the list.
+QString пункт(QString caption, long long position) {
+    while (caption.contains(Разделитель))
+        caption.replace(Разделитель, QStringLiteral("/*"));
     return Разделитель + caption + QStringLiteral("--") + QString::number(position);
 }
 

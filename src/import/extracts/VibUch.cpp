@@ -106,7 +106,8 @@ VibUch::VibUch(int tabs, QWidget* parent) : QDialog(parent), tabs_(tabs) {
         Check1->hide();
     } else {
         for (const QString& entry : entries(v.ВыборУчастков)) {
-            const qsizetype dash = entry.indexOf(QStringLiteral("--"));
+            // The position follows the last "--": a number may hold "--" or end with "-".
+            const qsizetype dash = entry.lastIndexOf(QStringLiteral("--"));
             Пункт p;
             p.caption = dash < 0 ? entry : entry.left(dash);
             p.value = dash < 0 ? 0 : entry.mid(dash + 2).trimmed().toLongLong();

@@ -95,6 +95,8 @@ TEST_F(Lists, ParcelsOfferedAndCaptioned) {
              "<OffspringParcel CadastralNumber='50:8'>" +
              ES + "</OffspringParcel></Parcels></R>",
          "/*/50:1--0/*/50:2--1/*/ЗУ Потомок3--2/*/ЗУ Потомок5--3/*/50:8--5", false},
+        {"a number never holds the list's separator",
+         "<R><Parcel CadastralNumber='50/*/1--'>" + ES + "</Parcel></R>", "/*/50/*1----0", false},
         {"KPZU offspring stand in their parcel",
          "<KPZU><Parcel CadastralNumber='50:1'><OffspringParcel CadastralNumber='50:7'>" + ES +
              "</OffspringParcel></Parcel><Parcels><OffspringParcel CadastralNumber='50:6'>" + ES +

@@ -155,6 +155,15 @@ TEST_F(Choice, ParcelModeAnswersAndOptions) {
         EXPECT_TRUE(ВыборИмпорта.УчасткиНаРазныеВкладки);
         EXPECT_TRUE(ВыборИмпорта.ИмпортКоординатУчастка);
     }
+    // A number that ends with "-" keeps it; the position follows the last "--".
+    ВыборИмпорта.ВыборУчастков = "/*/:ЗУ1---7/*/a--b--8";
+    {
+        VibUch w(1);
+        EXPECT_EQ(w.Подпись(0), ":ЗУ1-");
+        EXPECT_EQ(w.Подпись(1), "a--b");
+        w.OKButton_Click();
+        EXPECT_EQ(ВыборИмпорта.ВыборУчастков, "/*/7/*/8");
+    }
     // Cancel leaves the list as it came.
     ВыборИмпорта.ВыборУчастков = list(2);
     VibUch w(1);
