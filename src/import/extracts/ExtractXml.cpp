@@ -142,6 +142,25 @@ bool utf16Bom(const QByteArray& b) {
     doc.reset();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return ошибка(pugi::status_io_error, QString());
+    // A UTF-8 file is read straight into the buffer the document parses in
+    // place and keeps: no copy of a file of many megabytes. Any other file,
+    // and the message of a failed parse, take the general road below.
+    const QByteArray head = f.peek(65536);
+    const bool declared = !head.startsWith("<?xml") || head.contains("?>");
+    const std::string encoding = кодировкаОбъявления(head);
+    if (declared && !utf16Bom(head) && !head.startsWith("\xEF\xBB\xBF") &&
+        (encoding.empty() || encoding == "utf-8" || encoding == "utf8") && f.size() > 0) {
+        const size_t size = size_t(f.size());
+        void* buffer = pugi::get_memory_allocation_function()(size);
+        if (buffer && f.read(static_cast<char*>(buffer), qint64(size)) == qint64(size)) {
+            if (doc.load_buffer_inplace_own(buffer, size, pugi::parse_default, pugi::encoding_utf8))
+                return {};
+            doc.reset();
+        } else if (buffer) {
+            pugi::get_memory_deallocation_function()(buffer);
+        }
+        if (!f.seek(0)) return ошибка(pugi::status_io_error, QString());
+    }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) return ошибка(pugi::status_io_error, QString());
     return ЗагрузитьXML(doc, bytes);

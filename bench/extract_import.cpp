@@ -1,0 +1,234 @@
+// The import of parcels from an older plan of territory: a plan of about 10
+// and 40 MB, made by repeating the parcel records of a trimmed registry sample
+// under a version 07 envelope, read and imported with scripted dialogs and
+// every parcel ticked. Against the bare parse of the same file: the time with
+// the point table's write left out (no grid), the peak memory, and the whole
+// run into a real main window. Run: scripts/bench extract_import
+#include "BenchSupport.h"
+#include "BenchWindow.h"
+
+#include "core/DialogState.h"
+#include "core/DocumentState.h"
+#include "core/GridHelpers.h"
+#include "definitions/Definitions.h"
+#include "geometry/DrawingRecords.h"
+#include "import/coordinates/frmImKoor.h"
+#include "import/extracts/ExtractXml.h"
+#include "import/extracts/ImportState.h"
+#include "import/extracts/PlanImport.h"
+#include "import/extracts/frmXMLDial.h"
+#include "mainwindow/MainWindowImport.h"
+#include "platform/FlexGrid.h"
+#include "platform/TabStrip.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <cstring>
+#include <pugixml.hpp>
+
+namespace {
+
+constexpr qint64 kMiB = 1024 * 1024;
+
+// A window with one drawing tab and no grids: the contour engine runs, the
+// rows are only counted.
+class CountingWindow : public MainWindowImport {
+  public:
+    long long parcels = 0;
+    FlexGrid* таблицаПоля(int) const override { return nullptr; }
+    int ЧислоВкладок() const override { return 1; }
+    QString ТегВкладки(int) const override { return QStringLiteral("Чертеж"); }
+    QString ЗаголовокВкладки(int) const override { return QStringLiteral("Чертеж"); }
+    int ВыбраннаяВкладка() const override { return 1; }
+    QString ЗначениеПоля(int) const override { return {}; }
+    void Статус(const QString& text) override {
+        parcels += text.startsWith(QStringLiteral("Импорт участка "));
+    }
+    void ЗаголовокОкна() override {}
+    void УбратьКомбо() override {}
+    void Cells(FlexGrid*, int, int) override {}
+    bool ПереходЯчейки() const override { return false; }
+    void ОчиститьТаблицу(FlexGrid*) override {}
+    bool УстановитьЗначениеПоля(int, const QString&) override { return false; }
+    void ВыбратьВкладкуБезПоказа(int) override {}
+    void ДобавитьРаздел(const QString&, bool) override {}
+    void очиститьВкладку(const QString&, int) override {}
+    void ВставитьСтроку(bool, FlexGrid*) override {}
+    void округлениеТаблиц(int, int, int) override {}
+    void ПоследнийФайл() override {}
+};
+
+// The plan of about `mib` MiB: the parcels of the sample, repeated with numbers of their own.
+QString planFile(int mib) {
+    const QString path = bench::folder().path() + QStringLiteral("/plan07_%1.xml").arg(mib);
+    if (QFile::exists(path)) return path;
+    QFile sample(QStringLiteral(ZVT_SOURCE_DIR) +
+                 QStringLiteral("/tests/fixtures/import/Region_Cadastr_v08_trimmed.xml"));
+    sample.open(QIODevice::ReadOnly);
+    const QByteArray s = sample.readAll();
+    const qsizetype from = s.indexOf("<Parcels>") + 9, to = s.lastIndexOf("</Parcels>");
+    const QByteArray records = s.mid(from, to - from);
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><Region_Cadastr><eDocument CodeType=\"014\" "
+        "Version=\"07\"/><Package><Federal><Cadastral_Regions><Cadastral_Region><Cadastral_Districts>"
+        "<Cadastral_District><Cadastral_Blocks><Cadastral_Block CadastralNumber=\"72:17:0201001\"><Parcels>");
+    for (int copy = 0; out.size() < qint64(mib) * kMiB; ++copy) {
+        QByteArray r = records;
+        r.replace("CadastralNumber=\"72:17:0201001:",
+                  "CadastralNumber=\"72:17:" + QByteArray::number(copy) + ":");
+        out.write(r);
+    }
+    out.write("</Parcels></Cadastral_Block></Cadastral_Blocks></Cadastral_District></Cadastral_Districts>"
+              "</Cadastral_Region></Cadastral_Regions></Federal></Package></Region_Cadastr>");
+    return path;
+}
+
+void tickAll() {
+    СостояниеВыбораУчастков& v = ВыборИмпорта;
+    QString& list = v.ВыборЧастейРежим ? v.ВыборЧастей : v.ВыборУчастков;
+    QString answer;
+    const QStringList pieces = list.split(QStringLiteral("/*/"));
+    for (qsizetype i = 1; i < pieces.size(); ++i)
+        answer +=
+            QStringLiteral("/*/") +
+            (v.ВыборЧастейРежим ? QString::number(i - 1) : pieces[i].mid(pieces[i].lastIndexOf(u"--") + 2));
+    list = answer;
+    // As OK of the window left with its proposals: the parcels' own coordinates, all parts, one tab.
+    if (!v.ВыборЧастейРежим) {
+        v.ИмпортКоординатУчастка = true;
+        v.РежимЧастей = v.ЕстьЧасти ? 0 : 2;
+        v.УчасткиНаРазныеВкладки = false;
+    }
+    РезультатДиалога = -1;
+}
+
+void scriptDialogs(bool tableQuestion) {
+    dlg::script::clear();
+    if (tableQuestion) dlg::script::answer(dlg::Answer::Yes);
+    dlg::script::modal([](QDialog& d) {
+        dynamic_cast<frmImKoor&>(d).OKButton_Click();
+        return int(QDialog::Accepted);
+    });
+    dlg::script::modal([](QDialog& d) {
+        dynamic_cast<frmXMLDial&>(d).OKButton_Click();
+        return int(QDialog::Accepted);
+    });
+}
+
+// The whole run: the file read once, then the importer.
+long long importInto(MainWindowImport& window, const QString& path, bool tableQuestion) {
+    scriptDialogs(tableQuestion);
+    pugi::xml_document doc;
+    if (!ЗагрузитьФайлXML(doc, path).ok()) return -1;
+    ЗапускИмпорта.НачатьЗапуск();
+    ИмпортУчастковСВыбором(window, doc, 0, tickAll);
+    ТочкиЧертежа.clear();
+    return ЗапускИмпорта.ИмпортВыполнен ? 1 : 0;
+}
+
+qint64 statusKiB(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// In a process of its own: the peak memory of the run or of the bare parse, in KiB above the start.
+int measurePeak(const char* what, const QString& path) {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+    clear.close();
+    const qint64 before = statusKiB("VmRSS:");
+    if (std::strcmp(what, "parse") == 0) {
+        pugi::xml_document doc;
+        doc.load_file(path.toLocal8Bit().constData());
+    } else {
+        CountingWindow window;
+        importInto(window, path, false);
+    }
+    std::printf("%lld\n", (long long)(statusKiB("VmHWM:") - before));
+    return 0;
+}
+
+qint64 peakOf(const char* self, const char* what, const QString& path) {
+    QProcess p;
+    p.start(QString::fromLocal8Bit(self), {QStringLiteral("--peak"), QString::fromLatin1(what), path});
+    p.waitForFinished(-1);
+    return p.readAllStandardOutput().trimmed().toLongLong();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bench::Environment env(argc, argv);
+    ВерсияДокумента = 6;
+    ЗагрузитьОписаниеПолей();
+    if (argc == 4 && std::strcmp(argv[1], "--peak") == 0)
+        return measurePeak(argv[2], QString::fromLocal8Bit(argv[3]));
+    const QString p10 = planFile(10), p40 = planFile(40);
+
+    CountingWindow counting;
+    long long imported = 0;
+    bench::compare("extract_import/40MB", "older plan, 40 MB: import without the grid write / bare parse",
+                   1.5, {nullptr, [&] { imported = importInto(counting, p40, false); }, nullptr},
+                   {nullptr,
+                    [&] {
+                        pugi::xml_document doc;
+                        doc.load_file(p40.toLocal8Bit().constData());
+                    },
+                    nullptr},
+                   5);
+    bench::runAndReport();
+    if (imported != 1) std::printf("the import took nothing: NOT MET\n");
+
+    const double file = double(QFile(p40).size()) / 1024;
+    std::printf("plan files: %.1f MiB and %.1f MiB, %lld parcels imported from the larger\n",
+                double(QFile(p10).size()) / kMiB, file / 1024, counting.parcels);
+    const qint64 run = peakOf(argv[0], "run", p40), parse = peakOf(argv[0], "parse", p40);
+    if (run > 0 && parse > 0)
+        bench::printRatio(
+            "peak memory of the run above the bare parse's / file size", double(run - parse) / file, 2,
+            bench::format("%.1f MiB against %.1f MiB", double(run) / 1024, double(parse) / 1024));
+
+    // Into a real main window, grid write included: against the bare parse, and 10 MB against 40 MB.
+    Form1& form = bench::shownWindow();
+    for (int i = 1; i <= form.TS1->Count(); ++i)
+        if (form.TS1->Tag(i) == QStringLiteral("Чертеж")) form.TS1->setSelectedItem(i);
+    double perMiB[2] = {0, 0};
+    int k = 0;
+    for (const QString& path : {p10, p40}) {
+        const double mib = double(QFile(path).size()) / kMiB;
+        const double parseMs = bench::timedRun({nullptr,
+                                                [&] {
+                                                    pugi::xml_document doc;
+                                                    doc.load_file(path.toLocal8Bit().constData());
+                                                },
+                                                nullptr});
+        const double runMs = bench::timedRun({nullptr,
+                                              [&] {
+                                                  // The second run finds the rows of the first and clears
+                                                  // them ("Да").
+                                                  const FlexGrid* table = form.таблицаПоля(
+                                                      НомерЗакладки(QStringLiteral("ЧУТочки")));
+                                                  importInto(form, path, table && !ТаблицаПустая(table, 0));
+                                              },
+                                              nullptr});
+        const FlexGrid* grid = form.таблицаПоля(НомерЗакладки(QStringLiteral("ЧУТочки")));
+        bench::printRatio(bench::format("into the main window, %.0f MB / bare parse", mib), runMs / parseMs,
+                          10,
+                          bench::format("%.4g ms / %.4g ms, ", runMs, parseMs) +
+                              bench::format("%.0f rows written", grid ? grid->Rows() - 1 : -1) +
+                              (ЗапускИмпорта.ИмпортВыполнен ? "" : ", NOTHING IMPORTED"));
+        perMiB[k++] = runMs / mib;
+    }
+    if (perMiB[0] > 0)
+        bench::printRatio("into the main window: time a MB at 40 MB / at 10 MB", perMiB[1] / perMiB[0], 1.5);
+    bench::closeWindow();
+    bench::printTally();
+    return 0;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The readers of a spatial entity of a registry extract: every run of points
+// (a spatial element, or a set of rings of the lower-case documents) is
+// appended to ТочкиЧертежа under the caller's designation and ends at its own
+// first point, so that the contour engine finds where each contour closes.
+// ЗапускИмпорта.СчетчикТочекИмпорта counts the points of the current collection.
+#include <QString>
+#include <pugixml.hpp>
+
+// Values in attributes: Spatial_Element / SpatialElement, their units and
+// Ordinate X, Y with the point name from Num_Geopoint, Su_Nmb or Ord_Nmb (each
+// with its own prefix style); a decimal comma ends a number.
+void ЧитатьОрдинаты(const pugi::xml_node& entity, const QString& designation);
+// Values in child elements: spatials_elements, rings, ordinate x, y with the
+// name from num_geopoint or ord_nmb; a decimal comma reads as a point.
+void ЧитатьОрдинатыНов(const pugi::xml_node& entity, const QString& designation);
