@@ -152,7 +152,7 @@ TEST_F(ImportEntry, AnImporterStillToComeSaysSoAndTheFilterPositionIsKept) {
     settings::save("User", "iImpExt1", "2");
     form->ЗаголовокОкна();
     const QString title = form->windowTitle();
-    run({fixture("Region_Cadastr_Vidimus_KP_v03.xml")});
+    run({writeFile("kvzu.xml", "<KVZU><Parcels/></KVZU>")});
     ASSERT_FALSE(dlg::script::asked().empty());
     EXPECT_TRUE(messages().empty());
     EXPECT_TRUE(status().contains("импорт будет доступен в следующей версии программы"))
@@ -164,7 +164,7 @@ TEST_F(ImportEntry, AnImporterStillToComeSaysSoAndTheFilterPositionIsKept) {
 
     // A stored empty position reads as 0 and is saved back as the first filter.
     settings::save("User", "iImpExt1", "");
-    run({fixture("Region_Cadastr_Vidimus_KP_v03.xml")});
+    run({writeFile("kvzu.xml", "<KVZU><Parcels/></KVZU>")});
     EXPECT_EQ(settings::get("User", "iImpExt1"), "1");
 }
 
