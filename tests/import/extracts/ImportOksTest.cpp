@@ -8,6 +8,7 @@
 #include "import/extracts/ImportEntry.h"
 #include "import/extracts/ImportOksContour.h"
 #include "import/extracts/Importers.h"
+#include "import/extracts/VibUch.h"
 
 #include <map>
 #include <set>
@@ -24,11 +25,24 @@ const QString kQuestion =
 class OksImport : public ImportWindow {
   protected:
     // Loads and imports as the entry would; OK in the insert parameters unless told otherwise.
-    void importDoc(pugi::xml_document& doc, bool acceptParameters = true) {
+    // parts: how "Параметры импорта" is answered when the object has conditional
+    // parts with coordinates: 1 all ticked and OK, 0 Cancel, -1 not shown.
+    void importDoc(pugi::xml_document& doc, bool acceptParameters = true, int parts = -1) {
         const ВыборИмпортера choice = ВыбратьИмпортер(doc);
         ASSERT_EQ(choice.Кто, Импортер::ОКС);
         ЗапускИмпорта.НачатьЗапуск();
         if (acceptParameters) acceptInsertParameters();
+        if (parts >= 0)
+            dlg::script::modal([parts](QDialog& d) {
+                auto& w = dynamic_cast<VibUch&>(d);
+                if (parts == 0) {
+                    w.CancelButton_Click();
+                    return int(QDialog::Rejected);
+                }
+                w.Отметить_Click(1);
+                w.OKButton_Click();
+                return int(QDialog::Accepted);
+            });
         ИмпортОКС(*form, doc, choice.Выписка, choice.БезПодчеркивания);
     }
     void import(const QString& file, bool acceptParameters = true) {
@@ -36,10 +50,10 @@ class OksImport : public ImportWindow {
         ASSERT_TRUE(ЗагрузитьФайлXML(doc, fixture(file)).ok());
         importDoc(doc, acceptParameters);
     }
-    void importText(const QByteArray& xml) {
+    void importText(const QByteArray& xml, int parts = -1) {
         pugi::xml_document doc;
         load(doc, xml);
-        importDoc(doc);
+        importDoc(doc, true, parts);
     }
     int tabOf(const QString& key, int copy = 1) const {
         for (int i = 1; i <= form->TS1->Count(); ++i)
@@ -262,8 +276,7 @@ TEST_F(OksImport, ConditionalPartsGetCopiesOfTheirOwn) {
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(column("МЗТочкиС", 2), QStringList({"o"}));
 
-    build(3);
-    importText(
+    const QByteArray partsXml =
         "<KPOKS><Realty><Uncompleted CadastralNumber=\"1:2:3:4\">"
         "<ParentCadastralNumbers><CadastralNumber>1:2:3:9</CadastralNumber></ParentCadastralNumbers>"
         "<DegreeReadiness>10</DegreeReadiness>"
@@ -276,7 +289,15 @@ TEST_F(OksImport, ConditionalPartsGetCopiesOfTheirOwn) {
         "<Note>без координат</Note>"
         "<ConditionalPartLinear><EntitySpatial><SpatialElement>"
         "<U SuNmb=\"c1\"><O X=\"7\" Y=\"8\"/></U></SpatialElement></EntitySpatial></ConditionalPartLinear>"
-        "</ConditionalPartsLinear></Uncompleted></Realty></KPOKS>");
+        "</ConditionalPartsLinear></Uncompleted></Realty></KPOKS>";
+    // Cancel in the choice: the object alone.
+    build(3);
+    importText(partsXml, 0);
+    EXPECT_EQ(copies("Характеристики"), 1);
+    EXPECT_EQ(dlg::script::pending(), 0u);
+
+    build(3);
+    importText(partsXml, 1);
     EXPECT_TRUE(ЗапускИмпорта.ИмпортВыполнен);
     ASSERT_EQ(copies("Характеристики"), 3);
     ASSERT_EQ(copies("Местоположение"), 3);
