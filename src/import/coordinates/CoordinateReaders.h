@@ -1,0 +1,44 @@
+#pragma once
+// The readers of coordinate files. A reader takes the decoded text of a file
+// (or an office table) and its options and gives the points in file order,
+// the contour starts where the file divides them, and whether the command
+// goes on to write them or ends with the reader's message. No reader touches
+// a window.
+#include "geometry/DrawingRecords.h"
+
+#include <QString>
+#include <QStringList>
+
+struct ТочкиИзФайла {
+    СписокТочек точки;
+    НачалаКонтуров контуры; // recorded by the DXF and MIF readers only
+    bool отказ = false;     // the reader refused: nothing is written
+    QString сообщение;      // a warning shown before the points are written, or the refusal's
+};
+
+// The lines of a text: CR LF, LF and a lone CR each end a line.
+QStringList СтрокиТекста(const QString& text);
+// The text with the blanks (spaces only) at both ends removed.
+QString БезПробеловПоКраям(const QString& text);
+
+// The point-append routine of the DXF and MIF readers: a vertex repeating
+// the last point of the current contour is dropped; with ОдинНомер a point
+// that lies, rounded to 2 decimals, on a point of the catalogue takes its
+// name; every point added joins the catalogue.
+struct ПриемТочек {
+    ТочкиИзФайла& итог;
+    bool одинНомер = false;
+    СписокТочек* каталог = nullptr; // ТочкиПрограммы
+    bool естьРадиус = false;        // the target table has a radius column
+    bool mif = false;               // contour label and note are taken
+    void добавить(double x, double y, const QString& name, double radius = 0, const QString& contour = {},
+                  const QString& note = {}, bool fixed = false);
+};
+
+// Text file with the layout of "Параметры импорта" (mode 0).
+ТочкиИзФайла ЧитатьТекст(const QString& text);
+// CSV: Tab or ";" separated, X and Y in the first two fields, no names.
+ТочкиИзФайла ЧитатьCSV(const QString& text);
+// Total stations: Leica TC307 (name, X, Y) and 2ТА5 (fields 3, 4, 5).
+ТочкиИзФайла ЧитатьLeica(const QString& text);
+ТочкиИзФайла Читать2ТА5(const QString& text);

@@ -1,0 +1,227 @@
+// "Импорт координат..." in a main window: the refusals, the open dialog and
+// its kept entry, the parameter dialogs, the reader chosen and what reaches
+// the grid.
+#include "import/coordinates/CoordinateImport.h"
+#include "core/DialogState.h"
+#include "geometry/DrawingRecords.h"
+#include "import/coordinates/ImportParameters.h"
+#include "import/coordinates/frmImKoor.h"
+#include "import/coordinates/frmImTxt.h"
+#include "mainwindow/GridFixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class Focused : public MainWindowGrids {
+  public:
+    explicit Focused(Form1& f) : f_(f) {}
+    АктивныйЭлемент active;
+    FlexGrid* таблицаПоля(int id) const override { return f_.таблицаПоля(id); }
+    int ЧислоВкладок() const override { return f_.ЧислоВкладок(); }
+    QString ТегВкладки(int i) const override { return f_.ТегВкладки(i); }
+    QString ЗаголовокВкладки(int i) const override { return f_.ЗаголовокВкладки(i); }
+    int ВыбраннаяВкладка() const override { return f_.ВыбраннаяВкладка(); }
+    QString ЗначениеПоля(int id) const override { return f_.ЗначениеПоля(id); }
+    void Статус(const QString& t) override { f_.Статус(t); }
+    void ЗаголовокОкна() override { f_.ЗаголовокОкна(); }
+    void УбратьКомбо() override { f_.УбратьКомбо(); }
+    void Cells(FlexGrid* g, int r, int c) override { f_.Cells(g, r, c); }
+    bool ПереходЯчейки() const override { return f_.ПереходЯчейки(); }
+    void ОчиститьТаблицу(FlexGrid* g) override { f_.ОчиститьТаблицу(g); }
+    АктивныйЭлемент АктивныйЭлементОкна() const override { return active; }
+    int НомерТекущейТаблицы() const override { return -1; }
+    void ОкруглитьТаблицу(int id) override { f_.ОкруглитьТаблицу(id); }
+
+  private:
+    Form1& f_;
+};
+
+int ok(QDialog& d) {
+    if (auto* k = dynamic_cast<frmImKoor*>(&d)) k->OKButton_Click();
+    if (auto* t = dynamic_cast<frmImTxt*>(&d)) t->OKButton_Click();
+    return int(d.result());
+}
+int cancel(QDialog& d) {
+    if (auto* k = dynamic_cast<frmImKoor*>(&d)) k->CancelButton_Click();
+    if (auto* t = dynamic_cast<frmImTxt*>(&d)) t->CancelButton_Click();
+    return int(d.result());
+}
+
+class CoordinateImport : public GridFixture {
+  protected:
+    void SetUp() override {
+        GridFixture::SetUp();
+        ИмпортКоординат = {};
+        НачальныеЗначенияИмпорта();
+        settings::remove("User", "iImpExt");
+        showSection("Расположение");
+        form->ДобавитьРаздел(QString(), false);
+        useTable("РУТочки");
+        sImpPath = dir.path();
+        ДокументИзменен = false;
+        form->Статус("Готово.");
+        dlg::script::clear();
+    }
+    void TearDown() override {
+        ТочкиЧертежа.clear();
+        КонтурыЧертежа.clear();
+        ИмпортКоординат = {};
+        GridFixture::TearDown();
+    }
+    void useTable(const char* key) {
+        target = НомерЗакладки(key);
+        focused = std::make_unique<Focused>(*form);
+        focused->active = {true, "FG", true, target};
+    }
+    QString file(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+    // The file chosen, then each dialog answered in turn.
+    void run(const QString& path, std::vector<int (*)(QDialog&)> dialogs = {ok}) {
+        dlg::script::files({path});
+        for (auto d : dialogs)
+            dlg::script::modal(d);
+        КомандаИмпортКоординат(*focused);
+    }
+    QStringList column(int c) const {
+        QStringList out;
+        FlexGrid* g = form->таблицаПоля(target);
+        for (int r = 1; r < g->Rows(); ++r)
+            out << g->TextMatrix(r, c);
+        return out;
+    }
+    QStringList messages() const {
+        QStringList out;
+        for (const dlg::Asked& a : dlg::script::asked())
+            if (a.kind == "message") out << a.text;
+        return out;
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<Focused> focused;
+    int target = -1;
+};
+
+TEST_F(CoordinateImport, CsvIntoADrawingSectionStyledCountedAndMarked) {
+    СтилиИмпорта = {};
+    run(file("p.csv", "0;0\r\n0;10\r\n10;10\r\n10;0\r\n0;0\r\n"));
+    EXPECT_EQ(dlg::script::pending(), 0u);
+    EXPECT_EQ(status(), "Импортировано точек: 5");
+    EXPECT_TRUE(ДокументИзменен);
+    // Started at the north-west point and run clockwise, as the options start.
+    EXPECT_EQ(column(3), (QStringList{"10.00", "10.00", "0", "0", "10.00"}));
+    EXPECT_EQ(column(4), (QStringList{"0", "10.00", "10.00", "0", "0"}));
+    EXPECT_EQ(column(5).value(0), "окружн.");
+    EXPECT_EQ(column(6).value(0), "черный");
+    EXPECT_EQ(column(7).value(0), "сплошная");
+    EXPECT_EQ(settings::get("User", "iImpExt"), "1");
+    EXPECT_EQ(sImpPath, QDir::toNativeSeparators(dir.path()));
+}
+
+TEST_F(CoordinateImport, OutsideDrawingSectionsNoStyleIsWritten) {
+    showSection("Исходные");
+    useTable("ИДГеоОснова");
+    FlexGrid* g = form->таблицаПоля(target);
+    run(file("p.tob", "1 100 200\r\n2 110 200\r\n"));
+    EXPECT_EQ(status(), "Импортировано точек: 2");
+    QStringList written;
+    for (int c = 1; c < g->Cols(); ++c)
+        if (!g->TextMatrix(1, c).isEmpty()) written << QString::number(c);
+    EXPECT_EQ(written, (QStringList{"1", "4", "5"}));
+}
+
+TEST_F(CoordinateImport, KeptEntrySplitsTextFiles) {
+    const QString path = file("P.TXT", "a b 5 6 7\r\n");
+    // Entry 9 kept from the last run: the 2ТА5 total station, no text dialog.
+    settings::save("User", "iImpExt", "9");
+    run(path);
+    EXPECT_EQ(dlg::script::pending(), 0u);
+    EXPECT_EQ(status(), "Импортировано точек: 1");
+    EXPECT_EQ(column(2).value(0), "5");
+
+    // Any other entry: the text dialog; its Cancel leaves the grid alone.
+    settings::save("User", "iImpExt", "4");
+    const QStringList before = column(3);
+    ДокументИзменен = false;
+    run(path, {ok, cancel});
+    EXPECT_EQ(dlg::script::pending(), 0u);
+    EXPECT_EQ(status(), "Импорт не выполнен.");
+    EXPECT_EQ(column(3), before);
+    EXPECT_FALSE(ДокументИзменен);
+}
+
+TEST_F(CoordinateImport, EndsWithoutWriting) {
+    const QString csv = file("p.csv", "1;2\r\n");
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QString status;
+        QStringList messages;
+    } cases[] = {
+        {"open dialog cancelled",
+         [&] {
+             dlg::script::push({});
+             КомандаИмпортКоординат(*focused);
+         },
+         "Импорт не выполнен.",
+         {}},
+        {"insert parameters cancelled", [&] { run(csv, {cancel}); }, "Импорт не выполнен.", {}},
+        {"unknown kind",
+         [&] { run(file("p.xyz", "1;2")); },
+         "Импорт не был выполнен.",
+         {"Импорт из файла такого формата не предусмотрен."}},
+        {"no point", [&] { run(file("e.tob", "x\r\n")); }, "Нет ни одной точки для импорта.", {}},
+        {"no separator",
+         [&] { run(file("n.csv", "1 2\r\n")); },
+         "Нет ни одной точки для импорта.",
+         {"Неверный формат файла: нет символа-разделителя. Должен быть либо символ ; (точка с запятой), либо "
+          "символ Tab."}},
+    };
+    for (const Case& c : cases) {
+        dlg::script::clear();
+        settings::remove("User", "iImpExt");
+        const QString folder = sImpPath = QDir::tempPath();
+        c.act();
+        EXPECT_EQ(dlg::script::pending(), 0u) << c.what;
+        EXPECT_EQ(status(), c.status) << c.what;
+        EXPECT_EQ(messages(), c.messages) << c.what;
+        EXPECT_TRUE(column(3).join("").isEmpty()) << c.what;
+        EXPECT_FALSE(ДокументИзменен) << c.what;
+        if (QString(c.what) == "open dialog cancelled") {
+            EXPECT_FALSE(settings::contains("User", "iImpExt"));
+            EXPECT_EQ(sImpPath, folder);
+        }
+    }
+
+    // A typed name that does not exist: the folder moves and the entry is kept.
+    dlg::script::clear();
+    dlg::script::files({dir.filePath("none.csv")});
+    КомандаИмпортКоординат(*focused);
+    EXPECT_EQ(messages(), QStringList{"Файл не был найден."});
+    EXPECT_EQ(sImpPath, QDir::toNativeSeparators(dir.path()));
+    EXPECT_EQ(settings::get("User", "iImpExt"), "1");
+
+    // A line table: refused before the open dialog.
+    dlg::script::clear();
+    useTable("РУЛинии");
+    КомандаИмпортКоординат(*focused);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(messages()[0].startsWith("В выбранную Вами таблицу невозможно"));
+}
+
+TEST(CoordinateImportDialog, Entries) {
+    EXPECT_EQ(
+        ФильтрИмпортаКоординат().split(";;"),
+        (QStringList{"Файлы объектов Тирлант (*.qwh)", "Файлы Microsoft Excel (*.xls)",
+                     "Файлы Microsoft Word (*.doc)", "Текстовые файлы (*.txt)",
+                     "Файлы с разделителями: Tab или ; (*.csv)", "Файлы обмена чертежами AutoCAD (*.dxf)",
+                     "Формат обмена MapInfo (*.mif)", "Тахеометр LEICA TC307 (*.tob)",
+                     "Тахеометр 2ТА5 (*.txt)", "Файлы OpenOffice.org Calc (*.ods)", "Все файлы (*.*)"}));
+}
+
+} // namespace
