@@ -61,6 +61,11 @@ QString текстФайла(const QString& path) {
     return cp1251::readText(path).value_or(QString());
 }
 
+ПриемТочек приёмТочек(ТочкиИзФайла& out, const ЗапускИмпортаКоординат& run, bool mif) {
+    return ПриемТочек{out, ИмпортКоординат.ПараметрыВставки.ОдинНомер, &ТочкиПрограммы, run.графы.радиус != 0,
+                      mif};
+}
+
 // Readers of the kinds not read yet refuse in the status line.
 ТочкиИзФайла неГотов(MainWindowGrids& window) {
     window.Статус(QStringLiteral("Импорт из файлов этого вида будет доступен в следующей версии программы."));
@@ -92,6 +97,12 @@ QString текстФайла(const QString& path) {
         return ЧитатьLeica(текстФайла(run.ИмяФайлаИмпорта));
     case ЧитательФайла::ТА5:
         return Читать2ТА5(текстФайла(run.ИмяФайлаИмпорта));
+    case ЧитательФайла::DXF: {
+        ТочкиИзФайла out;
+        ПриемТочек in = приёмТочек(out, run, false);
+        ЧитатьDXF(текстФайла(run.ИмяФайлаИмпорта), in);
+        return out;
+    }
     default:
         return неГотов(window);
     }

@@ -42,3 +42,9 @@ struct ПриемТочек {
 // Total stations: Leica TC307 (name, X, Y) and 2ТА5 (fields 3, 4, 5).
 ТочкиИзФайла ЧитатьLeica(const QString& text);
 ТочкиИзФайла Читать2ТА5(const QString& text);
+// ASCII DXF: the LWPOLYLINE, POLYLINE, LINE, POINT and CIRCLE entities of the
+// ENTITIES section, one contour each, through the append routine. The
+// drawing's x is the point's Y (east), its y the point's X (north). A polyline
+// whose flags do not close it, a line, a point and a circle centre are open
+// figures (КонтурЗакреплен).
+void ЧитатьDXF(const QString& text, ПриемТочек& приём);

@@ -214,6 +214,15 @@ TEST_F(CoordinateImport, EndsWithoutWriting) {
     EXPECT_TRUE(messages()[0].startsWith("В выбранную Вами таблицу невозможно"));
 }
 
+TEST_F(CoordinateImport, DxfFiguresKeepTheirContours) {
+    // A closed square and an open line: the square is closed in the grid, the line is not.
+    const QByteArray dxf = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n70\n1\n10\n0\n20\n0\n10\n0\n20\n10\n10\n"
+                           "10\n20\n10\n10\n10\n20\n0\n0\nLINE\n10\n50\n20\n60\n11\n70\n21\n80\n0\nENDSEC\n";
+    run(file("d.dxf", dxf));
+    EXPECT_EQ(status(), "Импортировано точек: 6");
+    EXPECT_EQ(column(3), (QStringList{"10.00", "10.00", "0", "0", "10.00", "60.00", "80.00"}));
+}
+
 TEST(CoordinateImportDialog, Entries) {
     EXPECT_EQ(
         ФильтрИмпортаКоординат().split(";;"),
