@@ -14,7 +14,9 @@
 #include "import/coordinates/ImportParameters.h"
 #include "import/coordinates/ImportTarget.h"
 #include "import/coordinates/InsertDialog.h"
+#include "import/coordinates/MifColumns.h"
 #include "import/coordinates/frmImTxt.h"
+#include "import/coordinates/frmMIF.h"
 #include "import/extracts/StyleDialog.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/MainWindowGrids.h"
@@ -25,6 +27,8 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
@@ -61,16 +65,65 @@ QString текстФайла(const QString& path) {
     return cp1251::readText(path).value_or(QString());
 }
 
-ПриемТочек приёмТочек(ТочкиИзФайла& out, const ЗапускИмпортаКоординат& run, bool mif) {
-    return ПриемТочек{out, ИмпортКоординат.ПараметрыВставки.ОдинНомер, &ТочкиПрограммы, run.графы.радиус != 0,
-                      mif};
-}
-
 // Readers of the kinds not read yet refuse in the status line.
 ТочкиИзФайла неГотов(MainWindowGrids& window) {
     window.Статус(QStringLiteral("Импорт из файлов этого вида будет доступен в следующей версии программы."));
     ТочкиИзФайла out;
     out.отказ = true;
+    return out;
+}
+
+ПриемТочек приёмТочек(ТочкиИзФайла& out, const ЗапускИмпортаКоординат& run, bool mif) {
+    return ПриемТочек{out, ИмпортКоординат.ПараметрыВставки.ОдинНомер, &ТочкиПрограммы, run.графы.радиус != 0,
+                      mif};
+}
+
+ТочкиИзФайла прочитатьMIF(MainWindowGrids& window, const ЗапускИмпортаКоординат& run) {
+    ПараметрыMapInfo& mi = ИмпортКоординат.ПараметрыMapInfo;
+    mi.СтолбецОбозначений.clear();
+    mi.СтолбецКонтуров.clear();
+    mi.СтолбецПримечаний.clear();
+    const QString path = run.ИмяФайлаИмпорта;
+    const QString mifText = текстФайла(path);
+    const QString midPath = path.left(path.size() - 3) + QStringLiteral("mid");
+    const QString midText = QFileInfo(midPath).isFile() ? текстФайла(midPath) : QString();
+    QStringList midRows;
+    ТочкиИзФайла out;
+    if (midText.isEmpty()) {
+        mi.НумероватьКонтуры = dlg::message(QStringLiteral("Нумеровать контуры при импорте автоматически?"),
+                                            dlg::Buttons::YesNo, dlg::Icon::Question) == dlg::Answer::Yes;
+    } else {
+        midRows = СтрокиТекста(midText);
+        if (midRows.isEmpty()) midRows << QString();
+        frmMIF::koordIm = true;
+        РезультатДиалога = 0;
+        {
+            frmMIF dialog(dynamic_cast<QWidget*>(&window));
+            dialog.Заполнить(ИменаСтолбцовMIF(mifText, midRows.first()));
+            dialog.Combo1->setCurrentIndex(1);
+            if (run.графы.примечание == 0) {
+                dialog.Combo3->setCurrentIndex(0);
+                dialog.Combo3->setEnabled(false);
+            }
+            if (mi.НумероватьКонтуры) {
+                dialog.Combo2->setEnabled(false);
+                dialog.Check1->setChecked(true);
+            }
+            dlg::exec(dialog);
+        }
+        if (РезультатДиалога == 0) {
+            window.Статус(НеВыполнен);
+            out.отказ = true;
+            return out;
+        }
+    }
+    const auto position = [](const QString& text) {
+        return int(ЦелоеОграниченное(ЗначениеЧисла(text), -1, 1000000));
+    };
+    const СтолбцыMID columns{position(mi.СтолбецОбозначений), position(mi.СтолбецКонтуров),
+                             position(mi.СтолбецПримечаний)};
+    ПриемТочек in = приёмТочек(out, run, true);
+    ЧитатьMIF(mifText, midRows, columns, ИмпортКоординат.ПараметрыВставки.ПропускатьВершины, in);
     return out;
 }
 
@@ -97,6 +150,8 @@ QString текстФайла(const QString& path) {
         return ЧитатьLeica(текстФайла(run.ИмяФайлаИмпорта));
     case ЧитательФайла::ТА5:
         return Читать2ТА5(текстФайла(run.ИмяФайлаИмпорта));
+    case ЧитательФайла::MIF:
+        return прочитатьMIF(window, run);
     case ЧитательФайла::DXF: {
         ТочкиИзФайла out;
         ПриемТочек in = приёмТочек(out, run, false);

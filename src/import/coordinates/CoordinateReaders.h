@@ -48,3 +48,16 @@ struct ПриемТочек {
 // whose flags do not close it, a line, a point and a circle centre are open
 // figures (КонтурЗакреплен).
 void ЧитатьDXF(const QString& text, ПриемТочек& приём);
+
+// The fields of a MID row: split at the delimiter outside double quotes.
+QStringList ПоляMID(const QString& row, const QString& delimiter);
+// A MapInfo interchange pair: REGION, PLINE (MULTIPLE), LINE, ELLIPSE, RECT,
+// ROUNDRECT as contours, then POINT objects named onto the points they lie
+// on or added as points of their own. Names, contour labels and notes come
+// from the MID columns chosen (list positions from 1, 0 none) when a MID was
+// read. skipVertices: a POINT lying on a point adds nothing but its note.
+struct СтолбцыMID {
+    int имя = 0, контур = 0, примечание = 0;
+};
+void ЧитатьMIF(const QString& mifText, const QStringList& midRows, const СтолбцыMID& columns,
+               bool skipVertices, ПриемТочек& приём);

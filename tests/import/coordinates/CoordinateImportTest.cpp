@@ -7,8 +7,11 @@
 #include "import/coordinates/ImportParameters.h"
 #include "import/coordinates/frmImKoor.h"
 #include "import/coordinates/frmImTxt.h"
+#include "import/coordinates/frmMIF.h"
 #include "mainwindow/GridFixture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -221,6 +224,38 @@ TEST_F(CoordinateImport, DxfFiguresKeepTheirContours) {
     run(file("d.dxf", dxf));
     EXPECT_EQ(status(), "Импортировано точек: 6");
     EXPECT_EQ(column(3), (QStringList{"10.00", "10.00", "0", "0", "10.00", "60.00", "80.00"}));
+}
+
+TEST_F(CoordinateImport, MifPairs) {
+    const QByteArray mif = "Data\r\nLine 1 2 3 4\r\nLine 5 6 7 8\r\nLine 9 9 8 8\r\n";
+    const QString path = file("m.mif", mif);
+    // No MID: the question; Yes numbers the contours in their labels.
+    dlg::script::files({path});
+    dlg::script::modal(ok);
+    dlg::script::answer(dlg::Answer::Yes);
+    КомандаИмпортКоординат(*focused);
+    EXPECT_EQ(dlg::script::pending(), 0u);
+    EXPECT_EQ(status(), "Импортировано точек: 6");
+    EXPECT_EQ(column(1), (QStringList{"1/3", "1/3", "2/3", "2/3", "3/3", "3/3"}));
+
+    // With a MID the column window comes instead; leaving it writes nothing.
+    file("m.mid", "a\r\nb\r\nc\r\n");
+    const QStringList before = column(3);
+    ДокументИзменен = false;
+    bool ticked = false;
+    dlg::script::files({path});
+    dlg::script::modal(ok);
+    dlg::script::modal([&](QDialog& d) {
+        auto& w = dynamic_cast<frmMIF&>(d);
+        ticked = w.Check1->isChecked() && !w.Combo2->isEnabled();
+        w.CancelButton_Click();
+        return int(d.result());
+    });
+    КомандаИмпортКоординат(*focused);
+    EXPECT_TRUE(ticked); // auto-numbering chosen last time
+    EXPECT_EQ(status(), "Импорт не выполнен.");
+    EXPECT_EQ(column(3), before);
+    EXPECT_FALSE(ДокументИзменен);
 }
 
 TEST(CoordinateImportDialog, Entries) {
