@@ -15,6 +15,8 @@
 #include "import/coordinates/ImportTarget.h"
 #include "import/coordinates/InsertDialog.h"
 #include "import/coordinates/MifColumns.h"
+#include "import/coordinates/OfficeTables.h"
+#include "import/coordinates/frmEx.h"
 #include "import/coordinates/frmImTxt.h"
 #include "import/coordinates/frmMIF.h"
 #include "import/extracts/StyleDialog.h"
@@ -65,11 +67,10 @@ QString текстФайла(const QString& path) {
     return cp1251::readText(path).value_or(QString());
 }
 
-// Readers of the kinds not read yet refuse in the status line.
-ТочкиИзФайла неГотов(MainWindowGrids& window) {
-    window.Статус(QStringLiteral("Импорт из файлов этого вида будет доступен в следующей версии программы."));
+ТочкиИзФайла отказ(const QString& message = {}) {
     ТочкиИзФайла out;
     out.отказ = true;
+    out.сообщение = message;
     return out;
 }
 
@@ -127,6 +128,42 @@ QString текстФайла(const QString& path) {
     return out;
 }
 
+ТочкиИзФайла прочитатьОбъекты(MainWindowGrids& window, const ЗапускИмпортаКоординат& run) {
+    const УчасткиФайлаОбъектов file = РазобратьФайлОбъектов(текстФайла(run.ИмяФайлаИмпорта));
+    if (!file.ошибка.isEmpty()) return отказ(file.ошибка);
+    ПараметрыExcel& p = ИмпортКоординат.ПараметрыExcel;
+    p.Участок = file.номера.first();
+    if (file.номера.size() > 1) {
+        p.РежимУчастка = true;
+        РезультатДиалога = 0;
+        {
+            frmEx dialog([&window](const QString& t) { window.Статус(t); }, dynamic_cast<QWidget*>(&window));
+            for (qsizetype i = 0; i < file.номера.size(); ++i)
+                dialog.Cm1->addItem(file.подписи[i], file.номера[i]);
+            dialog.Cm1->setCurrentIndex(0);
+            dlg::exec(dialog);
+        }
+        p.РежимУчастка = false;
+        if (РезультатДиалога == 0) return отказ();
+    }
+    if (p.Участок == 0) return отказ(QStringLiteral("Не был выбран участок, импорт не выполнен."));
+    return ТочкиУчастка(file.строки, p.Участок);
+}
+
+ТочкиИзФайла прочитатьТаблицу(MainWindowGrids& window, const ЗапускИмпортаКоординат& run, bool word) {
+    ПараметрыExcel& p = ИмпортКоординат.ПараметрыExcel;
+    p.РежимWord = word;
+    РезультатДиалога = 0;
+    {
+        frmEx dialog([&window](const QString& t) { window.Статус(t); }, dynamic_cast<QWidget*>(&window));
+        dlg::exec(dialog);
+    }
+    if (РезультатДиалога == 0) return отказ();
+    const ТаблицаОфиса table = ОткрытьТаблицуОфиса(run.ИмяФайлаИмпорта);
+    if (СообщитьОшибкуОткрытия(table)) return отказ();
+    return word ? ЧитатьТаблицуWord(table, p) : ЧитатьЛистExcel(table, p);
+}
+
 ТочкиИзФайла прочитать(MainWindowGrids& window, ЧитательФайла reader, const ЗапускИмпортаКоординат& run) {
     switch (reader) {
     case ЧитательФайла::Текст: {
@@ -152,15 +189,21 @@ QString текстФайла(const QString& path) {
         return Читать2ТА5(текстФайла(run.ИмяФайлаИмпорта));
     case ЧитательФайла::MIF:
         return прочитатьMIF(window, run);
+    case ЧитательФайла::Объекты:
+        return прочитатьОбъекты(window, run);
+    case ЧитательФайла::Word:
+    case ЧитательФайла::Excel:
+        return прочитатьТаблицу(window, run, reader == ЧитательФайла::Word);
     case ЧитательФайла::DXF: {
         ТочкиИзФайла out;
         ПриемТочек in = приёмТочек(out, run, false);
         ЧитатьDXF(текстФайла(run.ИмяФайлаИмпорта), in);
         return out;
     }
-    default:
-        return неГотов(window);
+    case ЧитательФайла::Нет:
+        break;
     }
+    return отказ();
 }
 
 } // namespace

@@ -61,3 +61,22 @@ struct СтолбцыMID {
 };
 void ЧитатьMIF(const QString& mifText, const QStringList& midRows, const СтолбцыMID& columns,
                bool skipVertices, ПриемТочек& приём);
+
+// Object files of the sibling surveying program in their inverse-problem
+// form: the plots (caption line and number) and the points of one plot.
+struct УчасткиФайлаОбъектов {
+    QString ошибка; // the refusal's message; empty when the file can be read
+    QStringList строки;
+    QStringList подписи;
+    QList<int> номера;
+};
+УчасткиФайлаОбъектов РазобратьФайлОбъектов(const QString& text);
+ТочкиИзФайла ТочкиУчастка(const QStringList& lines, int plot);
+
+// Tables of office files, cells as the office opener gives them.
+struct ТаблицаОфиса;
+struct ПараметрыExcel;
+// The first table of a text document; the last row is lowered to the table's rows.
+ТочкиИзФайла ЧитатьТаблицуWord(const ТаблицаОфиса& table, ПараметрыExcel& options);
+// The first sheet of a workbook, columns by their letters.
+ТочкиИзФайла ЧитатьЛистExcel(const ТаблицаОфиса& table, const ПараметрыExcel& options);

@@ -5,10 +5,13 @@
 #include "core/DialogState.h"
 #include "geometry/DrawingRecords.h"
 #include "import/coordinates/ImportParameters.h"
+#include "import/coordinates/OfficeTables.h"
+#include "import/coordinates/frmEx.h"
 #include "import/coordinates/frmImKoor.h"
 #include "import/coordinates/frmImTxt.h"
 #include "import/coordinates/frmMIF.h"
 #include "mainwindow/GridFixture.h"
+#include "platform/Cp1251.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +45,7 @@ class Focused : public MainWindowGrids {
 };
 
 int ok(QDialog& d) {
+    if (auto* e = dynamic_cast<frmEx*>(&d)) e->OKButton_Click();
     if (auto* k = dynamic_cast<frmImKoor*>(&d)) k->OKButton_Click();
     if (auto* t = dynamic_cast<frmImTxt*>(&d)) t->OKButton_Click();
     return int(d.result());
@@ -255,6 +259,32 @@ TEST_F(CoordinateImport, MifPairs) {
     EXPECT_TRUE(ticked); // auto-numbering chosen last time
     EXPECT_EQ(status(), "Импорт не выполнен.");
     EXPECT_EQ(column(3), before);
+    EXPECT_FALSE(ДокументИзменен);
+}
+
+TEST_F(CoordinateImport, ObjectFilePlotChosen) {
+    const QString path =
+        file("o.qwh", cp1251::encode("ТИРЛАНТ\r\nОБРАТНАЯ\r\n\"УЧ\",1\r\nпервый\r\n\"УЧ\",2\r\n"
+                                     "второй\r\n\"ТЧ\",1,0,5,5,0,a\r\n\"ТЧ\",2,0,1,2,0,b\r\n"));
+    run(path, {ok, [](QDialog& d) {
+                   auto& w = dynamic_cast<frmEx&>(d);
+                   w.Cm1->setCurrentIndex(1);
+                   w.OKButton_Click();
+                   return int(d.result());
+               }});
+    EXPECT_EQ(dlg::script::pending(), 0u);
+    EXPECT_EQ(status(), "Импортировано точек: 1");
+    EXPECT_EQ(column(2).value(0), "b");
+    EXPECT_FALSE(ИмпортКоординат.ПараметрыExcel.РежимУчастка);
+}
+
+TEST_F(CoordinateImport, OfficeFileNotReadEndsWithItsBox) {
+    run(file("t.xlsx", "not a workbook"), {ok, ok});
+    EXPECT_EQ(dlg::script::pending(), 0u);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(messages()[0].startsWith(QString::number(ОшибкаФормата) + ' '))
+        << messages()[0].toStdString();
+    EXPECT_NE(status(), "Нет ни одной точки для импорта.");
     EXPECT_FALSE(ДокументИзменен);
 }
 
