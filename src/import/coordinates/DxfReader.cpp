@@ -93,6 +93,7 @@ struct ЧтениеDXF {
 void ЧитатьDXF(const QString& text, ПриемТочек& приём) {
     const QStringList lines = СтрокиТекста(text);
     ЧтениеDXF r{приём};
+    приём.итог.точки.reserve(приём.итог.точки.size() + size_t(lines.size() / 4));
     bool section = false, entities = false;
     for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
         const QString c = lines[i].trimmed();

@@ -238,6 +238,7 @@ void ЧитатьMIF(const QString& mifText, const QStringList& midRows, const �
     const QStringList lines = СтрокиТекста(безЛишнихПробелов(plain));
 
     ЧтениеMIF r(midRows, delimiter, columns, приём);
+    приём.итог.точки.reserve(приём.итог.точки.size() + size_t(lines.size()));
     for (int pass = 0; pass < 2; ++pass) {
         r.строка = -1;
         bool data = false;

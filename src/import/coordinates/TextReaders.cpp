@@ -45,7 +45,9 @@ QString БезПробеловПоКраям(const QString& text) {
     QString plain = text;
     plain.remove(u'\r');
     int accepted = 0;
-    for (const QString& raw : plain.split(u'\n')) {
+    const QStringList lines = plain.split(u'\n');
+    out.точки.reserve(size_t(lines.size()));
+    for (const QString& raw : lines) {
         const QString line = ОчиститьСтрокуТекста(raw, 0);
         if (БезПробеловПоКраям(line).isEmpty() || !line.contains(separator)) continue;
         const QStringList fields = line.split(separator);
@@ -76,7 +78,9 @@ QString БезПробеловПоКраям(const QString& text) {
                            "(точка с запятой), либо символ Tab.");
         return out;
     }
-    for (const QString& line : СтрокиТекста(text)) {
+    const QStringList lines = СтрокиТекста(text);
+    out.точки.reserve(size_t(lines.size()));
+    for (const QString& line : lines) {
         if (БезПробеловПоКраям(line).isEmpty() || !line.contains(separator)) continue;
         const QStringList fields = line.split(separator);
         if (fields.size() < 2) continue;

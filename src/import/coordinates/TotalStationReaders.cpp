@@ -10,7 +10,9 @@ namespace {
     QString plain = text;
     plain.replace(u',', u'.');
     ТочкиИзФайла out;
-    for (const QString& raw : СтрокиТекста(plain)) {
+    const QStringList lines = СтрокиТекста(plain);
+    out.точки.reserve(size_t(lines.size()));
+    for (const QString& raw : lines) {
         const QString line = БезПробеловПоКраям(raw);
         if (line.isEmpty() || !line.contains(u' ')) continue;
         const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
