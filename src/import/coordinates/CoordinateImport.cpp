@@ -254,6 +254,8 @@ void НумероватьКонтурыMIF(СписокТочек& points, const
 void ЗаписатьТочкиИмпорта(MainWindowGrids& window, FlexGrid& grid, int fieldId, const СтолбцыТочек& columns,
                           РазбивкаКонтуров contours) {
     ПараметрыВставки& insert = ИмпортКоординат.ПараметрыВставки;
+    // An in-cell editor left open would write its text back over an imported cell.
+    window.УбратьКомбо();
     if (insert.ПоменятьXY) ПоменятьXY(ТочкиЧертежа);
     switch (contours) {
     case РазбивкаКонтуров::КакЗаписаны:
