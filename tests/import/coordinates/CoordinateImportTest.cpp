@@ -288,6 +288,30 @@ TEST_F(CoordinateImport, OfficeFileNotReadEndsWithItsBox) {
     EXPECT_FALSE(ДокументИзменен);
 }
 
+TEST_F(CoordinateImport, OfficeTables) {
+    // The workbook's points from row 4 by letters; the text document's first table by column numbers.
+    const QString fixtures = QStringLiteral(ZVT_FIXTURES "/import/coordinates/");
+    struct Case {
+        const char* file;
+        bool word;
+    } cases[] = {{"points.xlsx", false}, {"points.odt", true}};
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(c.file);
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(fixtures + c.file, path));
+        ИмпортКоординат.ПараметрыExcel = {};
+        ИмпортКоординат.ПараметрыExcel.Строки = {c.word ? 2 : 4, 100};
+        const QStringList before = column(3);
+        run(path, {ok, ok});
+        EXPECT_EQ(dlg::script::pending(), 0u) << c.file;
+        EXPECT_EQ(ИмпортКоординат.ПараметрыExcel.РежимWord, c.word);
+        EXPECT_EQ(status(), "Импортировано точек: 3") << c.file;
+        const QStringList x = column(3).mid(before.join("").isEmpty() ? 0 : before.size());
+        EXPECT_EQ(x.mid(0, 4), (QStringList{"6170010.10", "6170010.10", "6170000.10", "6170010.10"}))
+            << c.file;
+    }
+}
+
 TEST(CoordinateImportDialog, Entries) {
     EXPECT_EQ(
         ФильтрИмпортаКоординат().split(";;"),
