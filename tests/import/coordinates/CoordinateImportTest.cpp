@@ -14,6 +14,7 @@
 #include "platform/Cp1251.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,7 +38,8 @@ class Focused : public MainWindowGrids {
     bool ПереходЯчейки() const override { return f_.ПереходЯчейки(); }
     void ОчиститьТаблицу(FlexGrid* g) override { f_.ОчиститьТаблицу(g); }
     АктивныйЭлемент АктивныйЭлементОкна() const override { return active; }
-    int НомерТекущейТаблицы() const override { return -1; }
+    int lastGrid = -1;
+    int НомерТекущейТаблицы() const override { return lastGrid; }
     void ОкруглитьТаблицу(int id) override { f_.ОкруглитьТаблицу(id); }
 
   private:
@@ -310,6 +312,20 @@ TEST_F(CoordinateImport, OfficeTables) {
         EXPECT_EQ(x.mid(0, 4), (QStringList{"6170010.10", "6170010.10", "6170000.10", "6170010.10"}))
             << c.file;
     }
+}
+
+TEST_F(CoordinateImport, AnOpenCellEditorKeepsOffTheImportedCells) {
+    FlexGrid* g = form->таблицаПоля(target);
+    g->setRow(1);
+    g->setCol(3);
+    form->Cells(g, 1, 3);
+    ASSERT_TRUE(form->txtEdit->isVisibleTo(form.get()));
+    focused->active = {true, "txtEdit", false, -1};
+    focused->lastGrid = target;
+    run(file("p.tob", "1 100 200\r\n2 110 200\r\n3 110 210\r\n"));
+    EXPECT_EQ(status(), "Импортировано точек: 3");
+    EXPECT_FALSE(form->txtEdit->isVisibleTo(form.get()));
+    EXPECT_FALSE(column(3).contains(""));
 }
 
 TEST(CoordinateImportDialog, Entries) {
