@@ -1,6 +1,7 @@
 // The MIF/MID reader on small pairs: the objects it turns into contours, the
 // MID values each object's points take, and the POINT objects.
 #include "import/coordinates/CoordinateReaders.h"
+#include "import/coordinates/MifColumns.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,10 @@ TEST(MifReader, MidValuesPerObject) {
 }
 
 TEST(MifReader, Delimiters) {
+    // The column lists offer one entry per field of the first row, quotes honoured.
+    EXPECT_EQ(
+        ИменаСтолбцовMIF("Delimiter \";\"\nColumns 2\n Name Char(9)\n Note Char(9)\nData\n", "\"a;b\";c"),
+        (QStringList{"Name", "Note"}));
     EXPECT_EQ(ПоляMID("a\tb;c", "\t"), (QStringList{"a", "b;c"}));
     EXPECT_EQ(ПоляMID("\"a;b\";c;", ";"), (QStringList{"\"a;b\"", "c", ""}));
     // A Tab between the quotes of DELIMITER stays a Tab.
