@@ -6,6 +6,7 @@
 #include "core/Placement.h"
 #include "drawing/RasterCommands.h"
 #include "drawing/SectionPictures.h"
+#include "import/coordinates/CoordinateImport.h"
 #include "import/coordinates/ImportParameters.h"
 #include "import/coordinates/MapInfoImport.h"
 #include "import/extracts/ImportCommands.h"
@@ -226,7 +227,6 @@ const КомандаПозже КнопкиПозже[] = {
 // ("ImpPom", "ImpPic", "zav_InXML", "keyVTPConstr", "keyVTPUsl", "keyMapPlanAll",
 // "keyMapPlan", "keyZoneToGKN") are not here and do nothing.
 const КомандаПозже ПунктыПозже[] = {
-    {u"ImpToch", u"Импорт координат"},
     {u"Open", u"Открытие документа"},
     {u"OpenEdit", u"Редактор XML"},
     {u"Save", u"Сохранение документа"},
@@ -628,6 +628,8 @@ void Form1::Toolbar1_ButtonMenuClick(const QString& buttonKey, const QString& it
             КартинкаИзMapInfo(*this);
         else if (itemKey == QLatin1String("ImpMI"))
             ИмпортИзMapInfo(*this);
+        else if (itemKey == QLatin1String("ImpToch"))
+            КомандаИмпортКоординат(*this);
         else if (itemKey == QLatin1String("ImpXML"))
             КомандаИмпортXML(*this);
         else if (itemKey == QLatin1String("PrintOne"))

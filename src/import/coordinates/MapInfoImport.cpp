@@ -10,7 +10,9 @@
 #include "drawing/PointCatalogue.h"
 #include "geometry/Contours.h"
 #include "geometry/GridWriter.h"
+#include "import/coordinates/CoordinateImport.h"
 #include "import/coordinates/ImportParameters.h"
+#include "import/coordinates/ImportTarget.h"
 #include "import/coordinates/InsertDialog.h"
 #include "import/coordinates/MapInfoReader.h"
 #include "import/coordinates/frmMIF.h"
@@ -47,17 +49,6 @@ constexpr Набор ВерсииПозже[] = {
 
 const QString НеВыполнен = QStringLiteral("Импорт не выполнен.");
 
-// The section whose page shows a definition row; the parts' rows stand on the characteristics page.
-int разделПоля(int row) {
-    if (ОписаниеПолей.Раздел.value(row) == QStringLiteral("Части"))
-        return НомерРаздела(QStringLiteral("Характеристики"));
-    return РазделСтроки(row);
-}
-
-bool cellEditor(const QString& name) {
-    return name == u"CmU2" || name == u"ICm1" || name == u"txtEdit" || name == u"CmT";
-}
-
 } // namespace
 
 СтолбцыMapInfo СтолбцыИмпортаMapInfo(const char16_t* tableKey, int version) {
@@ -77,52 +68,15 @@ void ИмпортИзMapInfo(MainWindowGrids& window) {
     ТочкиЧертежа.clear();
     КонтурыЧертежа.clear();
 
-    const QString tag = window.ТегВыбраннойВкладки();
-    const int section = НомерРаздела(tag);
-    const int copy =
-        std::max(1, int(std::min(ЧислоИзЦифр(window.ЗаголовокВкладки(window.ВыбраннаяВкладка())), 1e6)));
-    if (section < 0 || section > 20 || copy > 300 || !ЭкземплярДобавлен.at(copy, section)) {
-        dlg::warning(QStringLiteral("Этот раздел не был добавлен. Сначала добавьте раздел кнопкой \"Добавить "
-                                    "раздел\" в панели инструментов, после чего повторите операцию."));
-        return;
-    }
-
-    const auto refuse = [&](const QString& message) {
-        window.Статус(НеВыполнен);
-        dlg::warning(message);
-    };
-    const QString chooseTable = QStringLiteral("Сначала выберите таблицу для импорта координат.");
-    const MainWindowGrids::АктивныйЭлемент active = window.АктивныйЭлементОкна();
-    int id = -1;
-    if (!active.read || cellEditor(active.имя)) {
-        id = window.НомерТекущейТаблицы();
-        // The grid entered last counts only when it stands on the page shown.
-        if (id < 0 || id / 1000 != copy - 1 || разделПоля(id % 1000) != section || !window.таблицаПоля(id)) {
-            refuse(chooseTable);
-            return;
-        }
-    } else if (!active.элементМассива) {
-        refuse(chooseTable);
-        return;
-    } else {
-        id = active.номер;
-    }
-
-    const int row = id % 1000;
-    if (id < 0 || ОписаниеПолей.ТипПоля.value(row) != QStringLiteral("Таблица")) {
-        refuse(QStringLiteral("Импорт можно выполнить только в таблицу, в текстовые и иные поля импорт не "
-                              "производится. Установите курсор в нужную таблицу."));
-        return;
-    }
-    const QString tableKey = ОписаниеПолей.Закладка.value(row);
+    const std::optional<ЦельИмпорта> found = ТаблицаДляИмпорта(window);
+    if (!found) return;
+    const QString tag = found->тег;
+    const int id = found->поле;
     const СтолбцыMapInfo columns =
-        СтолбцыИмпортаMapInfo(reinterpret_cast<const char16_t*>(tableKey.utf16()), ВерсияДокумента);
-    FlexGrid* grid = window.таблицаПоля(id);
+        СтолбцыИмпортаMapInfo(reinterpret_cast<const char16_t*>(found->таблица.utf16()), ВерсияДокумента);
+    FlexGrid* grid = found->сетка;
     if (!columns.есть() || !grid) {
-        refuse(QStringLiteral(
-            "В выбранную Вами таблицу невозможно импортировать координаты точек, т.к. в ней нет "
-            "соответствующих граф. Установите курсор в таблицу, где имеются графы: "
-            "\"Обозначение характерных точек\", \"X\", \"Y\"."));
+        ТаблицаБезГрафКоординат(window);
         return;
     }
 
@@ -188,22 +142,7 @@ void ИмпортИзMapInfo(MainWindowGrids& window) {
         return;
     }
 
-    if (mi.НумероватьКонтуры) {
-        const int n = int(КонтурыЧертежа.size());
-        for (int k = 0; k < n; ++k) {
-            const size_t from = size_t(КонтурыЧертежа[size_t(k)]);
-            const size_t to = k + 1 < n ? size_t(КонтурыЧертежа[size_t(k + 1)]) : ТочкиЧертежа.size();
-            const QString label =
-                n > 1 ? QString::number(k + 1) + u'/' + QString::number(n) : QStringLiteral("-");
-            for (size_t q = from; q < to && q < ТочкиЧертежа.size(); ++q)
-                ТочкиЧертежа[q].Контур = label;
-        }
-    } else {
-        СортироватьКонтуры(ТочкиЧертежа, КонтурыЧертежа);
-    }
-    if (insert.ПоменятьXY) ПоменятьXY(ТочкиЧертежа);
-    УпорядочитьКонтуры(ТочкиЧертежа, КонтурыЧертежа, insert);
-    НумерацияИмпортируемыхТочек(ТочкиЧертежа, КонтурыЧертежа, insert, window);
+    if (mi.НумероватьКонтуры) НумероватьКонтурыMIF(ТочкиЧертежа, КонтурыЧертежа);
     СтолбцыТочек target;
     target.Имя = columns.имя;
     target.X = columns.x;
@@ -211,12 +150,9 @@ void ИмпортИзMapInfo(MainWindowGrids& window) {
     target.Контур = columns.контур;
     target.Примечание = columns.примечание;
     target.Радиус = columns.радиус;
-    ТочкиВТаблицу(*grid, ТочкиЧертежа, КонтурыЧертежа, target, insert.СТекущейСтроки, insert.ПустаяСтрока,
-                  false);
-
-    window.ОкруглитьТаблицу(id);
-    int numbered = id;
-    ПронумероватьСтроки(*grid, numbered);
+    ЗаписатьТочкиИмпорта(window, *grid, id, target,
+                         mi.НумероватьКонтуры ? РазбивкаКонтуров::КакЗаписаны
+                                              : РазбивкаКонтуров::Сортировать);
 
     window.Статус(QStringLiteral("Импортировано точек: ") + QString::number(reader.импортировано) +
                   QStringLiteral(", найдено наименований точек (взятых из подписей точек): ") +

@@ -1,6 +1,7 @@
 #include "import/coordinates/MifColumns.h"
 
 #include "core/Text.h"
+#include "import/coordinates/CoordinateReaders.h"
 
 QString РазделительMID(const QString& mifText) {
     const qsizetype at = mifText.indexOf(QStringLiteral("DELIMITER"), 0, Qt::CaseInsensitive);
@@ -14,7 +15,7 @@ QString РазделительMID(const QString& mifText) {
 
 QStringList ИменаСтолбцовMIF(const QString& mifText, const QString& firstMidLine) {
     const QString delimiter = РазделительMID(mifText);
-    const qsizetype fields = delimiter.isEmpty() ? 1 : firstMidLine.count(delimiter) + 1;
+    const qsizetype fields = ПоляMID(firstMidLine, delimiter).size();
 
     const QStringList lines = mifText.split(u'\n');
     qsizetype columnsLine = -1;

@@ -11,5 +11,5 @@ QString РазделительMID(const QString& mifText);
 // Entry i (from 1) of the column lists: the first word of the i-th line after
 // the COLUMNS line, the line trimmed first; the number i when the MIF declares
 // fewer columns, has no COLUMNS line, or the word is empty. As many entries as
-// the first MID line has fields (one more than its delimiters).
+// the first MID line has fields (a delimiter inside double quotes splits none).
 QStringList ИменаСтолбцовMIF(const QString& mifText, const QString& firstMidLine);

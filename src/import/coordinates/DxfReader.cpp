@@ -1,0 +1,113 @@
+// The entities of an ASCII DXF file as contours of points. Group codes and
+// values are compared without their padding; pairs are taken two lines at a
+// time from the first line.
+#include "core/Text.h"
+#include "import/coordinates/CoordinateReaders.h"
+
+namespace {
+
+enum class Фигура { Нет, LwPolyline, Polyline, Простая };
+
+struct ЧтениеDXF {
+    ПриемТочек& приём;
+    Фигура фигура = Фигура::Нет;
+    bool перваяВершина = false; // a POLYLINE's first VERTEX has been seen
+    bool закреплен = false;     // the figure is an open one
+    bool новыйКонтур = false;   // the next point begins a contour
+    int начало = -1;            // index of the figure's first point
+    double x = 0, y = 0;        // pending north and east
+    bool ждет = false;          // a coordinate is pending
+
+    bool вершиныБерутся() const {
+        return фигура == Фигура::LwPolyline || фигура == Фигура::Простая ||
+               (фигура == Фигура::Polyline && перваяВершина);
+    }
+    void добавить() {
+        ждет = false;
+        ТочкиИзФайла& out = приём.итог;
+        if (новыйКонтур) {
+            out.контуры.push_back(int(out.точки.size()));
+            начало = int(out.точки.size());
+            новыйКонтур = false;
+        }
+        приём.добавить(x, y, QString());
+    }
+    // The flag of an open figure set on every point it gave.
+    void закончитьФигуру() {
+        СписокТочек& points = приём.итог.точки;
+        if (начало >= 0)
+            for (size_t i = size_t(начало); i < points.size(); ++i)
+                points[i].КонтурЗакреплен = закреплен;
+        начало = -1;
+    }
+    void начатьФигуру(Фигура f, bool open) {
+        закончитьФигуру();
+        фигура = f;
+        перваяВершина = false;
+        закреплен = open;
+        новыйКонтур = true;
+    }
+    void код0(const QString& v) {
+        if (ждет && вершиныБерутся()) добавить();
+        ждет = false;
+        if (v == u"VERTEX") {
+            if (фигура == Фигура::Polyline) перваяВершина = true;
+            return;
+        }
+        if (v == u"LWPOLYLINE")
+            начатьФигуру(Фигура::LwPolyline, true);
+        else if (v == u"POLYLINE")
+            начатьФигуру(Фигура::Polyline, true);
+        else if (v == u"LINE" || v == u"POINT" || v == u"CIRCLE")
+            начатьФигуру(Фигура::Простая, true);
+        else {
+            закончитьФигуру();
+            фигура = Фигура::Нет;
+            перваяВершина = false;
+        }
+    }
+    void пара(const QString& c, const QString& v) {
+        if (c == u"0")
+            код0(v);
+        else if (c == u"70") {
+            // The figure's own flags: 1 closes it. A vertex's flags say nothing of it.
+            if (фигура == Фигура::LwPolyline || (фигура == Фигура::Polyline && !перваяВершина))
+                закреплен = (ЦелоеОграниченное(ЗначениеЧисла(v), 0, 65535) & 1) == 0;
+        } else if (c == u"10") {
+            if (ждет && фигура == Фигура::LwPolyline) добавить();
+            y = ЗначениеЧисла(v);
+            ждет = true;
+        } else if (c == u"11") {
+            if (ждет && фигура == Фигура::Простая) добавить();
+            y = ЗначениеЧисла(v);
+            ждет = true;
+        } else if (c == u"20" || c == u"21") {
+            x = ЗначениеЧисла(v);
+            ждет = true;
+        }
+    }
+};
+
+} // namespace
+
+void ЧитатьDXF(const QString& text, ПриемТочек& приём) {
+    const QStringList lines = СтрокиТекста(text);
+    ЧтениеDXF r{приём};
+    приём.итог.точки.reserve(приём.итог.точки.size() + size_t(lines.size() / 4));
+    bool section = false, entities = false;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        const QString c = lines[i].trimmed();
+        const QString v = lines[i + 1].trimmed();
+        if (c == u"0" && v == u"SECTION") section = true;
+        if (!section) continue;
+        if (entities) {
+            r.пара(c, v);
+            if (c == u"0" && v == u"ENDSEC") section = entities = false;
+        } else if (c == u"0" && v == u"ENDSEC") {
+            section = false;
+        } else if (c == u"2" && v == u"ENTITIES") {
+            entities = true;
+        }
+    }
+    r.закончитьФигуру();
+}

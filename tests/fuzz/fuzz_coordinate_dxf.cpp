@@ -1,0 +1,20 @@
+// DXF drawings of any origin: the reader takes any bytes, and every point it
+// gives comes from a pair of lines of the file.
+#include "import/coordinates/CoordinateReaders.h"
+#include "platform/Cp1251.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString text = cp1251::decode(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    ТочкиИзФайла r;
+    СписокТочек catalogue;
+    ПриемТочек in{r, size % 2 == 0, &catalogue, true, false};
+    ЧитатьDXF(text, in);
+    const size_t lines = size_t(СтрокиТекста(text).size());
+    if (r.точки.size() > lines || r.контуры.size() > r.точки.size()) __builtin_trap();
+    for (size_t i = 1; i < r.контуры.size(); ++i)
+        if (r.контуры[i] <= r.контуры[i - 1]) __builtin_trap();
+    return 0;
+}

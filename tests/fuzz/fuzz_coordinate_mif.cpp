@@ -1,0 +1,21 @@
+// MapInfo interchange pairs of any origin: counts in the file never size
+// anything, and the reader gives at most five points a line.
+#include "import/coordinates/CoordinateReaders.h"
+#include "platform/Cp1251.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    // The part after the first NUL byte is the MID file.
+    const qsizetype cut = bytes.indexOf('\0');
+    const QString mif = cp1251::decode(cut < 0 ? bytes : bytes.first(cut));
+    const QStringList mid = cut < 0 ? QStringList() : СтрокиТекста(cp1251::decode(bytes.sliced(cut + 1)));
+    ТочкиИзФайла r;
+    СписокТочек catalogue;
+    ПриемТочек in{r, size % 2 == 0, &catalogue, true, true};
+    ЧитатьMIF(mif, mid, {1, 2, 3}, size % 3 == 0, in);
+    if (r.точки.size() > size_t(СтрокиТекста(mif).size()) * 5 + 5) __builtin_trap();
+    return 0;
+}

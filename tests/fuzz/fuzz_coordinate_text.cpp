@@ -1,0 +1,33 @@
+// Coordinate files of points come from any program or by hand: the line
+// readers (delimited text, CSV, total stations, object files) take any bytes.
+#include "import/coordinates/CoordinateReaders.h"
+#include "import/coordinates/ImportParameters.h"
+#include "platform/Cp1251.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    // The first bytes choose the text layout: separator and the three columns.
+    ::ПараметрыТекста& p = ИмпортКоординат.ПараметрыТекста;
+    p.Разделитель[0] = QChar(char16_t(data[0] % 3 == 0 ? ' ' : data[0] % 3 == 1 ? '\t' : ';'));
+    p.СОбозначениями[0] = data[0] & 4;
+    p.МногоПробеловКакОдин[0] = data[0] & 8;
+    p.УдалитьНачальныеПробелы[0] = data[0] & 16;
+    p.Столбцы = {data[1] % 5, (data[1] / 5) % 5, (data[1] / 25) % 5};
+    const QString text =
+        cp1251::decode(QByteArrayView(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2)));
+    const qsizetype lines = СтрокиТекста(text).size() + 1;
+    const auto bounded = [&](const ТочкиИзФайла& r) {
+        if (qsizetype(r.точки.size()) > lines) __builtin_trap();
+    };
+    bounded(ЧитатьТекст(text));
+    bounded(ЧитатьCSV(text));
+    bounded(ЧитатьLeica(text));
+    bounded(Читать2ТА5(text));
+    const УчасткиФайлаОбъектов f = РазобратьФайлОбъектов(text);
+    for (int plot : f.номера)
+        bounded(ТочкиУчастка(f.строки, plot));
+    return 0;
+}

@@ -1,0 +1,341 @@
+// "Импорт координат..." in a main window: the refusals, the open dialog and
+// its kept entry, the parameter dialogs, the reader chosen and what reaches
+// the grid.
+#include "import/coordinates/CoordinateImport.h"
+#include "core/DialogState.h"
+#include "geometry/DrawingRecords.h"
+#include "import/coordinates/ImportParameters.h"
+#include "import/coordinates/OfficeTables.h"
+#include "import/coordinates/frmEx.h"
+#include "import/coordinates/frmImKoor.h"
+#include "import/coordinates/frmImTxt.h"
+#include "import/coordinates/frmMIF.h"
+#include "mainwindow/GridFixture.h"
+#include "platform/Cp1251.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class Focused : public MainWindowGrids {
+  public:
+    explicit Focused(Form1& f) : f_(f) {}
+    АктивныйЭлемент active;
+    FlexGrid* таблицаПоля(int id) const override { return f_.таблицаПоля(id); }
+    int ЧислоВкладок() const override { return f_.ЧислоВкладок(); }
+    QString ТегВкладки(int i) const override { return f_.ТегВкладки(i); }
+    QString ЗаголовокВкладки(int i) const override { return f_.ЗаголовокВкладки(i); }
+    int ВыбраннаяВкладка() const override { return f_.ВыбраннаяВкладка(); }
+    QString ЗначениеПоля(int id) const override { return f_.ЗначениеПоля(id); }
+    void Статус(const QString& t) override { f_.Статус(t); }
+    void ЗаголовокОкна() override { f_.ЗаголовокОкна(); }
+    void УбратьКомбо() override { f_.УбратьКомбо(); }
+    void Cells(FlexGrid* g, int r, int c) override { f_.Cells(g, r, c); }
+    bool ПереходЯчейки() const override { return f_.ПереходЯчейки(); }
+    void ОчиститьТаблицу(FlexGrid* g) override { f_.ОчиститьТаблицу(g); }
+    АктивныйЭлемент АктивныйЭлементОкна() const override { return active; }
+    int lastGrid = -1;
+    int НомерТекущейТаблицы() const override { return lastGrid; }
+    void ОкруглитьТаблицу(int id) override { f_.ОкруглитьТаблицу(id); }
+
+  private:
+    Form1& f_;
+};
+
+int ok(QDialog& d) {
+    if (auto* e = dynamic_cast<frmEx*>(&d)) e->OKButton_Click();
+    if (auto* k = dynamic_cast<frmImKoor*>(&d)) k->OKButton_Click();
+    if (auto* t = dynamic_cast<frmImTxt*>(&d)) t->OKButton_Click();
+    return int(d.result());
+}
+int cancel(QDialog& d) {
+    if (auto* k = dynamic_cast<frmImKoor*>(&d)) k->CancelButton_Click();
+    if (auto* t = dynamic_cast<frmImTxt*>(&d)) t->CancelButton_Click();
+    return int(d.result());
+}
+
+class CoordinateImport : public GridFixture {
+  protected:
+    void SetUp() override {
+        GridFixture::SetUp();
+        ИмпортКоординат = {};
+        НачальныеЗначенияИмпорта();
+        settings::remove("User", "iImpExt");
+        showSection("Расположение");
+        form->ДобавитьРаздел(QString(), false);
+        useTable("РУТочки");
+        sImpPath = dir.path();
+        ДокументИзменен = false;
+        form->Статус("Готово.");
+        dlg::script::clear();
+    }
+    void TearDown() override {
+        ТочкиЧертежа.clear();
+        КонтурыЧертежа.clear();
+        ИмпортКоординат = {};
+        GridFixture::TearDown();
+    }
+    void useTable(const char* key) {
+        target = НомерЗакладки(key);
+        focused = std::make_unique<Focused>(*form);
+        focused->active = {true, "FG", true, target};
+    }
+    QString file(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+    // The file chosen, then each dialog answered in turn.
+    void run(const QString& path, std::vector<int (*)(QDialog&)> dialogs = {ok}) {
+        dlg::script::files({path});
+        for (auto d : dialogs)
+            dlg::script::modal(d);
+        КомандаИмпортКоординат(*focused);
+    }
+    QStringList column(int c) const {
+        QStringList out;
+        FlexGrid* g = form->таблицаПоля(target);
+        for (int r = 1; r < g->Rows(); ++r)
+            out << g->TextMatrix(r, c);
+        return out;
+    }
+    QStringList messages() const {
+        QStringList out;
+        for (const dlg::Asked& a : dlg::script::asked())
+            if (a.kind == "message") out << a.text;
+        return out;
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<Focused> focused;
+    int target = -1;
+};
+
+TEST_F(CoordinateImport, CsvIntoADrawingSectionStyledCountedAndMarked) {
+    СтилиИмпорта = {};
+    run(file("p.csv", "0;0\r\n0;10\r\n10;10\r\n10;0\r\n0;0\r\n"));
+    EXPECT_EQ(dlg::script::pending(), 0u);
+    EXPECT_EQ(status(), "Импортировано точек: 5");
+    EXPECT_TRUE(ДокументИзменен);
+    // Started at the north-west point and run clockwise, as the options start.
+    EXPECT_EQ(column(3), (QStringList{"10.00", "10.00", "0", "0", "10.00"}));
+    EXPECT_EQ(column(4), (QStringList{"0", "10.00", "10.00", "0", "0"}));
+    EXPECT_EQ(column(5).value(0), "окружн.");
+    EXPECT_EQ(column(6).value(0), "черный");
+    EXPECT_EQ(column(7).value(0), "сплошная");
+    EXPECT_EQ(settings::get("User", "iImpExt"), "1");
+    EXPECT_EQ(sImpPath, QDir::toNativeSeparators(dir.path()));
+}
+
+TEST_F(CoordinateImport, OutsideDrawingSectionsNoStyleIsWritten) {
+    showSection("Исходные");
+    useTable("ИДГеоОснова");
+    FlexGrid* g = form->таблицаПоля(target);
+    run(file("p.tob", "1 100 200\r\n2 110 200\r\n"));
+    EXPECT_EQ(status(), "Импортировано точек: 2");
+    QStringList written;
+    for (int c = 1; c < g->Cols(); ++c)
+        if (!g->TextMatrix(1, c).isEmpty()) written << QString::number(c);
+    EXPECT_EQ(written, (QStringList{"1", "4", "5"}));
+}
+
+TEST_F(CoordinateImport, KeptEntrySplitsTextFiles) {
+    const QString path = file("P.TXT", "a b 5 6 7\r\n");
+    // Entry 9 kept from the last run: the 2ТА5 total station, no text dialog.
+    settings::save("User", "iImpExt", "9");
+    run(path);
+    EXPECT_EQ(dlg::script::pending(), 0u);
+    EXPECT_EQ(status(), "Импортировано точек: 1");
+    EXPECT_EQ(column(2).value(0), "5");
+
+    // Any other entry: the text dialog; its Cancel leaves the grid alone.
+    settings::save("User", "iImpExt", "4");
+    const QStringList before = column(3);
+    ДокументИзменен = false;
+    run(path, {ok, cancel});
+    EXPECT_EQ(dlg::script::pending(), 0u);
+    EXPECT_EQ(status(), "Импорт не выполнен.");
+    EXPECT_EQ(column(3), before);
+    EXPECT_FALSE(ДокументИзменен);
+}
+
+TEST_F(CoordinateImport, EndsWithoutWriting) {
+    const QString csv = file("p.csv", "1;2\r\n");
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QString status;
+        QStringList messages;
+    } cases[] = {
+        {"open dialog cancelled",
+         [&] {
+             dlg::script::push({});
+             КомандаИмпортКоординат(*focused);
+         },
+         "Импорт не выполнен.",
+         {}},
+        {"insert parameters cancelled", [&] { run(csv, {cancel}); }, "Импорт не выполнен.", {}},
+        {"unknown kind",
+         [&] { run(file("p.xyz", "1;2")); },
+         "Импорт не был выполнен.",
+         {"Импорт из файла такого формата не предусмотрен."}},
+        {"no point", [&] { run(file("e.tob", "x\r\n")); }, "Нет ни одной точки для импорта.", {}},
+        {"no separator",
+         [&] { run(file("n.csv", "1 2\r\n")); },
+         "Нет ни одной точки для импорта.",
+         {"Неверный формат файла: нет символа-разделителя. Должен быть либо символ ; (точка с запятой), либо "
+          "символ Tab."}},
+    };
+    for (const Case& c : cases) {
+        dlg::script::clear();
+        settings::remove("User", "iImpExt");
+        const QString folder = sImpPath = QDir::tempPath();
+        c.act();
+        EXPECT_EQ(dlg::script::pending(), 0u) << c.what;
+        EXPECT_EQ(status(), c.status) << c.what;
+        EXPECT_EQ(messages(), c.messages) << c.what;
+        EXPECT_TRUE(column(3).join("").isEmpty()) << c.what;
+        EXPECT_FALSE(ДокументИзменен) << c.what;
+        if (QString(c.what) == "open dialog cancelled") {
+            EXPECT_FALSE(settings::contains("User", "iImpExt"));
+            EXPECT_EQ(sImpPath, folder);
+        }
+    }
+
+    // A typed name that does not exist: the folder moves and the entry is kept.
+    dlg::script::clear();
+    dlg::script::files({dir.filePath("none.csv")});
+    КомандаИмпортКоординат(*focused);
+    EXPECT_EQ(messages(), QStringList{"Файл не был найден."});
+    EXPECT_EQ(sImpPath, QDir::toNativeSeparators(dir.path()));
+    EXPECT_EQ(settings::get("User", "iImpExt"), "1");
+
+    // A line table: refused before the open dialog.
+    dlg::script::clear();
+    useTable("РУЛинии");
+    КомандаИмпортКоординат(*focused);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(messages()[0].startsWith("В выбранную Вами таблицу невозможно"));
+}
+
+TEST_F(CoordinateImport, DxfFiguresKeepTheirContours) {
+    // A closed square and an open line: the square is closed in the grid, the line is not.
+    const QByteArray dxf = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n70\n1\n10\n0\n20\n0\n10\n0\n20\n10\n10\n"
+                           "10\n20\n10\n10\n10\n20\n0\n0\nLINE\n10\n50\n20\n60\n11\n70\n21\n80\n0\nENDSEC\n";
+    run(file("d.dxf", dxf));
+    EXPECT_EQ(status(), "Импортировано точек: 6");
+    EXPECT_EQ(column(3), (QStringList{"10.00", "10.00", "0", "0", "10.00", "60.00", "80.00"}));
+}
+
+TEST_F(CoordinateImport, MifPairs) {
+    const QByteArray mif = "Data\r\nLine 1 2 3 4\r\nLine 5 6 7 8\r\nLine 9 9 8 8\r\n";
+    const QString path = file("m.mif", mif);
+    // No MID: the question; Yes numbers the contours in their labels.
+    dlg::script::files({path});
+    dlg::script::modal(ok);
+    dlg::script::answer(dlg::Answer::Yes);
+    КомандаИмпортКоординат(*focused);
+    EXPECT_EQ(dlg::script::pending(), 0u);
+    EXPECT_EQ(status(), "Импортировано точек: 6");
+    EXPECT_EQ(column(1), (QStringList{"1/3", "1/3", "2/3", "2/3", "3/3", "3/3"}));
+
+    // With a MID the column window comes instead; leaving it writes nothing.
+    file("m.mid", "a\r\nb\r\nc\r\n");
+    const QStringList before = column(3);
+    ДокументИзменен = false;
+    bool ticked = false;
+    dlg::script::files({path});
+    dlg::script::modal(ok);
+    dlg::script::modal([&](QDialog& d) {
+        auto& w = dynamic_cast<frmMIF&>(d);
+        ticked = w.Check1->isChecked() && !w.Combo2->isEnabled();
+        w.CancelButton_Click();
+        return int(d.result());
+    });
+    КомандаИмпортКоординат(*focused);
+    EXPECT_TRUE(ticked); // auto-numbering chosen last time
+    EXPECT_EQ(status(), "Импорт не выполнен.");
+    EXPECT_EQ(column(3), before);
+    EXPECT_FALSE(ДокументИзменен);
+}
+
+TEST_F(CoordinateImport, ObjectFilePlotChosen) {
+    const QString path =
+        file("o.qwh", cp1251::encode("ТИРЛАНТ\r\nОБРАТНАЯ\r\n\"УЧ\",1\r\nпервый\r\n\"УЧ\",2\r\n"
+                                     "второй\r\n\"ТЧ\",1,0,5,5,0,a\r\n\"ТЧ\",2,0,1,2,0,b\r\n"));
+    run(path, {ok, [](QDialog& d) {
+                   auto& w = dynamic_cast<frmEx&>(d);
+                   w.Cm1->setCurrentIndex(1);
+                   w.OKButton_Click();
+                   return int(d.result());
+               }});
+    EXPECT_EQ(dlg::script::pending(), 0u);
+    EXPECT_EQ(status(), "Импортировано точек: 1");
+    EXPECT_EQ(column(2).value(0), "b");
+    EXPECT_FALSE(ИмпортКоординат.ПараметрыExcel.РежимУчастка);
+}
+
+TEST_F(CoordinateImport, OfficeFileNotReadEndsWithItsBox) {
+    run(file("t.xlsx", "not a workbook"), {ok, ok});
+    EXPECT_EQ(dlg::script::pending(), 0u);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(messages()[0].startsWith(QString::number(ОшибкаФормата) + ' '))
+        << messages()[0].toStdString();
+    EXPECT_NE(status(), "Нет ни одной точки для импорта.");
+    EXPECT_FALSE(ДокументИзменен);
+}
+
+TEST_F(CoordinateImport, OfficeTables) {
+    // The workbook's points from row 4 by letters; the text document's first table by column numbers.
+    const QString fixtures = QStringLiteral(ZVT_FIXTURES "/import/coordinates/");
+    struct Case {
+        const char* file;
+        bool word;
+    } cases[] = {{"points.xlsx", false}, {"points.odt", true}};
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(c.file);
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(fixtures + c.file, path));
+        ИмпортКоординат.ПараметрыExcel = {};
+        ИмпортКоординат.ПараметрыExcel.Строки = {c.word ? 2 : 4, 100};
+        const QStringList before = column(3);
+        run(path, {ok, ok});
+        EXPECT_EQ(dlg::script::pending(), 0u) << c.file;
+        EXPECT_EQ(ИмпортКоординат.ПараметрыExcel.РежимWord, c.word);
+        EXPECT_EQ(status(), "Импортировано точек: 3") << c.file;
+        const QStringList x = column(3).mid(before.join("").isEmpty() ? 0 : before.size());
+        EXPECT_EQ(x.mid(0, 4), (QStringList{"6170010.10", "6170010.10", "6170000.10", "6170010.10"}))
+            << c.file;
+    }
+}
+
+TEST_F(CoordinateImport, AnOpenCellEditorKeepsOffTheImportedCells) {
+    FlexGrid* g = form->таблицаПоля(target);
+    g->setRow(1);
+    g->setCol(3);
+    form->Cells(g, 1, 3);
+    ASSERT_TRUE(form->txtEdit->isVisibleTo(form.get()));
+    focused->active = {true, "txtEdit", false, -1};
+    focused->lastGrid = target;
+    run(file("p.tob", "1 100 200\r\n2 110 200\r\n3 110 210\r\n"));
+    EXPECT_EQ(status(), "Импортировано точек: 3");
+    EXPECT_FALSE(form->txtEdit->isVisibleTo(form.get()));
+    EXPECT_FALSE(column(3).contains(""));
+}
+
+TEST(CoordinateImportDialog, Entries) {
+    EXPECT_EQ(
+        ФильтрИмпортаКоординат().split(";;"),
+        (QStringList{"Файлы объектов Тирлант (*.qwh)", "Файлы Microsoft Excel (*.xls)",
+                     "Файлы Microsoft Word (*.doc)", "Текстовые файлы (*.txt)",
+                     "Файлы с разделителями: Tab или ; (*.csv)", "Файлы обмена чертежами AutoCAD (*.dxf)",
+                     "Формат обмена MapInfo (*.mif)", "Тахеометр LEICA TC307 (*.tob)",
+                     "Тахеометр 2ТА5 (*.txt)", "Файлы OpenOffice.org Calc (*.ods)", "Все файлы (*.*)"}));
+}
+
+} // namespace

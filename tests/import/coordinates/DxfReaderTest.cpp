@@ -1,0 +1,89 @@
+// The DXF reader on small drawings: which entities give points, their
+// contours and whether each is an open figure.
+#include "import/coordinates/CoordinateReaders.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// code/value pairs inside an ENTITIES section, codes padded as writers pad them.
+QString entities(const QStringList& pairs, const QString& eol = "\r\n") {
+    QStringList lines{"  0", "SECTION", "  2", "ENTITIES"};
+    for (qsizetype i = 0; i < pairs.size(); ++i)
+        lines << (i % 2 == 0 ? pairs[i].rightJustified(3) : pairs[i]);
+    lines << "  0"
+          << "ENDSEC"
+          << "  0"
+          << "EOF";
+    return lines.join(eol) + eol;
+}
+
+QStringList lw(const QString& flags, const QStringList& xy) {
+    QStringList out{"0", "LWPOLYLINE", "100", "AcDbPolyline", "90", QString::number(xy.size() / 2)};
+    if (!flags.isEmpty()) out << "70" << flags;
+    for (qsizetype i = 0; i + 1 < xy.size(); i += 2)
+        out << "10" << xy[i] << "20" << xy[i + 1];
+    return out;
+}
+
+// "X,Y" of each point, "|" before each contour, "*" after an open contour's first point.
+QString read(const QString& text) {
+    ТочкиИзФайла r;
+    ПриемТочек in{r};
+    ЧитатьDXF(text, in);
+    QString out;
+    for (size_t i = 0; i < r.точки.size(); ++i) {
+        if (std::find(r.контуры.begin(), r.контуры.end(), int(i)) != r.контуры.end()) out += u'|';
+        const ТочкаЧертежа& t = r.точки[i];
+        out += QString::number(t.X) + u',' + QString::number(t.Y);
+        if (t.КонтурЗакреплен) out += u'*';
+        if (!t.Имя.isEmpty() || !t.Радиус.isEmpty()) out += u'?';
+        out += u' ';
+    }
+    return out.trimmed();
+}
+
+const QStringList square{"0", "0", "0", "10", "10", "10", "10", "0"};
+
+TEST(DxfReader, Entities) {
+    struct Case {
+        const char* what;
+        QString text;
+        QString points;
+    } cases[] = {
+        {"closed polyline", entities(lw("1", square)), "|0,0 10,0 10,10 0,10"},
+        {"closed, linetype generation on", entities(lw("129", square)), "|0,0 10,0 10,10 0,10"},
+        {"closed, 3", entities(lw("3", square)), "|0,0 10,0 10,10 0,10"},
+        {"open, 128", entities(lw("128", square)), "|0,0* 10,0* 10,10* 0,10*"},
+        {"two polylines without flags", entities(lw("", {"1", "2", "3", "4"}) + lw("", {"5", "6"})),
+         "|2,1* 4,3* |6,5*"},
+        {"old-style polyline, its base point dropped",
+         entities({"0",  "POLYLINE", "70", "1",      "10", "0",      "20", "0", "0",  "VERTEX",
+                   "10", "1",        "20", "2",      "0",  "VERTEX", "70", "0", "10", "3",
+                   "20", "4",        "0",  "VERTEX", "10", "5",      "20", "6", "0",  "SEQEND"}),
+         "|2,1 4,3 6,5"},
+        {"old-style open polyline",
+         entities(
+             {"0", "POLYLINE", "70", "0", "0", "VERTEX", "70", "1", "10", "1", "20", "2", "0", "SEQEND"}),
+         "|2,1*"},
+        {"line", entities({"0", "LINE", "10", "10", "20", "20", "11", "30", "21", "40"}), "|20,10* 40,30*"},
+        {"text before a polyline",
+         entities(QStringList{"0", "TEXT", "10", "99", "20", "99", "1", "A"} + lw("1", {"1", "2"})), "|2,1"},
+        {"circle centre, no radius", entities({"0", "CIRCLE", "10", "1", "20", "2", "40", "5"}), "|2,1*"},
+        {"point on the previous point",
+         entities(QStringList{"0", "POINT", "10", "1", "20", "2"} +
+                  QStringList{"0", "POINT", "10", "1", "20", "2"}),
+         "|2,1* |2,1*"},
+        {"equal vertices in a row", entities(lw("1", {"1", "2", "1", "2", "3", "4"})), "|2,1 4,3"},
+        {"LF ends", entities(lw("1", {"1", "2"}), "\n"), "|2,1"},
+        {"CR ends", entities(lw("1", {"1", "2"}), "\r"), "|2,1"},
+        {"codes without padding",
+         entities(lw("1", {"1", "2"})).replace("  0\r\n", "0\r\n").replace(" 10", "10"), "|2,1"},
+        {"blocks", entities(lw("1", {"1", "2"})).replace("ENTITIES", "BLOCKS"), ""},
+        {"a code on the last line", QString("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0"), ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(read(c.text), c.points) << c.what;
+}
+
+} // namespace
