@@ -10,6 +10,7 @@
 #include "import/coordinates/frmImKoor.h"
 #include "import/coordinates/frmImTxt.h"
 #include "import/coordinates/frmMIF.h"
+#include "import/extracts/frmXMLDial.h"
 #include "mainwindow/GridFixture.h"
 #include "platform/Cp1251.h"
 
@@ -50,6 +51,7 @@ int ok(QDialog& d) {
     if (auto* e = dynamic_cast<frmEx*>(&d)) e->OKButton_Click();
     if (auto* k = dynamic_cast<frmImKoor*>(&d)) k->OKButton_Click();
     if (auto* t = dynamic_cast<frmImTxt*>(&d)) t->OKButton_Click();
+    if (auto* x = dynamic_cast<frmXMLDial*>(&d)) x->OKButton_Click();
     return int(d.result());
 }
 int cancel(QDialog& d) {
@@ -91,11 +93,15 @@ class CoordinateImport : public GridFixture {
         f.write(bytes);
         return path;
     }
-    // The file chosen, then each dialog answered in turn.
+    // The file chosen, then each dialog answered in turn; in a drawing section
+    // the look of the points ("Импорт сведений") is confirmed after the insert
+    // parameters.
     void run(const QString& path, std::vector<int (*)(QDialog&)> dialogs = {ok}) {
         dlg::script::files({path});
-        for (auto d : dialogs)
-            dlg::script::modal(d);
+        for (size_t i = 0; i < dialogs.size(); ++i) {
+            dlg::script::modal(dialogs[i]);
+            if (i == 0 && drawing && dialogs[i] == ok) dlg::script::modal(ok);
+        }
         КомандаИмпортКоординат(*focused);
     }
     QStringList column(int c) const {
@@ -114,6 +120,7 @@ class CoordinateImport : public GridFixture {
     QTemporaryDir dir;
     std::unique_ptr<Focused> focused;
     int target = -1;
+    bool drawing = true;
 };
 
 TEST_F(CoordinateImport, CsvIntoADrawingSectionStyledCountedAndMarked) {
@@ -135,6 +142,7 @@ TEST_F(CoordinateImport, CsvIntoADrawingSectionStyledCountedAndMarked) {
 TEST_F(CoordinateImport, OutsideDrawingSectionsNoStyleIsWritten) {
     showSection("Исходные");
     useTable("ИДГеоОснова");
+    drawing = false;
     FlexGrid* g = form->таблицаПоля(target);
     run(file("p.tob", "1 100 200\r\n2 110 200\r\n"));
     EXPECT_EQ(status(), "Импортировано точек: 2");
@@ -238,6 +246,7 @@ TEST_F(CoordinateImport, MifPairs) {
     // No MID: the question; Yes numbers the contours in their labels.
     dlg::script::files({path});
     dlg::script::modal(ok);
+    dlg::script::modal(ok); // the look of the points
     dlg::script::answer(dlg::Answer::Yes);
     КомандаИмпортКоординат(*focused);
     EXPECT_EQ(dlg::script::pending(), 0u);
@@ -250,6 +259,7 @@ TEST_F(CoordinateImport, MifPairs) {
     ДокументИзменен = false;
     bool ticked = false;
     dlg::script::files({path});
+    dlg::script::modal(ok);
     dlg::script::modal(ok);
     dlg::script::modal([&](QDialog& d) {
         auto& w = dynamic_cast<frmMIF&>(d);
