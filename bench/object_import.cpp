@@ -108,7 +108,7 @@ void registerSize(int units, int pairs) {
     auto run = std::make_shared<Run>();
     run->bytes = objectDocument(units);
     bench::compare("object_import/" + std::to_string(units),
-                   "object import / bare pugixml load, " + std::to_string(units) + " units", 40,
+                   "object import / bare pugixml load, " + std::to_string(units) + " units", 1.5,
                    {[run] { run->fresh(); }, [run] { run->import(); }, {}},
                    {[run] { run->fresh(); }, [run] { run->bare(); }, {}}, pairs);
 }
