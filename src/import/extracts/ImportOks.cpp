@@ -80,7 +80,7 @@ void ИмпортОКС(MainWindowImport& window, pugi::xml_document& doc, bool 
     // Only the sections that take data under the active definitions are
     // prepared; a Yes clears the filled ones once the parameters are confirmed.
     КопииИмпортаОКС copies;
-    enum class Ответ { НеСпрошено, Очистить, Оставить } answer = Ответ::НеСпрошено;
+    ОтветОЗаполненных answer = ОтветОЗаполненных::НеСпрошено;
     std::vector<std::pair<QString, int>> toClear;
     for (size_t k = 0; k < РазделыИмпортаОКС.size(); ++k) {
         const QString key =
@@ -100,21 +100,13 @@ void ИмпортОКС(MainWindowImport& window, pugi::xml_document& doc, bool 
         copies.копия[k] = copy;
         const QString caption = copy <= 1 ? key : key + u' ' + QString::number(copy);
         if (!РазделЗаполнен(window, caption, key)) continue;
-        if (answer == Ответ::НеСпрошено) {
-            const dlg::Answer a = dlg::message(
-                QStringLiteral(
-                    "В разделах для импорта данные уже заполнены. Очистить все имеющиеся данные - "
-                    "нажмите \"Да\", некоторые значения полей будут перезаписаны - \"Нет\", отменить "
-                    "импорт - \"Отмена\"."),
-                dlg::Buttons::YesNoCancel, dlg::Icon::Question);
-            if (a == dlg::Answer::Yes)
-                answer = Ответ::Очистить;
-            else if (a == dlg::Answer::No)
-                answer = Ответ::Оставить;
-            else
-                return;
-        }
-        if (answer == Ответ::Очистить) toClear.emplace_back(key, copy);
+        if (!СпроситьОЗаполненных(
+                answer, QStringLiteral(
+                            "В разделах для импорта данные уже заполнены. Очистить все имеющиеся данные - "
+                            "нажмите \"Да\", некоторые значения полей будут перезаписаны - \"Нет\", отменить "
+                            "импорт - \"Отмена\".")))
+            return;
+        if (answer == ОтветОЗаполненных::Очистить) toClear.emplace_back(key, copy);
     }
 
     run.ТаблицаГраницУточненных = false;

@@ -356,7 +356,7 @@ void ИмпортПаспортаОКС(MainWindowImport& window, pugi::xml_docu
     // Copies of the target sections become part of the document; the copy of
     // each section's first tab, the one written, is tested for data. The
     // answer is gathered now and acted on after the insert parameters' OK.
-    enum class Ответ { НеСпрошено, Очистить, Оставить } answer = Ответ::НеСпрошено;
+    ОтветОЗаполненных answer = ОтветОЗаполненных::НеСпрошено;
     std::vector<std::pair<QString, int>> toClear;
     QStringList tested;
     const int tabs = window.ЧислоВкладок();
@@ -380,21 +380,14 @@ void ИмпортПаспортаОКС(MainWindowImport& window, pugi::xml_docu
         if (tested.contains(tag)) continue;
         tested << tag;
         if (!РазделЗаполнен(window, caption, tag)) continue;
-        if (answer == Ответ::НеСпрошено) {
-            const dlg::Answer a = dlg::message(
+        if (!СпроситьОЗаполненных(
+                answer,
                 QStringLiteral("В разделе \"") + caption +
                     QStringLiteral("\" данные уже заполнены. Очистить все имеющиеся данные - нажмите \"Да\", "
                                    "некоторые значения полей будут перезаписаны - \"Нет\", отменить импорт - "
-                                   "\"Отмена\"."),
-                dlg::Buttons::YesNoCancel, dlg::Icon::Question);
-            if (a == dlg::Answer::Yes)
-                answer = Ответ::Очистить;
-            else if (a == dlg::Answer::No)
-                answer = Ответ::Оставить;
-            else
-                return;
-        }
-        if (answer == Ответ::Очистить) toClear.emplace_back(tag, copy);
+                                   "\"Отмена\".")))
+            return;
+        if (answer == ОтветОЗаполненных::Очистить) toClear.emplace_back(tag, copy);
     }
 
     run.ТаблицаГраницУточненных = false;

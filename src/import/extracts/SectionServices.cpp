@@ -1,4 +1,5 @@
 #include "import/extracts/SectionServices.h"
+#include "platform/Dialogs.h"
 
 #include "core/GridHelpers.h"
 #include "core/Text.h"
@@ -34,4 +35,16 @@ bool РазделЗаполнен(const MainWindowImport& window, const QString&
         }
     }
     return false;
+}
+
+bool СпроситьОЗаполненных(ОтветОЗаполненных& answer, const QString& question) {
+    if (answer != ОтветОЗаполненных::НеСпрошено) return true;
+    const dlg::Answer a = dlg::message(question, dlg::Buttons::YesNoCancel, dlg::Icon::Question);
+    if (a == dlg::Answer::Yes)
+        answer = ОтветОЗаполненных::Очистить;
+    else if (a == dlg::Answer::No)
+        answer = ОтветОЗаполненных::Оставить;
+    else
+        return false;
+    return true;
 }
