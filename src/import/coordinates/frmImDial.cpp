@@ -9,6 +9,7 @@
 #include "definitions/Definitions.h"
 #include "geometry/TableTools.h"
 #include "import/coordinates/ImportParameters.h"
+#include "import/coordinates/StylePicker.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/MainWindowGrids.h"
 #include "mainwindow/UserPaths.h"
@@ -241,30 +242,15 @@ void frmImDial::ОбновитьТипы(int group) {
 }
 
 void frmImDial::ICm1_Click(int index) {
-    ImageCombo* picker = ICm1[size_t(index)];
     const size_t i = size_t(index);
-    const bool last = picker->currentIndex() == picker->count() - 1;
     const int kind = index % 4;
-    if (last && (kind == 1 || kind == 3)) {
-        QColorDialog dialog(this);
-        dialog.setCurrentColor(colorFromOle(OleColor(ЦветПоИмени(lastText_[i]))));
-        if (dlg::exec(dialog) != QDialog::Accepted) {
-            picker->setCurrentIndex(lastItem_[i]);
-            picker->setText(lastText_[i]);
-            return;
-        }
-        const QColor chosen =
-            dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor();
-        picker->setText(QString::number(oleFromColor(chosen)));
-    } else if (last && kind == 2) {
-        const std::optional<QString> answer = dlg::input(
-            QStringLiteral("Введите толщину линии в миллиметрах:"), dlg::programTitle(), sTxtLineW);
-        const QString typed = answer.value_or(QString());
-        sTxtLineW = typed;
-        if (!ОбрезатьПробелы(typed).isEmpty()) picker->setText(typed);
-    }
-    lastText_[i] = picker->Text();
-    lastItem_[i] = picker->currentIndex();
+    ДополнитьВыборСтиля(this, *ICm1[i],
+                        kind == 2                ? ВидВыбораСтиля::Линия
+                        : kind == 1 || kind == 3 ? ВидВыбораСтиля::Цвет
+                                                 : ВидВыбораСтиля::Знак,
+                        lastText_[i], lastItem_[i]);
+    lastText_[i] = ICm1[i]->Text();
+    lastItem_[i] = ICm1[i]->currentIndex();
 }
 
 void frmImDial::OKButton_Click() {

@@ -3,6 +3,7 @@
 #include "core/StyleLists.h"
 #include "core/Text.h"
 #include "import/coordinates/ImportParameters.h"
+#include "import/coordinates/StylePicker.h"
 #include "import/extracts/ImportState.h"
 #include "import/extracts/StyleDialog.h"
 #include "mainwindow/UserPaths.h"
@@ -104,28 +105,12 @@ void frmXMLDial::Запомнить(int index) {
 }
 
 void frmXMLDial::ICm1_Click(int index) {
-    ImageCombo* picker = ICm1[size_t(index)];
-    const bool last = picker->count() > 0 && picker->currentIndex() == picker->count() - 1;
-    if (last && (index == 1 || index == 3)) {
-        QColorDialog dialog(this);
-        dialog.setCurrentColor(colorFromOle(OleColor(ЦветПоИмени(lastText_[size_t(index)]))));
-        if (dlg::exec(dialog) != QDialog::Accepted) {
-            picker->setCurrentIndex(lastItem_[size_t(index)]);
-            picker->setText(lastText_[size_t(index)]);
-            return;
-        }
-        const QColor chosen =
-            dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor();
-        picker->setText(QString::number(oleFromColor(chosen)));
-    } else if (last && index == 2) {
-        const std::optional<QString> answer = dlg::input(
-            QStringLiteral("Введите толщину линии в миллиметрах:"), dlg::programTitle(), sTxtLineW);
-        // A cancelled input keeps the remembered width.
-        if (answer) {
-            sTxtLineW = *answer;
-            if (!ОбрезатьПробелы(*answer).isEmpty()) picker->setText(*answer);
-        }
-    }
+    const size_t i = size_t(index);
+    ДополнитьВыборСтиля(this, *ICm1[i],
+                        index == 2                 ? ВидВыбораСтиля::Линия
+                        : index == 1 || index == 3 ? ВидВыбораСтиля::Цвет
+                                                   : ВидВыбораСтиля::Знак,
+                        lastText_[i], lastItem_[i]);
     Запомнить(index);
 }
 

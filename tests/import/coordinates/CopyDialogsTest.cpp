@@ -105,6 +105,12 @@ TEST_F(CopyDialogs, PaletteAndThickness) {
         EXPECT_EQ(line->Text(), *typed == ' ' ? "другая..." : typed);
     }
     EXPECT_EQ(dlg::script::asked().back().text, "Введите толщину линии в миллиметрах:");
+    // A cancelled width input keeps the remembered width.
+    sTxtLineW = "0,8";
+    dlg::script::input(std::nullopt);
+    line->setCurrentIndex(line->count() - 1);
+    w.ICm1_Click(2);
+    EXPECT_EQ(sTxtLineW, "0,8");
     w.OKButton_Click();
     EXPECT_EQ(СтилиИмпорта.ЦветТочки, "255");
 }
