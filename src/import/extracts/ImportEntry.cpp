@@ -175,6 +175,8 @@ void ИмпортXML(MainWindowImport& window) {
     pugi::xml_document doc;
     const ЗагрузкаXML loaded = ЗагрузитьФайлXML(doc, file);
     if (!loaded.ok()) {
+        // The panel no longer says the import is running.
+        window.Статус(QStringLiteral("Импорт не выполнен."));
         dlg::warning(QStringLiteral("Обнаружены ошибки в формате файла. ") + QString::number(loaded.Код) +
                      u' ' + loaded.Причина + QStringLiteral(" Файл не был открыт."));
         return;
@@ -183,6 +185,7 @@ void ИмпортXML(MainWindowImport& window) {
     const ВыборИмпортера choice = ВыбратьИмпортер(doc);
     switch (choice.Кто) {
     case Импортер::Нет:
+        window.Статус(QStringLiteral("Импорт не выполнен."));
         dlg::warning(choice.Сообщение);
         return;
     case Импортер::ПаспортОКС:

@@ -138,13 +138,15 @@ TEST_F(ImportEntry, BadFilesAndRefusedKindsChangeNothing) {
         EXPECT_TRUE(messages()[0].text.startsWith("Обнаружены ошибки в формате файла. "))
             << messages()[0].text.toStdString();
         EXPECT_TRUE(messages()[0].text.endsWith(" Файл не был открыт.")) << messages()[0].text.toStdString();
-        EXPECT_EQ(status(), "Идет импорт из XML-файла...");
+        // The panel does not go on saying the import is running.
+        EXPECT_EQ(status(), "Импорт не выполнен.");
         EXPECT_FALSE(ДокументИзменен);
     }
     dlg::script::clear();
     run({writeFile("v.xml", "<Region_Cadastr><eDocument Version=\"08\"/></Region_Cadastr>")});
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, СообщениеНетВерсии);
+    EXPECT_EQ(status(), "Импорт не выполнен.");
     EXPECT_FALSE(ДокументИзменен);
 }
 
