@@ -16,7 +16,7 @@ namespace {
 constexpr double kPointsPerHundredthMm = 72.0 / 2540.0;
 
 // Steps common to both services: the picture file of the section copy, or
-// nothing (the user told where the Parts tell).
+// nothing, the user having been told why (no frame, no field value, no readable picture).
 std::optional<QString> pictureFile(Form1& form, int section, int copy, QString& suffix,
                                    const РамкаКартинки& frame) {
     if (frame.height <= 0 || frame.width <= 0) {
