@@ -2,6 +2,7 @@
 // refusals in their order, the dialogs it fills, what reaches the grid.
 #include "import/coordinates/MapInfoImport.h"
 #include "FakeMapInfo.h"
+#include "FocusedWindow.h"
 #include "core/DialogState.h"
 #include "geometry/DrawingRecords.h"
 #include "import/coordinates/ImportParameters.h"
@@ -14,31 +15,7 @@
 
 namespace {
 
-// The main window with its focused control as the test says.
-class Focused : public MainWindowGrids {
-  public:
-    explicit Focused(Form1& f) : f_(f) {}
-    АктивныйЭлемент active;
-    int lastGrid = -1;
-    FlexGrid* таблицаПоля(int id) const override { return f_.таблицаПоля(id); }
-    int ЧислоВкладок() const override { return f_.ЧислоВкладок(); }
-    QString ТегВкладки(int i) const override { return f_.ТегВкладки(i); }
-    QString ЗаголовокВкладки(int i) const override { return f_.ЗаголовокВкладки(i); }
-    int ВыбраннаяВкладка() const override { return f_.ВыбраннаяВкладка(); }
-    QString ЗначениеПоля(int id) const override { return f_.ЗначениеПоля(id); }
-    void Статус(const QString& t) override { f_.Статус(t); }
-    void ЗаголовокОкна() override { f_.ЗаголовокОкна(); }
-    void УбратьКомбо() override { f_.УбратьКомбо(); }
-    void Cells(FlexGrid* g, int r, int c) override { f_.Cells(g, r, c); }
-    bool ПереходЯчейки() const override { return f_.ПереходЯчейки(); }
-    void ОчиститьТаблицу(FlexGrid* g) override { f_.ОчиститьТаблицу(g); }
-    АктивныйЭлемент АктивныйЭлементОкна() const override { return active; }
-    int НомерТекущейТаблицы() const override { return lastGrid; }
-    void ОкруглитьТаблицу(int id) override { f_.ОкруглитьТаблицу(id); }
-
-  private:
-    Form1& f_;
-};
+using Focused = FocusedWindow;
 
 using Obj = QMap<QString, QString>;
 
