@@ -1,6 +1,7 @@
 // The readers of coordinate files on small texts: what a line gives, which
 // lines are passed over, and the append routine of figure vertices.
 #include "import/coordinates/CoordinateReaders.h"
+#include "ReaderPoints.h"
 #include "import/coordinates/CoordinateImport.h"
 #include "import/coordinates/ImportParameters.h"
 
@@ -8,21 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Pt {
-    QString name;
-    double x, y;
-    bool operator==(const Pt&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Pt& p) {
-    return os << '{' << p.name.toStdString() << ' ' << p.x << ' ' << p.y << '}';
-}
-std::vector<Pt> pts(const ТочкиИзФайла& r) {
-    std::vector<Pt> out;
-    for (const ТочкаЧертежа& t : r.точки)
-        out.push_back({t.Имя, t.X, t.Y});
-    return out;
-}
 
 class TextReader : public ::testing::Test {
   protected:

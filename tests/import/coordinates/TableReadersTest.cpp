@@ -1,4 +1,5 @@
 // The object-file, Word-table and spreadsheet readers on small inputs.
+#include "ReaderPoints.h"
 #include "import/coordinates/CoordinateReaders.h"
 #include "import/coordinates/ImportParameters.h"
 #include "import/coordinates/OfficeTables.h"
@@ -6,21 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Pt {
-    QString name;
-    double x, y;
-    bool operator==(const Pt&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Pt& p) {
-    return os << '{' << p.name.toStdString() << ' ' << p.x << ' ' << p.y << '}';
-}
-std::vector<Pt> pts(const ТочкиИзФайла& r) {
-    std::vector<Pt> out;
-    for (const ТочкаЧертежа& t : r.точки)
-        out.push_back({t.Имя, t.X, t.Y});
-    return out;
-}
 
 TEST(ObjectFile, ChecksAndPlots) {
     const QString notOurs = "Файл не является файлом программы \"Тирлант\".";
