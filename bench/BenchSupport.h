@@ -312,6 +312,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::map<std::string, double> times_;
 };
 
+// Runs the registered benchmarks through a reporter that keeps their times,
+// lets `verdicts` print the figures from them, then the tally of targets.
+inline int runWithRatios(const std::function<void(const RatioReporter&)>& verdicts) {
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    verdicts(reporter);
+    printTally();
+    std::fflush(stdout);
+    return 0;
+}
+
 // The environment of a benchmark program: its own program folder and settings,
 // no dialog waiting for a person, the offscreen platform unless a display is
 // asked for.

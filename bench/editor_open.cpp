@@ -128,13 +128,10 @@ BENCHMARK(BM_SchemaWindowTpV06)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     bench::Environment env(argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    reporter.ratio("editor open / pugixml parse, 50 MB in lines", "BM_EditorOpen/0/iterations:3",
-                   "BM_PugixmlParse/0/iterations:3", 5);
-    reporter.ratio("editor open / pugixml parse, 50 MB on one line", "BM_EditorOpen/1/iterations:3",
-                   "BM_PugixmlParse/1/iterations:3", 5);
-    std::fflush(stdout);
-    return 0;
+    return bench::runWithRatios([](const bench::RatioReporter& reporter) {
+        reporter.ratio("editor open / pugixml parse, 50 MB in lines", "BM_EditorOpen/0/iterations:3",
+                       "BM_PugixmlParse/0/iterations:3", 5);
+        reporter.ratio("editor open / pugixml parse, 50 MB on one line", "BM_EditorOpen/1/iterations:3",
+                       "BM_PugixmlParse/1/iterations:3", 5);
+    });
 }

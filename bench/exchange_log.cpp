@@ -107,11 +107,8 @@ BENCHMARK(BM_BareWalkAndTree)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     bench::Environment env(argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    reporter.ratio("repair and fill / bare walk and tree, 10,000 entries", "BM_RepairAndFill",
-                   "BM_BareWalkAndTree", 2);
-    std::fflush(stdout);
-    return 0;
+    return bench::runWithRatios([](const bench::RatioReporter& reporter) {
+        reporter.ratio("repair and fill / bare walk and tree, 10,000 entries", "BM_RepairAndFill",
+                       "BM_BareWalkAndTree", 2);
+    });
 }

@@ -89,11 +89,8 @@ BENCHMARK(BM_BareElements)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     bench::Environment env(argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    reporter.ratio("10,000 signs and segments recorded + serialized / bare pugixml",
-                   "BM_SignsRecordedAndSerialized", "BM_BareElements", 3);
-    std::fflush(stdout);
-    return 0;
+    return bench::runWithRatios([](const bench::RatioReporter& reporter) {
+        reporter.ratio("10,000 signs and segments recorded + serialized / bare pugixml",
+                       "BM_SignsRecordedAndSerialized", "BM_BareElements", 3);
+    });
 }
