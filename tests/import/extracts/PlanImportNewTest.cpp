@@ -323,6 +323,24 @@ TEST_F(PlanImportNew, CancelledChoices) {
     }
 }
 
+// "Да" to the question about a filled table clears it only once something is
+// chosen: with no parcel taken, the boundary choice decides.
+TEST_F(PlanImportNew, FilledTableClearedOnlyWhenTheBoundariesAreTaken) {
+    for (bool take : {true, false}) {
+        drawing();
+        FlexGrid* g = grid("ЧУТочки");
+        g->setTextMatrix(1, 1, "старый");
+        g->setRows(3);
+        dlg::script::answer(dlg::Answer::Yes);
+        runFixture(0, cancel,
+                   take ? bounds(true, "", "") : ОкноВыбораГраницЗон([] { РезультатДиалога = 0; }));
+        EXPECT_EQ(contours(1), take ? QStringList{"72:17:0201001"} : QStringList{"старый"}) << take;
+        EXPECT_EQ(copies(), 1);
+        EXPECT_EQ(dlg::script::pending(), 0u);
+        dlg::script::clear();
+    }
+}
+
 // Zones and boundaries are taken by the records their boxes stand for: a
 // record without a number has no box and shifts nothing; a name missing, a
 // spatial entity missing or spelled otherwise read as the record says.
