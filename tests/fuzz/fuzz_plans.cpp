@@ -2,8 +2,9 @@
 // every element, the newer parcel reader in the three parts modes with a
 // chooser that ticks everything, and both boundary and zone list builders with
 // every box ticked must take any bytes. Every run read ends at a point equal
-// to its first, the point counter follows the list, and every chosen box
-// stands for a record of its kind.
+// to its first, the point counter follows the list, every chosen box stands
+// for a record of its kind, and the walk that finds the records finds the
+// parcels as the parcel list does.
 #include "core/DialogState.h"
 #include "geometry/DrawingRecords.h"
 #include "import/extracts/BoundsZones.h"
@@ -128,7 +129,10 @@ void checkCounter() {
 // Both builders over the document with every box ticked; every contour of a
 // chosen record read the way the importers read it.
 void boundsAndZones(MainWindowImport& window, const pugi::xml_document& doc, bool egrn) {
-    const ГраницыЗоныДокумента found = НайтиГраницыЗоны(doc, egrn);
+    УзлыУчастков parcels;
+    const ГраницыЗоныДокумента found = НайтиГраницыЗоны(doc, egrn, &parcels);
+    const УзлыУчастков alone = НайтиУчастки(doc, egrn);
+    check(parcels.Участки == alone.Участки && parcels.Потомки == alone.Потомки);
     ВыборГраницЗон.ЕстьГраницаКвартала = bool(found.Квартал);
     СпискиГраницЗон items;
     const int result = egrn ? СписокГраницЗонЕГРН(window, found, items, tickAllBoxes)

@@ -103,11 +103,14 @@ void ОчиститьЦельПоОтвету(MainWindowImport& window, ХодИ
 }
 
 int ИмпортВыбранныхУчастков(MainWindowImport& window, pugi::xml_document& doc, ХодИмпортаУчастков& step,
-                            const ЧтениеУчастка& read, const ОкноВыбораИмпорта& choose) {
+                            const ЧтениеУчастка& read, const ОкноВыбораИмпорта& choose,
+                            const УзлыУчастков* found) {
     СостояниеИмпорта& run = ЗапускИмпорта;
     СостояниеВыбораУчастков& v = ВыборИмпорта;
     v.ВыборЧастей.clear();
-    const УзлыУчастков nodes = НайтиУчастки(doc, false);
+    УзлыУчастков own;
+    if (!found) own = НайтиУчастки(doc, false);
+    const УзлыУчастков& nodes = found ? *found : own;
     run.РезультатВыбораУчастков = СписокУчастков(window, doc, false, nodes, choose);
     run.СчетчикТочекИмпорта = 0;
     ТочкиЧертежа.clear();

@@ -5,6 +5,7 @@
 // copy per parcel on request, and the closing steps.
 #include "import/extracts/ContourWriter.h"
 #include "import/extracts/ParcelChoice.h"
+#include "import/extracts/ParcelLists.h"
 
 #include <functional>
 #include <pugixml.hpp>
@@ -35,9 +36,11 @@ bool НачатьИмпортУчастков(MainWindowImport& window, int mode
 // Clears the target's point table when the user asked for it.
 void ОчиститьЦельПоОтвету(MainWindowImport& window, ХодИмпортаУчастков& step);
 // The parcel choice and the reading of every chosen parcel (one copy each on
-// request); gives РезультатВыбораУчастков, 2 when nothing was chosen.
+// request); gives РезультатВыбораУчастков, 2 when nothing was chosen. found:
+// the parcel nodes when the caller's walk over the document gathered them.
 int ИмпортВыбранныхУчастков(MainWindowImport& window, pugi::xml_document& doc, ХодИмпортаУчастков& step,
-                            const ЧтениеУчастка& read, const ОкноВыбораИмпорта& choose);
+                            const ЧтениеУчастка& read, const ОкноВыбораИмпорта& choose,
+                            const УзлыУчастков* found = nullptr);
 // The closing steps of a run that took data.
 void ЗавершитьИмпорт(MainWindowImport& window);
 

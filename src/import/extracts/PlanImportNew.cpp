@@ -48,7 +48,10 @@ void ИмпортКПТСВыбором(MainWindowImport& window, pugi::xml_docu
                                   const ЦелиИмпорта& targets, bool single, const ОкноВыбораИмпорта& c) {
         ИмпортУчасткаКПТ(w, parcel, position, copy, targets, single, c);
     };
-    const bool parcelsSkipped = ИмпортВыбранныхУчастков(window, doc, step, read, choose) == 2;
+    // One walk over the document finds the parcels, the block, the boundaries and the zones.
+    УзлыУчастков parcels;
+    const ГраницыЗоныДокумента found = НайтиГраницыЗоны(doc, false, &parcels);
+    const bool parcelsSkipped = ИмпортВыбранныхУчастков(window, doc, step, read, choose, &parcels) == 2;
     if (parcelsSkipped && mode != 0) return;
     if (!parcelsSkipped) {
         // Set now: a cancelled boundary choice still has the source document recorded.
@@ -60,7 +63,6 @@ void ИмпортКПТСВыбором(MainWindowImport& window, pugi::xml_docu
     }
 
     ВыборГраницЗон.ЕстьГраницаКвартала = false;
-    const ГраницыЗоныДокумента found = НайтиГраницыЗоны(doc, false);
     if (!found.ЕстьЧтоВыбрать()) {
         // Without a parcel and with nothing else to offer, the run took nothing.
         if (!parcelsSkipped) ЗавершитьИмпорт(window);
