@@ -30,9 +30,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <climits>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <pugixml.hpp>
+#include <vector>
 
 namespace {
 
@@ -240,6 +243,12 @@ int main(int argc, char** argv) {
     ЗагрузитьОписаниеПолей();
     if (argc == 4 && std::strcmp(argv[1], "--peak") == 0)
         return measurePeak(argv[2], QString::fromLocal8Bit(argv[3]));
+    // Memory freed by one run stays with the process for the next: every run
+    // and every bare parse finds its pages at hand, none pays the system again
+    // for pages another gave back (on a virtual machine that costs more than
+    // the parse itself and falls on whichever side comes first).
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
     const QString p10 = planFile(10), p40 = planFile(40);
 
     CountingWindow counting;
@@ -285,12 +294,16 @@ int main(int argc, char** argv) {
     int k = 0;
     for (const QString& path : {p10, p40}) {
         const double mib = double(QFile(path).size()) / kMiB;
-        const double parseMs = bench::timedRun({nullptr,
-                                                [&] {
-                                                    pugi::xml_document doc;
-                                                    doc.load_file(path.toLocal8Bit().constData());
-                                                },
-                                                nullptr});
+        // The median of three parses.
+        std::vector<double> parses;
+        for (int i = 0; i < 3; ++i)
+            parses.push_back(bench::timedRun({nullptr,
+                                              [&] {
+                                                  pugi::xml_document doc;
+                                                  doc.load_file(path.toLocal8Bit().constData());
+                                              },
+                                              nullptr}));
+        const double parseMs = bench::median(parses);
         const double runMs = bench::timedRun({nullptr,
                                               [&] {
                                                   // The second run finds the rows of the first and clears
