@@ -1,11 +1,17 @@
-// The import of parcels from an older plan of territory: a plan of about 10
-// and 40 MB, made by repeating the parcel records of a trimmed registry sample
+// The registry imports on large files, against the bare parse of the same
+// bytes. The parcels of an older plan of territory: a plan of about 10 and
+// 40 MB, made by repeating the parcel records of a trimmed registry sample
 // under a version 07 envelope, read and imported with scripted dialogs and
 // every parcel ticked. Against the bare parse of the same file: the time with
 // the point table's write left out (no grid), the peak memory, and the whole
 // run into a real main window. The same time and memory for a newer plan of
 // 40 MB under the sample's own version 08 envelope, its block boundary and
-// boundaries chosen too. Run: scripts/bench extract_import
+// boundaries chosen too. A construction-object document of 50,000 contour
+// units (50 spatial elements) and 5,000 parcel numbers: loading and every field
+// rule, the contour through the engine into the points table, over a window of
+// plain tables; and how the time a unit grows from 10,000 to 50,000 units.
+// Run: scripts/bench extract_import
+#include "../tests/fuzz/TablesWindow.h"
 #include "BenchSupport.h"
 #include "BenchWindow.h"
 
@@ -16,6 +22,7 @@
 #include "geometry/DrawingRecords.h"
 #include "import/coordinates/frmImKoor.h"
 #include "import/extracts/ExtractXml.h"
+#include "import/extracts/ImportOks.h"
 #include "import/extracts/ImportState.h"
 #include "import/extracts/PlanImport.h"
 #include "import/extracts/PlanImportNew.h"
@@ -27,8 +34,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <climits>
 #include <cstring>
+#include <malloc.h>
+#include <memory>
 #include <pugixml.hpp>
+#include <vector>
 
 namespace {
 
@@ -222,6 +233,68 @@ qint64 peakOf(const char* self, const char* what, const QString& path) {
     return p.readAllStandardOutput().trimmed().toLongLong();
 }
 
+// A construction-object document: the object's contour of `units` units in
+// 50 spatial elements, one parcel number for every ten units.
+QByteArray objectDocument(int units) {
+    QByteArray t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><KPOKS><Realty><Uncompleted "
+                   "CadastralNumber=\"40:27:040101:500\"><CadastralBlocks><CadastralBlock>40:27:040101"
+                   "</CadastralBlock></CadastralBlocks><ParentCadastralNumbers>";
+    for (int i = 0; i < units / 10; ++i)
+        t += "<CadastralNumber>40:27:040101:" + QByteArray::number(i) + "</CadastralNumber>";
+    t +=
+        "</ParentCadastralNumbers><AssignationName>Жилой дом</AssignationName><EntitySpatial EntSys=\"ID0\">";
+    const int perElement = units / 50;
+    for (int e = 0; e < 50; ++e) {
+        t += "<SpatialElement>";
+        for (int k = 0; k < perElement; ++k)
+            t += "<SpelementUnit TypeUnit=\"Точка\" SuNmb=\"" + QByteArray::number(k + 1) +
+                 "\"><Ordinate X=\"" + QByteArray::number(499000 + e * 100 + k % 97) + ".15\" Y=\"" +
+                 QByteArray::number(1324000 + k) + ".19\" DeltaGeopoint=\"0.1\"/></SpelementUnit>";
+        t += "</SpatialElement>";
+    }
+    t += "</EntitySpatial><DegreeReadiness>45</DegreeReadiness></Uncompleted></Realty>"
+         "<CoordSystems><CoordSystem Name=\"МСК-40\" CsId=\"ID0\"/></CoordSystems></KPOKS>";
+    return t;
+}
+
+// The definition set the run reads, switched between the two cases outside the timed work.
+void useVersion(int version) {
+    if (ВерсияДокумента == version) return;
+    ВерсияДокумента = version;
+    ПрименитьВерсиюОписаний();
+}
+
+struct ObjectRun {
+    QByteArray bytes;
+    std::unique_ptr<TablesWindow> window;
+    std::unique_ptr<pugi::xml_document> doc;
+    void fresh() {
+        useVersion(3);
+        TablesWindow::ВсеРазделыДобавлены();
+        window = std::make_unique<TablesWindow>();
+        doc = std::make_unique<pugi::xml_document>();
+    }
+    void import() {
+        if (!ЗагрузитьXML(*doc, bytes).ok()) std::abort();
+        КопииИмпортаОКС copies;
+        copies.копия.fill(1);
+        ЗапускИмпорта = СостояниеИмпорта{};
+        ИмпортХарактеристикОКС(*window, doc->document_element(), true, QStringLiteral("KPOKS"), copies);
+    }
+    void bare() {
+        if (!doc->load_buffer(bytes.constData(), size_t(bytes.size()))) std::abort();
+    }
+};
+
+void registerObject(int units, int pairs) {
+    auto run = std::make_shared<ObjectRun>();
+    run->bytes = objectDocument(units);
+    bench::compare("object_import/" + std::to_string(units),
+                   "object import / bare pugixml load, " + std::to_string(units) + " units", 1.5,
+                   {[run] { run->fresh(); }, [run] { run->import(); }, {}},
+                   {[run] { run->fresh(); }, [run] { run->bare(); }, {}}, pairs);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -230,12 +303,19 @@ int main(int argc, char** argv) {
     ЗагрузитьОписаниеПолей();
     if (argc == 4 && std::strcmp(argv[1], "--peak") == 0)
         return measurePeak(argv[2], QString::fromLocal8Bit(argv[3]));
+    // Memory freed by one run stays with the process for the next: every run
+    // and every bare parse finds its pages at hand, none pays the system again
+    // for pages another gave back (on a virtual machine that costs more than
+    // the parse itself and falls on whichever side comes first).
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
     const QString p10 = planFile(10), p40 = planFile(40);
 
     CountingWindow counting;
     long long imported = 0;
     bench::compare("extract_import/40MB", "older plan, 40 MB: import without the grid write / bare parse",
-                   1.5, {nullptr, [&] { imported = importInto(counting, p40, false); }, nullptr},
+                   1.5,
+                   {[] { useVersion(6); }, [&] { imported = importInto(counting, p40, false); }, nullptr},
                    {nullptr,
                     [&] {
                         pugi::xml_document doc;
@@ -255,9 +335,23 @@ int main(int argc, char** argv) {
                     },
                     nullptr},
                    5);
+    registerObject(10000, 7);
+    registerObject(50000, 5);
     bench::runAndReport();
     if (imported != 1) std::printf("the import took nothing: NOT MET\n");
     if (importedNew != 1) std::printf("the newer plan's import took nothing: NOT MET\n");
+    const auto& c = bench::comparisons();
+    // The object cases are the last two registered.
+    const bench::Comparison* c10 = c.size() >= 2 ? c[c.size() - 2].get() : nullptr;
+    const bench::Comparison* c50 = c.empty() ? nullptr : c.back().get();
+    if (c10 && c50 && c10->ran && c50->ran) {
+        const double small = bench::median(c10->programMs) / 10000,
+                     large = bench::median(c50->programMs) / 50000;
+        if (small > 0 && large > 0)
+            bench::printRatio("object import: time a unit at 50,000 / at 10,000 units", large / small, 1.5,
+                              bench::format("%.2f / %.2f us a unit", large * 1e3, small * 1e3));
+    }
+    useVersion(6);
 
     const double file = double(QFile(p40).size()) / 1024;
     std::printf("plan files: %.1f MiB and %.1f MiB, %lld parcels imported from the larger\n",
@@ -287,12 +381,16 @@ int main(int argc, char** argv) {
     int k = 0;
     for (const QString& path : {p10, p40}) {
         const double mib = double(QFile(path).size()) / kMiB;
-        const double parseMs = bench::timedRun({nullptr,
-                                                [&] {
-                                                    pugi::xml_document doc;
-                                                    doc.load_file(path.toLocal8Bit().constData());
-                                                },
-                                                nullptr});
+        // The median of three parses.
+        std::vector<double> parses;
+        for (int i = 0; i < 3; ++i)
+            parses.push_back(bench::timedRun({nullptr,
+                                              [&] {
+                                                  pugi::xml_document doc;
+                                                  doc.load_file(path.toLocal8Bit().constData());
+                                              },
+                                              nullptr}));
+        const double parseMs = bench::median(parses);
         const double runMs = bench::timedRun({nullptr,
                                               [&] {
                                                   // The second run finds the rows of the first and clears

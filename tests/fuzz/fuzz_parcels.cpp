@@ -41,6 +41,7 @@ class NoWindow : public MainWindowImport {
     void ОчиститьТаблицу(FlexGrid*) override {}
     bool УстановитьЗначениеПоля(int, const QString&) override { return false; }
     void ВыбратьВкладкуБезПоказа(int) override {}
+    void ВыбратьВкладку(int) override {}
     void ДобавитьРаздел(const QString&, bool) override {}
     void очиститьВкладку(const QString&, int) override {}
     void ВставитьСтроку(bool, FlexGrid*) override {}

@@ -167,9 +167,18 @@ bool utf16Bom(const QByteArray& b) {
 }
 
 std::string_view ЛокальноеИмя(const char* qualified) {
-    const std::string_view name(qualified ? qualified : "");
-    const auto colon = name.find(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+    if (!qualified) return {};
+    // One pass over the name: every element of a large file is asked.
+    const char* start = qualified;
+    const char* p = qualified;
+    for (; *p; ++p)
+        if (*p == ':') {
+            start = ++p;
+            break;
+        }
+    while (*p)
+        ++p;
+    return {start, size_t(p - start)};
 }
 
 pugi::xml_node ПервыйЭлемент(const pugi::xml_node& start, std::initializer_list<std::string_view> steps) {
@@ -217,6 +226,25 @@ QString ТекстАтрибута(const pugi::xml_attribute& attribute) {
 }
 
 double ЗначениеЧислаUtf8(std::string_view text) {
+    // A plain decimal (as every coordinate of a registry file is) is read as it stands.
+    if (!text.empty() && text.size() < 64) {
+        size_t i = text[0] == '-' ? 1 : 0;
+        bool digits = false, point = false, plain = i < text.size();
+        for (; i < text.size() && plain; ++i) {
+            if (text[i] >= '0' && text[i] <= '9')
+                digits = true;
+            else if (text[i] == '.' && !point)
+                point = true;
+            else
+                plain = false;
+        }
+        if (plain && digits) {
+            double v = 0.0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            (void)end;
+            return ec != std::errc() || !std::isfinite(v) ? 0.0 : v;
+        }
+    }
     std::string s;
     s.reserve(std::min<size_t>(text.size(), 64));
     for (char c : text)

@@ -54,8 +54,8 @@ std::vector<pugi::xml_node> совпадения(const pugi::xml_node& container
 void добавить(ТочкаЧертежа&& p) {
     int& count = ЗапускИмпорта.СчетчикТочекИмпорта;
     if (count < 0 || size_t(count) > ТочкиЧертежа.size()) count = int(ТочкиЧертежа.size());
-    ТочкиЧертежа.resize(size_t(count) + 1);
-    ТочкиЧертежа[size_t(count)] = std::move(p);
+    ТочкиЧертежа.resize(size_t(count));
+    ТочкиЧертежа.push_back(std::move(p));
     ++count;
 }
 
@@ -74,6 +74,9 @@ void ЧитатьЭлементКонтура(const pugi::xml_node& container, c
     const std::vector<pugi::xml_node> elements = совпадения(container, шаги(path));
     const size_t count = elements.size();
     const char* nameAttribute = camelCase ? "SuNmb" : "Su_Nmb";
+    // The error of the previous unit: most units of a contour carry the same text.
+    std::string lastDelta;
+    QString lastDeltaText;
     for (size_t k = 0; k < count; ++k) {
         const QString label = count > 1 ? QString::number(k + 1) + u'/' + QString::number(count) : QString();
         for (pugi::xml_node unit : elements[k].children()) {
@@ -85,8 +88,13 @@ void ЧитатьЭлементКонтура(const pugi::xml_node& container, c
             if (const pugi::xml_attribute x = ordinate.attribute("X")) p.X = ЗначениеЧислаUtf8(x.value());
             if (const pugi::xml_attribute y = ordinate.attribute("Y")) p.Y = ЗначениеЧислаUtf8(y.value());
             for (const char* delta : {"Delta_Geopoint", "DeltaGeopoint"})
-                if (const pugi::xml_attribute d = ordinate.attribute(delta))
-                    p.ПогрешностьТекст = ЧислоВТекст(ЗначениеЧислаUtf8(d.value()));
+                if (const pugi::xml_attribute d = ordinate.attribute(delta)) {
+                    if (lastDeltaText.isNull() || lastDelta != d.value()) {
+                        lastDelta = d.value();
+                        lastDeltaText = ЧислоВТекст(ЗначениеЧислаUtf8(d.value()));
+                    }
+                    p.ПогрешностьТекст = lastDeltaText;
+                }
             if (const pugi::xml_attribute n = unit.attribute(nameAttribute)) p.Имя = ТекстАтрибута(n);
             if (const pugi::xml_node radius = nthChild(unit, 1)) p.Радиус = ТекстУзла(radius);
             добавить(std::move(p));
@@ -95,12 +103,16 @@ void ЧитатьЭлементКонтура(const pugi::xml_node& container, c
 }
 
 void ИмпортЭлементовКонтура(MainWindowImport& window, const pugi::xml_node& element, const QString& paths,
-                            int id, const СтолбцыКонтураОКС& columns, bool camelCase) {
+                            int id, const СтолбцыКонтураОКС& columns, bool camelCase,
+                            const УзлыПутей* found) {
     ТочкиЧертежа.clear();
     ЗапускИмпорта.СчетчикТочекИмпорта = 0;
-    const bool skipFirst = bool(НайтиУзелXML(element, QStringLiteral("ParentParcel/EntitySpatial"), 0));
+    const auto first = [&](const QString& path) {
+        return found && found->корень() == element ? found->найти(path) : НайтиУзелXML(element, path, 0);
+    };
+    const bool skipFirst = bool(first(QStringLiteral("ParentParcel/EntitySpatial")));
     for (const QString& path : paths.split(u' ', Qt::SkipEmptyParts)) {
-        const pugi::xml_node e = НайтиУзелXML(element, path, skipFirst ? 1 : 0);
+        const pugi::xml_node e = skipFirst ? НайтиУзелXML(element, path, 1) : first(path);
         if (e) ЧитатьЭлементКонтура(e.parent(), path, camelCase);
     }
     if (ТочкиЧертежа.empty()) return;

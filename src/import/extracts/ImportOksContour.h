@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 class MainWindowImport;
+class УзлыПутей;
 
 // Grid columns the writer fills (0: not written); the radius goes to column 5.
 struct СтолбцыКонтураОКС {
@@ -24,8 +25,10 @@ void ЧитатьЭлементКонтура(const pugi::xml_node& container, c
 // and writes their points into the table of field id; nothing read leaves the
 // table as it was. An element holding a parent parcel's contour has its first
 // match passed over.
+// Paths below the root of `found` are looked up there.
 void ИмпортЭлементовКонтура(MainWindowImport& window, const pugi::xml_node& element, const QString& paths,
-                            int id, const СтолбцыКонтураОКС& columns, bool camelCase);
+                            int id, const СтолбцыКонтураОКС& columns, bool camelCase,
+                            const УзлыПутей* found = nullptr);
 
 // The parts the user imports: positions among all children of the parts
 // element; empty when nothing is chosen.

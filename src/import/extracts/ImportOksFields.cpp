@@ -34,9 +34,10 @@ struct Поле {
     int row; // definition row
     int id;  // field id in its copy
     QString path;
+    const УзлыПутей& пути;
 
     FlexGrid* grid() const { return w.таблицаПоля(id); }
-    pugi::xml_node найти(const QString& p) const { return НайтиУзелXML(root, p, 0); }
+    pugi::xml_node найти(const QString& p) const { return пути.найти(p); }
     pugi::xml_node узел() const { return найти(path); }
     void записать(const QString& value) const { w.УстановитьЗначениеПоля(id, value); }
     int копия() const { return id / 1000 + 1; }
@@ -116,7 +117,7 @@ void исходныеОбъекты(const Поле& f) {
 }
 
 void ссылкаСК(const Поле& f) {
-    const pugi::xml_node e = УзелПоляXML(f.row, f.root, f.camel);
+    const pugi::xml_node e = f.узел();
     const pugi::xml_attribute a = АтрибутПоИмени(e, f.camel ? "EntSys" : "Ent_Sys");
     if (!a) return;
     const QString reference = ТекстАтрибута(a);
@@ -131,7 +132,7 @@ void ссылкаСК(const Поле& f) {
 }
 
 void точкиКонтура(const Поле& f) {
-    ИмпортЭлементовКонтура(f.w, f.root, f.path, f.id, СтолбцыКонтураОКС{}, f.camel);
+    ИмпортЭлементовКонтура(f.w, f.root, f.path, f.id, СтолбцыКонтураОКС{}, f.camel, &f.пути);
 }
 
 void видОбъекта(const Поле& f) {
@@ -145,14 +146,13 @@ void квартал(const Поле& f) {
     // The CamelCase path names the block element itself, the other one the
     // number it is cut from: both are cut the same way.
     QString number;
-    if (!значениеПути(УзелПоляXML(f.row, f.root, f.camel), f.path, number) || number.trimmed().isEmpty())
-        return;
+    if (!значениеПути(f.узел(), f.path, number) || number.trimmed().isEmpty()) return;
     f.записать(КварталИзНомера(number));
 }
 
 void кварталыТаблица(const Поле& f) {
     FlexGrid* grid = f.grid();
-    const pugi::xml_node e = УзелПоляXML(f.row, f.root, f.camel);
+    const pugi::xml_node e = f.узел();
     if (!grid || !e) return;
     auto append = [&](const pugi::xml_node& c) {
         int last = grid->Rows() - 1;
@@ -172,12 +172,12 @@ void кварталыТаблица(const Поле& f) {
 }
 
 void списокНомеров(const Поле& f) {
-    ЗаполнитьТаблицуИзУзла(f.w, f.row, f.root, f.camel, f.id);
+    ЗаполнитьТаблицуИзУзла(f.w, f.узел(), f.id);
 }
 
 void прежниеНомера(const Поле& f) {
     FlexGrid* grid = f.grid();
-    const pugi::xml_node e = УзелПоляXML(f.row, f.root, f.camel);
+    const pugi::xml_node e = f.узел();
     if (!grid || !e) return;
     детям(e, [&](const pugi::xml_node& c) {
         const int row = СтрокаДляЗаписи(*grid, {1, 2, 3, 4});
@@ -230,7 +230,7 @@ void основнаяХарактеристика(const Поле& f) {
 }
 
 void адрес(const Поле& f) {
-    const pugi::xml_node e = УзелПоляXML(f.row, f.root, f.camel);
+    const pugi::xml_node e = f.узел();
     if (!e) return;
     const АдресПаспорта a = АдресИзПаспорта(e, f.camel);
     FlexGrid* grid = f.grid();
@@ -339,6 +339,17 @@ void ИмпортХарактеристикОКС(MainWindowImport& window, cons
     int copy = 1;
     int location = 0;
     bool linked = false;
+    // Every path the rules look up below the root, found in one walk.
+    QStringList wanted{rootName + QStringLiteral("/Realty/Uncompleted_Construction/Feature_Construction"),
+                       QStringLiteral("ParentParcel/EntitySpatial")};
+    for (const QString& path : paths) {
+        if (path.isEmpty()) continue;
+        wanted << path << rootName + path
+               << QString(path).replace(QStringLiteral("Cad_Number_Prev"),
+                                        QStringLiteral("Parent_CadastralNumbers"))
+               << path.split(u' ', Qt::SkipEmptyParts);
+    }
+    const УзлыПутей found(root, wanted);
     for (int i = 0; i < paths.size() && i < ОписаниеПолей.Раздел.size(); ++i) {
         if (paths[i].isEmpty()) continue;
         const QString& key = ОписаниеПолей.Раздел[i];
@@ -355,7 +366,7 @@ void ИмпортХарактеристикОКС(MainWindowImport& window, cons
                                                     : QStringLiteral("Характеристики (") +
                                                           QString::number(copy) + u')');
         }
-        const Поле f{window, root, camelCase, rootName, i, (copy - 1) * 1000 + i, paths[i]};
+        const Поле f{window, root, camelCase, rootName, i, (copy - 1) * 1000 + i, paths[i], found};
         применить(ПравилоПоляОКС(ОписаниеПолей.Закладка[i]), f);
     }
 }

@@ -4,28 +4,30 @@
 #include "import/extracts/ExtractXml.h"
 #include "import/extracts/ImportState.h"
 
-#include <vector>
+#include <cstring>
 
 namespace {
 
-// The points of one call, gathered before they enter the shared list.
-// byName: a run ends on its first point only where the last point repeats its
-// name too, and the list is filled from the counter whatever its size.
+// The points of one call, appended to the current collection as they are
+// read; a counter out of step with the list starts the list anew at the first
+// point (a call that reads none leaves the list as it is).
 class Сборка {
   public:
     Сборка(const QString& designation, bool byName = false) : designation_(designation), byName_(byName) {}
 
     ТочкаЧертежа& добавить() {
-        points_.emplace_back();
-        points_.back().Контур = designation_;
+        if (!started_) начать();
+        ТочкаЧертежа& p = ТочкиЧертежа.emplace_back();
+        p.Контур = designation_;
         ++sinceClosing_;
-        return points_.back();
+        ++count_;
+        return p;
     }
     // The run read since the last closing ends at its first point.
     void закрыть() {
         if (sinceClosing_ == 0) return;
-        const ТочкаЧертежа first = points_[points_.size() - size_t(sinceClosing_)];
-        ТочкаЧертежа& last = points_.back();
+        const ТочкаЧертежа& first = ТочкиЧертежа[ТочкиЧертежа.size() - size_t(sinceClosing_)];
+        ТочкаЧертежа& last = ТочкиЧертежа.back();
         if (last.X == first.X && last.Y == first.Y && (!byName_ || last.Имя == first.Имя)) {
             last.Имя = first.Имя;
         } else {
@@ -34,63 +36,92 @@ class Сборка {
             copy.Y = first.Y;
             copy.Имя = first.Имя;
             copy.Контур = designation_;
-            points_.push_back(copy);
+            ТочкиЧертежа.push_back(std::move(copy));
+            ++count_;
         }
         sinceClosing_ = 0;
     }
-    // Appends the gathered points to the current collection; a counter out of
-    // step with the list starts the list anew (byName: only a counter of 0,
-    // the list is cut or padded to the counter).
-    void передать() {
-        if (points_.empty()) return;
+    void передать() { ЗапускИмпорта.СчетчикТочекИмпорта += count_; }
+
+  private:
+    void начать() {
         int& counter = ЗапускИмпорта.СчетчикТочекИмпорта;
         if (counter < 0 || (!byName_ && size_t(counter) != ТочкиЧертежа.size())) counter = 0;
         ТочкиЧертежа.resize(size_t(counter));
-        ТочкиЧертежа.insert(ТочкиЧертежа.end(), points_.begin(), points_.end());
-        counter += int(points_.size());
+        started_ = true;
     }
 
-  private:
     QString designation_;
     bool byName_ = false;
-    std::vector<ТочкаЧертежа> points_;
     int sinceClosing_ = 0;
+    int count_ = 0;
+    bool started_ = false;
 };
 
 bool named(const pugi::xml_node& node, std::string_view name) {
     return node.type() == pugi::node_element && ЛокальноеИмя(node) == name;
 }
 
-// The prefix attribute (when present) followed by the number attribute.
-bool имяИз(const pugi::xml_node& prefixOwner, const char* prefix, const pugi::xml_node& numberOwner,
-           const char* number, QString& name) {
-    const pugi::xml_attribute n = numberOwner.attribute(number);
-    if (!n) return false;
-    name = ТекстАтрибута(prefixOwner.attribute(prefix)) + ТекстАтрибута(n);
-    return true;
+// The prefix (when present) followed by the number.
+QString имяИз(const pugi::xml_attribute& prefix, const pugi::xml_attribute& number) {
+    if (!prefix) return QString::fromUtf8(number.value());
+    return QString::fromUtf8(prefix.value()) + QString::fromUtf8(number.value());
 }
 
-// ordinal: a point with no other number is named by its Ord_Nmb or OrdNmb.
-QString имяТочки(const pugi::xml_node& o, const pugi::xml_node& unit, bool ordinal = true) {
-    QString name;
-    if (имяИз(o, "Point_Pref", o, "Num_Geopoint", name)) return name;
-    if (имяИз(o, "PointPref", o, "NumGeopoint", name)) return name;
-    if (имяИз(o, "Point_Pref", unit, "Su_Nmb", name)) return name;
-    if (имяИз(o, "PointPref", unit, "SuNmb", name)) return name;
-    if (!ordinal) return QString();
-    if (имяИз(o, "Point_Pref", o, "Ord_Nmb", name)) return name;
-    if (имяИз(o, "PointPref", o, "OrdNmb", name)) return name;
-    return QString();
-}
+// The attributes of an ordinate a point is made of, found in one look at each.
+struct АтрибутыОрдинаты {
+    pugi::xml_attribute x, y, prefix, prefixCamel, number, numberCamel, ordinal, ordinalCamel;
+
+    explicit АтрибутыОрдинаты(const pugi::xml_node& o) {
+        for (pugi::xml_attribute a : o.attributes()) {
+            const char* n = a.name();
+            const auto take = [&](pugi::xml_attribute& slot, const char* wanted) {
+                if (!slot && std::strcmp(n, wanted) == 0) slot = a;
+            };
+            switch (n[0]) {
+            case 'X':
+                take(x, "X");
+                break;
+            case 'Y':
+                take(y, "Y");
+                break;
+            case 'P':
+                take(prefix, "Point_Pref");
+                take(prefixCamel, "PointPref");
+                break;
+            case 'N':
+                take(number, "Num_Geopoint");
+                take(numberCamel, "NumGeopoint");
+                break;
+            case 'O':
+                take(ordinal, "Ord_Nmb");
+                take(ordinalCamel, "OrdNmb");
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    // The name of the point: the first number found of the geopoint, the unit
+    // and the ordinate, each after the prefix of its spelling.
+    // ordinal: a point with no other number is named by its Ord_Nmb or OrdNmb.
+    QString имя(const pugi::xml_node& unit, bool ordinal = true) const {
+        if (number) return имяИз(prefix, number);
+        if (numberCamel) return имяИз(prefixCamel, numberCamel);
+        if (const pugi::xml_attribute su = unit.attribute("Su_Nmb")) return имяИз(prefix, su);
+        if (const pugi::xml_attribute su = unit.attribute("SuNmb")) return имяИз(prefixCamel, su);
+        if (!ordinal) return QString();
+        if (this->ordinal) return имяИз(prefix, this->ordinal);
+        if (ordinalCamel) return имяИз(prefixCamel, ordinalCamel);
+        return QString();
+    }
+};
 
 double числоСЗапятой(const pugi::xml_node& value) {
     if (!value) return 0;
     return ЗначениеЧислаUtf8(ТекстУзла(value).replace(u',', u'.').toStdString());
 }
-
-} // namespace
-
-namespace {
 
 // The attribute readers; newer: the rules of ЧитатьКонтур.
 void читатьАтрибуты(const pugi::xml_node& entity, const QString& designation, bool newer) {
@@ -101,10 +132,11 @@ void читатьАтрибуты(const pugi::xml_node& entity, const QString& d
             if (unit.type() != pugi::node_element) continue;
             for (pugi::xml_node o : unit.children()) {
                 if (!named(o, "Ordinate")) continue;
+                const АтрибутыОрдинаты a(o);
                 ТочкаЧертежа& p = run.добавить();
-                p.X = ЗначениеЧислаUtf8(o.attribute("X").value());
-                p.Y = ЗначениеЧислаUtf8(o.attribute("Y").value());
-                p.Имя = имяТочки(o, unit, !newer);
+                p.X = ЗначениеЧислаUtf8(a.x.value());
+                p.Y = ЗначениеЧислаUtf8(a.y.value());
+                p.Имя = a.имя(unit, !newer);
             }
         }
         run.закрыть();

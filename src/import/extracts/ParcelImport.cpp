@@ -19,7 +19,9 @@ bool isElement(const pugi::xml_node& node, std::string_view name) {
 }
 
 bool пространственный(const pugi::xml_node& node) {
-    return isElement(node, "Entity_Spatial") || isElement(node, "EntitySpatial");
+    if (node.type() != pugi::node_element) return false;
+    const std::string_view name = ЛокальноеИмя(node);
+    return name == "Entity_Spatial" || name == "EntitySpatial";
 }
 
 // A contour of the container holds a spatial child of any of the three spellings.
@@ -40,9 +42,11 @@ bool ЕстьEntitySpatial(const pugi::xml_node& node) {
 
 bool ЕстьКоординаты(const pugi::xml_node& node) {
     for (pugi::xml_node child : node.children()) {
-        if (пространственный(child)) return true;
-        if (isElement(child, "Contours") && контурыСКоординатами(child)) return true;
-        if (isElement(child, "contours_location") && контурыСКоординатами(child.first_child())) return true;
+        if (child.type() != pugi::node_element) continue;
+        const std::string_view name = ЛокальноеИмя(child);
+        if (name == "Entity_Spatial" || name == "EntitySpatial") return true;
+        if (name == "Contours" && контурыСКоординатами(child)) return true;
+        if (name == "contours_location" && контурыСКоординатами(child.first_child())) return true;
     }
     return false;
 }

@@ -13,10 +13,6 @@ namespace {
 
 const QString Разделитель = QStringLiteral("/*/");
 
-bool isElement(const pugi::xml_node& node, std::string_view name) {
-    return node.type() == pugi::node_element && ЛокальноеИмя(node) == name;
-}
-
 // A caption never holds the separator of the list.
 QString пункт(QString caption, long long position) {
     while (caption.contains(Разделитель))
@@ -116,14 +112,19 @@ int СписокУчастков(MainWindowGrids& window, const pugi::xml_docume
     const long long n = (long long)nodes.Участки.size();
     for (long long i = 0; i < n; ++i) {
         const pugi::xml_node& p = nodes.Участки[size_t(i)];
-        // A parcel is offered for its own coordinates, its parts or its members.
-        bool parts = false, members = false;
+        // A parcel is offered for its own coordinates, its parts or its members;
+        // a spatial child seen on the way spares the second look for coordinates.
+        bool parts = false, members = false, spatial = false;
         if (!egrn) {
             for (pugi::xml_node child : p.children()) {
-                if (isElement(child, "SubParcels")) {
+                if (child.type() != pugi::node_element) continue;
+                const std::string_view name = ЛокальноеИмя(child);
+                if (name == "Entity_Spatial" || name == "EntitySpatial") {
+                    spatial = true;
+                } else if (name == "SubParcels") {
                     for (pugi::xml_node part : child.children())
-                        if (ЕстьEntitySpatial(part)) parts = true;
-                } else if (isElement(child, "CompositionEZ")) {
+                        if (!parts && ЕстьEntitySpatial(part)) parts = true;
+                } else if (name == "CompositionEZ") {
                     for (pugi::xml_node member : child.children())
                         if (ЕстьEntitySpatialВСоставе(member)) {
                             members = true;
@@ -133,7 +134,7 @@ int СписокУчастков(MainWindowGrids& window, const pugi::xml_docume
             }
         }
         if (parts) v.ЕстьЧасти = true;
-        if (!parts && !members && !ЕстьКоординаты(p)) continue;
+        if (!parts && !members && !spatial && !ЕстьКоординаты(p)) continue;
         if (const std::optional<QString> number = номерУчастка(p, egrn)) {
             const QString mark = ЕдиноеЗемлепользование(p) ? QStringLiteral("(ЕЗП) ") : QString();
             const QString caption =

@@ -55,8 +55,23 @@ TEST(ExtractXml, DeepNestingIsLoadedAndWalkedWithoutRecursion) {
 
 TEST(ExtractXml, NumbersAreReadFromTheStartWithAPointOnly) {
     const std::pair<const char*, double> cases[] = {
-        {"1234.56", 1234.56}, {"1234,56", 1234}, {" 1 2.5 ", 12.5}, {"-7", -7},   {"+3e2", 300},
-        {"abc", 0},           {"", 0},           {"1e999", 0},      {"&H1F", 31},
+        {"1234.56", 1234.56},
+        {"1234,56", 1234},
+        {" 1 2.5 ", 12.5},
+        {"-7", -7},
+        {"+3e2", 300},
+        {"abc", 0},
+        {"", 0},
+        {"1e999", 0},
+        {"&H1F", 31},
+        {"-", 0},
+        {".", 0},
+        {"-.5", -0.5},
+        {"12.", 12},
+        {"1.2.3", 1.2},
+        {"0012.50", 12.5},
+        {"7-1", 7},
+        {"00000000000000000000000000000000000000000000000000000000000000000001.5", 1.5},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_DOUBLE_EQ(ЗначениеЧислаUtf8(text), expected) << text;

@@ -3,6 +3,7 @@
 #include "import/extracts/ImportOksHelpers.h"
 #include "ImportFixture.h"
 #include "core/Text.h"
+#include "core/XmlPaths.h"
 
 namespace {
 
@@ -24,6 +25,29 @@ TEST(OksReferenceText, TrimmedCodeAndListCaseCounts) {
     EXPECT_EQ(ТекстСправочника(" 061001001000 ", " dWall "), "Каменные");
     EXPECT_EQ(ТекстСправочника("061001001000", "DWALL"), "");
     EXPECT_EQ(ТекстСправочника("nope", "dWall"), "");
+}
+
+TEST(OksPathIndex, FindsInOneWalkWhatEachPathFindsOnItsOwn) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(ЗагрузитьXML(doc, "<R Code=\"r\"><a:X xmlns:a=\"u\"><a:Y Id=\"1\"><Z/></a:Y></a:X>"
+                                  "<Q><Y Id=\"2\" a:Name=\"n\" xmlns:a=\"u\"/><X><Y>second</Y></X></Q>"
+                                  "<Y Id=\"3\"/></R>")
+                    .ok());
+    const pugi::xml_node root = doc.document_element();
+    // Element and attribute steps, prefixes, the root itself, one step, misses and a repeated path.
+    const QStringList paths{"R/X/Y", "X/Y",     "Q/Y", "Y/@Id", "Q/Y/@Name", "Y/@Name", "R",
+                            "@Code", "R/@Code", "Y",   "X/Z",   "Y/@None",   "",        "X/Y"};
+    const УзлыПутей index(root, paths);
+    for (const QString& path : paths) {
+        const pugi::xml_node own = НайтиУзелXML(root, path, 0);
+        EXPECT_EQ(index.найти(path), own) << path.toStdString();
+    }
+    EXPECT_EQ(index.найти("X/Y").attribute("Id").as_int(), 1);
+    EXPECT_EQ(index.найти("Q/Y/@Name").attribute("Id").as_int(), 2);
+    EXPECT_EQ(index.найти("R/@Code"), root);
+    // A path not given is looked for on its own.
+    EXPECT_EQ(index.найти("Y/Z"), НайтиУзелXML(root, "Y/Z", 0));
+    EXPECT_TRUE(index.найти("Y/Z"));
 }
 
 TEST_F(OksHelpers, FieldNodeByNamingAndTableFilledFromChildren) {

@@ -9,7 +9,9 @@
 #include "import/extracts/ImportOksContour.h"
 #include "import/extracts/Importers.h"
 #include "import/extracts/VibUch.h"
+#include "mainwindow/UserPaths.h"
 
+#include <QLineEdit>
 #include <map>
 #include <set>
 
@@ -159,6 +161,42 @@ TEST_F(OksImport, ExtractsOfBothNamingsIntoVersion6) {
         EXPECT_EQ(column("МКоордИныхОН", 2).join(""), "") << file;
         EXPECT_TRUE(ЗапускИмпорта.ИмпортВыполнен) << file;
     }
+}
+
+TEST_F(OksImport, ThroughTheEntryEachPlanVersionIsMarkedModifiedInTheCaption) {
+    const QString savedPath = sImpPath;
+    const auto importThroughEntry = [this](const char* file) {
+        dlg::script::files({fixture(file)});
+        acceptInsertParameters();
+        form->Toolbar1_ButtonMenuClick("Open", "ImpXML", 0);
+    };
+    const std::pair<int, const char*> cases[] = {
+        {2, "KP_OKS_02_uncompleted.xml"}, {3, "KPOKS_uncompleted.xml"}, {6, "KVOKS_uncompleted.xml"}};
+    for (const auto& [version, file] : cases) {
+        build(version);
+        form->TextFile->setText("план.zvt");
+        form->ЗаголовокОкна();
+        ASSERT_TRUE(form->windowTitle().startsWith("план.zvt - ")) << form->windowTitle().toStdString();
+        importThroughEntry(file);
+        EXPECT_TRUE(messages().empty()) << file;
+        EXPECT_EQ(status(), "Импорт успешно завершен.") << file;
+        EXPECT_TRUE(ЗапускИмпорта.ИмпортВыполнен) << file;
+        EXPECT_TRUE(form->windowTitle().startsWith("план.zvt* - ")) << form->windowTitle().toStdString();
+    }
+
+    // Once the plan is saved, a run cancelled at the question takes nothing and leaves no mark.
+    ДокументИзменен = false;
+    form->ЗаголовокОкна();
+    dlg::script::clear();
+    dlg::script::files({fixture("KVOKS_uncompleted.xml")});
+    dlg::script::answer(dlg::Answer::Cancel);
+    form->Toolbar1_ButtonMenuClick("Open", "ImpXML", 0);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, kQuestion);
+    EXPECT_FALSE(ЗапускИмпорта.ИмпортВыполнен);
+    EXPECT_FALSE(ДокументИзменен);
+    EXPECT_TRUE(form->windowTitle().startsWith("план.zvt - ")) << form->windowTitle().toStdString();
+    sImpPath = savedPath;
 }
 
 TEST_F(OksImport, RefusalShowsTheInformationBoxAndChangesNothing) {

@@ -181,6 +181,34 @@ TEST_F(PlanImport, FilledTableQuestion) {
     }
 }
 
+TEST_F(PlanImport, AParcelRoundsOnlyTheRowsItWrote) {
+    drawing();
+    FlexGrid* g = grid("ЧУТочки");
+    g->setTextMatrix(1, 1, "старый");
+    g->setTextMatrix(1, 3, "1.23456");
+    g->setRows(3);
+    dlg::script::answer(dlg::Answer::No);
+    acceptInsertParameters();
+    acceptStyles();
+    choose();
+    run("<Region_Cadastr><Parcel CadastralNumber='50:1'><EntitySpatial><SpatialElement><U>"
+        "<Ordinate X='10.123456' Y='20.654321'/><Ordinate X='30.5' Y='20.654321'/>"
+        "<Ordinate X='30.5' Y='40.1'/></U></SpatialElement></EntitySpatial></Parcel></Region_Cadastr>");
+    ASSERT_TRUE(ЗапускИмпорта.ИмпортВыполнен);
+    ASSERT_EQ(contours(1).count("50:1"), 4);
+    EXPECT_EQ(g->TextMatrix(1, 3), "1.23456");
+    QStringList written;
+    for (int r = 2; r < g->Rows(); ++r)
+        written << g->TextMatrix(r, 3) + ' ' + g->TextMatrix(r, 4);
+    // A rounding of the whole table changes the row held before, and nothing the import wrote.
+    form->округлениеТаблиц(НомерЗакладки("ЧУТочки"), 1, -1);
+    EXPECT_NE(g->TextMatrix(1, 3), "1.23456");
+    QStringList again;
+    for (int r = 2; r < g->Rows(); ++r)
+        again << g->TextMatrix(r, 3) + ' ' + g->TextMatrix(r, 4);
+    EXPECT_EQ(again, written);
+}
+
 TEST_F(PlanImport, SeveralParcelsIntoCopiesOfTheirOwn) {
     drawing();
     acceptInsertParameters();
