@@ -9,9 +9,11 @@
 namespace {
 
 // The points of one call, gathered before they enter the shared list.
+// byName: a run ends on its first point only where the last point repeats its
+// name too, and the list is filled from the counter whatever its size.
 class Сборка {
   public:
-    explicit Сборка(const QString& designation) : designation_(designation) {}
+    Сборка(const QString& designation, bool byName = false) : designation_(designation), byName_(byName) {}
 
     ТочкаЧертежа& добавить() {
         points_.emplace_back();
@@ -24,7 +26,7 @@ class Сборка {
         if (sinceClosing_ == 0) return;
         const ТочкаЧертежа first = points_[points_.size() - size_t(sinceClosing_)];
         ТочкаЧертежа& last = points_.back();
-        if (last.X == first.X && last.Y == first.Y) {
+        if (last.X == first.X && last.Y == first.Y && (!byName_ || last.Имя == first.Имя)) {
             last.Имя = first.Имя;
         } else {
             ТочкаЧертежа copy;
@@ -37,11 +39,12 @@ class Сборка {
         sinceClosing_ = 0;
     }
     // Appends the gathered points to the current collection; a counter out of
-    // step with the list starts the list anew.
+    // step with the list starts the list anew (byName: only a counter of 0,
+    // the list is cut or padded to the counter).
     void передать() {
         if (points_.empty()) return;
         int& counter = ЗапускИмпорта.СчетчикТочекИмпорта;
-        if (counter < 0 || size_t(counter) != ТочкиЧертежа.size()) counter = 0;
+        if (counter < 0 || (!byName_ && size_t(counter) != ТочкиЧертежа.size())) counter = 0;
         ТочкиЧертежа.resize(size_t(counter));
         ТочкиЧертежа.insert(ТочкиЧертежа.end(), points_.begin(), points_.end());
         counter += int(points_.size());
@@ -49,6 +52,7 @@ class Сборка {
 
   private:
     QString designation_;
+    bool byName_ = false;
     std::vector<ТочкаЧертежа> points_;
     int sinceClosing_ = 0;
 };
@@ -66,12 +70,14 @@ bool имяИз(const pugi::xml_node& prefixOwner, const char* prefix, const pug
     return true;
 }
 
-QString имяТочки(const pugi::xml_node& o, const pugi::xml_node& unit) {
+// ordinal: a point with no other number is named by its Ord_Nmb or OrdNmb.
+QString имяТочки(const pugi::xml_node& o, const pugi::xml_node& unit, bool ordinal = true) {
     QString name;
     if (имяИз(o, "Point_Pref", o, "Num_Geopoint", name)) return name;
     if (имяИз(o, "PointPref", o, "NumGeopoint", name)) return name;
     if (имяИз(o, "Point_Pref", unit, "Su_Nmb", name)) return name;
     if (имяИз(o, "PointPref", unit, "SuNmb", name)) return name;
+    if (!ordinal) return QString();
     if (имяИз(o, "Point_Pref", o, "Ord_Nmb", name)) return name;
     if (имяИз(o, "PointPref", o, "OrdNmb", name)) return name;
     return QString();
@@ -84,8 +90,11 @@ double числоСЗапятой(const pugi::xml_node& value) {
 
 } // namespace
 
-void ЧитатьОрдинаты(const pugi::xml_node& entity, const QString& designation) {
-    Сборка run(designation);
+namespace {
+
+// The attribute readers; newer: the rules of ЧитатьКонтур.
+void читатьАтрибуты(const pugi::xml_node& entity, const QString& designation, bool newer) {
+    Сборка run(designation, newer);
     for (pugi::xml_node element : entity.children()) {
         if (!named(element, "Spatial_Element") && !named(element, "SpatialElement")) continue;
         for (pugi::xml_node unit : element.children()) {
@@ -95,12 +104,22 @@ void ЧитатьОрдинаты(const pugi::xml_node& entity, const QString& d
                 ТочкаЧертежа& p = run.добавить();
                 p.X = ЗначениеЧислаUtf8(o.attribute("X").value());
                 p.Y = ЗначениеЧислаUtf8(o.attribute("Y").value());
-                p.Имя = имяТочки(o, unit);
+                p.Имя = имяТочки(o, unit, !newer);
             }
         }
         run.закрыть();
     }
     run.передать();
+}
+
+} // namespace
+
+void ЧитатьОрдинаты(const pugi::xml_node& entity, const QString& designation) {
+    читатьАтрибуты(entity, designation, false);
+}
+
+void ЧитатьКонтур(const pugi::xml_node& entity, const QString& designation) {
+    читатьАтрибуты(entity, designation, true);
 }
 
 void ЧитатьОрдинатыНов(const pugi::xml_node& entity, const QString& designation) {

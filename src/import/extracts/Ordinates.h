@@ -11,6 +11,12 @@
 // Ordinate X, Y with the point name from Num_Geopoint, Su_Nmb or Ord_Nmb (each
 // with its own prefix style); a decimal comma ends a number.
 void ЧитатьОрдинаты(const pugi::xml_node& entity, const QString& designation);
+// The same attributes for the newer plans of territory, with three
+// differences: Ord_Nmb and OrdNmb name no point, a run closes on its first
+// point only where the last point repeats its name as well as X and Y (else a
+// copy of the first follows), and the points go to the list from the counter
+// on, whatever the list held (a counter of 0 starts it anew).
+void ЧитатьКонтур(const pugi::xml_node& entity, const QString& designation);
 // Values in child elements: spatials_elements, rings, ordinate x, y with the
 // name from num_geopoint or ord_nmb; a decimal comma reads as a point.
 void ЧитатьОрдинатыНов(const pugi::xml_node& entity, const QString& designation);

@@ -1,11 +1,13 @@
 // The spatial-entity readers: point names and their prefixes, how runs are
-// closed, decimal commas, and how successive calls share the point list.
+// closed, decimal commas, and how successive calls share the point list; the
+// reader of the newer plans beside the older one where the two differ.
 #include "import/extracts/Ordinates.h"
 #include "geometry/DrawingRecords.h"
 #include "import/extracts/ExtractXml.h"
 #include "import/extracts/ImportState.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -15,10 +17,14 @@ struct Expected {
     const char* name;
 };
 
-void read(const QByteArray& xml, bool lowerCase, const QString& designation = "77:01") {
+enum class Reader { Attributes, Elements, Contour };
+
+void read(const QByteArray& xml, Reader reader, const QString& designation = "77:01") {
     pugi::xml_document doc;
     ASSERT_TRUE(ЗагрузитьXML(doc, xml).ok()) << xml.constData();
-    if (lowerCase)
+    if (reader == Reader::Contour)
+        ЧитатьКонтур(doc.document_element(), designation);
+    else if (reader == Reader::Elements)
         ЧитатьОрдинатыНов(doc.document_element(), designation);
     else
         ЧитатьОрдинаты(doc.document_element(), designation);
@@ -83,7 +89,7 @@ TEST_F(Ordinates, AttributeReader) {
     };
     for (const Case& c : cases) {
         SetUp();
-        read(c.xml, false);
+        read(c.xml, Reader::Attributes);
         expectPoints(c.points, c.what);
     }
 }
@@ -116,7 +122,7 @@ TEST_F(Ordinates, ElementReader) {
     };
     for (const Case& c : cases) {
         SetUp();
-        read(c.xml, true);
+        read(c.xml, Reader::Elements);
         expectPoints(c.points, c.what);
     }
 }
@@ -126,8 +132,8 @@ TEST_F(Ordinates, CallsOfOneCollectionAppend) {
                                    "<Ordinate X='2' Y='2'/><Ordinate X='1' Y='2'/></U></Spatial_Element>");
     const QByteArray four = entity("<Spatial_Element><U><Ordinate X='7' Y='7'/><Ordinate X='8' Y='7'/>"
                                    "<Ordinate X='8' Y='8'/></U></Spatial_Element>");
-    read(five, false);
-    read(four, false, "77:02");
+    read(five, Reader::Attributes);
+    read(four, Reader::Attributes, "77:02");
     ASSERT_EQ(ТочкиЧертежа.size(), 9u);
     EXPECT_EQ(ЗапускИмпорта.СчетчикТочекИмпорта, 9);
     EXPECT_EQ(ТочкиЧертежа[4].Контур, "77:01");
@@ -137,15 +143,103 @@ TEST_F(Ordinates, CallsOfOneCollectionAppend) {
     // A counter of 0, or one out of step with the list, starts the list anew.
     for (int counter : {0, 5}) {
         ЗапускИмпорта.СчетчикТочекИмпорта = counter;
-        read(four, false);
+        read(four, Reader::Attributes);
         EXPECT_EQ(ТочкиЧертежа.size(), 4u) << counter;
         EXPECT_EQ(ЗапускИмпорта.СчетчикТочекИмпорта, 4) << counter;
     }
     // Nothing read leaves list and counter alone.
     ЗапускИмпорта.СчетчикТочекИмпорта = 2;
-    read(entity(""), false);
+    read(entity(""), Reader::Attributes);
     EXPECT_EQ(ТочкиЧертежа.size(), 4u);
     EXPECT_EQ(ЗапускИмпорта.СчетчикТочекИмпорта, 2);
+}
+
+// ЧитатьКонтур and ЧитатьОрдинаты on the same entities: where the two lists
+// differ, the older reader's is given apart.
+TEST_F(Ordinates, ContourReaderBesideTheOlderOne) {
+    struct Case {
+        const char* what;
+        QByteArray xml;
+        std::vector<Expected> contour;
+        std::optional<std::vector<Expected>> older; // nullopt: as ЧитатьКонтур
+    };
+    const Case cases[] = {
+        {"closed ring: no copy",
+         entity("<Spatial_Element><U><Ordinate X='1' Y='1' Num_Geopoint='1'/>"
+                "<Ordinate X='2' Y='1' Num_Geopoint='2'/></U><U><Ordinate X='1' Y='1' Num_Geopoint='1'/></U>"
+                "</Spatial_Element>"),
+         {{1, 1, "1"}, {2, 1, "2"}, {1, 1, "1"}},
+         std::nullopt},
+        {"open ring of four: a copy of the first",
+         entity("<Spatial_Element><U><Ordinate X='1' Y='1' Point_Pref='н' Num_Geopoint='12'/>"
+                "<Ordinate X='2' Y='1' NumGeopoint='12'/><Ordinate X='2' Y='2' Num_Geopoint='3'/>"
+                "<Ordinate X='1' Y='2' Num_Geopoint='4'/></U></Spatial_Element>"),
+         {{1, 1, "н12"}, {2, 1, "12"}, {2, 2, "3"}, {1, 2, "4"}, {1, 1, "н12"}},
+         std::nullopt},
+        {"last point at the first's place under another number",
+         entity("<Spatial_Element><U><Ordinate X='1' Y='1' Num_Geopoint='1'/><Ordinate X='2' Y='1'/>"
+                "<Ordinate X='1' Y='1' Num_Geopoint='9'/></U></Spatial_Element>"),
+         {{1, 1, "1"}, {2, 1, ""}, {1, 1, "9"}, {1, 1, "1"}},
+         std::vector<Expected>{{1, 1, "1"}, {2, 1, ""}, {1, 1, "1"}}},
+        {"only Ord_Nmb: no name",
+         entity("<Spatial_Element><U><Ordinate X='5' Y='5' Ord_Nmb='4'/><Ordinate X='6' Y='5' PointPref='н' "
+                "OrdNmb='5'/></U></Spatial_Element>"),
+         {{5, 5, ""}, {6, 5, ""}, {5, 5, ""}},
+         std::vector<Expected>{{5, 5, "4"}, {6, 5, "н5"}, {5, 5, "4"}}},
+        {"unit numbers with the prefix of their style; comma ends a number; single ordinate",
+         entity("<Spatial_Element><U Su_Nmb='7'><Ordinate X='1234,56' Y='3'/></U><U Su_Nmb='8'>"
+                "<Ordinate X='4' Y='3' Point_Pref='н' PointPref='x'/></U><U SuNmb='9'><Ordinate X='4' Y='4' "
+                "Point_Pref='н'/></U></Spatial_Element><SpatialElement><U><Ordinate/></U></SpatialElement>"),
+         {{1234, 3, "7"}, {4, 3, "н8"}, {4, 4, "9"}, {1234, 3, "7"}, {0, 0, ""}},
+         std::nullopt},
+        {"no ordinates",
+         entity("<Spatial_Element><U><Other X='1' Y='1'/></U></Spatial_Element>"),
+         {},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        read(c.xml, Reader::Contour);
+        expectPoints(c.contour, c.what);
+        SetUp();
+        read(c.xml, Reader::Attributes);
+        expectPoints(c.older.value_or(c.contour), c.what);
+    }
+}
+
+TEST_F(Ordinates, ContourReaderFillsFromTheCounter) {
+    const QByteArray four = entity("<Spatial_Element><U><Ordinate X='7' Y='7'/><Ordinate X='8' Y='7'/>"
+                                   "<Ordinate X='8' Y='8'/></U></Spatial_Element>");
+    const QByteArray five = entity("<Spatial_Element><U><Ordinate X='1' Y='1'/><Ordinate X='2' Y='1'/>"
+                                   "<Ordinate X='2' Y='2'/><Ordinate X='1' Y='2'/></U></Spatial_Element>");
+    // Two calls of one collection.
+    read(five, Reader::Contour);
+    read(four, Reader::Contour, "77:02");
+    ASSERT_EQ(ТочкиЧертежа.size(), 9u);
+    EXPECT_EQ(ЗапускИмпорта.СчетчикТочекИмпорта, 9);
+    EXPECT_EQ(ТочкиЧертежа[5].X, 7);
+    EXPECT_EQ(ТочкиЧертежа[8].Контур, "77:02");
+
+    // A counter out of step with the list: records from the counter on are
+    // replaced (the older reader starts the list anew).
+    ЗапускИмпорта.СчетчикТочекИмпорта = 5;
+    read(four, Reader::Contour, "77:03");
+    ASSERT_EQ(ТочкиЧертежа.size(), 9u);
+    EXPECT_EQ(ЗапускИмпорта.СчетчикТочекИмпорта, 9);
+    EXPECT_EQ(ТочкиЧертежа[4].Контур, "77:01");
+    EXPECT_EQ(ТочкиЧертежа[5].Контур, "77:03");
+    ЗапускИмпорта.СчетчикТочекИмпорта = 5;
+    read(four, Reader::Attributes);
+    EXPECT_EQ(ТочкиЧертежа.size(), 4u);
+
+    // A counter of 0 drops what the list held; nothing read leaves both alone.
+    read(five, Reader::Contour);
+    ЗапускИмпорта.СчетчикТочекИмпорта = 0;
+    read(four, Reader::Contour);
+    EXPECT_EQ(ТочкиЧертежа.size(), 4u);
+    read(entity(""), Reader::Contour);
+    EXPECT_EQ(ТочкиЧертежа.size(), 4u);
+    EXPECT_EQ(ЗапускИмпорта.СчетчикТочекИмпорта, 4);
 }
 
 } // namespace
