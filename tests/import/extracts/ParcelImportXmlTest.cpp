@@ -9,6 +9,7 @@
 #include "import/extracts/ContourWriter.h"
 #include "import/extracts/Importers.h"
 #include "import/extracts/ParcelImport.h"
+#include "import/extracts/VibNom.h"
 #include "import/extracts/VibUch.h"
 
 #include <QCheckBox>
@@ -304,6 +305,59 @@ TEST_F(ParcelImportXml, TheRegisterFormatWithItsWindows) {
     acceptDialogs();
     run("<KPT>" + parcel("50:1", 0) + "</KPT>", false, positions("/*/0"));
     EXPECT_EQ(labels(), QStringList({"50:1"}));
+}
+
+TEST_F(ParcelImportXml, AnOlderPlanWithItsWindows) {
+    // The parcels go into the shown copy, then what the plan holds besides
+    // them into a copy of its own.
+    drawing();
+    acceptDialogs();
+    dlg::script::modal([](QDialog& d) {
+        auto& w = dynamic_cast<VibUch&>(d);
+        EXPECT_EQ(w.ЧислоПунктов(), 2); // the second parcel has no coordinates
+        w.Check2->setChecked(true);
+        w.OKButton_Click();
+        return int(QDialog::Accepted);
+    });
+    dlg::script::modal([](QDialog& d) {
+        auto& w = dynamic_cast<VibNom&>(d);
+        EXPECT_TRUE(w.Check1->isEnabled());
+        EXPECT_TRUE(РежимИмпортаУчастковXML);
+        w.OKButton_Click();
+        return int(QDialog::Accepted);
+    });
+    pugi::xml_document doc;
+    ASSERT_TRUE(ЗагрузитьФайлXML(doc, fixture("territory/KPT_v09_cut.xml")).ok());
+    ЗапускИмпорта.НачатьЗапуск();
+    ИмпортУчастковXML(*form, doc);
+    EXPECT_EQ(labels(1), QStringList({"01:05:3000010:1", "01:05:3000010:3"}));
+    EXPECT_EQ(labels(2), QStringList({"01:05:3000010", "01.05.2.107", "1394699", "1272387"}));
+    EXPECT_FALSE(grid("ЧУТочки", 3));
+    EXPECT_EQ(status(), "Импорт успешно завершен.");
+    EXPECT_TRUE(ЗапускИмпорта.ИмпортВыполнен);
+    EXPECT_EQ(dlg::script::pending(), 0u);
+}
+
+TEST_F(ParcelImportXml, NoParcelChosenTheBoundariesGoIntoTheShownCopy) {
+    drawing();
+    acceptDialogs();
+    pugi::xml_document doc;
+    ASSERT_TRUE(ЗагрузитьФайлXML(doc, fixture("territory/egrn_kpt_v11_cut.xml")).ok());
+    ЗапускИмпорта.НачатьЗапуск();
+    bool egrn = false;
+    ИмпортУчастковXMLСВыбором(
+        *form, doc, true, [] { РезультатДиалога = 0; },
+        [&] {
+            egrn = ФорматЕГРН;
+            ВыборГраницЗон.СписокГраниц = "/*/0";
+            ВыборГраницЗон.СписокЗон.clear();
+            РезультатДиалога = -1;
+        });
+    EXPECT_TRUE(egrn);
+    EXPECT_EQ(labels(1), QStringList({"78:00-1.1"}));
+    EXPECT_FALSE(grid("ЧУТочки", 2));
+    EXPECT_EQ(status(), "Импорт успешно завершен.");
+    EXPECT_TRUE(ЗапускИмпорта.ИмпортВыполнен);
 }
 
 } // namespace
