@@ -3,7 +3,10 @@
 // under a version 07 envelope, read and imported with scripted dialogs and
 // every parcel ticked. Against the bare parse of the same file: the time with
 // the point table's write left out (no grid), the peak memory, and the whole
-// run into a real main window. Run: scripts/bench extract_import
+// run into a real main window. Beside it the register's own plan of territory
+// (the v11 sample of the shared reference set, else one made of the test
+// slice): every parcel, boundary and zone chosen, against its bare parse.
+// Run: scripts/bench extract_import
 #include "BenchSupport.h"
 #include "BenchWindow.h"
 
@@ -15,6 +18,7 @@
 #include "import/coordinates/frmImKoor.h"
 #include "import/extracts/ExtractXml.h"
 #include "import/extracts/ImportState.h"
+#include "import/extracts/ParcelImportXml.h"
 #include "import/extracts/PlanImport.h"
 #include "import/extracts/frmXMLDial.h"
 #include "mainwindow/MainWindowImport.h"
@@ -26,6 +30,7 @@
 #include <QRegularExpression>
 #include <cstring>
 #include <pugixml.hpp>
+#include <zip.h>
 
 namespace {
 
@@ -130,6 +135,79 @@ long long importInto(MainWindowImport& window, const QString& path, bool tableQu
     return ЗапускИмпорта.ИмпортВыполнен ? 1 : 0;
 }
 
+// ---- the register's own plan of territory ----
+
+// The v11 plan of the shared reference set (about 11.7 MB), unpacked from its
+// archive; without the set, one made of the test slice's records repeated to
+// about 12 MB.
+QString unifiedPlanFile() {
+    const QString path = bench::folder().path() + QStringLiteral("/egrn_kpt_v11.xml");
+    if (QFile::exists(path)) return path;
+    const QString source = QStringLiteral(ZVT_SOURCE_DIR);
+    QByteArray xml;
+    for (const QString& candidate : {source + QStringLiteral("/../shared/reference/samples/"),
+                                     source + QStringLiteral("/../../shared/reference/samples/")}) {
+        const QByteArray zipPath =
+            QFile::encodeName(candidate + QStringLiteral("KPT_v11_78-34-0436501_2021-06-02_kpt11.xml.zip"));
+        int code = 0;
+        zip_t* archive = zip_open(zipPath.constData(), ZIP_RDONLY, &code);
+        if (!archive) continue;
+        zip_stat_t st;
+        if (zip_stat_index(archive, 0, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+            if (zip_file_t* f = zip_fopen_index(archive, 0, 0)) {
+                xml.resize(qsizetype(st.size));
+                if (zip_fread(f, xml.data(), st.size) != zip_int64_t(st.size)) xml.clear();
+                zip_fclose(f);
+            }
+        }
+        zip_close(archive);
+        if (!xml.isEmpty()) break;
+    }
+    if (xml.isEmpty()) {
+        QFile slice(source + QStringLiteral("/tests/fixtures/import/territory/egrn_kpt_v11_cut.xml"));
+        slice.open(QIODevice::ReadOnly);
+        const QByteArray s = slice.readAll();
+        const qsizetype from = s.indexOf("<land_records>") + 14, to = s.indexOf("</land_records>");
+        const QByteArray records = s.mid(from, to - from);
+        xml = s.left(from);
+        for (int copy = 0; xml.size() < 12 * kMiB; ++copy) {
+            QByteArray r = records;
+            r.replace("<cad_number>78:34:0436501:", "<cad_number>78:34:" + QByteArray::number(copy) + ":");
+            xml += r;
+        }
+        xml += s.mid(to);
+    }
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(xml);
+    return path;
+}
+
+// Every box of "Параметры импорта КПТ" and the block ticked.
+void tickAllBounds() {
+    for (QString* list : {&ВыборГраницЗон.СписокГраниц, &ВыборГраницЗон.СписокЗон}) {
+        QString answer;
+        const qsizetype n = list->isEmpty() ? 0 : list->split(QStringLiteral("/*/")).size() - 1;
+        for (qsizetype i = 0; i < n; ++i)
+            answer += QStringLiteral("/*/") + QString::number(i);
+        *list = answer;
+    }
+    ВыборГраницЗон.ИмпортГраницыКвартала = true;
+    РезультатДиалога = -1;
+}
+
+// The whole run of the register's plan: the file read once, every parcel,
+// boundary and zone chosen.
+long long importUnified(MainWindowImport& window, const QString& path) {
+    scriptDialogs(false);
+    pugi::xml_document doc;
+    if (!ЗагрузитьФайлXML(doc, path).ok()) return -1;
+    ЗапускИмпорта.НачатьЗапуск();
+    ИмпортУчастковXMLСВыбором(window, doc, true, tickAll, tickAllBounds);
+    ТочкиЧертежа.clear();
+    return ЗапускИмпорта.ИмпортВыполнен ? 1 : 0;
+}
+
 qint64 statusKiB(const char* key) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return -1;
@@ -148,6 +226,9 @@ int measurePeak(const char* what, const QString& path) {
     if (std::strcmp(what, "parse") == 0) {
         pugi::xml_document doc;
         doc.load_file(path.toLocal8Bit().constData());
+    } else if (std::strcmp(what, "unified") == 0) {
+        CountingWindow window;
+        importUnified(window, path);
     } else {
         CountingWindow window;
         importInto(window, path, false);
@@ -184,8 +265,22 @@ int main(int argc, char** argv) {
                     },
                     nullptr},
                    5);
+    const QString unified = unifiedPlanFile();
+    CountingWindow countingUnified;
+    long long importedUnified = 0;
+    bench::compare("extract_import/unified",
+                   "register's plan of territory: import without the grid write / bare parse", 1.5,
+                   {nullptr, [&] { importedUnified = importUnified(countingUnified, unified); }, nullptr},
+                   {nullptr,
+                    [&] {
+                        pugi::xml_document doc;
+                        doc.load_file(unified.toLocal8Bit().constData());
+                    },
+                    nullptr},
+                   5);
     bench::runAndReport();
     if (imported != 1) std::printf("the import took nothing: NOT MET\n");
+    if (importedUnified != 1) std::printf("the register's plan imported nothing: NOT MET\n");
 
     const double file = double(QFile(p40).size()) / 1024;
     std::printf("plan files: %.1f MiB and %.1f MiB, %lld parcels imported from the larger\n",
@@ -195,6 +290,18 @@ int main(int argc, char** argv) {
         bench::printRatio(
             "peak memory of the run above the bare parse's / file size", double(run - parse) / file, 2,
             bench::format("%.1f MiB against %.1f MiB", double(run) / 1024, double(parse) / 1024));
+
+    {
+        const double size = double(QFile(unified).size()) / 1024;
+        std::printf("register's plan: %.1f MiB, %lld parcels imported\n", size / 1024,
+                    countingUnified.parcels);
+        const qint64 runU = peakOf(argv[0], "unified", unified), parseU = peakOf(argv[0], "parse", unified);
+        if (runU > 0 && parseU > 0)
+            bench::printRatio(
+                "register's plan: peak memory of the run above the bare parse's / file size",
+                double(runU - parseU) / size, 2,
+                bench::format("%.1f MiB against %.1f MiB", double(runU) / 1024, double(parseU) / 1024));
+    }
 
     // Into a real main window, grid write included: against the bare parse, and 10 MB against 40 MB.
     Form1& form = bench::shownWindow();
