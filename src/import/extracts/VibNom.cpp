@@ -97,6 +97,9 @@ VibNom::VibNom(int tabs, QWidget* parent) : QDialog(parent), tabs_(tabs) {
     place(Label1, 240, 240, 1935, 375);
     Label2 = new QLabel(QStringLiteral("Нет данных в файле XML"), Frame2);
     place(Label2, 240, 240, 3255, 255);
+    // A text wider than its place in twips (another font) keeps its own width.
+    for (QLabel* label : {Label1, Label2})
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
 
     Cmd1 = {button(this, "<", 120, 3480, 375, 375), button(this, ">", 5160, 3480, 375, 375)};
     Отметить = {button(this, "--", 1035, 3480, 375, 375), button(this, "+", 570, 3480, 375, 375)};

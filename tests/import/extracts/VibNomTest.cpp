@@ -70,6 +70,7 @@ TEST_F(BoundsChoiceWindow, ColumnsAndPaging) {
         EXPECT_EQ(w.windowTitle(), "Параметры импорта КПТ");
         EXPECT_EQ(w.ЧислоГраниц(), c.n);
         EXPECT_EQ(w.Label1->isHidden(), c.n > 0) << c.n;
+        EXPECT_GE(w.Label1->width(), w.Label1->sizeHint().width()); // the whole text shows
         EXPECT_EQ(w.Label2->isHidden(), c.n > 0) << c.n;
         for (QPushButton* b : {w.Cmd1[0], w.Cmd1[1], w.Cmd2[0], w.Cmd2[1]})
             EXPECT_EQ(b->isEnabled(), c.pager) << c.n;
