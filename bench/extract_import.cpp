@@ -3,10 +3,11 @@
 // under a version 07 envelope, read and imported with scripted dialogs and
 // every parcel ticked. Against the bare parse of the same file: the time with
 // the point table's write left out (no grid), the peak memory, and the whole
-// run into a real main window. Beside it the register's own plan of territory
-// (the v11 sample of the shared reference set, else one made of the test
-// slice): every parcel, boundary and zone chosen, against its bare parse.
-// Run: scripts/bench extract_import
+// run into a real main window. The same time and memory for a newer plan of
+// 40 MB under the sample's own version 08 envelope, its block boundary and
+// boundaries chosen too, and for the register's own plan of territory (the
+// v11 sample of the shared reference set, else one made of the test slice):
+// every parcel, boundary and zone chosen. Run: scripts/bench extract_import
 #include "BenchSupport.h"
 #include "BenchWindow.h"
 
@@ -20,6 +21,7 @@
 #include "import/extracts/ImportState.h"
 #include "import/extracts/ParcelImportXml.h"
 #include "import/extracts/PlanImport.h"
+#include "import/extracts/PlanImportNew.h"
 #include "import/extracts/frmXMLDial.h"
 #include "mainwindow/MainWindowImport.h"
 #include "platform/FlexGrid.h"
@@ -41,6 +43,7 @@ constexpr qint64 kMiB = 1024 * 1024;
 class CountingWindow : public MainWindowImport {
   public:
     long long parcels = 0;
+    long long boundaries = 0; // boundary contours read by a newer plan's run
     FlexGrid* таблицаПоля(int) const override { return nullptr; }
     int ЧислоВкладок() const override { return 1; }
     QString ТегВкладки(int) const override { return QStringLiteral("Чертеж"); }
@@ -49,6 +52,7 @@ class CountingWindow : public MainWindowImport {
     QString ЗначениеПоля(int) const override { return {}; }
     void Статус(const QString& text) override {
         parcels += text.startsWith(QStringLiteral("Импорт участка "));
+        boundaries += text.startsWith(QStringLiteral("Импорт границ субъектов "));
     }
     void ЗаголовокОкна() override {}
     void УбратьКомбо() override {}
@@ -135,6 +139,46 @@ long long importInto(MainWindowImport& window, const QString& path, bool tableQu
     return ЗапускИмпорта.ИмпортВыполнен ? 1 : 0;
 }
 
+// ---- the newer plan of territory ----
+
+// The newer plan of about `mib` MiB: the sample's parcels repeated with numbers
+// of their own under the sample's own version 08 envelope (its block boundary,
+// both boundaries and certification after the parcels).
+QString planFile08(int mib) {
+    const QString path = bench::folder().path() + QStringLiteral("/plan08_%1.xml").arg(mib);
+    if (QFile::exists(path)) return path;
+    QFile sample(QStringLiteral(ZVT_SOURCE_DIR) +
+                 QStringLiteral("/tests/fixtures/import/Region_Cadastr_v08_trimmed.xml"));
+    sample.open(QIODevice::ReadOnly);
+    const QByteArray s = sample.readAll();
+    const qsizetype from = s.indexOf("<Parcels>") + 9, to = s.lastIndexOf("</Parcels>");
+    const QByteArray records = s.mid(from, to - from);
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(s.left(from));
+    for (int copy = 0; out.size() < qint64(mib) * kMiB; ++copy) {
+        QByteArray r = records;
+        r.replace("CadastralNumber=\"72:17:0201001:",
+                  "CadastralNumber=\"72:17:" + QByteArray::number(copy) + ":");
+        out.write(r);
+    }
+    out.write(s.mid(to));
+    return path;
+}
+
+// "Параметры импорта КПТ" answered with the block boundary and every boundary and zone.
+void tickAllBounds() {
+    for (QString* list : {&ВыборГраницЗон.СписокГраниц, &ВыборГраницЗон.СписокЗон}) {
+        QString answer;
+        const qsizetype n = list->split(QStringLiteral("/*/")).size();
+        for (qsizetype i = 1; i < n; ++i)
+            answer += QStringLiteral("/*/") + QString::number(i - 1);
+        *list = answer;
+    }
+    ВыборГраницЗон.ИмпортГраницыКвартала = ВыборГраницЗон.ЕстьГраницаКвартала;
+    РезультатДиалога = -1;
+}
+
 // ---- the register's own plan of territory ----
 
 // The v11 plan of the shared reference set (about 11.7 MB), unpacked from its
@@ -183,19 +227,6 @@ QString unifiedPlanFile() {
     return path;
 }
 
-// Every box of "Параметры импорта КПТ" and the block ticked.
-void tickAllBounds() {
-    for (QString* list : {&ВыборГраницЗон.СписокГраниц, &ВыборГраницЗон.СписокЗон}) {
-        QString answer;
-        const qsizetype n = list->isEmpty() ? 0 : list->split(QStringLiteral("/*/")).size() - 1;
-        for (qsizetype i = 0; i < n; ++i)
-            answer += QStringLiteral("/*/") + QString::number(i);
-        *list = answer;
-    }
-    ВыборГраницЗон.ИмпортГраницыКвартала = true;
-    РезультатДиалога = -1;
-}
-
 // The whole run of the register's plan: the file read once, every parcel,
 // boundary and zone chosen.
 long long importUnified(MainWindowImport& window, const QString& path) {
@@ -204,6 +235,17 @@ long long importUnified(MainWindowImport& window, const QString& path) {
     if (!ЗагрузитьФайлXML(doc, path).ok()) return -1;
     ЗапускИмпорта.НачатьЗапуск();
     ИмпортУчастковXMLСВыбором(window, doc, true, tickAll, tickAllBounds);
+    ТочкиЧертежа.clear();
+    return ЗапускИмпорта.ИмпортВыполнен ? 1 : 0;
+}
+
+// The whole run of a newer plan: the file read once, then the importer.
+long long importNewInto(MainWindowImport& window, const QString& path) {
+    scriptDialogs(false);
+    pugi::xml_document doc;
+    if (!ЗагрузитьФайлXML(doc, path).ok()) return -1;
+    ЗапускИмпорта.НачатьЗапуск();
+    ИмпортКПТСВыбором(window, doc, 0, tickAll, tickAllBounds);
     ТочкиЧертежа.clear();
     return ЗапускИмпорта.ИмпортВыполнен ? 1 : 0;
 }
@@ -229,6 +271,9 @@ int measurePeak(const char* what, const QString& path) {
     } else if (std::strcmp(what, "unified") == 0) {
         CountingWindow window;
         importUnified(window, path);
+    } else if (std::strcmp(what, "run08") == 0) {
+        CountingWindow window;
+        importNewInto(window, path);
     } else {
         CountingWindow window;
         importInto(window, path, false);
@@ -265,6 +310,18 @@ int main(int argc, char** argv) {
                     },
                     nullptr},
                    5);
+    const QString n40 = planFile08(40);
+    CountingWindow newer;
+    long long importedNew = 0;
+    bench::compare("extract_import/08_40MB", "newer plan, 40 MB: import without the grid write / bare parse",
+                   1.5, {nullptr, [&] { importedNew = importNewInto(newer, n40); }, nullptr},
+                   {nullptr,
+                    [&] {
+                        pugi::xml_document doc;
+                        doc.load_file(n40.toLocal8Bit().constData());
+                    },
+                    nullptr},
+                   5);
     const QString unified = unifiedPlanFile();
     CountingWindow countingUnified;
     long long importedUnified = 0;
@@ -280,6 +337,7 @@ int main(int argc, char** argv) {
                    5);
     bench::runAndReport();
     if (imported != 1) std::printf("the import took nothing: NOT MET\n");
+    if (importedNew != 1) std::printf("the newer plan's import took nothing: NOT MET\n");
     if (importedUnified != 1) std::printf("the register's plan imported nothing: NOT MET\n");
 
     const double file = double(QFile(p40).size()) / 1024;
@@ -290,6 +348,17 @@ int main(int argc, char** argv) {
         bench::printRatio(
             "peak memory of the run above the bare parse's / file size", double(run - parse) / file, 2,
             bench::format("%.1f MiB against %.1f MiB", double(run) / 1024, double(parse) / 1024));
+    {
+        const double newFile = double(QFile(n40).size()) / 1024;
+        std::printf("newer plan: %.1f MiB, %lld parcels and %lld boundaries imported\n", newFile / 1024,
+                    newer.parcels, newer.boundaries);
+        const qint64 runNew = peakOf(argv[0], "run08", n40), parseNew = peakOf(argv[0], "parse", n40);
+        if (runNew > 0 && parseNew > 0)
+            bench::printRatio(
+                "newer plan: peak memory of the run above the bare parse's / file size",
+                double(runNew - parseNew) / newFile, 2,
+                bench::format("%.1f MiB against %.1f MiB", double(runNew) / 1024, double(parseNew) / 1024));
+    }
 
     {
         const double size = double(QFile(unified).size()) / 1024;

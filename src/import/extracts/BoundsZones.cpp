@@ -87,8 +87,11 @@ size_t ГраницыЗоныДокумента::ЧислоВидов() const {
     return ЕГРН ? std::size(ВидыЗаписейЕГРН) : std::size(ВидыЗаписейСтарые);
 }
 
-ГраницыЗоныДокумента НайтиГраницыЗоны(const pugi::xml_document& doc, bool egrn) {
+ГраницыЗоныДокумента НайтиГраницыЗоны(const pugi::xml_document& doc, bool egrn, УзлыУчастков* parcels) {
     ГраницыЗоныДокумента found;
+    if (parcels) *parcels = {};
+    const std::string_view parcel = egrn ? "land_record" : "Parcel";
+    const std::string_view offspring = egrn ? "forming_parcel" : "OffspringParcel";
     found.ЕГРН = egrn;
     const std::string_view spatial = egrn ? "spatial_data" : "SpatialData";
     const std::string_view zones = egrn ? "zones_and_territories_boundaries" : "Zones";
@@ -98,6 +101,10 @@ size_t ГраницыЗоныДокумента::ЧислоВидов() const {
     while (n) {
         if (n.type() == pugi::node_element) {
             const std::string_view name = ЛокальноеИмя(n);
+            if (parcels && name == parcel)
+                parcels->Участки.push_back(n);
+            else if (parcels && name == offspring)
+                parcels->Потомки.push_back(n);
             for (size_t kind = 0; kind < found.ЧислоВидов(); ++kind)
                 if (name == found.Виды()[kind].Запись) found.Записи[kind].push_back(n);
             if (name == spatial)

@@ -6,6 +6,7 @@
 // own record. Two formats: the older plans ("Bound" and "Zone" with their
 // "AccountNumber") and the unified register ("*_record" with "reg_numb_border").
 #include "import/extracts/BoundsChoice.h"
+#include "import/extracts/ParcelLists.h"
 
 #include <QString>
 #include <array>
@@ -71,7 +72,9 @@ struct ГраницыЗоныДокумента {
     // Block spatial data or a container of zones or boundaries is present.
     bool ЕстьЧтоВыбрать() const { return Квартал || КонтейнерЗон || КонтейнерГраниц; }
 };
-ГраницыЗоныДокумента НайтиГраницыЗоны(const pugi::xml_document& doc, bool egrn);
+// parcels: when given, the same walk gathers the parcel nodes as НайтиУчастки does.
+ГраницыЗоныДокумента НайтиГраницыЗоны(const pugi::xml_document& doc, bool egrn,
+                                      УзлыУчастков* parcels = nullptr);
 
 // The number of the cadastral block: the attribute "CadastralNumber" of the
 // first "Cadastral_Block" (camelToo: of the first "CadastralBlock" when that

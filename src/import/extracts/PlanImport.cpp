@@ -31,45 +31,42 @@ const char16_t* const Окончания[] = {
     u"операцию.",
 };
 
-// The copy number of the selected tab: the digits of its caption, 1 without any.
-int копияВкладки(const MainWindowImport& window) {
+} // namespace
+
+int КопияВкладки(const MainWindowImport& window) {
     const int copy =
         int(ЦелоеОграниченное(ЧислоИзЦифр(window.ЗаголовокВкладки(window.ВыбраннаяВкладка())), 0, 1000000));
     return copy == 0 ? 1 : copy;
 }
 
-void новаяКопия(MainWindowImport& window) {
+void НоваяКопияРаздела(MainWindowImport& window) {
     window.ДобавитьРаздел(QString(), true);
     ЗапускИмпорта.РазделыИзменены = true;
 }
 
-} // namespace
-
-void ИмпортУчастковСВыбором(MainWindowImport& window, pugi::xml_document& doc, int mode,
-                            const ОкноВыбораИмпорта& choose) {
+bool НачатьИмпортУчастков(MainWindowImport& window, int mode, ХодИмпортаУчастков& step) {
     СостояниеИмпорта& run = ЗапускИмпорта;
-    СостояниеВыбораУчастков& v = ВыборИмпорта;
     run.ДиалогТиповПоказан = false;
     run.УчастокЕЗП = false;
-    const ЦелиИмпорта targets;
+    const ЦелиИмпорта& targets = step.Цели;
 
     const QString tag = window.ТегВыбраннойВкладки();
     const int section = НомерРаздела(tag);
-    int copy = копияВкладки(window);
-    const int position = targets.Позиция(tag);
-    if (position < 0) {
+    step.Копия = КопияВкладки(window);
+    step.Позиция = targets.Позиция(tag);
+    if (step.Позиция < 0) {
         dlg::warning(QStringLiteral("В данный раздел \"") +
                      window.ЗаголовокВкладки(window.ВыбраннаяВкладка()) + u'"' +
                      QString::fromUtf16(Окончания[mode >= 0 && mode <= 2 ? mode : 0]));
-        return;
+        return false;
     }
-    if (section >= 0 && !ЭкземплярДобавлен.at(copy, section)) новаяКопия(window);
+    if (section >= 0 && !ЭкземплярДобавлен.at(step.Копия, section)) НоваяКопияРаздела(window);
     window.УбратьКомбо();
     run.ИмпортВГрафическийРаздел = ГрафическиеРазделы.value(section);
 
-    const QString& table = targets.Таблицы[size_t(position)];
-    bool clear = false;
-    if (const FlexGrid* grid = window.таблицаПоля((copy - 1) * 1000 + НомерЗакладки(table));
+    const QString& table = targets.Таблицы[size_t(step.Позиция)];
+    step.Очистить = false;
+    if (const FlexGrid* grid = window.таблицаПоля((step.Копия - 1) * 1000 + НомерЗакладки(table));
         grid && !ТаблицаПустая(grid, 0)) {
         const dlg::Answer a = dlg::message(
             QStringLiteral("Таблица с координатами не пуста. Очистить таблицу? - \"Да\", добавить "
@@ -78,13 +75,13 @@ void ИмпортУчастковСВыбором(MainWindowImport& window, pugi
         // The table is cleared once the parameters and the parcels are chosen:
         // a cancel on the way leaves it whole.
         if (a == dlg::Answer::Yes)
-            clear = true;
+            step.Очистить = true;
         else if (a != dlg::Answer::No)
-            новаяКопия(window);
+            НоваяКопияРаздела(window);
     }
-    copy = копияВкладки(window);
+    step.Копия = КопияВкладки(window);
     run.ТаблицаГраницУточненных = false;
-    if (!ПоказатьПараметрыВставки(window)) return;
+    if (!ПоказатьПараметрыВставки(window)) return false;
     if (run.ИмпортВГрафическийРаздел) {
         run.ТипыИзДиалога = false;
         if (!run.ДиалогТиповПоказан) {
@@ -92,19 +89,33 @@ void ИмпортУчастковСВыбором(MainWindowImport& window, pugi
             run.ДиалогТиповПоказан = true;
         }
     }
+    return true;
+}
 
+void ОчиститьЦельПоОтвету(MainWindowImport& window, ХодИмпортаУчастков& step) {
+    if (!step.Очистить) return;
+    step.Очистить = false;
+    const QString& table = step.Цели.Таблицы[size_t(step.Позиция)];
+    if (FlexGrid* grid = window.таблицаПоля((step.Копия - 1) * 1000 + НомерЗакладки(table))) {
+        window.ОчиститьТаблицу(grid);
+        ЗапускИмпорта.РазделыИзменены = true;
+    }
+}
+
+int ИмпортВыбранныхУчастков(MainWindowImport& window, pugi::xml_document& doc, ХодИмпортаУчастков& step,
+                            const ЧтениеУчастка& read, const ОкноВыбораИмпорта& choose,
+                            const УзлыУчастков* found) {
+    СостояниеИмпорта& run = ЗапускИмпорта;
+    СостояниеВыбораУчастков& v = ВыборИмпорта;
     v.ВыборЧастей.clear();
-    const УзлыУчастков nodes = НайтиУчастки(doc, false);
+    УзлыУчастков own;
+    if (!found) own = НайтиУчастки(doc, false);
+    const УзлыУчастков& nodes = found ? *found : own;
     run.РезультатВыбораУчастков = СписокУчастков(window, doc, false, nodes, choose);
     run.СчетчикТочекИмпорта = 0;
     ТочкиЧертежа.clear();
-    if (run.РезультатВыбораУчастков == 2) return;
-    if (clear) {
-        if (FlexGrid* grid = window.таблицаПоля((copy - 1) * 1000 + НомерЗакладки(table))) {
-            window.ОчиститьТаблицу(grid);
-            run.РазделыИзменены = true;
-        }
-    }
+    if (run.РезультатВыбораУчастков == 2) return 2;
+    ОчиститьЦельПоОтвету(window, step);
 
     if (run.РезультатВыбораУчастков == 0) {
         const pugi::xml_node node =
@@ -113,7 +124,7 @@ void ИмпортУчастковСВыбором(MainWindowImport& window, pugi
         run.СчетчикТочекИмпорта = 0;
         ТочкиЧертежа.clear();
         window.Статус(QStringLiteral("Импорт участка..."));
-        ИмпортУчастка(window, node, position, copy, targets, true, choose);
+        read(window, node, step.Позиция, step.Копия, step.Цели, true, choose);
     } else if (run.РезультатВыбораУчастков == 1) {
         run.УчастокЗаписан = false;
         const QStringList pieces = v.ВыборУчастков.split(QStringLiteral("/*/"));
@@ -121,22 +132,37 @@ void ИмпортУчастковСВыбором(MainWindowImport& window, pugi
             run.СчетчикТочекИмпорта = 0;
             ТочкиЧертежа.clear();
             if (v.УчасткиНаРазныеВкладки && run.УчастокЗаписан) {
-                новаяКопия(window);
-                copy = копияВкладки(window);
+                НоваяКопияРаздела(window);
+                step.Копия = КопияВкладки(window);
                 run.УчастокЗаписан = false;
             }
             const long long p = pieces[i].toLongLong();
             window.Статус(QStringLiteral("Импорт участка ") + QString::number(p + 1));
-            ИмпортУчастка(window, nodes.Узел(p), position, copy, targets, false, choose);
+            read(window, nodes.Узел(p), step.Позиция, step.Копия, step.Цели, false, choose);
         }
         // Each parcel rounded the rows it wrote: the table needs no second pass.
     }
+    return run.РезультатВыбораУчастков;
+}
 
+void ЗавершитьИмпорт(MainWindowImport& window) {
     ДокументИзменен = true;
     window.ЗаголовокОкна();
     window.ПоследнийФайл();
     window.Статус(QStringLiteral("Импорт успешно завершен."));
-    run.ИмпортВыполнен = true;
+    ЗапускИмпорта.ИмпортВыполнен = true;
+}
+
+void ИмпортУчастковСВыбором(MainWindowImport& window, pugi::xml_document& doc, int mode,
+                            const ОкноВыбораИмпорта& choose) {
+    ХодИмпортаУчастков step;
+    if (!НачатьИмпортУчастков(window, mode, step)) return;
+    const ЧтениеУчастка read = [](MainWindowImport& w, const pugi::xml_node& parcel, int position, int copy,
+                                  const ЦелиИмпорта& targets, bool single, const ОкноВыбораИмпорта& c) {
+        ИмпортУчастка(w, parcel, position, copy, targets, single, c);
+    };
+    if (ИмпортВыбранныхУчастков(window, doc, step, read, choose) == 2) return;
+    ЗавершитьИмпорт(window);
 }
 
 void ИмпортУчастков(MainWindowImport& window, pugi::xml_document& doc, int mode) {

@@ -134,6 +134,17 @@ TEST_F(BoundsZones, UnifiedKindsInTableOrder) {
     EXPECT_EQ(chosen[1].Текст, "S1");
     EXPECT_TRUE(found.КонтейнерГраниц && found.КонтейнерЗон);
     EXPECT_FALSE(found.Квартал);
+
+    // The same walk finds the parcels of the register's format.
+    load("<extract><land_record n='1'/><x><forming_parcel/><land_record n='2'/></x><subject_boundary_record/>"
+         "</extract>");
+    УзлыУчастков parcels;
+    found = НайтиГраницыЗоны(doc, true, &parcels);
+    const УзлыУчастков alone = НайтиУчастки(doc, true);
+    EXPECT_EQ(parcels.Участки, alone.Участки);
+    EXPECT_EQ(parcels.Потомки, alone.Потомки);
+    EXPECT_EQ(parcels.Участки.size(), 2u);
+    EXPECT_EQ(found.Записи[0].size(), 1u);
 }
 
 TEST_F(BoundsZones, Results) {

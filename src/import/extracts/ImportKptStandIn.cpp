@@ -1,6 +1,0 @@
-// Stand-in until the importer is built: says so in the status bar, takes nothing.
-#include "import/extracts/Importers.h"
-
-void ИмпортКПТ(MainWindowImport& window, pugi::xml_document&, int) {
-    ИмпортерНеГотов(window, u"Импорт участков из кадастрового плана территории, выписки или паспорта");
-}
