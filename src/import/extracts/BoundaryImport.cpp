@@ -36,14 +36,17 @@ void читать(const pugi::xml_node& entity, const QString& label, bool egrn)
 } // namespace
 
 void ИмпортГраницЗон(MainWindowImport& window, int& copy, const pugi::xml_document& doc,
-                     const ЦелиИмпорта& targets, bool skip, bool newCopy, const ОкноВыбораГраницЗон& choose) {
+                     const ЦелиИмпорта& targets, bool skip, bool newCopy, const ОкноВыбораГраницЗон& choose,
+                     const ГраницыЗоныДокумента* given, const std::function<void()>& chosen) {
     if (skip) return;
     СостояниеВыбораГраницЗон& v = ВыборГраницЗон;
     v.ЕстьГраницаКвартала = false;
     const QString tag = window.ТегВыбраннойВкладки();
     if (!РазделыСКоординатами.value(НомерРаздела(tag))) return;
     const bool egrn = ФорматЕГРН;
-    const ГраницыЗоныДокумента found = НайтиГраницыЗоны(doc, egrn);
+    ГраницыЗоныДокумента walked;
+    if (!given) walked = НайтиГраницыЗоны(doc, egrn);
+    const ГраницыЗоныДокумента& found = given ? *given : walked;
     if (!found.ЕстьЧтоВыбрать()) return;
     v.ЕстьГраницаКвартала = bool(found.Квартал);
 
@@ -56,6 +59,7 @@ void ИмпортГраницЗон(MainWindowImport& window, int& copy, const p
         ВыборГраницОтменен = true;
         return;
     }
+    if (chosen) chosen();
     if (newCopy && !РазделПуст(window, tag, copy)) {
         window.ДобавитьРаздел(QString(), true);
         ЗапускИмпорта.РазделыИзменены = true;

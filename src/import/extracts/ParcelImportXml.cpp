@@ -7,6 +7,7 @@
 #include "geometry/DrawingRecords.h"
 #include "import/coordinates/InsertDialog.h"
 #include "import/extracts/BoundaryImport.h"
+#include "import/extracts/BoundsZones.h"
 #include "import/extracts/ContourWriter.h"
 #include "import/extracts/ImportState.h"
 #include "import/extracts/Importers.h"
@@ -88,24 +89,29 @@ void ИмпортУчастковXMLСВыбором(MainWindowImport& window, c
     }
     copy = копияВкладки(window);
     run.ТаблицаГраницУточненных = false;
-    // The table is cleared once the insertion parameters are confirmed: a
-    // cancel there leaves its rows.
     if (!ПоказатьПараметрыВставки(window)) return;
-    if (clear) {
+    run.ТипыИзДиалога = false;
+    ПоказатьСтилиИмпорта();
+    run.ДиалогТиповПоказан = true;
+    // The table is cleared once the user has chosen what comes into it: a
+    // cancel on the way leaves its rows.
+    const auto clearTable = [&] {
+        if (!clear) return;
+        clear = false;
         if (FlexGrid* grid = window.таблицаПоля((copy - 1) * 1000 + НомерЗакладки(table))) {
             window.ОчиститьТаблицу(grid);
             run.РазделыИзменены = true;
         }
-    }
-    run.ТипыИзДиалога = false;
-    ПоказатьСтилиИмпорта();
-    run.ДиалогТиповПоказан = true;
+    };
 
     v.ВыборЧастей.clear();
-    const УзлыУчастков nodes = НайтиУчастки(doc, egrn);
+    // One walk over the document finds the parcels, the block, the boundaries and the zones.
+    УзлыУчастков nodes;
+    const ГраницыЗоныДокумента found = НайтиГраницыЗоны(doc, egrn, &nodes);
     run.РезультатВыбораУчастков = СписокУчастков(window, doc, egrn, nodes, choose);
     run.СчетчикТочекИмпорта = 0;
     ТочкиЧертежа.clear();
+    if (run.РезультатВыбораУчастков != 2) clearTable();
 
     if (run.РезультатВыбораУчастков == 1) {
         run.УчастокЗаписан = false;
@@ -135,12 +141,14 @@ void ИмпортУчастковXMLСВыбором(MainWindowImport& window, c
         }
     } else {
         ВыборГраницОтменен = false;
-        if (run.ИмпортВГрафическийРаздел) ИмпортГраницЗон(window, copy, doc, targets, false, false, bounds);
+        if (run.ИмпортВГрафическийРаздел)
+            ИмпортГраницЗон(window, copy, doc, targets, false, false, bounds, &found, clearTable);
         if (ВыборГраницОтменен) return;
     }
     if (run.РезультатВыбораУчастков != 2) {
         copy = копияВкладки(window);
-        if (run.ИмпортВГрафическийРаздел) ИмпортГраницЗон(window, copy, doc, targets, false, true, bounds);
+        if (run.ИмпортВГрафическийРаздел)
+            ИмпортГраницЗон(window, copy, doc, targets, false, true, bounds, &found);
     }
 
     // The entry marks the plan modified after it records the source document.

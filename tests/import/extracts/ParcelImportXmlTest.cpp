@@ -148,14 +148,19 @@ TEST_F(ParcelImportXml, FilledTableQuestion) {
     struct Case {
         dlg::Answer answer;
         bool cancelParameters;
-        QStringList first, second; // labels of copies 1 and 2 afterwards
+        bool parcel;                  // the parcel is chosen, else the choice is cancelled
+        std::optional<QString> zones; // the boundary choice's zones; nullopt: cancelled
+        QStringList first, second;    // labels of copies 1 and 2 afterwards
     };
     const Case cases[] = {
-        {dlg::Answer::Yes, true, {"старый"}, {}}, // the rows stay until the parameters are confirmed
-        {dlg::Answer::Yes, false, {"50:1"}, {}},
-        {dlg::Answer::No, false, {"старый", "50:1"}, {}},
-        {dlg::Answer::Cancel, false, {"старый"}, {"50:1"}},
-        {dlg::Answer::Cancel, true, {"старый"}, {}},
+        // "Да" clears the rows only once something is chosen to take their place.
+        {dlg::Answer::Yes, true, true, {}, {"старый"}, {}},
+        {dlg::Answer::Yes, false, true, std::nullopt, {"50:1"}, {}},
+        {dlg::Answer::Yes, false, false, std::nullopt, {"старый"}, {}},
+        {dlg::Answer::Yes, false, false, QString("/*/0"), {"Z"}, {}},
+        {dlg::Answer::No, false, true, std::nullopt, {"старый", "50:1"}, {}},
+        {dlg::Answer::Cancel, false, true, std::nullopt, {"старый"}, {"50:1"}},
+        {dlg::Answer::Cancel, true, true, {}, {"старый"}, {}},
     };
     for (const Case& c : cases) {
         drawing();
@@ -167,14 +172,23 @@ TEST_F(ParcelImportXml, FilledTableQuestion) {
             dlg::script::modal([](QDialog&) { return int(QDialog::Rejected); });
         else
             acceptDialogs();
-        run("<KVZU>" + parcel("50:1", 0) + "</KVZU>", false, positions("/*/0"));
+        const ОкноВыбораИмпорта parcels =
+            c.parcel ? positions("/*/0") : ОкноВыбораИмпорта([] { РезультатДиалога = 0; });
+        const auto zones = c.zones;
+        run("<KVZU>" + parcel("50:1", 0) + "<Zones><Zone><AccountNumber>Z</AccountNumber>" + ring(500, 0) +
+                "</Zone></Zones></KVZU>",
+            false, parcels, [zones] {
+                РезультатДиалога = zones ? -1 : 0;
+                ВыборГраницЗон.СписокГраниц.clear();
+                if (zones) ВыборГраницЗон.СписокЗон = *zones;
+            });
         ASSERT_FALSE(messages().empty());
         EXPECT_EQ(messages()[0].text, question);
-        EXPECT_EQ(labels(1), c.first) << int(c.answer);
-        EXPECT_EQ(labels(2), c.second) << int(c.answer);
+        EXPECT_EQ(labels(1), c.first) << int(c.answer) << c.parcel;
+        EXPECT_EQ(labels(2), c.second) << int(c.answer) << c.parcel;
         // A copy added on Cancel stays added, even when nothing follows.
         EXPECT_EQ(ЭкземплярДобавлен.at(2, НомерРаздела("Чертеж")), c.answer == dlg::Answer::Cancel);
-        EXPECT_EQ(ЗапускИмпорта.ИмпортВыполнен, !c.cancelParameters);
+        EXPECT_EQ(ЗапускИмпорта.ИмпортВыполнен, !c.cancelParameters && (c.parcel || c.zones));
         EXPECT_EQ(dlg::script::pending(), 0u);
         dlg::script::clear();
     }
