@@ -9,15 +9,10 @@
 #include "import/extracts/ImportState.h"
 #include "import/extracts/Ordinates.h"
 #include "import/extracts/ParcelImport.h"
+#include "import/extracts/PlanImport.h"
 #include "mainwindow/MainWindowImport.h"
 
 namespace {
-
-int копияВкладки(const MainWindowImport& window) {
-    const int copy =
-        int(ЦелоеОграниченное(ЧислоИзЦифр(window.ЗаголовокВкладки(window.ВыбраннаяВкладка())), 0, 1000000));
-    return copy == 0 ? 1 : copy;
-}
 
 void очиститьТочки() {
     ТочкиЧертежа.clear();
@@ -61,9 +56,8 @@ void ИмпортГраницЗон(MainWindowImport& window, int& copy, const p
     }
     if (chosen) chosen();
     if (newCopy && !РазделПуст(window, tag, copy)) {
-        window.ДобавитьРаздел(QString(), true);
-        ЗапускИмпорта.РазделыИзменены = true;
-        copy = копияВкладки(window);
+        НоваяКопияРаздела(window);
+        copy = КопияВкладки(window);
     }
     очиститьТочки();
 
@@ -86,7 +80,7 @@ void ИмпортГраницЗон(MainWindowImport& window, int& copy, const p
         // The block boundary and the zones go into the table before the boundaries.
         if (!ТочкиЧертежа.empty()) {
             ЗаписатьКонтурыВРазделы(window, targets, copy);
-            copy = копияВкладки(window);
+            copy = КопияВкладки(window);
             очиститьТочки();
         }
         if (egrn || found.КонтейнерГраниц) {

@@ -13,6 +13,7 @@
 #include "import/extracts/Importers.h"
 #include "import/extracts/ParcelImport.h"
 #include "import/extracts/ParcelLists.h"
+#include "import/extracts/PlanImport.h"
 #include "import/extracts/SingleLandUse.h"
 #include "import/extracts/StyleDialog.h"
 #include "mainwindow/Copies.h"
@@ -23,18 +24,6 @@
 #include <QStringList>
 
 namespace {
-
-// The copy number of the selected tab: the digits of its caption, 1 without any.
-int копияВкладки(const MainWindowImport& window) {
-    const int copy =
-        int(ЦелоеОграниченное(ЧислоИзЦифр(window.ЗаголовокВкладки(window.ВыбраннаяВкладка())), 0, 1000000));
-    return copy == 0 ? 1 : copy;
-}
-
-void новаяКопия(MainWindowImport& window) {
-    window.ДобавитьРаздел(QString(), true);
-    ЗапускИмпорта.РазделыИзменены = true;
-}
 
 // The format flag of a run, raised while the run lasts and lowered by every way out.
 class ФлагРежима {
@@ -61,7 +50,7 @@ void ИмпортУчастковXMLСВыбором(MainWindowImport& window, c
 
     const QString tag = window.ТегВыбраннойВкладки();
     const int section = НомерРаздела(tag);
-    int copy = копияВкладки(window);
+    int copy = КопияВкладки(window);
     const int position = targets.Позиция(tag);
     if (position < 0) {
         dlg::warning(
@@ -70,7 +59,7 @@ void ИмпортУчастковXMLСВыбором(MainWindowImport& window, c
                            "КПТ. Выберите графический раздел и повторите операцию."));
         return;
     }
-    if (section >= 0 && !ЭкземплярДобавлен.at(copy, section)) новаяКопия(window);
+    if (section >= 0 && !ЭкземплярДобавлен.at(copy, section)) НоваяКопияРаздела(window);
     window.УбратьКомбо();
     run.ИмпортВГрафическийРаздел = ГрафическиеРазделы.value(section);
 
@@ -85,9 +74,9 @@ void ИмпортУчастковXMLСВыбором(MainWindowImport& window, c
         if (a == dlg::Answer::Yes)
             clear = true;
         else if (a != dlg::Answer::No)
-            новаяКопия(window);
+            НоваяКопияРаздела(window);
     }
-    copy = копияВкладки(window);
+    copy = КопияВкладки(window);
     run.ТаблицаГраницУточненных = false;
     if (!ПоказатьПараметрыВставки(window)) return;
     run.ТипыИзДиалога = false;
@@ -120,8 +109,8 @@ void ИмпортУчастковXMLСВыбором(MainWindowImport& window, c
             run.СчетчикТочекИмпорта = 0;
             ТочкиЧертежа.clear();
             if (v.УчасткиНаРазныеВкладки && run.УчастокЗаписан) {
-                новаяКопия(window);
-                copy = копияВкладки(window);
+                НоваяКопияРаздела(window);
+                copy = КопияВкладки(window);
                 run.УчастокЗаписан = false;
             }
             const long long p = pieces[i].toLongLong();
@@ -146,17 +135,12 @@ void ИмпортУчастковXMLСВыбором(MainWindowImport& window, c
         if (ВыборГраницОтменен) return;
     }
     if (run.РезультатВыбораУчастков != 2) {
-        copy = копияВкладки(window);
+        copy = КопияВкладки(window);
         if (run.ИмпортВГрафическийРаздел)
             ИмпортГраницЗон(window, copy, doc, targets, false, true, bounds, &found);
     }
 
-    // The entry marks the plan modified after it records the source document.
-    ДокументИзменен = true;
-    run.ИмпортВыполнен = true;
-    window.ЗаголовокОкна();
-    window.ПоследнийФайл();
-    window.Статус(QStringLiteral("Импорт успешно завершен."));
+    ЗавершитьИмпорт(window);
 }
 
 void ИмпортУчастковXML(MainWindowImport& window, pugi::xml_document& doc) {

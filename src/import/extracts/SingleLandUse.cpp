@@ -8,6 +8,7 @@
 #include "import/extracts/ImportState.h"
 #include "import/extracts/Ordinates.h"
 #include "import/extracts/ParcelImport.h"
+#include "import/extracts/PlanImport.h"
 #include "mainwindow/MainWindowImport.h"
 
 #include <QStringList>
@@ -25,12 +26,6 @@ struct Член {
     pugi::xml_node узел;
     QString подпись;
 };
-
-int копияВкладки(const MainWindowImport& window) {
-    const int copy =
-        int(ЦелоеОграниченное(ЧислоИзЦифр(window.ЗаголовокВкладки(window.ВыбраннаяВкладка())), 0, 1000000));
-    return copy == 0 ? 1 : copy;
-}
 
 } // namespace
 
@@ -79,9 +74,8 @@ void ИмпортКонтуров(MainWindowImport& window, const pugi::xml_node
         ЧитатьОрдинаты(entity, member.подпись);
         if (!v.УчасткиНаРазныеВкладки) continue;
         if (ТочкиЧертежа.empty()) continue; // a member without ordinates takes no copy
-        window.ДобавитьРаздел(QString(), true);
-        run.РазделыИзменены = true;
-        copy = копияВкладки(window);
+        НоваяКопияРаздела(window);
+        copy = КопияВкладки(window);
         ЗаписатьКонтурыВРазделы(window, targets, copy);
         ТочкиЧертежа.clear();
         run.СчетчикТочекИмпорта = 0;
