@@ -6,11 +6,13 @@
 // the point table's write left out (no grid), the peak memory, and the whole
 // run into a real main window. The same time and memory for a newer plan of
 // 40 MB under the sample's own version 08 envelope, its block boundary and
-// boundaries chosen too. A construction-object document of 50,000 contour
-// units (50 spatial elements) and 5,000 parcel numbers: loading and every field
-// rule, the contour through the engine into the points table, over a window of
-// plain tables; and how the time a unit grows from 10,000 to 50,000 units.
-// Run: scripts/bench extract_import
+// boundaries chosen too, and for the register's own plan of territory (the
+// v11 sample of the shared reference set, else one made of the test slice):
+// every parcel, boundary and zone chosen. A construction-object document of
+// 50,000 contour units (50 spatial elements) and 5,000 parcel numbers: loading
+// and every field rule, the contour through the engine into the points table,
+// over a window of plain tables; and how the time a unit grows from 10,000 to
+// 50,000 units. Run: scripts/bench extract_import
 #include "../tests/fuzz/TablesWindow.h"
 #include "BenchSupport.h"
 #include "BenchWindow.h"
@@ -24,6 +26,7 @@
 #include "import/extracts/ExtractXml.h"
 #include "import/extracts/ImportOks.h"
 #include "import/extracts/ImportState.h"
+#include "import/extracts/ParcelImportXml.h"
 #include "import/extracts/PlanImport.h"
 #include "import/extracts/PlanImportNew.h"
 #include "import/extracts/frmXMLDial.h"
@@ -40,6 +43,7 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <vector>
+#include <zip.h>
 
 namespace {
 
@@ -186,6 +190,66 @@ void tickAllBounds() {
     РезультатДиалога = -1;
 }
 
+// ---- the register's own plan of territory ----
+
+// The v11 plan of the shared reference set (about 11.7 MB), unpacked from its
+// archive; without the set, one made of the test slice's records repeated to
+// about 12 MB.
+QString unifiedPlanFile() {
+    const QString path = bench::folder().path() + QStringLiteral("/egrn_kpt_v11.xml");
+    if (QFile::exists(path)) return path;
+    const QString source = QStringLiteral(ZVT_SOURCE_DIR);
+    QByteArray xml;
+    for (const QString& candidate : {source + QStringLiteral("/../shared/reference/samples/"),
+                                     source + QStringLiteral("/../../shared/reference/samples/")}) {
+        const QByteArray zipPath =
+            QFile::encodeName(candidate + QStringLiteral("KPT_v11_78-34-0436501_2021-06-02_kpt11.xml.zip"));
+        int code = 0;
+        zip_t* archive = zip_open(zipPath.constData(), ZIP_RDONLY, &code);
+        if (!archive) continue;
+        zip_stat_t st;
+        if (zip_stat_index(archive, 0, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+            if (zip_file_t* f = zip_fopen_index(archive, 0, 0)) {
+                xml.resize(qsizetype(st.size));
+                if (zip_fread(f, xml.data(), st.size) != zip_int64_t(st.size)) xml.clear();
+                zip_fclose(f);
+            }
+        }
+        zip_close(archive);
+        if (!xml.isEmpty()) break;
+    }
+    if (xml.isEmpty()) {
+        QFile slice(source + QStringLiteral("/tests/fixtures/import/territory/egrn_kpt_v11_cut.xml"));
+        slice.open(QIODevice::ReadOnly);
+        const QByteArray s = slice.readAll();
+        const qsizetype from = s.indexOf("<land_records>") + 14, to = s.indexOf("</land_records>");
+        const QByteArray records = s.mid(from, to - from);
+        xml = s.left(from);
+        for (int copy = 0; xml.size() < 12 * kMiB; ++copy) {
+            QByteArray r = records;
+            r.replace("<cad_number>78:34:0436501:", "<cad_number>78:34:" + QByteArray::number(copy) + ":");
+            xml += r;
+        }
+        xml += s.mid(to);
+    }
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(xml);
+    return path;
+}
+
+// The whole run of the register's plan: the file read once, every parcel,
+// boundary and zone chosen.
+long long importUnified(MainWindowImport& window, const QString& path) {
+    scriptDialogs(false);
+    pugi::xml_document doc;
+    if (!ЗагрузитьФайлXML(doc, path).ok()) return -1;
+    ЗапускИмпорта.НачатьЗапуск();
+    ИмпортУчастковXMLСВыбором(window, doc, true, tickAll, tickAllBounds);
+    ТочкиЧертежа.clear();
+    return ЗапускИмпорта.ИмпортВыполнен ? 1 : 0;
+}
+
 // The whole run of a newer plan: the file read once, then the importer.
 long long importNewInto(MainWindowImport& window, const QString& path) {
     scriptDialogs(false);
@@ -215,6 +279,9 @@ int measurePeak(const char* what, const QString& path) {
     if (std::strcmp(what, "parse") == 0) {
         pugi::xml_document doc;
         doc.load_file(path.toLocal8Bit().constData());
+    } else if (std::strcmp(what, "unified") == 0) {
+        CountingWindow window;
+        importUnified(window, path);
     } else if (std::strcmp(what, "run08") == 0) {
         CountingWindow window;
         importNewInto(window, path);
@@ -335,11 +402,25 @@ int main(int argc, char** argv) {
                     },
                     nullptr},
                    5);
+    const QString unified = unifiedPlanFile();
+    CountingWindow countingUnified;
+    long long importedUnified = 0;
+    bench::compare("extract_import/unified",
+                   "register's plan of territory: import without the grid write / bare parse", 1.5,
+                   {nullptr, [&] { importedUnified = importUnified(countingUnified, unified); }, nullptr},
+                   {nullptr,
+                    [&] {
+                        pugi::xml_document doc;
+                        doc.load_file(unified.toLocal8Bit().constData());
+                    },
+                    nullptr},
+                   5);
     registerObject(10000, 7);
     registerObject(50000, 5);
     bench::runAndReport();
     if (imported != 1) std::printf("the import took nothing: NOT MET\n");
     if (importedNew != 1) std::printf("the newer plan's import took nothing: NOT MET\n");
+    if (importedUnified != 1) std::printf("the register's plan imported nothing: NOT MET\n");
     const auto& c = bench::comparisons();
     // The object cases are the last two registered.
     const bench::Comparison* c10 = c.size() >= 2 ? c[c.size() - 2].get() : nullptr;
@@ -371,6 +452,18 @@ int main(int argc, char** argv) {
                 "newer plan: peak memory of the run above the bare parse's / file size",
                 double(runNew - parseNew) / newFile, 2,
                 bench::format("%.1f MiB against %.1f MiB", double(runNew) / 1024, double(parseNew) / 1024));
+    }
+
+    {
+        const double size = double(QFile(unified).size()) / 1024;
+        std::printf("register's plan: %.1f MiB, %lld parcels imported\n", size / 1024,
+                    countingUnified.parcels);
+        const qint64 runU = peakOf(argv[0], "unified", unified), parseU = peakOf(argv[0], "parse", unified);
+        if (runU > 0 && parseU > 0)
+            bench::printRatio(
+                "register's plan: peak memory of the run above the bare parse's / file size",
+                double(runU - parseU) / size, 2,
+                bench::format("%.1f MiB against %.1f MiB", double(runU) / 1024, double(parseU) / 1024));
     }
 
     // Into a real main window, grid write included: against the bare parse, and 10 MB against 40 MB.

@@ -145,11 +145,13 @@ bool utf16Bom(const QByteArray& b) {
     // A UTF-8 file is read straight into the buffer the document parses in
     // place and keeps: no copy of a file of many megabytes. Any other file,
     // and the message of a failed parse, take the general road below.
-    const QByteArray head = f.peek(65536);
+    // A byte-order mark of UTF-8 (the registry writes one) is skipped by the parser.
+    const QByteArray peeked = f.peek(65536);
+    const QByteArray head = peeked.startsWith("\xEF\xBB\xBF") ? peeked.mid(3) : peeked;
     const bool declared = !head.startsWith("<?xml") || head.contains("?>");
     const std::string encoding = кодировкаОбъявления(head);
-    if (declared && !utf16Bom(head) && !head.startsWith("\xEF\xBB\xBF") &&
-        (encoding.empty() || encoding == "utf-8" || encoding == "utf8") && f.size() > 0) {
+    if (declared && !utf16Bom(head) && (encoding.empty() || encoding == "utf-8" || encoding == "utf8") &&
+        f.size() > 0) {
         const size_t size = size_t(f.size());
         void* buffer = pugi::get_memory_allocation_function()(size);
         if (buffer && f.read(static_cast<char*>(buffer), qint64(size)) == qint64(size)) {

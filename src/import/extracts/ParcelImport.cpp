@@ -4,9 +4,9 @@
 #include "geometry/DrawingRecords.h"
 #include "import/extracts/ContourWriter.h"
 #include "import/extracts/ExtractXml.h"
-#include "import/extracts/ImportContours.h"
 #include "import/extracts/ImportState.h"
 #include "import/extracts/Ordinates.h"
+#include "import/extracts/SingleLandUse.h"
 #include "mainwindow/MainWindowImport.h"
 
 #include <QStringList>
@@ -159,7 +159,7 @@ void читатьКонтуры(const pugi::xml_node& child, const QString& numb
 } // namespace
 
 void ИмпортУчастка(MainWindowImport& window, const pugi::xml_node& parcel, int position, int copy,
-                   const ЦелиИмпорта& targets, bool single, const ОкноВыбораИмпорта& choose) {
+                   const ЦелиИмпорта& targets, bool /*single*/, const ОкноВыбораИмпорта& choose) {
     СостояниеИмпорта& run = ЗапускИмпорта;
     const СостояниеВыбораУчастков& v = ВыборИмпорта;
     const ОкноВыбораИмпорта chooser = choose ? choose : ОкноВыбораУчастков(window);
@@ -185,8 +185,10 @@ void ИмпортУчастка(MainWindowImport& window, const pugi::xml_node& 
         } else if (name == "Entity_Spatial" || name == "EntitySpatial") {
             if (v.ИмпортКоординатУчастка) ЧитатьОрдинаты(child, number);
         } else if (name == "CompositionEZ") {
-            if (!v.УчасткиНаРазныеВкладки)
-                ИмпортКонтуров(window, parcel, child, number, copy, position, targets, single);
+            if (!v.УчасткиНаРазныеВкладки) {
+                int membersCopy = copy; // the members go with the parcel: no copy of their own
+                ИмпортКонтуров(window, child, number, membersCopy, targets, chooser);
+            }
         }
     }
     if (ТочкиЧертежа.empty()) return;

@@ -3,6 +3,7 @@
 #include "platform/Cp1251.h"
 #include "testsupport.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 TEST(ExtractXml, LoadsUtf8AndWindows1251AndDropsBlankTextAndComments) {
@@ -42,6 +43,34 @@ TEST(ExtractXml, MalformedInputFailsWithTheParsersCodeAndAPlace) {
     }
     pugi::xml_document doc;
     EXPECT_FALSE(ЗагрузитьФайлXML(doc, testsupport::home() + "/missing.xml").ok());
+}
+
+TEST(ExtractXml, AFileWithAByteOrderMarkIsReadLikeOneWithout) {
+    // The register's own files begin with the UTF-8 mark; a mark before a
+    // windows-1251 declaration still leads to the transcoding.
+    const QByteArray bom = "\xEF\xBB\xBF";
+    struct Case {
+        QByteArray bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {bom + "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<a><б>да</б></a>", "да"},
+        {bom + "<a><б>да</б></a>", "да"},
+        {bom + "<?xml version=\"1.0\" encoding=\"windows-1251\"?><a><б>" +
+             cp1251::encode(QStringLiteral("нет")) + "</б></a>",
+         "нет"},
+    };
+    for (const Case& c : cases) {
+        const QString path = testsupport::home() + "/bom.xml";
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        pugi::xml_document doc;
+        ASSERT_TRUE(ЗагрузитьФайлXML(doc, path).ok()) << c.bytes.constData();
+        EXPECT_STREQ(doc.document_element().name(), "a");
+        EXPECT_EQ(ТекстУзла(doc.document_element()), QString::fromUtf8(c.text));
+    }
 }
 
 TEST(ExtractXml, DeepNestingIsLoadedAndWalkedWithoutRecursion) {

@@ -150,15 +150,14 @@ TEST_F(ImportEntry, BadFilesAndRefusedKindsChangeNothing) {
     EXPECT_FALSE(ДокументИзменен);
 }
 
-TEST_F(ImportEntry, AnImporterStillToComeSaysSoAndTheFilterPositionIsKept) {
+TEST_F(ImportEntry, ARefusingImporterKeepsThePlanAndTheFilterPosition) {
     settings::save("User", "iImpExt1", "2");
     form->ЗаголовокОкна();
     const QString title = form->windowTitle();
+    // The parcels of a newer format refuse a section that is not a drawing.
     run({writeFile("kvzu.xml", "<KVZU><Parcels/></KVZU>")});
-    ASSERT_FALSE(dlg::script::asked().empty());
-    EXPECT_TRUE(messages().empty());
-    EXPECT_TRUE(status().contains("импорт будет доступен в следующей версии программы"))
-        << status().toStdString();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(messages()[0].text.startsWith("В данный раздел")) << messages()[0].text.toStdString();
     EXPECT_EQ(settings::get("User", "iImpExt1"), "2");
     // Nothing was taken: the plan is not marked modified.
     EXPECT_FALSE(ДокументИзменен);
