@@ -155,7 +155,11 @@ pugi::xml_node НомерЗаписи(const pugi::xml_node& record, const Вид
     size_t level = 0;
     while (true) {
         pugi::xml_node& n = at[level];
-        while (n && !isElement(n, kind.КНомеру[level]))
+        const auto step = [&](const pugi::xml_node& e) {
+            return isElement(e, kind.КНомеру[level]) ||
+                   (level == 0 && !kind.ИначеПервый.empty() && isElement(e, kind.ИначеПервый));
+        };
+        while (n && !step(n))
             n = n.next_sibling();
         if (n) {
             if (level + 1 == depth) return n;

@@ -24,6 +24,8 @@ struct ВидЗаписиГраниц {
     std::string_view Родитель;
     std::array<std::string_view, 3> КНомеру;
     bool Зона;
+    // Another name the first step may have (empty: none).
+    std::string_view ИначеПервый = {};
 };
 
 // The older plans: boundaries, then zones.
@@ -40,7 +42,12 @@ inline constexpr ВидЗаписиГраниц ВидыЗаписейЕГРН[]
      {},
      {"b_object_inhabited_locality_boundary", "b_object", "reg_numb_border"},
      false},
-    {"coastline_record", {}, {"b_object_coastline", "b_object", "reg_numb_border"}, false},
+    // Registry files also carry a coastline's number under the zone object.
+    {"coastline_record",
+     {},
+     {"b_object_coastline", "b_object", "reg_numb_border"},
+     false,
+     "b_object_zones_and_territories"},
     {"zones_and_territories_record",
      {},
      {"b_object_zones_and_territories", "b_object", "reg_numb_border"},

@@ -106,13 +106,15 @@ TEST_F(BoundaryImport, UnifiedRegisterPlan) {
     ASSERT_TRUE(ЗагрузитьФайлXML(doc, fixture("territory/egrn_kpt_v11_cut.xml")).ok());
     // Boxes 4 and 6 are the second municipal boundary and the locality without
     // a number; zone 3 has three contours, zone 1 one numbered contour.
-    run(doc, true, answer("/*/3/*/5/*/4", "/*/2/*/0", true));
-    // The sample's coastlines keep their number elsewhere than their kind's
-    // path and are not offered.
-    EXPECT_EQ(offered.bounds, "/*/78:00-1.1/*/47:00-1.2/*/78:34-2.1/*/78:34-2.2/*/78:34-2.3/*/Граница 6");
+    // Box 7 is a coastline whose number stands under the zone object, as in
+    // the registry's files.
+    run(doc, true, answer("/*/3/*/5/*/4/*/6", "/*/2/*/0", true));
+    EXPECT_EQ(offered.bounds, "/*/78:00-1.1/*/47:00-1.2/*/78:34-2.1/*/78:34-2.2/*/78:34-2.3/*/Граница 6"
+                              "/*/78:34-5.2/*/78:34-5.9");
     EXPECT_EQ(offered.zones, "/*/78:34-7.113/*/78:00-6.12/*/78:34-6.900");
-    EXPECT_EQ(labels(), QStringList({"78:34:0436501", "78:34-6.900(1)", "78:34-6.900(2)", "78:34-6.900",
-                                     "78:34-7.113(1)", "78:34-2.2(1)", "78:34-2.2(2)", "Граница 6"}));
+    EXPECT_EQ(labels(),
+              QStringList({"78:34:0436501", "78:34-6.900(1)", "78:34-6.900(2)", "78:34-6.900",
+                           "78:34-7.113(1)", "78:34-2.2(1)", "78:34-2.2(2)", "Граница 6", "78:34-5.2(1)"}));
 }
 
 TEST_F(BoundaryImport, EachChoiceReadsItsOwnRecord) {

@@ -109,6 +109,8 @@ TEST_F(BoundsZones, UnifiedKindsInTableOrder) {
                "</reg_numb_border></b_object></" + object + "></" + kind + ">";
     };
     load("<extract><coastline_boundaries>" + record("coastline_record", "b_object_coastline", "C1") +
+         // registry files also put a coastline's number under the zone object
+         record("coastline_record", "b_object_zones_and_territories", "C2") +
          "</coastline_boundaries><municipal_boundaries>" +
          record("municipal_boundary_record", "b_object_municipal_boundary", "M1") +
          record("municipal_boundary_record", "b_object_municipal_boundary", "") +
@@ -124,8 +126,8 @@ TEST_F(BoundsZones, UnifiedKindsInTableOrder) {
     Window w;
     w.tickBoundaries = "/*/2/*/0";
     EXPECT_EQ(choose(true, w), 1);
-    EXPECT_EQ(w.boundaries, "/*/S1/*/M1/*/Граница 4/*/L1/*/C1");
-    EXPECT_EQ(w.zones, "/*/Зона 7");
+    EXPECT_EQ(w.boundaries, "/*/S1/*/M1/*/Граница 4/*/L1/*/C1/*/C2");
+    EXPECT_EQ(w.zones, "/*/Зона 8");
     const std::vector<ПунктГраницЗон> chosen = ВыбранныеПункты(ВыборГраницЗон.СписокГраниц, items.Границы);
     ASSERT_EQ(chosen.size(), 2u);
     EXPECT_EQ(std::string(found.Виды()[chosen[0].Вид].Запись), "municipal_boundary_record");
