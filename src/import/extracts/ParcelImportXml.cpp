@@ -129,9 +129,10 @@ void ИмпортУчастковXMLСВыбором(MainWindowImport& window, c
             if (run.УчастокЕЗП && v.УчасткиНаРазныеВкладки) ИмпортЕЗП(window, node, copy, targets, choose);
         }
     } else {
+        // Without a parcel and with nothing else to offer, the run took nothing.
+        if (!run.ИмпортВГрафическийРаздел || !found.ЕстьЧтоВыбрать()) return;
         ВыборГраницОтменен = false;
-        if (run.ИмпортВГрафическийРаздел)
-            ИмпортГраницЗон(window, copy, doc, targets, false, false, bounds, &found, clearTable);
+        ИмпортГраницЗон(window, copy, doc, targets, false, false, bounds, &found, clearTable);
         if (ВыборГраницОтменен) return;
     }
     if (run.РезультатВыбораУчастков != 2) {

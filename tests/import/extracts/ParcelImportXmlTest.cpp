@@ -269,17 +269,25 @@ TEST_F(ParcelImportXml, SingleLandUseAfterOneParcel) {
     }
 }
 
-TEST_F(ParcelImportXml, NoParcelChosenAndTheBoundaryChoiceCancelled) {
-    drawing();
-    acceptDialogs();
-    ДокументИзменен = false;
-    run("<KPT>" + parcel("50:1", 0) + "<Zones><Zone><AccountNumber>1</AccountNumber>" + ring(0, 0) +
-            "</Zone></Zones></KPT>",
-        false, [] { РезультатДиалога = 0; });
-    EXPECT_TRUE(ВыборГраницОтменен);
-    EXPECT_FALSE(ЗапускИмпорта.ИмпортВыполнен);
-    EXPECT_NE(status(), "Импорт успешно завершен.");
-    EXPECT_EQ(labels(), QStringList());
+TEST_F(ParcelImportXml, NoParcelChosenAndNoBoundaryTaken) {
+    // The boundary choice cancelled, or a plan that offers nothing besides its
+    // parcels: the run took nothing and says no success.
+    const QByteArray zones = "<Zones><Zone><AccountNumber>1</AccountNumber>" + ring(0, 0) + "</Zone></Zones>";
+    for (const QByteArray& rest : {zones, QByteArray()}) {
+        if (rest.isEmpty()) { // a fresh window for the second case
+            TearDown();
+            SetUp();
+        }
+        drawing();
+        acceptDialogs();
+        ДокументИзменен = false;
+        ВыборГраницОтменен = false;
+        run("<KPT>" + parcel("50:1", 0) + rest + "</KPT>", false, [] { РезультатДиалога = 0; });
+        EXPECT_EQ(ВыборГраницОтменен, !rest.isEmpty());
+        EXPECT_FALSE(ЗапускИмпорта.ИмпортВыполнен);
+        EXPECT_NE(status(), "Импорт успешно завершен.");
+        EXPECT_EQ(labels(), QStringList());
+    }
 }
 
 TEST_F(ParcelImportXml, TheRegisterFormatWithItsWindows) {
