@@ -43,11 +43,9 @@ class Писатель {
         if (row_ >= rows_ || dry_) return; // a row past the end comes empty
         for (int c = 1; c < grid_.Cols(); ++c) {
             grid_.setTextMatrix(row_, c, QString());
-            grid_.setRow(row_);
-            grid_.setCol(c);
-            grid_.setCellPicture(QPixmap());
-            grid_.setCellBackColor(0);
-            grid_.setCellForeColor(0);
+            grid_.setCellPictureAt(row_, c, QPixmap());
+            grid_.setCellBackColorAt(row_, c, 0);
+            grid_.setCellForeColorAt(row_, c, 0);
         }
     }
 
@@ -67,7 +65,7 @@ class Писатель {
         const auto style = [this](int col, const QString& text) {
             if (col <= 0) return;
             grid_.setTextMatrix(row_, col, text);
-            ОформитьЯчейкуСтиля(grid_, row_, col);
+            ОформитьЯчейкуСтиляНаМесте(grid_, row_, col);
         };
         if (c_.Контур > 0) put(c_.Контур, p.Контур);
         grid_.setTextMatrix(row_, c_.Имя, p.Имя);
@@ -79,7 +77,7 @@ class Писатель {
         if (c_.Знак > 0) {
             // A circle's radius written into the same column stays.
             if (c_.Знак == c_.Радиус && !grid_.TextMatrix(row_, c_.Знак).isEmpty())
-                ОформитьЯчейкуСтиля(grid_, row_, c_.Знак);
+                ОформитьЯчейкуСтиляНаМесте(grid_, row_, c_.Знак);
             else
                 style(c_.Знак, p.Знак);
         }

@@ -15,22 +15,28 @@ void ОформитьЯчейкуСтиля(FlexGrid& grid, int row, int column)
     ПодъемЗагрузкиТаблицы guard;
     grid.setRow(row);
     grid.setCol(column);
-    grid.setCellPicture(QPixmap());
+    ОформитьЯчейкуСтиляНаМесте(grid, row, column);
+}
+
+void ОформитьЯчейкуСтиляНаМесте(FlexGrid& grid, int row, int column) {
+    if (row < 0 || row >= grid.Rows() || column < 0 || column >= grid.Cols()) return;
+    ПодъемЗагрузкиТаблицы guard;
+    grid.setCellPictureAt(row, column, QPixmap());
     const QString caption = grid.TextMatrix(0, column);
     const QString text = grid.TextMatrix(row, column);
     if (caption == QStringLiteral("Цвет точки") || caption == QStringLiteral("Цвет линии")) {
         // A background of 0 gives the cell the grid's own colour back, so black is written as 1.
         OleColor back = OleColor(ЦветПоИмени(text));
         if (back == 0) back = 1;
-        grid.setCellBackColor(back);
-        grid.setCellForeColor(OleColor(КонтрастныйЦвет(int(back))));
+        grid.setCellBackColorAt(row, column, back);
+        grid.setCellForeColorAt(row, column, OleColor(КонтрастныйЦвет(int(back))));
     } else if (caption == QStringLiteral("Тип линии") || caption == QStringLiteral("Тип точки")) {
         const bool line = caption == QStringLiteral("Тип линии");
         const int n = НомерКартинкиСтиля(text, line);
         if (n > 0) {
-            grid.setCellPicture(ImageToch(line ? 2 : 1).ListImages(n));
+            grid.setCellPictureAt(row, column, ImageToch(line ? 2 : 1).ListImages(n));
             // Beside the word, at the right edge, whatever alignment the cell had before.
-            grid.setCellPictureAlignment(7);
+            grid.setCellPictureAlignmentAt(row, column, 7);
         }
     }
 }

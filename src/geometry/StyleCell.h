@@ -11,3 +11,5 @@ int НомерКартинкиСтиля(const QString& word, bool isLine);
 // Dresses cell (row, column) by the caption of its column in header row 0 and
 // leaves it the current cell; cells of other columns keep their look.
 void ОформитьЯчейкуСтиля(FlexGrid& grid, int row, int column);
+// The same, the cursor left where it is (writers of many rows).
+void ОформитьЯчейкуСтиляНаМесте(FlexGrid& grid, int row, int column);

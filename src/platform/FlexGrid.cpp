@@ -421,9 +421,13 @@ OleColor FlexGrid::CellBackColor() const {
 }
 
 void FlexGrid::setCellBackColor(OleColor color) {
-    if (FlexCell* c = cells_->cell(row_, col_)) {
+    setCellBackColorAt(row_, col_, color);
+}
+
+void FlexGrid::setCellBackColorAt(int row, int col, OleColor color) {
+    if (FlexCell* c = cells_->cell(row, col)) {
         c->back = color;
-        cells_->cellChanged(row_, col_);
+        cells_->cellChanged(row, col);
     }
 }
 
@@ -433,9 +437,13 @@ OleColor FlexGrid::CellForeColor() const {
 }
 
 void FlexGrid::setCellForeColor(OleColor color) {
-    if (FlexCell* c = cells_->cell(row_, col_)) {
+    setCellForeColorAt(row_, col_, color);
+}
+
+void FlexGrid::setCellForeColorAt(int row, int col, OleColor color) {
+    if (FlexCell* c = cells_->cell(row, col)) {
         c->fore = color;
-        cells_->cellChanged(row_, col_);
+        cells_->cellChanged(row, col);
     }
 }
 
@@ -445,9 +453,13 @@ QPixmap FlexGrid::CellPicture() const {
 }
 
 void FlexGrid::setCellPicture(const QPixmap& picture) {
-    if (FlexCell* c = cells_->cell(row_, col_)) {
+    setCellPictureAt(row_, col_, picture);
+}
+
+void FlexGrid::setCellPictureAt(int row, int col, const QPixmap& picture) {
+    if (FlexCell* c = cells_->cell(row, col)) {
         c->picture = picture;
-        cells_->cellChanged(row_, col_);
+        cells_->cellChanged(row, col);
     }
 }
 
@@ -457,9 +469,13 @@ int FlexGrid::CellPictureAlignment() const {
 }
 
 void FlexGrid::setCellPictureAlignment(int alignment) {
-    if (FlexCell* c = cells_->cell(row_, col_)) {
+    setCellPictureAlignmentAt(row_, col_, alignment);
+}
+
+void FlexGrid::setCellPictureAlignmentAt(int row, int col, int alignment) {
+    if (FlexCell* c = cells_->cell(row, col)) {
         c->pictureAlignment = qint8(std::clamp(alignment, 0, 9));
-        cells_->cellChanged(row_, col_);
+        cells_->cellChanged(row, col);
     }
 }
 

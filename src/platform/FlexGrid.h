@@ -81,6 +81,11 @@ class FlexGrid : public QTableView {
     void setCellPicture(const QPixmap& picture);
     int CellPictureAlignment() const; // 0..8 left/centre/right × top/centre/bottom, 9 stretch
     void setCellPictureAlignment(int alignment);
+    // The same attributes of any cell, the cursor left where it is.
+    void setCellBackColorAt(int row, int col, OleColor color);
+    void setCellForeColorAt(int row, int col, OleColor color);
+    void setCellPictureAt(int row, int col, const QPixmap& picture);
+    void setCellPictureAlignmentAt(int row, int col, int alignment);
 
     // Colours of the grid: data cells' background, fixed cells' text.
     OleColor BackColor() const { return backColor_; }
