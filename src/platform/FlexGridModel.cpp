@@ -77,8 +77,16 @@ FlexCell* FlexGridModel::cell(int row, int col) {
 
 void FlexGridModel::cellChanged(int row, int col) {
     if (row >= 1 && col >= 1) {
-        const QModelIndex i = index(row - 1, col - 1);
-        Q_EMIT dataChanged(i, i);
+        PendingCells& p = pendingCells_;
+        if (p.top < 0) {
+            p = {row - 1, col - 1, row - 1, col - 1};
+        } else {
+            p.top = std::min(p.top, row - 1);
+            p.left = std::min(p.left, col - 1);
+            p.bottom = std::max(p.bottom, row - 1);
+            p.right = std::max(p.right, col - 1);
+        }
+        announceLater();
     } else if (row == 0 && col >= 1) {
         headerChanged(Qt::Horizontal, col - 1);
     } else if (col == 0 && row >= 1) {
@@ -90,6 +98,10 @@ void FlexGridModel::headerChanged(Qt::Orientation orientation, int section) {
     Pending& p = pending_[orientation == Qt::Horizontal ? 0 : 1];
     p.first = p.first < 0 ? section : std::min(p.first, section);
     p.last = std::max(p.last, section);
+    announceLater();
+}
+
+void FlexGridModel::announceLater() {
     if (announcing_) return;
     announcing_ = true;
     QMetaObject::invokeMethod(this, &FlexGridModel::announceHeaders, Qt::QueuedConnection);
@@ -97,6 +109,12 @@ void FlexGridModel::headerChanged(Qt::Orientation orientation, int section) {
 
 void FlexGridModel::announceHeaders() {
     announcing_ = false;
+    const PendingCells c = pendingCells_;
+    pendingCells_ = {};
+    // Rows or columns removed since are left out.
+    const int lastRow = std::min(c.bottom, rowCount() - 1), lastCol = std::min(c.right, columnCount() - 1);
+    if (c.top >= 0 && c.top <= lastRow && c.left <= lastCol)
+        Q_EMIT dataChanged(index(c.top, c.left), index(lastRow, lastCol));
     for (int i = 0; i < 2; ++i) {
         Pending p = pending_[i];
         pending_[i] = {};

@@ -51,13 +51,18 @@ class FlexGridModel : public QAbstractTableModel {
     static QVariant cellData(const FlexCell& c, int role);
 
   private:
-    // Header cells changed together (all the numbers of a table) are
-    // announced once, when the event loop runs next.
+    // Cells and header cells changed together (a table written row by row,
+    // all the numbers of a table) are announced once, as the smallest range
+    // that holds them, when the event loop runs next.
     void headerChanged(Qt::Orientation orientation, int section);
+    void announceLater();
     void announceHeaders();
     struct Pending {
         int first = -1, last = -1;
     } pending_[2]; // horizontal, vertical
+    struct PendingCells {
+        int top = -1, left = -1, bottom = -1, right = -1; // model rows and columns
+    } pendingCells_;
     bool announcing_ = false;
 
     std::vector<std::vector<FlexCell>> cells_; // [row][col]
