@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -33,7 +34,12 @@ qint64 ЦелоеОграниченное(double value, qint64 min, qint64 max) 
 }
 
 double ЗначениеЧисла(const QString& text) {
-    QString s;
+    return ЗначениеЧисла(QStringView(text));
+}
+
+double ЗначениеЧисла(QStringView text) {
+    // A number fits the stack: readers of large files call this for every field.
+    QVarLengthArray<QChar, 64> s;
     s.reserve(text.size());
     for (QChar c : text)
         if (c != u' ' && c != u'\t' && c != u'\n') s += c;

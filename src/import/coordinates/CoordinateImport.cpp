@@ -251,6 +251,22 @@ void НумероватьКонтурыMIF(СписокТочек& points, const
     }
 }
 
+void ТочкиЧертежаИмпорта(ТочкиИмпорта&& points) {
+    ТочкиЧертежа.clear();
+    ТочкиЧертежа.reserve(points.size());
+    for (ТочкаИмпорта& p : points) {
+        ТочкаЧертежа& t = ТочкиЧертежа.emplace_back();
+        t.X = p.X;
+        t.Y = p.Y;
+        t.Имя = std::move(p.Имя);
+        t.Контур = std::move(p.Контур);
+        t.Примечание = std::move(p.Примечание);
+        t.Радиус = std::move(p.Радиус);
+        t.КонтурЗакреплен = p.КонтурЗакреплен;
+    }
+    points = {};
+}
+
 void ЗаписатьТочкиИмпорта(MainWindowGrids& window, FlexGrid& grid, int fieldId, const СтолбцыТочек& columns,
                           РазбивкаКонтуров contours) {
     ПараметрыВставки& insert = ИмпортКоординат.ПараметрыВставки;
@@ -357,7 +373,7 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
         return;
     }
     if (!read.сообщение.isEmpty()) dlg::warning(read.сообщение);
-    ТочкиЧертежа = std::move(read.точки);
+    ТочкиЧертежаИмпорта(std::move(read.точки));
     КонтурыЧертежа = std::move(read.контуры);
 
     // The tail.

@@ -4,13 +4,13 @@
 
 void ПриемТочек::добавить(double x, double y, const QString& name, double radius, const QString& contour,
                           const QString& note, bool fixed) {
-    СписокТочек& points = итог.точки;
+    ТочкиИмпорта& points = итог.точки;
     if (!points.empty()) {
         const int last = int(points.size()) - 1;
         const bool current = итог.контуры.empty() || last >= итог.контуры.back();
         if (current && points.back().X == x && points.back().Y == y) return;
     }
-    ТочкаЧертежа t;
+    ТочкаИмпорта t;
     t.Имя = name;
     if (одинНомер && каталог && !каталог->empty()) {
         const double rx = ЗначениеЧисла(ОкруглитьДесятичное(x, 2, true));

@@ -45,6 +45,10 @@ TEST_F(TextReader, FieldsNamesAndNumbers) {
     // An X column of 0 leaves X 0; a field without a number gives 0.
     set(u';', true, true, true, 1, 0, 2);
     EXPECT_EQ(pts(ЧитатьТекст("a;x7")), (std::vector<Pt>{{"a", 0, 0}}));
+    // Runs of spaces in a name are made one; a CR inside a line is dropped, not a line end.
+    set(u';', true, true, true, 1, 2, 3);
+    EXPECT_EQ(pts(ЧитатьТекст(" \"a  b \";1;2\r\nc\rd;3,5;4\r\n")),
+              (std::vector<Pt>{{"a b", 1, 2}, {"cd", 3.5, 4}}));
 }
 
 TEST_F(TextReader, EachSpaceBoxDoesWhatItSays) {

@@ -29,7 +29,7 @@ QString shape(const ТочкиИзФайла& r) {
     QString out;
     for (size_t i = 0; i < r.точки.size(); ++i) {
         if (std::find(r.контуры.begin(), r.контуры.end(), int(i)) != r.контуры.end()) out += u'|';
-        const ТочкаЧертежа& t = r.точки[i];
+        const ТочкаИмпорта& t = r.точки[i];
         out += QString::number(t.X) + u',' + QString::number(t.Y);
         if (t.КонтурЗакреплен) out += u'*';
         out += u' ';
