@@ -251,20 +251,23 @@ void НумероватьКонтурыMIF(СписокТочек& points, const
     }
 }
 
-void ТочкиЧертежаИмпорта(ТочкиИмпорта&& points) {
+void ТочкиЧертежаИмпорта(ТочкиИзФайла&& read) {
     ТочкиЧертежа.clear();
-    ТочкиЧертежа.reserve(points.size());
-    for (ТочкаИмпорта& p : points) {
+    ТочкиЧертежа.reserve(read.точки.size());
+    for (size_t i = 0; i < read.точки.size(); ++i) {
+        ТочкаИмпорта& p = read.точки[i];
         ТочкаЧертежа& t = ТочкиЧертежа.emplace_back();
         t.X = p.X;
         t.Y = p.Y;
         t.Имя = std::move(p.Имя);
-        t.Контур = std::move(p.Контур);
-        t.Примечание = std::move(p.Примечание);
-        t.Радиус = std::move(p.Радиус);
+        const ДанныеТочки& d = read.данныеТочки(i);
+        t.Контур = d.Контур;
+        t.Примечание = d.Примечание;
+        t.Радиус = d.Радиус;
         t.КонтурЗакреплен = p.КонтурЗакреплен;
     }
-    points = {};
+    read.точки = {};
+    read.данные = {};
 }
 
 void ЗаписатьТочкиИмпорта(MainWindowGrids& window, FlexGrid& grid, int fieldId, const СтолбцыТочек& columns,
@@ -373,7 +376,7 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
         return;
     }
     if (!read.сообщение.isEmpty()) dlg::warning(read.сообщение);
-    ТочкиЧертежаИмпорта(std::move(read.точки));
+    ТочкиЧертежаИмпорта(std::move(read));
     КонтурыЧертежа = std::move(read.контуры);
 
     // The tail.

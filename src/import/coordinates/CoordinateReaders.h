@@ -17,18 +17,29 @@ struct ТочкаИмпорта {
     double X = 0; // metres, growing to the north
     double Y = 0; // metres, growing to the east
     QString Имя;
-    QString Контур;     // MIF: the contour label of the MID row
-    QString Примечание; // MIF: the note of the MID row
-    QString Радиус;     // a circle object's radius as text, when the target table has the column
+    int Данные = -1; // its entry of ТочкиИзФайла::данные; -1 none
     bool КонтурЗакреплен = false;
 };
 using ТочкиИмпорта = std::vector<ТочкаИмпорта>;
+// What only a few points carry, shared by the points of one figure.
+struct ДанныеТочки {
+    QString Контур;     // MIF: the contour label of the MID row
+    QString Примечание; // MIF: the note of the MID row
+    QString Радиус;     // a circle object's radius as text, when the target table has the column
+    bool operator==(const ДанныеТочки&) const = default;
+};
 
 struct ТочкиИзФайла {
     ТочкиИмпорта точки;
+    std::vector<ДанныеТочки> данные;
     НачалаКонтуров контуры; // recorded by the DXF and MIF readers only
     bool отказ = false;     // the reader refused: nothing is written
     QString сообщение;      // a warning shown before the points are written, or the refusal's
+
+    // The contour label, note and radius of point i (empty ones when it has none).
+    const ДанныеТочки& данныеТочки(size_t i) const;
+    // Those of point i for changing, its own from now on.
+    ДанныеТочки& своиДанные(size_t i);
 };
 
 // The lines of a text: CR LF, LF and a lone CR each end a line.

@@ -173,9 +173,10 @@ class ЧтениеMIF {
             ТочкаИмпорта& p = points[i];
             if (p.X != x || p.Y != y) continue;
             coincided = true;
-            if (!v.примечание.isEmpty() && skipVertices)
-                p.Примечание = p.Примечание.isEmpty() ? v.примечание
-                                                      : p.Примечание + QStringLiteral("; ") + v.примечание;
+            if (!v.примечание.isEmpty() && skipVertices) {
+                QString& note = in_.итог.своиДанные(i).Примечание;
+                note = note.isEmpty() ? v.примечание : note + QStringLiteral("; ") + v.примечание;
+            }
             if (v.имя.isEmpty()) continue;
             QString name = v.имя;
             if (in_.одинНомер && in_.каталог)

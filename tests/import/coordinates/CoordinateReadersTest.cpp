@@ -144,9 +144,9 @@ TEST(ImportPoint, RepeatsCatalogueAndRadius) {
     QLocale::setDefault(saved);
 
     ASSERT_EQ(r.точки.size(), 4u);
-    EXPECT_EQ(r.точки[0].Радиус, "2.5");
-    EXPECT_EQ(r.точки[0].Контур, "1");
-    EXPECT_EQ(r.точки[0].Примечание, "note");
+    EXPECT_EQ(r.данныеТочки(0).Радиус, "2.5");
+    EXPECT_EQ(r.данныеТочки(0).Контур, "1");
+    EXPECT_EQ(r.данныеТочки(0).Примечание, "note");
     EXPECT_TRUE(r.точки[0].КонтурЗакреплен);
     EXPECT_EQ(r.точки[1].Имя, "a"); // lies on the first point added
     EXPECT_FALSE(r.точки[1].КонтурЗакреплен);
@@ -157,8 +157,8 @@ TEST(ImportPoint, RepeatsCatalogueAndRadius) {
     ТочкиИзФайла plain;
     ПриемТочек noRadius{plain, false, nullptr, false, false};
     noRadius.добавить(1, 2, "a", 2.5, "1", "note");
-    EXPECT_TRUE(plain.точки[0].Радиус.isEmpty());
-    EXPECT_TRUE(plain.точки[0].Контур.isEmpty());
+    EXPECT_TRUE(plain.данныеТочки(0).Радиус.isEmpty());
+    EXPECT_TRUE(plain.данныеТочки(0).Контур.isEmpty());
 }
 
 } // namespace

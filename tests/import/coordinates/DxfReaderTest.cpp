@@ -37,7 +37,7 @@ QString read(const QString& text) {
         const ТочкаИмпорта& t = r.точки[i];
         out += QString::number(t.X) + u',' + QString::number(t.Y);
         if (t.КонтурЗакреплен) out += u'*';
-        if (!t.Имя.isEmpty() || !t.Радиус.isEmpty()) out += u'?';
+        if (!t.Имя.isEmpty() || !r.данныеТочки(i).Радиус.isEmpty()) out += u'?';
         out += u' ';
     }
     return out.trimmed();
