@@ -284,7 +284,7 @@ TEST_F(CoordinateImport, OfficeTables) {
     struct Case {
         const char* file;
         bool word;
-    } cases[] = {{"points.xlsx", false}, {"points.odt", true}};
+    } cases[] = {{"points.xlsx", false}, {"points.xls", false}, {"points.odt", true}};
     for (const Case& c : cases) {
         const QString path = dir.filePath(c.file);
         QFile::remove(path);

@@ -6,7 +6,6 @@
 #include "testsupport.h"
 
 #include <QDir>
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -136,21 +135,15 @@ TEST(OfficeTables, ADocGoesThroughTheConverter) {
     office::преобразователь() = saved;
 }
 
-TEST(OfficeTables, AnXlsWorkbookWhereLibreOfficeMakesOne) {
-    const QString soffice = office::ПрограммаLibreOffice();
-    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
-    const QString dir = testsupport::freshDir("office-xls");
-    testsupport::writeBytes(dir + "/k.csv", "н1,100.5,200\n2,3,4\n");
-    QProcess p;
-    p.start(soffice, {"--headless", "--norestore", "-env:UserInstallation=file://" + dir + "/profile",
-                      "--infilter=Text - txt - csv (StarCalc):44,34,76", "--convert-to", "xls", "--outdir",
-                      dir, dir + "/k.csv"});
-    ASSERT_TRUE(p.waitForFinished(180000));
-    const ТаблицаОфиса t = ОткрытьТаблицуОфиса(dir + "/k.xls");
+TEST(OfficeTables, AnXlsWorkbook) {
+    // LibreOffice's copy of points.xlsx: texts, Cyrillic among them, and numbers with ".".
+    const ТаблицаОфиса t = ОткрытьТаблицуОфиса(QStringLiteral(ZVT_FIXTURES "/import/coordinates/points.xls"));
     ASSERT_TRUE(t.открыта()) << t.описание.toStdString();
-    EXPECT_EQ(t.ячейка(1, 1), "н1");
-    EXPECT_EQ(t.ячейка(1, 2), "100.5");
-    EXPECT_EQ(t.ячейка(2, 3), "4");
+    EXPECT_EQ(t.строки.size(), 6u);
+    EXPECT_EQ(t.ячейка(3, 1), "Точка");
+    EXPECT_EQ(t.ячейка(4, 1), "1");
+    EXPECT_EQ(t.ячейка(4, 2), "6170000.1");
+    EXPECT_EQ(t.ячейка(6, 3), "2250010.2");
 }
 
 } // namespace
