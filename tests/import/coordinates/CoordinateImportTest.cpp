@@ -14,6 +14,7 @@
 #include "import/extracts/frmXMLDial.h"
 #include "mainwindow/GridFixture.h"
 #include "platform/Cp1251.h"
+#include "platform/office/TemplateFrames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -300,6 +301,38 @@ TEST_F(CoordinateImport, OfficeTables) {
         EXPECT_EQ(x.mid(0, 4), (QStringList{"6170010.10", "6170010.10", "6170000.10", "6170010.10"}))
             << c.file;
     }
+}
+
+TEST_F(CoordinateImport, ADocThroughTheConverterOrTheBoxSayingLibreOfficeIsNeeded) {
+    const QString doc = file("points.doc", "old binary document");
+    const office::Преобразователь saved = office::преобразователь();
+    office::преобразователь() = [](const QString&, const QString& format, const QString& out) {
+        const QString converted = out + "/points." + format;
+        QFile::copy(QStringLiteral(ZVT_FIXTURES "/import/coordinates/points.odt"), converted);
+        return office::ИтогПреобразования{converted, 0, {}};
+    };
+    ИмпортКоординат.ПараметрыExcel.Строки = {2, 100};
+    run(doc, {ok, ok});
+    EXPECT_EQ(dlg::script::pending(), 0u);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_EQ(status(), "Импортировано точек: 3");
+    EXPECT_TRUE(ДокументИзменен);
+
+    // Without LibreOffice: the box says what is needed, and nothing is written.
+    dlg::script::clear();
+    ДокументИзменен = false;
+    const QStringList before = column(3);
+    office::преобразователь() = [](const QString&, const QString&, const QString&) {
+        return office::ИтогПреобразования{{}, office::ОшибкаНетLibreOffice, {}};
+    };
+    run(doc, {ok, ok});
+    office::преобразователь() = saved;
+    EXPECT_EQ(dlg::script::pending(), 0u);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(messages()[0].startsWith(QString::number(ОшибкаПреобразованияDoc) + ' '));
+    EXPECT_TRUE(messages()[0].contains("нужен LibreOffice")) << messages()[0].toStdString();
+    EXPECT_FALSE(ДокументИзменен);
+    EXPECT_EQ(column(3), before);
 }
 
 TEST_F(CoordinateImport, AnOpenCellEditorKeepsOffTheImportedCells) {
