@@ -253,6 +253,71 @@ TEST_F(CoordinateImport, MifPairs) {
     EXPECT_FALSE(ДокументИзменен);
 }
 
+TEST_F(CoordinateImport, MifKindsWithTheirMidColumns) {
+    const QString path = file("k.mif", "Version 300\r\nDelimiter \",\"\r\nColumns 3\r\n  Name Char(10)\r\n"
+                                       "  Kontur Char(10)\r\n  Note Char(10)\r\nData\r\n\r\n"
+                                       "Region 1\r\n  4\r\n0 0\r\n0 10\r\n10 10\r\n0 0\r\n"
+                                       "Pline 3\r\n20 0\r\n30 0\r\n30 10\r\n"
+                                       "Ellipse 40 40 50 44\r\nPoint 0 10\r\nPoint 70 70\r\n");
+    file("k.mid", "\"r\",\"K1\",\"reg\"\r\n\"l\",\"K2\",\"pl\"\r\n\"e\",\"K3\",\"ell\"\r\n"
+                  "\"p1\",\"K4\",\"on\"\r\n\"p2\",\"K5\",\"alone\"\r\n");
+    const auto columns = [](QDialog& d) {
+        auto& w = dynamic_cast<frmMIF&>(d);
+        w.Combo1->setCurrentIndex(1);
+        w.Combo2->setCurrentIndex(2);
+        w.Combo3->setCurrentIndex(3);
+        w.OKButton_Click();
+        return int(d.result());
+    };
+    const auto importFile = [&] {
+        dlg::script::clear();
+        dlg::script::files({path});
+        dlg::script::modal(ok); // insert parameters
+        dlg::script::modal(ok); // the look of the points
+        dlg::script::modal(columns);
+        КомандаИмпортКоординат(*focused);
+        EXPECT_EQ(dlg::script::pending(), 0u);
+    };
+    // A region (closed), a polyline, an ellipse (its radius kept in the sign
+    // column), a point on a region vertex and one alone. Skipping vertices, the
+    // point on the vertex gives the vertex its note and adds no point.
+    struct Case {
+        bool skip;
+        QString status;
+        QStringList names, contours, notes;
+    } cases[] = {
+        {false,
+         "Импортировано точек: 10",
+         {"p1", "1", "2", "p1", "3", "4", "5", "e", "p1", "p2"},
+         {"K1", "K1", "K1", "K1", "K2", "K2", "K2", "K3", "K4", "K5"},
+         {"reg", "reg", "reg", "reg", "pl", "pl", "pl", "ell", "on", "alone"}},
+        {true,
+         "Импортировано точек: 9",
+         {"p1", "1", "2", "p1", "3", "4", "5", "e", "p2"},
+         {"K1", "K1", "K1", "K1", "K2", "K2", "K2", "K3", "K5"},
+         {"reg; on", "reg", "reg", "reg; on", "pl", "pl", "pl", "ell", "alone"}},
+    };
+    for (const Case& c : cases) {
+        form->ОчиститьТаблицу(form->таблицаПоля(target));
+        ИмпортКоординат.ПараметрыВставки.ПропускатьВершины = c.skip;
+        importFile();
+        EXPECT_EQ(status(), c.status) << c.skip;
+        EXPECT_EQ(column(2), c.names) << c.skip;
+        EXPECT_EQ(column(1), c.contours) << c.skip;
+        EXPECT_EQ(column(11), c.notes) << c.skip;
+        EXPECT_EQ(column(5).value(7), "5") << c.skip;
+        EXPECT_EQ(column(5).value(0), СтилиИмпорта.ЗнакТочки) << c.skip;
+    }
+
+    // One name for coinciding points: the same file again takes the names
+    // the table already has, where a plain import would number on from 6.
+    const QStringList first = column(2);
+    settings::save("User", "vil", "1");
+    importFile();
+    settings::remove("User", "vil");
+    EXPECT_EQ(column(2).mid(first.size(), 8), first.mid(0, 8));
+}
+
 TEST_F(CoordinateImport, ObjectFilePlotChosen) {
     const QString path =
         file("o.qwh", cp1251::encode("ТИРЛАНТ\r\nОБРАТНАЯ\r\n\"УЧ\",1\r\nпервый\r\n\"УЧ\",2\r\n"
