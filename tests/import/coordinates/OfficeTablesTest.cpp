@@ -90,6 +90,31 @@ TEST(OfficeTables, EachOpenFormat) {
     EXPECT_FALSE(e.естьТаблица);
 }
 
+TEST(OfficeTables, RepeatedCellsAreCountedNotCopied) {
+    // A few bytes asking the whole sheet: the repeated row is kept once.
+    const QString dir = testsupport::freshDir("office-repeats");
+    const QByteArray tableOpen = odfOpen + R"(<office:spreadsheet><table:table table:name="a">)";
+    const QByteArray tableClose =
+        "</table:table></office:spreadsheet></office:body></office:document-content>";
+    const QByteArray wideRow =
+        R"(<table:table-row%1><table:table-cell table:number-columns-repeated="702"><text:p>x</text:p></table:table-cell></table:table-row>)";
+    writePackage(dir + "/all.ods",
+                 {{"content.xml",
+                   tableOpen + QByteArray(wideRow).replace("%1", R"( table:number-rows-repeated="65536")") +
+                       tableClose}});
+    const ТаблицаОфиса all = ОткрытьТаблицуОфиса(dir + "/all.ods");
+    ASSERT_TRUE(all.открыта()) << all.описание.toStdString();
+    EXPECT_EQ(all.строки.size(), 65536u);
+    EXPECT_EQ(all.ячейка(65536, 702), "x");
+
+    // Rows of their own, each as wide: past four million cells the file is refused.
+    QByteArray rows;
+    for (int r = 0; r < 6000; ++r)
+        rows += QByteArray(wideRow).replace("%1", "");
+    writePackage(dir + "/wide.ods", {{"content.xml", tableOpen + rows + tableClose}});
+    EXPECT_EQ(ОткрытьТаблицуОфиса(dir + "/wide.ods").номер, ОшибкаФормата);
+}
+
 TEST(OfficeTables, FilesThatCannotBeOpenedSayWhy) {
     const QString dir = testsupport::freshDir("office-bad");
     testsupport::writeBytes(dir + "/bad.xlsx", "not a package");
