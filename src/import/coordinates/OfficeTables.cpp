@@ -57,6 +57,15 @@ QString u8(const char* s) {
 QString textOf(pugi::xml_node node, const char* paragraph) {
     QString out;
     if (!node.first_child()) return out;
+    // Most cells hold one element with plain text in it: its text is the cell's.
+    if (const pugi::xml_node e = node.first_child(); e.type() == pugi::node_element && !e.next_sibling()) {
+        const pugi::xml_node t = e.first_child();
+        const bool special = std::strcmp(e.name(), "text:s") == 0 || std::strcmp(e.name(), "text:tab") == 0 ||
+                             std::strcmp(e.name(), "w:tab") == 0;
+        if (!special && t && !t.next_sibling() &&
+            (t.type() == pugi::node_pcdata || t.type() == pugi::node_cdata))
+            return u8(t.value());
+    }
     pugi::xml_node n = node.first_child();
     bool firstParagraph = true;
     while (n && n != node) {
