@@ -10,6 +10,7 @@
 #include "import/coordinates/OfficeTables.h"
 
 #include <QFile>
+#include <malloc.h>
 #include <pugixml.hpp>
 #include <zip.h>
 
@@ -108,6 +109,11 @@ void office(const char* name, const char* label, const QString& path, const std:
 } // namespace
 
 int main(int argc, char** argv) {
+    // Large blocks stay with the process once freed: otherwise whether a side
+    // pays for fresh pages depends on the sizes the runs before it freed (the
+    // allocator moves its threshold), and both sides' times swing tenfold.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     bench::Environment env(argc, argv);
     const QString txt = write("p.txt", lines([](int i, const QByteArray& x, const QByteArray& y) {
                                   return QByteArray::number(i + 1) + "  " + x + " " + y + "\r\n";
