@@ -1,12 +1,18 @@
 // The coordinate file readers on generated files of 200,000 points (text,
 // CSV, total station, DXF, MIF) against a bare read of the same file: read,
-// decode, split into lines. Run: scripts/bench coordinate_readers
+// decode, split into lines; and the office tables of the workbooks (.xlsx,
+// .ods; 65,000 points, as many as a sheet's rows are read) against unpacking
+// their parts and a bare XML parse of them. Run: scripts/bench coordinate_readers
 #include "BenchSupport.h"
 
 #include "import/coordinates/CoordinateReaders.h"
 #include "import/coordinates/ImportParameters.h"
+#include "import/coordinates/OfficeTables.h"
 
 #include <QFile>
+#include <malloc.h>
+#include <pugixml.hpp>
+#include <zip.h>
 
 namespace {
 
@@ -42,9 +48,72 @@ void pair(const char* name, const char* label, const QString& path,
                    {{}, [=] { benchmark::DoNotOptimize(СтрокиТекста(text(path)).size()); }, {}});
 }
 
+constexpr int SheetPoints = 65000;
+
+// A ZIP package of the given parts.
+QString package(const QString& name, const std::vector<std::pair<const char*, QByteArray>>& parts) {
+    const QString path = bench::folder().filePath(name);
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    for (const auto& [part, bytes] : parts) {
+        zip_source_t* src = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        zip_file_add(z, part, src, ZIP_FL_OVERWRITE);
+    }
+    zip_close(z); // the buffers are read here
+    return path;
+}
+
+// Rows of name, X and Y.
+template <class Row> QByteArray sheetRows(Row row) {
+    QByteArray out;
+    for (int i = 0; i < SheetPoints; ++i) {
+        const double x = 6170000 + (i / 10) * 3.17 + (i % 10) * 0.51, y = 2250000 + (i % 10) * 1.23;
+        out += row(i, QByteArray::number(x, 'f', 2), QByteArray::number(y, 'f', 2));
+    }
+    return out;
+}
+
+// Unpacking the parts and parsing them, the least any reader of the package does.
+size_t bareParse(const QString& path, const std::vector<const char*>& parts) {
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    size_t nodes = 0;
+    for (const char* part : parts) {
+        zip_stat_t st;
+        zip_stat(z, part, 0, &st);
+        QByteArray bytes(qsizetype(st.size), '\0');
+        zip_file_t* f = zip_fopen(z, part, 0);
+        zip_fread(f, bytes.data(), st.size);
+        zip_fclose(f);
+        pugi::xml_document doc;
+        doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+        nodes += bool(doc.first_child());
+    }
+    zip_close(z);
+    return nodes;
+}
+
+void office(const char* name, const char* label, const QString& path, const std::vector<const char*>& parts) {
+    bench::compare(name, label, 2,
+                   {{},
+                    [=] {
+                        ПараметрыExcel options;
+                        options.Строки = {1, SheetPoints};
+                        const ТаблицаОфиса table = ОткрытьТаблицуОфиса(path);
+                        benchmark::DoNotOptimize(ЧитатьЛистExcel(table, options).точки.size());
+                    },
+                    {}},
+                   {{}, [=] { benchmark::DoNotOptimize(bareParse(path, parts)); }, {}});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // Large blocks stay with the process once freed: otherwise whether a side
+    // pays for fresh pages depends on the sizes the runs before it freed (the
+    // allocator moves its threshold), and both sides' times swing tenfold.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     bench::Environment env(argc, argv);
     const QString txt = write("p.txt", lines([](int i, const QByteArray& x, const QByteArray& y) {
                                   return QByteArray::number(i + 1) + "  " + x + " " + y + "\r\n";
@@ -98,6 +167,43 @@ int main(int argc, char** argv) {
              ЧитатьMIF(t, midRows, {1, 1, 0}, false, in);
              return r.точки.size();
          });
+
+    QByteArray shared = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+    for (int i = 0; i < SheetPoints; ++i)
+        shared += "<si><t>н" + QByteArray::number(i + 1) + "</t></si>";
+    shared += "</sst>";
+    const QByteArray sheet =
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
+        sheetRows([](int i, const QByteArray& x, const QByteArray& y) {
+            const QByteArray r = QByteArray::number(i + 1);
+            return "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"s\"><v>" + QByteArray::number(i) +
+                   "</v></c><c r=\"B" + r + "\"><v>" + x + "</v></c><c r=\"C" + r + "\"><v>" + y +
+                   "</v></c></row>";
+        }) +
+        "</sheetData></worksheet>";
+    const QString xlsx = package(
+        "p.xlsx",
+        {{"xl/workbook.xml",
+          R"(<workbook xmlns:r="r"><sheets><sheet name="a" r:id="rId1"/></sheets></workbook>)"},
+         {"xl/_rels/workbook.xml.rels",
+          R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
+         {"xl/sharedStrings.xml", shared},
+         {"xl/worksheets/sheet1.xml", sheet}});
+    const auto cell = [](const QByteArray& text) {
+        return "<table:table-cell><text:p>" + text + "</text:p></table:table-cell>";
+    };
+    const QByteArray content =
+        R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:spreadsheet><table:table table:name="a">)" +
+        sheetRows([&](int i, const QByteArray& x, const QByteArray& y) {
+            return "<table:table-row>" + cell("н" + QByteArray::number(i + 1)) + cell(x) + cell(y) +
+                   "</table:table-row>";
+        }) +
+        "</table:table></office:spreadsheet></office:body></office:document-content>";
+    const QString ods = package("p.ods", {{"content.xml", content}});
+    office("xlsx", "workbook .xlsx, 65,000 points / unpack + bare XML parse", xlsx,
+           {"xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml",
+            "xl/worksheets/sheet1.xml"});
+    office("ods", "workbook .ods, 65,000 points / unpack + bare XML parse", ods, {"content.xml"});
     bench::runAndReport();
     bench::printTally();
     return 0;

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -33,7 +34,40 @@ qint64 ЦелоеОграниченное(double value, qint64 min, qint64 max) 
 }
 
 double ЗначениеЧисла(const QString& text) {
-    QString s;
+    return ЗначениеЧисла(QStringView(text));
+}
+
+double ЗначениеЧисла(QStringView text) {
+    // Digits with one point at most and a sign before them, the form of almost
+    // every field a file of points holds, go to from_chars as they stand.
+    if (!text.isEmpty() && text.size() <= 32) {
+        char plain[32];
+        size_t n = 0;
+        bool digits = false, point = false, whole = true;
+        for (qsizetype i = 0; i < text.size() && whole; ++i) {
+            const QChar c = text[i];
+            if (ЭтоЦифра(c)) {
+                plain[n++] = char(c.unicode());
+                digits = true;
+            } else if (c == u'.' && !point) {
+                plain[n++] = '.';
+                point = true;
+            } else if (i == 0 && (c == u'-' || c == u'+')) {
+                if (c == u'-') plain[n++] = '-';
+            } else {
+                whole = false;
+            }
+        }
+        if (whole && digits) {
+            double v = 0.0;
+            const auto [end, ec] = std::from_chars(plain, plain + n, v);
+            (void)end;
+            return ec != std::errc() || !std::isfinite(v) ? 0.0 : v;
+        }
+        if (whole) return 0.0;
+    }
+    // A number fits the stack: readers of large files call this for every field.
+    QVarLengthArray<QChar, 64> s;
     s.reserve(text.size());
     for (QChar c : text)
         if (c != u' ' && c != u'\t' && c != u'\n') s += c;

@@ -11,6 +11,7 @@
 // a sign, digits with one ".", an exponent (E or D); "&H"/"&O" read hex/octal.
 // 0 when the text does not begin with a number. The comma is no decimal point.
 double ЗначениеЧисла(const QString& text);
+double ЗначениеЧисла(QStringView text);
 // A number as the program writes it: at most 15 significant digits, "." as the
 // point, no trailing zeros, no point when whole.
 QString ЧислоВТекст(double value);

@@ -25,7 +25,16 @@ TEST(Text, LeadingNumberAndNumberText) {
                        {"\t-1.5e1", -15},
                        {"1\r2", 1},
                        {"+2", 2},
-                       {"-.5", -0.5}};
+                       {"-.5", -0.5},
+                       // Plain digits: a second point, a lone sign or point, a long run.
+                       {"6170000.51", 6170000.51},
+                       {"1.2.3", 1.2},
+                       {"5.", 5},
+                       {"-", 0},
+                       {".", 0},
+                       {"+-1", 0},
+                       {"1-2", 1},
+                       {"000000000000000000000000000000000001.5", 1.5}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ЗначениеЧисла(c.in), c.v) << c.in.toStdString();
     EXPECT_EQ(ЧислоВТекст(2.5), "2.5");

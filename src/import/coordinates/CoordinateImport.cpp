@@ -251,6 +251,25 @@ void НумероватьКонтурыMIF(СписокТочек& points, const
     }
 }
 
+void ТочкиЧертежаИмпорта(ТочкиИзФайла&& read) {
+    ТочкиЧертежа.clear();
+    ТочкиЧертежа.reserve(read.точки.size());
+    for (size_t i = 0; i < read.точки.size(); ++i) {
+        ТочкаИмпорта& p = read.точки[i];
+        ТочкаЧертежа& t = ТочкиЧертежа.emplace_back();
+        t.X = p.X;
+        t.Y = p.Y;
+        t.Имя = std::move(p.Имя);
+        const ДанныеТочки& d = read.данныеТочки(i);
+        t.Контур = d.Контур;
+        t.Примечание = d.Примечание;
+        t.Радиус = d.Радиус;
+        t.КонтурЗакреплен = p.КонтурЗакреплен;
+    }
+    read.точки = {};
+    read.данные = {};
+}
+
 void ЗаписатьТочкиИмпорта(MainWindowGrids& window, FlexGrid& grid, int fieldId, const СтолбцыТочек& columns,
                           РазбивкаКонтуров contours) {
     ПараметрыВставки& insert = ИмпортКоординат.ПараметрыВставки;
@@ -357,7 +376,7 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
         return;
     }
     if (!read.сообщение.isEmpty()) dlg::warning(read.сообщение);
-    ТочкиЧертежа = std::move(read.точки);
+    ТочкиЧертежаИмпорта(std::move(read));
     КонтурыЧертежа = std::move(read.контуры);
 
     // The tail.

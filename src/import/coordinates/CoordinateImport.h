@@ -6,6 +6,7 @@
 // shares.
 #include "geometry/DrawingRecords.h"
 #include "geometry/GridWriter.h"
+#include "import/coordinates/CoordinateReaders.h"
 
 #include <QString>
 
@@ -58,6 +59,8 @@ QString ФильтрИмпортаКоординат();
 enum class РазбивкаКонтуров { КакЗаписаны, Сортировать, Разбить, РазбитьЕслиНетНачал };
 // Every point of contour k labelled "k+1/n" ("-" when there is one contour).
 void НумероватьКонтурыMIF(СписокТочек& points, const НачалаКонтуров& starts);
+// The points a reader gave become the drawing records of ТочкиЧертежа.
+void ТочкиЧертежаИмпорта(ТочкиИзФайла&& read);
 // The common tail over ТочкиЧертежа and КонтурыЧертежа: X and Y swapped, the
 // contours formed, ordered and numbered as the insert options ask, written
 // into the grid, the grid rounded and its rows renumbered.

@@ -8,16 +8,57 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <vector>
+
+// A point as a reader gives it: only what a file can say of a point. The
+// tail makes the drawing records of the points it writes.
+struct ТочкаИмпорта {
+    double X = 0; // metres, growing to the north
+    double Y = 0; // metres, growing to the east
+    QString Имя;
+    int Данные = -1; // its entry of ТочкиИзФайла::данные; -1 none
+    bool КонтурЗакреплен = false;
+};
+using ТочкиИмпорта = std::vector<ТочкаИмпорта>;
+// What only a few points carry, shared by the points of one figure.
+struct ДанныеТочки {
+    QString Контур;     // MIF: the contour label of the MID row
+    QString Примечание; // MIF: the note of the MID row
+    QString Радиус;     // a circle object's radius as text, when the target table has the column
+    bool operator==(const ДанныеТочки&) const = default;
+};
 
 struct ТочкиИзФайла {
-    СписокТочек точки;
+    ТочкиИмпорта точки;
+    std::vector<ДанныеТочки> данные;
     НачалаКонтуров контуры; // recorded by the DXF and MIF readers only
     bool отказ = false;     // the reader refused: nothing is written
     QString сообщение;      // a warning shown before the points are written, or the refusal's
+
+    // The contour label, note and radius of point i (empty ones when it has none).
+    const ДанныеТочки& данныеТочки(size_t i) const;
+    // Those of point i for changing, its own from now on.
+    ДанныеТочки& своиДанные(size_t i);
 };
 
 // The lines of a text: CR LF, LF and a lone CR each end a line.
 QStringList СтрокиТекста(const QString& text);
+// The same lines handed one by one to f, as views into the text.
+template <class F> void ДляСтрокТекста(QStringView text, F&& f) {
+    qsizetype from = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n') continue;
+        f(text.mid(from, i - from));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+        from = i + 1;
+    }
+    if (from < n) f(text.mid(from));
+}
+// A number whose decimal point may be a comma.
+double ЧислоСЗапятой(QStringView field);
 // The text with the blanks (spaces only) at both ends removed.
 QString БезПробеловПоКраям(const QString& text);
 
@@ -39,6 +80,10 @@ struct ПриемТочек {
 ТочкиИзФайла ЧитатьТекст(const QString& text);
 // CSV: Tab or ";" separated, X and Y in the first two fields, no names.
 ТочкиИзФайла ЧитатьCSV(const QString& text);
+// Lines of fields separated by blanks, decimal commas read as points: a point
+// from every line of at least `fieldsNeeded` fields, its name in `nameField`
+// (from 0), X and Y in the two after it.
+ТочкиИзФайла ЧитатьПоляПоПробелам(const QString& text, int fieldsNeeded, int nameField);
 // Total stations: Leica TC307 (name, X, Y) and 2ТА5 (fields 3, 4, 5).
 ТочкиИзФайла ЧитатьLeica(const QString& text);
 ТочкиИзФайла Читать2ТА5(const QString& text);

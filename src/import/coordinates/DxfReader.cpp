@@ -34,7 +34,7 @@ struct ЧтениеDXF {
     }
     // The flag of an open figure set on every point it gave.
     void закончитьФигуру() {
-        СписокТочек& points = приём.итог.точки;
+        ТочкиИмпорта& points = приём.итог.точки;
         if (начало >= 0)
             for (size_t i = size_t(начало); i < points.size(); ++i)
                 points[i].КонтурЗакреплен = закреплен;
@@ -47,7 +47,7 @@ struct ЧтениеDXF {
         закреплен = open;
         новыйКонтур = true;
     }
-    void код0(const QString& v) {
+    void код0(QStringView v) {
         if (ждет && вершиныБерутся()) добавить();
         ждет = false;
         if (v == u"VERTEX") {
@@ -66,7 +66,7 @@ struct ЧтениеDXF {
             перваяВершина = false;
         }
     }
-    void пара(const QString& c, const QString& v) {
+    void пара(QStringView c, QStringView v) {
         if (c == u"0")
             код0(v);
         else if (c == u"70") {
@@ -91,15 +91,22 @@ struct ЧтениеDXF {
 } // namespace
 
 void ЧитатьDXF(const QString& text, ПриемТочек& приём) {
-    const QStringList lines = СтрокиТекста(text);
     ЧтениеDXF r{приём};
-    приём.итог.точки.reserve(приём.итог.точки.size() + size_t(lines.size() / 4));
+    приём.итог.точки.reserve(приём.итог.точки.size() + size_t(text.count(u'\n') / 4));
     bool section = false, entities = false;
-    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
-        const QString c = lines[i].trimmed();
-        const QString v = lines[i + 1].trimmed();
+    QStringView code;
+    bool codeRead = false;
+    ДляСтрокТекста(text, [&](QStringView line) {
+        if (!codeRead) {
+            code = line;
+            codeRead = true;
+            return;
+        }
+        codeRead = false;
+        const QStringView c = code.trimmed();
+        const QStringView v = line.trimmed();
         if (c == u"0" && v == u"SECTION") section = true;
-        if (!section) continue;
+        if (!section) return;
         if (entities) {
             r.пара(c, v);
             if (c == u"0" && v == u"ENDSEC") section = entities = false;
@@ -108,6 +115,6 @@ void ЧитатьDXF(const QString& text, ПриемТочек& приём) {
         } else if (c == u"2" && v == u"ENTITIES") {
             entities = true;
         }
-    }
+    });
     r.закончитьФигуру();
 }

@@ -4,13 +4,13 @@
 
 void ПриемТочек::добавить(double x, double y, const QString& name, double radius, const QString& contour,
                           const QString& note, bool fixed) {
-    СписокТочек& points = итог.точки;
+    ТочкиИмпорта& points = итог.точки;
     if (!points.empty()) {
         const int last = int(points.size()) - 1;
         const bool current = итог.контуры.empty() || last >= итог.контуры.back();
         if (current && points.back().X == x && points.back().Y == y) return;
     }
-    ТочкаЧертежа t;
+    ТочкаИмпорта t;
     t.Имя = name;
     if (одинНомер && каталог && !каталог->empty()) {
         const double rx = ЗначениеЧисла(ОкруглитьДесятичное(x, 2, true));
@@ -23,19 +23,37 @@ void ПриемТочек::добавить(double x, double y, const QString& n
     }
     t.X = x;
     t.Y = y;
-    if (естьРадиус && radius > 0) t.Радиус = ЧислоВТекст(radius);
-    if (mif) {
-        t.Контур = contour;
-        t.Примечание = note;
+    static const QString none;
+    const QString& c = mif ? contour : none;
+    const QString& n = mif ? note : none;
+    const QString r = естьРадиус && radius > 0 ? ЧислоВТекст(radius) : QString();
+    if (!c.isEmpty() || !n.isEmpty() || !r.isEmpty()) {
+        // The points of one figure share their entry.
+        std::vector<ДанныеТочки>& data = итог.данные;
+        if (data.empty() || data.back().Контур != c || data.back().Примечание != n || data.back().Радиус != r)
+            data.push_back({c, n, r});
+        t.Данные = int(data.size()) - 1;
     }
     t.КонтурЗакреплен = fixed;
-    points.push_back(t);
     if (каталог) {
         ТочкаЧертежа copy;
         copy.X = t.X;
         copy.Y = t.Y;
         copy.Имя = t.Имя;
-        copy.Радиус = t.Радиус;
+        copy.Радиус = r;
         каталог->push_back(std::move(copy));
     }
+    points.push_back(std::move(t));
+}
+
+const ДанныеТочки& ТочкиИзФайла::данныеТочки(size_t i) const {
+    static const ДанныеТочки none;
+    const int k = i < точки.size() ? точки[i].Данные : -1;
+    return k >= 0 && size_t(k) < данные.size() ? данные[size_t(k)] : none;
+}
+
+ДанныеТочки& ТочкиИзФайла::своиДанные(size_t i) {
+    данные.push_back(данныеТочки(i));
+    точки[i].Данные = int(данные.size()) - 1;
+    return данные.back();
 }

@@ -27,42 +27,9 @@
 
 namespace {
 
-struct Набор {
-    const char16_t* key;
-    СтолбцыMapInfo columns;
-};
-
-// Version 2 layouts.
-constexpr Набор Версия2[] = {
-    {u"ЧастиА", {1, 2, 3, 0, 5, 0}},   {u"РУТочки", {2, 3, 4, 1, 11, 5}},
-    {u"ЧУТочки", {2, 3, 4, 1, 11, 5}}, {u"ИДГеоОснова", {1, 4, 5, 1, 0, 0}},
-    {u"МЗТочки", {2, 3, 4, 1, 6, 0}},  {u"МЗТочкиС", {2, 3, 4, 1, 7, 5}},
-    {u"ПлТочки", {2, 3, 4, 1, 11, 5}}, {u"ГПТочки", {2, 3, 4, 1, 11, 5}},
-};
-// Every later version; the note column of МЗТочкиС depends on the version.
-constexpr Набор ВерсииПозже[] = {
-    {u"РУТочки", {2, 3, 4, 1, 11, 5}},    {u"ЧУТочки", {2, 3, 4, 1, 11, 5}},
-    {u"ИДГеоОснова", {1, 4, 5, 1, 0, 0}}, {u"МЗТочки", {2, 3, 4, 1, 6, 0}},
-    {u"МЗТочкиС", {2, 3, 4, 1, 11, 5}},   {u"ПлТочки", {2, 3, 4, 1, 11, 5}},
-    {u"ГПТочки", {2, 3, 4, 1, 11, 5}},    {u"МКоордИныхОН", {2, 3, 4, 1, 9, 0}},
-};
-
 const QString НеВыполнен = QStringLiteral("Импорт не выполнен.");
 
 } // namespace
-
-СтолбцыMapInfo СтолбцыИмпортаMapInfo(const char16_t* tableKey, int version) {
-    const QString key = QString::fromUtf16(tableKey);
-    const auto find = [&](const auto& set) -> СтолбцыMapInfo {
-        for (const Набор& n : set)
-            if (key == QString::fromUtf16(n.key)) return n.columns;
-        return {};
-    };
-    if (version < 3) return find(Версия2);
-    СтолбцыMapInfo c = find(ВерсииПозже);
-    if (key == u"МЗТочкиС") c.примечание = version == 3 ? 11 : version == 6 ? 0 : 7;
-    return c;
-}
 
 void ИмпортИзMapInfo(MainWindowGrids& window) {
     ТочкиЧертежа.clear();
@@ -72,10 +39,10 @@ void ИмпортИзMapInfo(MainWindowGrids& window) {
     if (!found) return;
     const QString tag = found->тег;
     const int id = found->поле;
-    const СтолбцыMapInfo columns =
-        СтолбцыИмпортаMapInfo(reinterpret_cast<const char16_t*>(found->таблица.utf16()), ВерсияДокумента);
+    // The tables and columns of the coordinate file import.
+    const ГрафыТаблицы columns = ГрафыДляТаблицы(found->таблица, ВерсияДокумента);
     FlexGrid* grid = found->сетка;
-    if (!columns.есть() || !grid) {
+    if (columns.x == 0 || !grid) {
         ТаблицаБезГрафКоординат(window);
         return;
     }

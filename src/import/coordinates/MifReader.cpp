@@ -5,29 +5,46 @@
 #include "import/coordinates/CoordinateReaders.h"
 #include "import/coordinates/MifColumns.h"
 
+#include <QVarLengthArray>
 #include <cmath>
 
 namespace {
 
 enum class Объект { Нет, Region, Pline, Line, Ellipse, Rect, Arc, Point };
 
-Объект видОбъекта(const QString& upper) {
-    if (upper.startsWith(u"REGION")) return Объект::Region;
-    if (upper.startsWith(u"PLINE")) return Объект::Pline;
-    if (upper.startsWith(u"LINE")) return Объект::Line;
-    if (upper.startsWith(u"ELLIPSE")) return Объект::Ellipse;
-    if (upper.startsWith(u"RECT") || upper.startsWith(u"ROUNDRECT")) return Объект::Rect;
-    if (upper.startsWith(u"ARC")) return Объект::Arc;
-    if (upper.startsWith(u"POINT")) return Объект::Point;
+bool начало(QStringView line, QStringView word) {
+    return line.startsWith(word, Qt::CaseInsensitive);
+}
+
+Объект видОбъекта(QStringView line) {
+    if (line.isEmpty() || !line.front().isLetter()) return Объект::Нет;
+    if (начало(line, u"REGION")) return Объект::Region;
+    if (начало(line, u"PLINE")) return Объект::Pline;
+    if (начало(line, u"LINE")) return Объект::Line;
+    if (начало(line, u"ELLIPSE")) return Объект::Ellipse;
+    if (начало(line, u"RECT") || начало(line, u"ROUNDRECT")) return Объект::Rect;
+    if (начало(line, u"ARC")) return Объект::Arc;
+    if (начало(line, u"POINT")) return Объект::Point;
     return Объект::Нет;
 }
 
-QString безЛишнихПробелов(QString text) {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text)
-        if (!(c == u' ' && out.endsWith(u' '))) out += c;
-    return out;
+// The items of a trimmed line: split at runs of spaces and Tabs.
+using Элементы = QVarLengthArray<QStringView, 8>;
+Элементы элементы(QStringView line) {
+    Элементы e;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] != u' ' && line[i] != u'\t') continue;
+        e.append(line.mid(from, i - from));
+        while (i + 1 < line.size() && (line[i + 1] == u' ' || line[i + 1] == u'\t'))
+            ++i;
+        from = i + 1;
+    }
+    e.append(line.mid(from));
+    return e;
+}
+double элемент(const Элементы& e, int i) {
+    return i < e.size() ? ЧислоСЗапятой(e[i]) : 0.0;
 }
 
 // A count of the file: whole, within what an int holds.
@@ -54,7 +71,7 @@ class ЧтениеMIF {
 
     int строка = -1; // the MID row of the current object
 
-    Значения значения() {
+    const Значения& значения() {
         if (строка == cachedRow_) return cached_;
         cachedRow_ = строка;
         cached_ = {};
@@ -67,11 +84,6 @@ class ЧтениеMIF {
         v.примечание = безКавычек(field(columns_.примечание), true);
         return v;
     }
-    static QStringList элементы(QString line) {
-        return безЛишнихПробелов(line.replace(u',', u'.')).split(u' ');
-    }
-    static double элемент(const QStringList& e, int i) { return i < e.size() ? ЗначениеЧисла(e[i]) : 0.0; }
-
     void начатьКонтур() {
         ТочкиИзФайла& out = in_.итог;
         const int next = int(out.точки.size());
@@ -82,7 +94,7 @@ class ЧтениеMIF {
     }
     // The figure closes on its first point: none of its points is an open one.
     bool замкнуть(double x, double y) {
-        СписокТочек& p = in_.итог.точки;
+        ТочкиИмпорта& p = in_.итог.точки;
         if (in_.итог.контуры.empty()) return false;
         const size_t first = size_t(in_.итог.контуры.back());
         if (first >= p.size()) return true; // the figure's only point
@@ -92,8 +104,7 @@ class ЧтениеMIF {
         return true;
     }
 
-    void фигуры(const QString& line, Объект kind, const Значения& v) {
-        const QString upper = line.toUpper();
+    void фигуры(QStringView line, Объект kind, const Значения& v) {
         // Sections of a REGION or PLINE MULTIPLE.
         if (kind == Объект::Region) {
             multi_ = false;
@@ -104,7 +115,7 @@ class ЧтениеMIF {
             --sectionsLeft_;
             начатьКонтур();
         } else if (pointsLeft_ > 0) {
-            const QStringList e = элементы(line);
+            const Элементы e = элементы(line);
             const double x = элемент(e, 1), y = элемент(e, 0);
             bool fixed = false;
             if (multi_) fixed = !(pointsLeft_ == 1 && замкнуть(x, y));
@@ -118,7 +129,7 @@ class ЧтениеMIF {
         }
         // A single PLINE.
         if (kind == Объект::Pline && !multi_) {
-            if (upper.contains(u"MULTIPLE")) {
+            if (line.contains(u"MULTIPLE", Qt::CaseInsensitive)) {
                 multi_ = true;
                 заголовок(line, false);
             } else {
@@ -126,13 +137,14 @@ class ЧтениеMIF {
                 plineLeft_ = счет(ЗначениеЧисла(line.mid(5)));
             }
         } else if (plineLeft_ > 0) {
-            const QStringList e = элементы(line);
+            const Элементы e = элементы(line);
             const double x = элемент(e, 1), y = элемент(e, 0);
             const bool fixed = !(plineLeft_ == 1 && замкнуть(x, y));
             добавить(x, y, QString(), v, fixed);
             --plineLeft_;
         }
-        const QStringList e = элементы(line);
+        if (kind != Объект::Line && kind != Объект::Ellipse && kind != Объект::Rect) return;
+        const Элементы e = элементы(line);
         if (kind == Объект::Line) {
             начатьКонтур();
             добавить(элемент(e, 2), элемент(e, 1), QString(), v, true);
@@ -151,19 +163,20 @@ class ЧтениеMIF {
         }
     }
 
-    void точка(const QString& line, const Значения& v, bool skipVertices) {
-        const QStringList e = элементы(line);
+    void точка(QStringView line, const Значения& v, bool skipVertices) {
+        const Элементы e = элементы(line);
         const double x = элемент(e, 2), y = элемент(e, 1);
-        СписокТочек& points = in_.итог.точки;
+        ТочкиИмпорта& points = in_.итог.точки;
         const size_t before = points.size();
         bool coincided = false;
         for (size_t i = 0; i < before; ++i) {
-            ТочкаЧертежа& p = points[i];
+            ТочкаИмпорта& p = points[i];
             if (p.X != x || p.Y != y) continue;
             coincided = true;
-            if (!v.примечание.isEmpty() && skipVertices)
-                p.Примечание = p.Примечание.isEmpty() ? v.примечание
-                                                      : p.Примечание + QStringLiteral("; ") + v.примечание;
+            if (!v.примечание.isEmpty() && skipVertices) {
+                QString& note = in_.итог.своиДанные(i).Примечание;
+                note = note.isEmpty() ? v.примечание : note + QStringLiteral("; ") + v.примечание;
+            }
             if (v.имя.isEmpty()) continue;
             QString name = v.имя;
             if (in_.одинНомер && in_.каталог)
@@ -187,12 +200,12 @@ class ЧтениеMIF {
     }
 
   private:
-    void заголовок(const QString& line, bool region) {
+    void заголовок(QStringView line, bool region) {
         int count = 1;
         if (!region)
-            count = счет(ЧислоИзЦифр(line));
+            count = счет(ЧислоИзЦифр(line.toString()));
         else if (line.size() > 6)
-            count = счет(ЗначениеЧисла(QStringLiteral("0") + line.mid(6).trimmed()));
+            count = счет(ЗначениеЧисла(QStringLiteral("0") + line.mid(6).trimmed().toString()));
         sectionsLeft_ = count == 0 ? 1 : count;
         header_ = true;
         pointsLeft_ = 0;
@@ -233,29 +246,26 @@ QStringList ПоляMID(const QString& row, const QString& delimiter) {
 void ЧитатьMIF(const QString& mifText, const QStringList& midRows, const СтолбцыMID& columns,
                bool skipVertices, ПриемТочек& приём) {
     const QString delimiter = РазделительMID(mifText);
-    QString plain = mifText;
-    plain.replace(u'\t', u' ');
-    const QStringList lines = СтрокиТекста(безЛишнихПробелов(plain));
-
     ЧтениеMIF r(midRows, delimiter, columns, приём);
-    приём.итог.точки.reserve(приём.итог.точки.size() + size_t(lines.size()));
-    for (int pass = 0; pass < 2; ++pass) {
+    приём.итог.точки.reserve(приём.итог.точки.size() + size_t(mifText.count(u'\n') + 1));
+    // The point objects come after every figure: a second pass when there are any.
+    bool points = false;
+    for (int pass = 0; pass < 1 + int(points); ++pass) {
         r.строка = -1;
         bool data = false;
-        for (const QString& raw : lines) {
-            const QString line = raw.trimmed();
-            const QString upper = line.toUpper();
+        ДляСтрокТекста(mifText, [&](QStringView raw) {
+            const QStringView line = raw.trimmed();
             if (!data) {
-                if (!upper.startsWith(u"DATA")) continue;
+                if (!начало(line, u"DATA")) return;
                 data = true;
             }
-            const Объект kind = видОбъекта(upper);
+            const Объект kind = видОбъекта(line);
             if (kind != Объект::Нет) ++r.строка;
-            const Значения v = r.значения();
+            if (kind == Объект::Point) points = true;
             if (pass == 0)
-                r.фигуры(line, kind, v);
+                r.фигуры(line, kind, r.значения());
             else if (kind == Объект::Point)
-                r.точка(line, v, skipVertices);
-        }
+                r.точка(line, r.значения(), skipVertices);
+        });
     }
 }

@@ -52,7 +52,7 @@ int номер(const QStringList& fields) {
         if (!line.startsWith(u"\"ТЧ\"")) continue;
         const QStringList f = поля(line);
         if (номер(f) != plot) continue;
-        ТочкаЧертежа t;
+        ТочкаИмпорта t;
         t.Имя = f.value(6);
         t.X = ЗначениеЧисла(f.value(3));
         t.Y = ЗначениеЧисла(f.value(4));

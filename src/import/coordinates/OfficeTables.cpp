@@ -57,6 +57,15 @@ QString u8(const char* s) {
 QString textOf(pugi::xml_node node, const char* paragraph) {
     QString out;
     if (!node.first_child()) return out;
+    // Most cells hold one element with plain text in it: its text is the cell's.
+    if (const pugi::xml_node e = node.first_child(); e.type() == pugi::node_element && !e.next_sibling()) {
+        const pugi::xml_node t = e.first_child();
+        const bool special = std::strcmp(e.name(), "text:s") == 0 || std::strcmp(e.name(), "text:tab") == 0 ||
+                             std::strcmp(e.name(), "w:tab") == 0;
+        if (!special && t && !t.next_sibling() &&
+            (t.type() == pugi::node_pcdata || t.type() == pugi::node_cdata))
+            return u8(t.value());
+    }
     pugi::xml_node n = node.first_child();
     bool firstParagraph = true;
     while (n && n != node) {
@@ -130,15 +139,22 @@ bool cellReference(const char* ref, int& row, int& column) {
     return true;
 }
 
-// ---- ODF: the rows of a table:table, repeats expanded up to the limits ----
-void odfTable(ТаблицаОфиса& t, pugi::xml_node table) {
+// ---- ODF: the rows of a table:table ----
+// A repeated row is one list of cells that every row it stands for shares, so
+// a short file cannot claim rows × columns of memory by its repeat counts; the
+// cells a table keeps in all are bounded too. False when a table holds more.
+constexpr qsizetype kMaxOdfCells = 4 * 1024 * 1024;
+
+bool odfTable(ТаблицаОфиса& t, pugi::xml_node table) {
     int row = 0;
+    qsizetype kept = 0;
     // Rows may stand in header-row and row-group elements; walk them without recursion.
     pugi::xml_node n = table.first_child();
     while (n && n != table && row < kMaxRows) {
         const bool isRow = std::strcmp(n.name(), "table:table-row") == 0;
         if (isRow) {
             const int repeat = std::clamp(n.attribute("table:number-rows-repeated").as_int(1), 1, kMaxRows);
+            ТаблицаОфиса one;
             int column = 0;
             for (pugi::xml_node c = n.first_child(); c && column < kMaxColumns; c = c.next_sibling()) {
                 const bool cell = std::strcmp(c.name(), "table:table-cell") == 0 ||
@@ -148,10 +164,17 @@ void odfTable(ТаблицаОфиса& t, pugi::xml_node table) {
                     std::clamp(c.attribute("table:number-columns-repeated").as_int(1), 1, kMaxColumns);
                 const QString text = textOf(c, "text:p");
                 if (!text.isEmpty())
-                    for (int r = 0; r < repeat && row + r < kMaxRows; ++r)
-                        for (int k = 0; k < across && column + k < kMaxColumns; ++k)
-                            put(t, row + r, column + k, text);
+                    for (int k = 0; k < across && column + k < kMaxColumns; ++k)
+                        put(one, 0, column + k, text);
                 column += across;
+            }
+            if (!one.строки.empty()) {
+                kept += one.строки[0].size();
+                if (kept > kMaxOdfCells) return false;
+                const int last = std::min(kMaxRows, row + repeat);
+                if (int(t.строки.size()) < last) t.строки.resize(size_t(last));
+                for (int r = row; r < last; ++r)
+                    t.строки[size_t(r)] = one.строки[0];
             }
             row += repeat;
         }
@@ -167,6 +190,7 @@ void odfTable(ТаблицаОфиса& t, pugi::xml_node table) {
             n = n.parent();
         if (n && n != table) n = n.next_sibling();
     }
+    return true;
 }
 
 ТаблицаОфиса readOdf(const QString& path, zip_t* archive, bool workbook) {
@@ -201,7 +225,7 @@ void odfTable(ТаблицаОфиса& t, pugi::xml_node table) {
         table = firstElement(doc.document_element().child("office:body"), "table:table");
     }
     t.естьТаблица = bool(table);
-    if (table) odfTable(t, table);
+    if (table && !odfTable(t, table)) return badFormat(path);
     return t;
 }
 

@@ -39,7 +39,7 @@ double число(QString text) {
     for (int r = std::max(1, options.Строки[0]); r <= last; ++r) {
         const QString x = table.ячейка(r, xColumn), y = table.ячейка(r, yColumn);
         if (x.trimmed().isEmpty() && y.trimmed().isEmpty()) continue;
-        ТочкаЧертежа t;
+        ТочкаИмпорта t;
         if (nameColumn > 0) {
             t.Имя = table.ячейка(r, nameColumn);
             t.Имя.remove(u'\r');
@@ -67,7 +67,7 @@ double число(QString text) {
             if (options.ДоПустойСтроки) break;
             continue;
         }
-        ТочкаЧертежа t;
+        ТочкаИмпорта t;
         t.Имя = name;
         t.X = число(table.ячейка(r, xColumn));
         t.Y = число(y);

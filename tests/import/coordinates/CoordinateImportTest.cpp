@@ -14,6 +14,7 @@
 #include "import/extracts/frmXMLDial.h"
 #include "mainwindow/GridFixture.h"
 #include "platform/Cp1251.h"
+#include "platform/office/TemplateFrames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -252,6 +253,71 @@ TEST_F(CoordinateImport, MifPairs) {
     EXPECT_FALSE(ДокументИзменен);
 }
 
+TEST_F(CoordinateImport, MifKindsWithTheirMidColumns) {
+    const QString path = file("k.mif", "Version 300\r\nDelimiter \",\"\r\nColumns 3\r\n  Name Char(10)\r\n"
+                                       "  Kontur Char(10)\r\n  Note Char(10)\r\nData\r\n\r\n"
+                                       "Region 1\r\n  4\r\n0 0\r\n0 10\r\n10 10\r\n0 0\r\n"
+                                       "Pline 3\r\n20 0\r\n30 0\r\n30 10\r\n"
+                                       "Ellipse 40 40 50 44\r\nPoint 0 10\r\nPoint 70 70\r\n");
+    file("k.mid", "\"r\",\"K1\",\"reg\"\r\n\"l\",\"K2\",\"pl\"\r\n\"e\",\"K3\",\"ell\"\r\n"
+                  "\"p1\",\"K4\",\"on\"\r\n\"p2\",\"K5\",\"alone\"\r\n");
+    const auto columns = [](QDialog& d) {
+        auto& w = dynamic_cast<frmMIF&>(d);
+        w.Combo1->setCurrentIndex(1);
+        w.Combo2->setCurrentIndex(2);
+        w.Combo3->setCurrentIndex(3);
+        w.OKButton_Click();
+        return int(d.result());
+    };
+    const auto importFile = [&] {
+        dlg::script::clear();
+        dlg::script::files({path});
+        dlg::script::modal(ok); // insert parameters
+        dlg::script::modal(ok); // the look of the points
+        dlg::script::modal(columns);
+        КомандаИмпортКоординат(*focused);
+        EXPECT_EQ(dlg::script::pending(), 0u);
+    };
+    // A region (closed), a polyline, an ellipse (its radius kept in the sign
+    // column), a point on a region vertex and one alone. Skipping vertices, the
+    // point on the vertex gives the vertex its note and adds no point.
+    struct Case {
+        bool skip;
+        QString status;
+        QStringList names, contours, notes;
+    } cases[] = {
+        {false,
+         "Импортировано точек: 10",
+         {"p1", "1", "2", "p1", "3", "4", "5", "e", "p1", "p2"},
+         {"K1", "K1", "K1", "K1", "K2", "K2", "K2", "K3", "K4", "K5"},
+         {"reg", "reg", "reg", "reg", "pl", "pl", "pl", "ell", "on", "alone"}},
+        {true,
+         "Импортировано точек: 9",
+         {"p1", "1", "2", "p1", "3", "4", "5", "e", "p2"},
+         {"K1", "K1", "K1", "K1", "K2", "K2", "K2", "K3", "K5"},
+         {"reg; on", "reg", "reg", "reg; on", "pl", "pl", "pl", "ell", "alone"}},
+    };
+    for (const Case& c : cases) {
+        form->ОчиститьТаблицу(form->таблицаПоля(target));
+        ИмпортКоординат.ПараметрыВставки.ПропускатьВершины = c.skip;
+        importFile();
+        EXPECT_EQ(status(), c.status) << c.skip;
+        EXPECT_EQ(column(2), c.names) << c.skip;
+        EXPECT_EQ(column(1), c.contours) << c.skip;
+        EXPECT_EQ(column(11), c.notes) << c.skip;
+        EXPECT_EQ(column(5).value(7), "5") << c.skip;
+        EXPECT_EQ(column(5).value(0), СтилиИмпорта.ЗнакТочки) << c.skip;
+    }
+
+    // One name for coinciding points: the same file again takes the names
+    // the table already has, where a plain import would number on from 6.
+    const QStringList first = column(2);
+    settings::save("User", "vil", "1");
+    importFile();
+    settings::remove("User", "vil");
+    EXPECT_EQ(column(2).mid(first.size(), 8), first.mid(0, 8));
+}
+
 TEST_F(CoordinateImport, ObjectFilePlotChosen) {
     const QString path =
         file("o.qwh", cp1251::encode("ТИРЛАНТ\r\nОБРАТНАЯ\r\n\"УЧ\",1\r\nпервый\r\n\"УЧ\",2\r\n"
@@ -284,7 +350,7 @@ TEST_F(CoordinateImport, OfficeTables) {
     struct Case {
         const char* file;
         bool word;
-    } cases[] = {{"points.xlsx", false}, {"points.odt", true}};
+    } cases[] = {{"points.xlsx", false}, {"points.xls", false}, {"points.odt", true}};
     for (const Case& c : cases) {
         const QString path = dir.filePath(c.file);
         QFile::remove(path);
@@ -300,6 +366,38 @@ TEST_F(CoordinateImport, OfficeTables) {
         EXPECT_EQ(x.mid(0, 4), (QStringList{"6170010.10", "6170010.10", "6170000.10", "6170010.10"}))
             << c.file;
     }
+}
+
+TEST_F(CoordinateImport, ADocThroughTheConverterOrTheBoxSayingLibreOfficeIsNeeded) {
+    const QString doc = file("points.doc", "old binary document");
+    const office::Преобразователь saved = office::преобразователь();
+    office::преобразователь() = [](const QString&, const QString& format, const QString& out) {
+        const QString converted = out + "/points." + format;
+        QFile::copy(QStringLiteral(ZVT_FIXTURES "/import/coordinates/points.odt"), converted);
+        return office::ИтогПреобразования{converted, 0, {}};
+    };
+    ИмпортКоординат.ПараметрыExcel.Строки = {2, 100};
+    run(doc, {ok, ok});
+    EXPECT_EQ(dlg::script::pending(), 0u);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_EQ(status(), "Импортировано точек: 3");
+    EXPECT_TRUE(ДокументИзменен);
+
+    // Without LibreOffice: the box says what is needed, and nothing is written.
+    dlg::script::clear();
+    ДокументИзменен = false;
+    const QStringList before = column(3);
+    office::преобразователь() = [](const QString&, const QString&, const QString&) {
+        return office::ИтогПреобразования{{}, office::ОшибкаНетLibreOffice, {}};
+    };
+    run(doc, {ok, ok});
+    office::преобразователь() = saved;
+    EXPECT_EQ(dlg::script::pending(), 0u);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(messages()[0].startsWith(QString::number(ОшибкаПреобразованияDoc) + ' '));
+    EXPECT_TRUE(messages()[0].contains("нужен LibreOffice")) << messages()[0].toStdString();
+    EXPECT_FALSE(ДокументИзменен);
+    EXPECT_EQ(column(3), before);
 }
 
 TEST_F(CoordinateImport, AnOpenCellEditorKeepsOffTheImportedCells) {

@@ -45,6 +45,10 @@ TEST_F(TextReader, FieldsNamesAndNumbers) {
     // An X column of 0 leaves X 0; a field without a number gives 0.
     set(u';', true, true, true, 1, 0, 2);
     EXPECT_EQ(pts(ЧитатьТекст("a;x7")), (std::vector<Pt>{{"a", 0, 0}}));
+    // Runs of spaces in a name are made one; a CR inside a line is dropped, not a line end.
+    set(u';', true, true, true, 1, 2, 3);
+    EXPECT_EQ(pts(ЧитатьТекст(" \"a  b \";1;2\r\nc\rd;3,5;4\r\n")),
+              (std::vector<Pt>{{"a b", 1, 2}, {"cd", 3.5, 4}}));
 }
 
 TEST_F(TextReader, EachSpaceBoxDoesWhatItSays) {
@@ -140,9 +144,9 @@ TEST(ImportPoint, RepeatsCatalogueAndRadius) {
     QLocale::setDefault(saved);
 
     ASSERT_EQ(r.точки.size(), 4u);
-    EXPECT_EQ(r.точки[0].Радиус, "2.5");
-    EXPECT_EQ(r.точки[0].Контур, "1");
-    EXPECT_EQ(r.точки[0].Примечание, "note");
+    EXPECT_EQ(r.данныеТочки(0).Радиус, "2.5");
+    EXPECT_EQ(r.данныеТочки(0).Контур, "1");
+    EXPECT_EQ(r.данныеТочки(0).Примечание, "note");
     EXPECT_TRUE(r.точки[0].КонтурЗакреплен);
     EXPECT_EQ(r.точки[1].Имя, "a"); // lies on the first point added
     EXPECT_FALSE(r.точки[1].КонтурЗакреплен);
@@ -153,8 +157,8 @@ TEST(ImportPoint, RepeatsCatalogueAndRadius) {
     ТочкиИзФайла plain;
     ПриемТочек noRadius{plain, false, nullptr, false, false};
     noRadius.добавить(1, 2, "a", 2.5, "1", "note");
-    EXPECT_TRUE(plain.точки[0].Радиус.isEmpty());
-    EXPECT_TRUE(plain.точки[0].Контур.isEmpty());
+    EXPECT_TRUE(plain.данныеТочки(0).Радиус.isEmpty());
+    EXPECT_TRUE(plain.данныеТочки(0).Контур.isEmpty());
 }
 
 } // namespace

@@ -34,10 +34,10 @@ QString read(const QString& text) {
     QString out;
     for (size_t i = 0; i < r.точки.size(); ++i) {
         if (std::find(r.контуры.begin(), r.контуры.end(), int(i)) != r.контуры.end()) out += u'|';
-        const ТочкаЧертежа& t = r.точки[i];
+        const ТочкаИмпорта& t = r.точки[i];
         out += QString::number(t.X) + u',' + QString::number(t.Y);
         if (t.КонтурЗакреплен) out += u'*';
-        if (!t.Имя.isEmpty() || !t.Радиус.isEmpty()) out += u'?';
+        if (!t.Имя.isEmpty() || !r.данныеТочки(i).Радиус.isEmpty()) out += u'?';
         out += u' ';
     }
     return out.trimmed();

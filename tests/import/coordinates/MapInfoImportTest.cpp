@@ -193,6 +193,27 @@ TEST_F(MapInfoImport, NotesOfferedOnlyWhereTheTableHasThem) {
     EXPECT_EQ(status(), "Импортировано точек: 4, найдено наименований точек (взятых из подписей точек): 0.");
 }
 
+TEST_F(MapInfoImport, TheGeodeticBaseKeepsContourLabelsAsRowsOfTheirOwn) {
+    // The table has no contour column (its first one holds the point names): a
+    // contour label is a row of its own above the contour's points, as the file
+    // import writes it, and no point name is written over it.
+    showSection("Исходные");
+    if (!ЭкземплярДобавлен.at(1, НомерРаздела("Исходные"))) form->ДобавитьРаздел(QString(), false);
+    target = НомерЗакладки("ИДГеоОснова");
+    focused->active = {true, "FG", true, target};
+    Obj rect = FakeMapInfo::object(8, 0, 0, 1, 1);
+    rect["Selection.ID"] = "K7";
+    mi.select({rect});
+    answers([](frmMIF& w) {
+        w.Combo2->setCurrentIndex(w.Combo2->findText("ID"));
+        return ok(w);
+    });
+    ИмпортИзMapInfo(*focused);
+    EXPECT_EQ(status(), "Импортировано точек: 4, найдено наименований точек (взятых из подписей точек): 0.");
+    EXPECT_EQ(column(1), (QStringList{"K7", "1", "2", "3", "4", "1"}));
+    EXPECT_EQ(column(4).first(), "");
+}
+
 TEST_F(MapInfoImport, NothingChangesWithoutPoints) {
     const QStringList before = column(2);
     struct Case {
@@ -246,32 +267,6 @@ TEST_F(MapInfoImport, WithoutMapInfoItSaysSo) {
     });
     ИмпортИзMapInfo(*focused);
     EXPECT_EQ(status(), "Импорт не выполнен.");
-}
-
-TEST(MapInfoColumnSets, ByVersion) {
-    struct Case {
-        const char16_t* key;
-        int version;
-        СтолбцыMapInfo expected;
-    } cases[] = {
-        {u"ЧастиА", 2, {1, 2, 3, 0, 5, 0}},
-        {u"ЧастиА", 6, {}},
-        {u"МКоордИныхОН", 2, {}},
-        {u"МКоордИныхОН", 63, {2, 3, 4, 1, 9, 0}},
-        {u"МЗТочкиС", 2, {2, 3, 4, 1, 7, 5}},
-        {u"МЗТочкиС", 3, {2, 3, 4, 1, 11, 5}},
-        {u"МЗТочкиС", 6, {2, 3, 4, 1, 0, 5}},
-        {u"МЗТочкиС", 33, {2, 3, 4, 1, 7, 5}},
-        {u"ИДГеоОснова", 6, {1, 4, 5, 1, 0, 0}},
-        {u"РУЛинии", 6, {}},
-    };
-    for (const Case& c : cases) {
-        const СтолбцыMapInfo s = СтолбцыИмпортаMapInfo(c.key, c.version);
-        const auto tie = [](const СтолбцыMapInfo& v) {
-            return std::tuple(v.имя, v.x, v.y, v.контур, v.примечание, v.радиус);
-        };
-        EXPECT_EQ(tie(s), tie(c.expected)) << QString::fromUtf16(c.key).toStdString() << " " << c.version;
-    }
 }
 
 } // namespace

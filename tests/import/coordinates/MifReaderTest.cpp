@@ -29,7 +29,7 @@ QString shape(const ТочкиИзФайла& r) {
     QString out;
     for (size_t i = 0; i < r.точки.size(); ++i) {
         if (std::find(r.контуры.begin(), r.контуры.end(), int(i)) != r.контуры.end()) out += u'|';
-        const ТочкаЧертежа& t = r.точки[i];
+        const ТочкаИмпорта& t = r.точки[i];
         out += QString::number(t.X) + u',' + QString::number(t.Y);
         if (t.КонтурЗакреплен) out += u'*';
         out += u' ';
@@ -61,8 +61,8 @@ TEST(MifReader, Objects) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(shape(read(c.data).r), c.shape) << c.what;
-    EXPECT_EQ(read("Ellipse 0 0 10 4\r\n").r.точки[0].Радиус, "5");
-    EXPECT_TRUE(read("Ellipse 0 0 10 4\r\n", {}, {}, false, false, false).r.точки[0].Радиус.isEmpty());
+    EXPECT_EQ(read("Ellipse 0 0 10 4\r\n").r.данныеТочки(0).Радиус, "5");
+    EXPECT_TRUE(read("Ellipse 0 0 10 4\r\n", {}, {}, false, false, false).r.данныеТочки(0).Радиус.isEmpty());
 }
 
 TEST(MifReader, MidValuesPerObject) {
@@ -71,16 +71,16 @@ TEST(MifReader, MidValuesPerObject) {
                         {"skip;x;y", "\"A-12\";\"K;1\";\"n\"", "\"E\";\"\";\"\"\"\"", "\"\";k;"});
     ASSERT_EQ(r.r.точки.size(), 5u);
     // The region: the second row, a quoted delimiter inside a field.
-    EXPECT_EQ(r.r.точки[0].Контур, "K;1");
-    EXPECT_EQ(r.r.точки[1].Контур, "K;1");
-    EXPECT_EQ(r.r.точки[1].Примечание, "n");
+    EXPECT_EQ(r.r.данныеТочки(0).Контур, "K;1");
+    EXPECT_EQ(r.r.данныеТочки(1).Контур, "K;1");
+    EXPECT_EQ(r.r.данныеТочки(1).Примечание, "n");
     EXPECT_TRUE(r.r.точки[0].Имя.isEmpty()); // figure vertices take no MID name
     // The ellipse: its name; a contour name of two quotes is empty, a note of two quotes stays.
     EXPECT_EQ(r.r.точки[2].Имя, "E");
-    EXPECT_EQ(r.r.точки[2].Контур, "");
-    EXPECT_EQ(r.r.точки[2].Примечание, "\"\"");
-    EXPECT_EQ(r.r.точки[3].Контур, "k");
-    EXPECT_EQ(r.r.точки[4].Контур, "k");
+    EXPECT_EQ(r.r.данныеТочки(2).Контур, "");
+    EXPECT_EQ(r.r.данныеТочки(2).Примечание, "\"\"");
+    EXPECT_EQ(r.r.данныеТочки(3).Контур, "k");
+    EXPECT_EQ(r.r.данныеТочки(4).Контур, "k");
 }
 
 TEST(MifReader, Delimiters) {
@@ -95,7 +95,7 @@ TEST(MifReader, Delimiters) {
     ПриемТочек in{r, false, nullptr, false, true};
     ЧитатьMIF("Delimiter \"\t\"\r\nData\r\nLine 1 2 3 4\r\n", {"a;b\tc"}, {0, 2, 0}, false, in);
     ASSERT_EQ(r.точки.size(), 2u);
-    EXPECT_EQ(r.точки[0].Контур, "c");
+    EXPECT_EQ(r.данныеТочки(0).Контур, "c");
 }
 
 TEST(MifReader, PointObjects) {
@@ -105,14 +105,14 @@ TEST(MifReader, PointObjects) {
     Read plain = read(data, mid);
     EXPECT_EQ(shape(plain.r), "|0,0 10,0 0,10 |0,10* |50,50*");
     EXPECT_EQ(plain.r.точки[2].Имя, "P1");
-    EXPECT_EQ(plain.r.точки[2].Примечание, "v");
+    EXPECT_EQ(plain.r.данныеТочки(2).Примечание, "v");
     EXPECT_EQ(plain.r.точки[4].Имя, "P2");
-    EXPECT_EQ(plain.r.точки[4].Контур, "k");
+    EXPECT_EQ(plain.r.данныеТочки(4).Контур, "k");
 
     Read skip = read(data, mid, {1, 2, 3}, true);
     EXPECT_EQ(shape(skip.r), "|0,0 10,0 0,10 |50,50*");
     EXPECT_EQ(skip.r.точки[2].Имя, "P1");
-    EXPECT_EQ(skip.r.точки[2].Примечание, "v; pn");
+    EXPECT_EQ(skip.r.данныеТочки(2).Примечание, "v; pn");
 
     // With one number for coinciding points a named catalogue point at that place names the vertex.
     Read out;

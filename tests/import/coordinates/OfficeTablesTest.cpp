@@ -6,7 +6,6 @@
 #include "testsupport.h"
 
 #include <QDir>
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -91,6 +90,31 @@ TEST(OfficeTables, EachOpenFormat) {
     EXPECT_FALSE(e.естьТаблица);
 }
 
+TEST(OfficeTables, RepeatedCellsAreCountedNotCopied) {
+    // A few bytes asking the whole sheet: the repeated row is kept once.
+    const QString dir = testsupport::freshDir("office-repeats");
+    const QByteArray tableOpen = odfOpen + R"(<office:spreadsheet><table:table table:name="a">)";
+    const QByteArray tableClose =
+        "</table:table></office:spreadsheet></office:body></office:document-content>";
+    const QByteArray wideRow =
+        R"(<table:table-row%1><table:table-cell table:number-columns-repeated="702"><text:p>x</text:p></table:table-cell></table:table-row>)";
+    writePackage(dir + "/all.ods",
+                 {{"content.xml",
+                   tableOpen + QByteArray(wideRow).replace("%1", R"( table:number-rows-repeated="65536")") +
+                       tableClose}});
+    const ТаблицаОфиса all = ОткрытьТаблицуОфиса(dir + "/all.ods");
+    ASSERT_TRUE(all.открыта()) << all.описание.toStdString();
+    EXPECT_EQ(all.строки.size(), 65536u);
+    EXPECT_EQ(all.ячейка(65536, 702), "x");
+
+    // Rows of their own, each as wide: past four million cells the file is refused.
+    QByteArray rows;
+    for (int r = 0; r < 6000; ++r)
+        rows += QByteArray(wideRow).replace("%1", "");
+    writePackage(dir + "/wide.ods", {{"content.xml", tableOpen + rows + tableClose}});
+    EXPECT_EQ(ОткрытьТаблицуОфиса(dir + "/wide.ods").номер, ОшибкаФормата);
+}
+
 TEST(OfficeTables, FilesThatCannotBeOpenedSayWhy) {
     const QString dir = testsupport::freshDir("office-bad");
     testsupport::writeBytes(dir + "/bad.xlsx", "not a package");
@@ -136,21 +160,15 @@ TEST(OfficeTables, ADocGoesThroughTheConverter) {
     office::преобразователь() = saved;
 }
 
-TEST(OfficeTables, AnXlsWorkbookWhereLibreOfficeMakesOne) {
-    const QString soffice = office::ПрограммаLibreOffice();
-    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
-    const QString dir = testsupport::freshDir("office-xls");
-    testsupport::writeBytes(dir + "/k.csv", "н1,100.5,200\n2,3,4\n");
-    QProcess p;
-    p.start(soffice, {"--headless", "--norestore", "-env:UserInstallation=file://" + dir + "/profile",
-                      "--infilter=Text - txt - csv (StarCalc):44,34,76", "--convert-to", "xls", "--outdir",
-                      dir, dir + "/k.csv"});
-    ASSERT_TRUE(p.waitForFinished(180000));
-    const ТаблицаОфиса t = ОткрытьТаблицуОфиса(dir + "/k.xls");
+TEST(OfficeTables, AnXlsWorkbook) {
+    // LibreOffice's copy of points.xlsx: texts, Cyrillic among them, and numbers with ".".
+    const ТаблицаОфиса t = ОткрытьТаблицуОфиса(QStringLiteral(ZVT_FIXTURES "/import/coordinates/points.xls"));
     ASSERT_TRUE(t.открыта()) << t.описание.toStdString();
-    EXPECT_EQ(t.ячейка(1, 1), "н1");
-    EXPECT_EQ(t.ячейка(1, 2), "100.5");
-    EXPECT_EQ(t.ячейка(2, 3), "4");
+    EXPECT_EQ(t.строки.size(), 6u);
+    EXPECT_EQ(t.ячейка(3, 1), "Точка");
+    EXPECT_EQ(t.ячейка(4, 1), "1");
+    EXPECT_EQ(t.ячейка(4, 2), "6170000.1");
+    EXPECT_EQ(t.ячейка(6, 3), "2250010.2");
 }
 
 } // namespace

@@ -16,7 +16,7 @@ inline std::ostream& operator<<(std::ostream& os, const Pt& p) {
 }
 inline std::vector<Pt> pts(const ТочкиИзФайла& r) {
     std::vector<Pt> out;
-    for (const ТочкаЧертежа& t : r.точки)
+    for (const ТочкаИмпорта& t : r.точки)
         out.push_back({t.Имя, t.X, t.Y});
     return out;
 }
