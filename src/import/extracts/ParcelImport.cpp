@@ -40,13 +40,21 @@ bool ЕстьEntitySpatial(const pugi::xml_node& node) {
     return false;
 }
 
+namespace {
+// The contours of a land record; a parcel being formed keeps them under the
+// name the register's schema gives them there.
+bool ЭтоКонтурыЕГРН(std::string_view name) {
+    return name == "contours_location" || name == "zu_contours_location";
+}
+} // namespace
+
 bool ЕстьКоординаты(const pugi::xml_node& node) {
     for (pugi::xml_node child : node.children()) {
         if (child.type() != pugi::node_element) continue;
         const std::string_view name = ЛокальноеИмя(child);
         if (name == "Entity_Spatial" || name == "EntitySpatial") return true;
         if (name == "Contours" && контурыСКоординатами(child)) return true;
-        if (name == "contours_location" && контурыСКоординатами(child.first_child())) return true;
+        if (ЭтоКонтурыЕГРН(name) && контурыСКоординатами(child.first_child())) return true;
     }
     return false;
 }
@@ -180,7 +188,7 @@ void ИмпортУчастка(MainWindowImport& window, const pugi::xml_node& 
             if ((!run.УчастокЕЗП || !v.УчасткиНаРазныеВкладки) && v.РежимЧастей != 2 &&
                 !читатьЧасти(child, number, chooser))
                 return;
-        } else if (name == "Contours" || name == "contours_location") {
+        } else if (name == "Contours" || ЭтоКонтурыЕГРН(name)) {
             if (v.ИмпортКоординатУчастка) читатьКонтуры(child, number);
         } else if (name == "Entity_Spatial" || name == "EntitySpatial") {
             if (v.ИмпортКоординатУчастка) ЧитатьОрдинаты(child, number);
