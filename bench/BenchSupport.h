@@ -2,6 +2,7 @@
 // What the benchmarks share: a program folder and settings of their own, a
 // generated document of a given number of table rows, and a reporter that
 // prints, after the run, the ratios of benchmarks measured side by side.
+#include "../tests/fuzz/QuietWindow.h"
 #include "mainwindow/MainWindowGrids.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
@@ -348,20 +349,6 @@ struct Environment {
 
 // A main window without section copies or field grids, for the tools that
 // need one to report to: the point catalogue then starts empty.
-class NoTabs : public MainWindowGrids {
-  public:
-    FlexGrid* таблицаПоля(int) const override { return nullptr; }
-    int ЧислоВкладок() const override { return 0; }
-    QString ТегВкладки(int) const override { return {}; }
-    QString ЗаголовокВкладки(int) const override { return {}; }
-    int ВыбраннаяВкладка() const override { return 0; }
-    QString ЗначениеПоля(int) const override { return {}; }
-    void Статус(const QString&) override {}
-    void ЗаголовокОкна() override {}
-    void УбратьКомбо() override {}
-    void Cells(FlexGrid*, int, int) override {}
-    bool ПереходЯчейки() const override { return false; }
-    void ОчиститьТаблицу(FlexGrid*) override {}
-};
+using NoTabs = QuietWindow;
 
 } // namespace bench

@@ -5,6 +5,7 @@
 // to its first, the point counter follows the list, every chosen box stands
 // for a record of its kind, and the walk that finds the records finds the
 // parcels as the parcel list does.
+#include "QuietWindow.h"
 #include "core/DialogState.h"
 #include "geometry/DrawingRecords.h"
 #include "import/extracts/BoundsZones.h"
@@ -27,30 +28,7 @@
 
 namespace {
 
-// A main window with no tabs and no grids: the write is skipped, the contour engine still runs.
-class NoWindow : public MainWindowImport {
-  public:
-    FlexGrid* таблицаПоля(int) const override { return nullptr; }
-    int ЧислоВкладок() const override { return 0; }
-    QString ТегВкладки(int) const override { return {}; }
-    QString ЗаголовокВкладки(int) const override { return {}; }
-    int ВыбраннаяВкладка() const override { return 0; }
-    QString ЗначениеПоля(int) const override { return {}; }
-    void Статус(const QString&) override {}
-    void ЗаголовокОкна() override {}
-    void УбратьКомбо() override {}
-    void Cells(FlexGrid*, int, int) override {}
-    bool ПереходЯчейки() const override { return false; }
-    void ОчиститьТаблицу(FlexGrid*) override {}
-    bool УстановитьЗначениеПоля(int, const QString&) override { return false; }
-    void ВыбратьВкладкуБезПоказа(int) override {}
-    void ВыбратьВкладку(int) override {}
-    void ДобавитьРаздел(const QString&, bool) override {}
-    void очиститьВкладку(const QString&, int) override {}
-    void ВставитьСтроку(bool, FlexGrid*) override {}
-    void округлениеТаблиц(int, int, int) override {}
-    void ПоследнийФайл() override {}
-};
+using NoWindow = QuietWindow;
 
 bool named(const pugi::xml_node& n, std::string_view a, std::string_view b = {}) {
     if (n.type() != pugi::node_element) return false;

@@ -4,6 +4,7 @@
 // boundary, zones and boundaries into a drawing section must take any bytes.
 // Every box stands for a record of its kind, the point counter follows the
 // list, and a record's contours carry its own caption.
+#include "QuietWindow.h"
 #include "core/DialogState.h"
 #include "core/DocumentState.h"
 #include "definitions/Definitions.h"
@@ -32,28 +33,14 @@ namespace {
 
 // A main window whose selected tab is a drawing section without grids: the
 // contour engine runs, nothing is written.
-class DrawingTab : public MainWindowImport {
+class DrawingTab : public QuietWindow {
   public:
-    FlexGrid* таблицаПоля(int) const override { return nullptr; }
     int ЧислоВкладок() const override { return tabs; }
     QString ТегВкладки(int) const override { return QStringLiteral("Чертеж"); }
     QString ЗаголовокВкладки(int) const override { return QStringLiteral("Чертеж ") + QString::number(tabs); }
     int ВыбраннаяВкладка() const override { return tabs; }
     QString ЗначениеПоля(int) const override { return filled ? QStringLiteral("x") : QString(); }
-    void Статус(const QString&) override {}
-    void ЗаголовокОкна() override {}
-    void УбратьКомбо() override {}
-    void Cells(FlexGrid*, int, int) override {}
-    bool ПереходЯчейки() const override { return false; }
-    void ОчиститьТаблицу(FlexGrid*) override {}
-    bool УстановитьЗначениеПоля(int, const QString&) override { return false; }
-    void ВыбратьВкладкуБезПоказа(int) override {}
-    void ВыбратьВкладку(int) override {}
     void ДобавитьРаздел(const QString&, bool) override { ++tabs; }
-    void очиститьВкладку(const QString&, int) override {}
-    void ВставитьСтроку(bool, FlexGrid*) override {}
-    void округлениеТаблиц(int, int, int) override {}
-    void ПоследнийФайл() override {}
 
     int tabs = 1;
     bool filled = false;
