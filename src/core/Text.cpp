@@ -131,8 +131,29 @@ double ЗначениеЧисла(QStringView text) {
     return v;
 }
 
+namespace {
+
+// Where the shortest text of a number that reads back the same has at most 15
+// digits (a number read from a text, mostly), that text is the nearest of 15
+// digits, never a tie: the text QString::number(value, 'g', 15) gives, when
+// without an exponent. Its length in `g`, or 0 for a number it does not fit.
+size_t короткийТекст(double value, char (&g)[48]) {
+    const double a = std::fabs(value);
+    if (!(a >= 1e-4 && a < 1e15)) return 0;
+    const auto [end, error] = std::to_chars(g, g + sizeof g, value, std::chars_format::fixed);
+    if (error != std::errc()) return 0;
+    int digits = 0;
+    for (const char* p = g; p != end; ++p)
+        if ((*p >= '1' && *p <= '9') || (*p == '0' && digits > 0)) ++digits;
+    return digits <= 15 ? size_t(end - g) : 0;
+}
+
+} // namespace
+
 QString ЧислоВТекст(double value) {
     if (!std::isfinite(value) || value == 0) return QStringLiteral("0");
+    char g[48];
+    if (const size_t n = короткийТекст(value, g)) return QString::fromLatin1(g, qsizetype(n));
     QString s = QString::number(value, 'g', 15);
     const double a = std::fabs(value);
     if (s.contains(u'e') && a >= 1e-5 && a < 1e15) {
@@ -208,10 +229,14 @@ QString ОкруглитьДесятичное(double value, int digits, bool ha
     // correctly rounded shortest form of 15 digits is the same text that
     // QString::number(value, 'g', 15) gives.
     char g[48];
-    const auto [end, error] = std::to_chars(g, g + sizeof g, value, std::chars_format::general, 15);
-    std::string_view text(g, size_t(end - g));
-    if (error != std::errc() || digits > 40 || text.find('e') != std::string_view::npos)
-        return округлитьЧерезТекст(value, digits, halfEven);
+    std::string_view text(g, короткийТекст(value, g));
+    if (text.empty()) {
+        const auto [end, error] = std::to_chars(g, g + sizeof g, value, std::chars_format::general, 15);
+        text = std::string_view(g, error == std::errc() ? size_t(end - g) : 0);
+        if (error != std::errc() || text.find('e') != std::string_view::npos)
+            return округлитьЧерезТекст(value, digits, halfEven);
+    }
+    if (digits > 40) return округлитьЧерезТекст(value, digits, halfEven);
     const bool negative = !text.empty() && text.front() == '-';
     if (negative) text.remove_prefix(1);
     const size_t dot = text.find('.');

@@ -7,6 +7,7 @@
 #include "import/coordinates/ImportParameters.h"
 #include "mainwindow/MainWindowGrids.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
@@ -39,11 +40,6 @@ struct Пределы {
     for (int i = first; i <= last; ++i)
         e.учесть(points[size_t(i)].X, points[size_t(i)].Y);
     return e;
-}
-
-void записатьНазад(СписокТочек& points, int first, СписокТочек&& seq) {
-    for (size_t i = 0; i < seq.size(); ++i)
-        points[size_t(first) + i] = std::move(seq[i]);
 }
 
 } // namespace
@@ -146,15 +142,15 @@ int НачальнаяТочкаКонтура(const СписокТочек& poi
 
 void НачатьКонтурС(СписокТочек& points, int start, int first, int& last) {
     if (!диапазон(points, first, last) || start <= first || start > last) return;
-    const bool closed = тоЖеМесто(points[size_t(first)], points[size_t(last)]);
-    СписокТочек seq;
-    seq.reserve(size_t(last - first + 1));
-    for (int i = start; i <= last; ++i)
-        seq.push_back(points[size_t(i)]);
-    for (int i = closed ? first + 1 : first; i < start; ++i)
-        seq.push_back(points[size_t(i)]);
-    if (closed) seq.push_back(points[size_t(start)]);
-    записатьНазад(points, first, std::move(seq));
+    const auto at = [&](int i) { return points.begin() + i; };
+    if (!тоЖеМесто(points[size_t(first)], points[size_t(last)])) {
+        std::rotate(at(first), at(start), at(last + 1));
+        return;
+    }
+    // A closed contour: the old first point goes, the new first closes it.
+    std::rotate(at(first), at(first + 1), at(last + 1));
+    std::rotate(at(first), at(start - 1), at(last));
+    points[size_t(last)] = points[size_t(first)];
 }
 
 bool КонтурПоЧасовой(const СписокТочек& points, int first, int& last) {
@@ -182,14 +178,9 @@ void РазвернутьКонтур(СписокТочек& points, int first,
     if (!диапазон(points, first, last)) return;
     const int count = last - first + 1;
     const bool closed = count >= 2 && тоЖеМесто(points[size_t(first)], points[size_t(last)]);
-    СписокТочек seq;
-    seq.reserve(size_t(count));
-    seq.push_back(points[size_t(first)]);
-    if (!closed && count >= 2) seq.push_back(points[size_t(last)]);
-    for (int i = last - 1; i >= first + 1; --i)
-        seq.push_back(points[size_t(i)]);
-    if (closed) seq.push_back(points[size_t(first)]);
-    записатьНазад(points, first, std::move(seq));
+    // The first point stays first; a closed contour ends on it again.
+    std::reverse(points.begin() + first + 1, points.begin() + (closed ? last : last + 1));
+    if (closed) points[size_t(last)] = points[size_t(first)];
 }
 
 void УпорядочитьКонтуры(СписокТочек& points, const НачалаКонтуров& starts, const ПараметрыВставки& options) {

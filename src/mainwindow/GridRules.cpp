@@ -64,6 +64,8 @@ bool ЭтоТаблицаХарактеристик(const QString& tableKey, con
 }
 
 std::optional<QString> ПрочеркВместо(const QString& text) {
+    // Only a text with a dash besides others can come out as a lone dash.
+    if (text.size() < 2 || !text.contains(u'-')) return std::nullopt;
     QString cleaned = text;
     if (ОчиститьЗначение(cleaned, false) == QStringLiteral("-") && text != QStringLiteral("-"))
         return QStringLiteral("-");

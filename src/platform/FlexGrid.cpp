@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -449,7 +450,7 @@ void FlexGrid::setCellForeColorAt(int row, int col, OleColor color) {
 
 QPixmap FlexGrid::CellPicture() const {
     const FlexCell* c = cells_->cell(row_, col_);
-    return c ? c->picture : QPixmap();
+    return c && c->picture ? *c->picture : QPixmap();
 }
 
 void FlexGrid::setCellPicture(const QPixmap& picture) {
@@ -458,7 +459,19 @@ void FlexGrid::setCellPicture(const QPixmap& picture) {
 
 void FlexGrid::setCellPictureAt(int row, int col, const QPixmap& picture) {
     if (FlexCell* c = cells_->cell(row, col)) {
-        c->picture = picture;
+        if (picture.isNull()) {
+            c->picture.reset();
+        } else {
+            const auto same = std::find_if(lastPictures_.begin(), lastPictures_.end(), [&](const auto& p) {
+                return p && p->cacheKey() == picture.cacheKey();
+            });
+            if (same != lastPictures_.end()) {
+                c->picture = *same;
+            } else {
+                c->picture = std::make_shared<const QPixmap>(picture);
+                lastPictures_[nextPicture_++ % lastPictures_.size()] = c->picture;
+            }
+        }
         cells_->cellChanged(row, col);
     }
 }

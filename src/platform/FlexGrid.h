@@ -7,6 +7,8 @@
 
 #include <QPixmap>
 #include <QTableView>
+#include <array>
+#include <memory>
 
 class QKeyEvent;
 
@@ -154,6 +156,9 @@ class FlexGrid : public QTableView {
     int numberColumnWidth_ = 0; // pixels; 0 hides the number column
     int headerRowHeight_ = 0;   // pixels; 0 while the header keeps its natural height
     bool redraw_ = true;
+    // The pictures set last, which cells given the same picture share.
+    std::array<std::shared_ptr<const QPixmap>, 4> lastPictures_;
+    size_t nextPicture_ = 0;
     bool mouseSelecting_ = false;
     bool clickPending_ = false;
     OleColor backColor_ = 0x80000005;

@@ -156,7 +156,7 @@ QVariant FlexGridModel::cellData(const FlexCell& c, int role) {
     case OleForeRole:
         return c.fore ? QVariant(c.fore) : QVariant();
     case PictureRole:
-        return c.picture.isNull() ? QVariant() : QVariant(c.picture);
+        return c.picture ? QVariant(*c.picture) : QVariant();
     case PictureAlignRole:
         return c.pictureAlignment < 0 ? QVariant() : QVariant(int(c.pictureAlignment));
     default:

@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QPixmap>
 #include <QString>
+#include <memory>
 #include <vector>
 
 using OleColor = quint32;
@@ -16,7 +17,9 @@ enum FlexGridRole { OleBackRole = Qt::UserRole + 1, OleForeRole, PictureRole, Pi
 struct FlexCell {
     QString text;
     OleColor back = 0, fore = 0; // 0: the grid's own colour
-    QPixmap picture;
+    // Held apart and shared between cells of the same picture: an empty cell
+    // is made and dropped without a pixmap's construction.
+    std::shared_ptr<const QPixmap> picture;
     qint8 pictureAlignment = -1; // -1: the grid's default
 };
 

@@ -42,6 +42,23 @@ TEST(Text, LeadingNumberAndNumberText) {
     EXPECT_EQ(ЧислоВТекст(-0.0), "0");
     EXPECT_EQ(ЧислоВТекст(0.1 + 0.2), "0.3");
     EXPECT_EQ(ЧислоВТекст(0.00005), "0.00005");
+    // 15 significant digits, a tie in the 16th rounded away from zero, the same
+    // text whichever way a number gets there.
+    const struct {
+        double v;
+        const char* text;
+    } texts[] = {{499000.15, "499000.15"},
+                 {-1324000.19, "-1324000.19"},
+                 {0.0001, "0.0001"},
+                 {120000, "120000"},
+                 {999999999999999, "999999999999999"},
+                 {1e15, "1e+15"},
+                 {5.116851806640625, "5.11685180664063"},
+                 {-13.12432861328125, "-13.1243286132813"},
+                 {1.0 / 3, "0.333333333333333"},
+                 {2.0 / 3 * 1e5, "66666.6666666667"}};
+    for (const auto& c : texts)
+        EXPECT_EQ(ЧислоВТекст(c.v), QString::fromLatin1(c.text)) << c.text;
 }
 
 TEST(Text, DigitsSpacesColonAndStars) {

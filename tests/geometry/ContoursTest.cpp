@@ -193,6 +193,34 @@ TEST(ContourOrdering, FixedContoursAndSignsDoNotMoveTheStart) {
                   {0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}, {30, 30}, {20, 30}, {20, 20}, {30, 30}}));
 }
 
+TEST(ContourOrdering, StartAndReversalKeepWhichPointIsWhich) {
+    // A contour between two others: only its rows move; a closed one drops its
+    // old closing point and is closed by a copy of its new first point.
+    const auto run = [](bool closed, int start) {
+        СписокТочек points{pt(-1, -1, {}, "x"), pt(0, 0, {}, "a"), pt(0, 10, {}, "b"), pt(10, 10, {}, "c"),
+                           pt(10, 0, {}, "d")};
+        if (closed) points.push_back(pt(0, 0, {}, "a'"));
+        points.push_back(pt(-2, -2, {}, "y"));
+        int last = int(points.size()) - 2;
+        if (start > 0)
+            НачатьКонтурС(points, start, 1, last);
+        else
+            РазвернутьКонтур(points, 1, last);
+        return names(points).join(u' ');
+    };
+    const struct {
+        bool closed;
+        int start; // 0: reversed
+        const char* expected;
+    } cases[] = {
+        {false, 3, "x c d a b y"},   {false, 4, "x d a b c y"},    {true, 3, "x c d a' b c y"},
+        {true, 2, "x b c d a' b y"}, {true, 5, "x a' b c d a' y"}, {false, 0, "x a d c b y"},
+        {true, 0, "x a d c b a y"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(run(c.closed, c.start), QString::fromUtf8(c.expected)) << c.closed << ' ' << c.start;
+}
+
 TEST(ContourOrdering, TiesAtTheCornerGoToTheLargerY) {
     // (9,0) and (10,1) are equally near the corner (10,0) and its diagonal.
     СписокТочек points = square({{0, 0}, {9, 0}, {10, 1}, {5, 8}});
