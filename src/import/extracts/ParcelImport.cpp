@@ -109,37 +109,12 @@ void читатьЧасть(const pugi::xml_node& part, const QString& designati
 
 // The parts of "SubParcels"; false when their choice was cancelled.
 bool читатьЧасти(const pugi::xml_node& parts, const QString& number, const ОкноВыбораИмпорта& choose) {
-    СостояниеВыбораУчастков& v = ВыборИмпорта;
-    if (v.РежимЧастей == 0) {
-        int k = 0;
-        for (pugi::xml_node part : parts.children())
-            if (part.type() == pugi::node_element)
-                читатьЧасть(part, обозначениеЧасти(part, number, ++k, false));
-        return true;
-    }
-    v.ВыборЧастей.clear();
-    std::vector<pugi::xml_node> listed;
-    for (pugi::xml_node part : parts.children()) {
-        if (!ЕстьEntitySpatial(part)) continue;
-        const int k = int(listed.size()) + 1;
-        v.ВыборЧастей += QStringLiteral("/*/") + QString::number(k) + QStringLiteral(" (") +
-                         обозначениеЧасти(part, number, k, true) + u')';
-        listed.push_back(part);
-    }
-    if (listed.empty()) return true;
-    РезультатДиалога = 0;
-    v.ВыборЗаголовок = number;
-    v.ВыборЧастейРежим = true;
-    choose();
-    if (РезультатДиалога == 0) return false;
-    const QStringList pieces = v.ВыборЧастей.split(QStringLiteral("/*/"));
-    for (qsizetype i = 1; i < pieces.size(); ++i) {
-        bool ok = false;
-        const long long p = pieces[i].trimmed().toLongLong(&ok);
-        if (!ok || p < 0 || p >= (long long)listed.size()) continue;
-        читатьЧасть(listed[size_t(p)], обозначениеЧасти(listed[size_t(p)], number, int(p) + 1, false));
-    }
-    return true;
+    return ЧитатьЧастиУчастка(
+        parts, number, choose,
+        [&number](const pugi::xml_node& part, int k, bool label) {
+            return обозначениеЧасти(part, number, k, label);
+        },
+        читатьЧасть);
 }
 
 void читатьКонтуры(const pugi::xml_node& child, const QString& number) {
@@ -165,6 +140,40 @@ void читатьКонтуры(const pugi::xml_node& child, const QString& numb
 }
 
 } // namespace
+
+bool ЧитатьЧастиУчастка(const pugi::xml_node& parts, const QString& number, const ОкноВыбораИмпорта& choose,
+                        const ОбозначениеЧасти& designate, const ЧтениеЧасти& read) {
+    СостояниеВыбораУчастков& v = ВыборИмпорта;
+    if (v.РежимЧастей == 0) {
+        int k = 0;
+        for (pugi::xml_node part : parts.children())
+            if (part.type() == pugi::node_element) read(part, designate(part, ++k, false));
+        return true;
+    }
+    v.ВыборЧастей.clear();
+    std::vector<pugi::xml_node> listed;
+    for (pugi::xml_node part : parts.children()) {
+        if (!ЕстьEntitySpatial(part)) continue;
+        const int k = int(listed.size()) + 1;
+        v.ВыборЧастей += QStringLiteral("/*/") + QString::number(k) + QStringLiteral(" (") +
+                         designate(part, k, true) + u')';
+        listed.push_back(part);
+    }
+    if (listed.empty()) return true;
+    РезультатДиалога = 0;
+    v.ВыборЗаголовок = number;
+    v.ВыборЧастейРежим = true;
+    choose();
+    if (РезультатДиалога == 0) return false;
+    const QStringList pieces = v.ВыборЧастей.split(QStringLiteral("/*/"));
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        bool ok = false;
+        const long long p = pieces[i].trimmed().toLongLong(&ok);
+        if (!ok || p < 0 || p >= (long long)listed.size()) continue;
+        read(listed[size_t(p)], designate(listed[size_t(p)], int(p) + 1, false));
+    }
+    return true;
+}
 
 void ИмпортУчастка(MainWindowImport& window, const pugi::xml_node& parcel, int position, int copy,
                    const ЦелиИмпорта& targets, bool /*single*/, const ОкноВыбораИмпорта& choose) {

@@ -16,6 +16,7 @@ bool ЕдиноеЗемлепользование(const pugi::xml_node& parcel);
 #include "import/extracts/ParcelChoice.h"
 
 #include <QString>
+#include <functional>
 
 class MainWindowImport;
 struct ЦелиИмпорта;
@@ -23,6 +24,16 @@ struct ЦелиИмпорта;
 // True while the parcels of the register's own plan of territory are read:
 // lower-case names ("land_record", "contours_location", "cad_number").
 inline bool ФорматЕГРН = false;
+
+// The parts of a parcel's "SubParcels" as ВыборИмпорта.РежимЧастей says: 0
+// every part, 1 the ones the user ticks among those with spatial data (the
+// parts window, through choose). designate names the k-th part (label: as the
+// window lists it); read reads a part under its designation. False when the
+// choice was cancelled.
+using ОбозначениеЧасти = std::function<QString(const pugi::xml_node& part, int k, bool label)>;
+using ЧтениеЧасти = std::function<void(const pugi::xml_node& part, const QString& designation)>;
+bool ЧитатьЧастиУчастка(const pugi::xml_node& parts, const QString& number, const ОкноВыбораИмпорта& choose,
+                        const ОбозначениеЧасти& designate, const ЧтениеЧасти& read);
 
 // Reads the contours of one parcel (its own, its "Contours", its parts as
 // ВыборИмпорта.РежимЧастей says, the members of a single land use) into

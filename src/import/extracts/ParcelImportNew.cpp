@@ -39,38 +39,12 @@ QString обозначениеЧасти(const pugi::xml_node& part, const QStri
 
 // The sub-parcels of "SubParcels"; false when their choice was cancelled.
 bool читатьЧасти(const pugi::xml_node& parts, const QString& cad, const ОкноВыбораИмпорта& choose) {
-    СостояниеВыбораУчастков& v = ВыборИмпорта;
-    if (v.РежимЧастей != 1 || !parts.first_child()) {
-        int k = 0;
-        for (pugi::xml_node part : parts.children())
-            if (part.type() == pugi::node_element)
-                читатьПервый(part, обозначениеЧасти(part, cad, ++k, false));
-        return true;
-    }
-    v.ВыборЧастей.clear();
-    std::vector<pugi::xml_node> listed;
-    for (pugi::xml_node part : parts.children()) {
-        if (!ЕстьEntitySpatial(part)) continue;
-        const int m = int(listed.size()) + 1;
-        v.ВыборЧастей += QStringLiteral("/*/") + QString::number(m) + QStringLiteral(" (") +
-                         обозначениеЧасти(part, cad, m, true) + u')';
-        listed.push_back(part);
-    }
-    if (listed.empty()) return true;
-    РезультатДиалога = 0;
-    v.ВыборЗаголовок = cad;
-    v.ВыборЧастейРежим = true;
-    choose();
-    if (РезультатДиалога == 0) return false;
-    const QStringList pieces = v.ВыборЧастей.split(QStringLiteral("/*/"));
-    for (qsizetype i = 1; i < pieces.size(); ++i) {
-        bool ok = false;
-        const long long p = pieces[i].trimmed().toLongLong(&ok);
-        if (!ok || p < 0 || p >= (long long)listed.size()) continue;
-        const pugi::xml_node part = listed[size_t(p)];
-        читатьПервый(part, обозначениеЧасти(part, cad, int(p) + 1, false));
-    }
-    return true;
+    return ЧитатьЧастиУчастка(
+        parts, cad, choose,
+        [&cad](const pugi::xml_node& part, int k, bool label) {
+            return обозначениеЧасти(part, cad, k, label);
+        },
+        читатьПервый);
 }
 
 void читатьКонтуры(const pugi::xml_node& contours, const QString& cad) {
