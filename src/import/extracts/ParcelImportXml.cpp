@@ -103,20 +103,9 @@ void ИмпортУчастковXMLСВыбором(MainWindowImport& window, c
     if (run.РезультатВыбораУчастков != 2) clearTable();
 
     if (run.РезультатВыбораУчастков == 1) {
-        run.УчастокЗаписан = false;
-        const QStringList pieces = v.ВыборУчастков.split(QStringLiteral("/*/"));
-        for (qsizetype i = 1; i < pieces.size(); ++i) {
-            run.СчетчикТочекИмпорта = 0;
-            ТочкиЧертежа.clear();
-            if (v.УчасткиНаРазныеВкладки && run.УчастокЗаписан) {
-                НоваяКопияРаздела(window);
-                copy = КопияВкладки(window);
-                run.УчастокЗаписан = false;
-            }
-            const long long p = pieces[i].toLongLong();
-            window.Статус(QStringLiteral("Импорт участка ") + QString::number(p + 1));
-            ИмпортУчастка(window, nodes.Узел(p), position, copy, targets, false, choose);
-        }
+        ИмпортНесколькихУчастков(window, nodes, copy, [&](const pugi::xml_node& parcel, int into) {
+            ИмпортУчастка(window, parcel, position, into, targets, false, choose);
+        });
         // Each parcel rounded the rows it wrote: the table needs no second pass.
     } else if (run.РезультатВыбораУчастков == 0) {
         const pugi::xml_node node =

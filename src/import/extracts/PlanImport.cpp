@@ -126,23 +126,32 @@ int ИмпортВыбранныхУчастков(MainWindowImport& window, pug
         window.Статус(QStringLiteral("Импорт участка..."));
         read(window, node, step.Позиция, step.Копия, step.Цели, true, choose);
     } else if (run.РезультатВыбораУчастков == 1) {
-        run.УчастокЗаписан = false;
-        const QStringList pieces = v.ВыборУчастков.split(QStringLiteral("/*/"));
-        for (qsizetype i = 1; i < pieces.size(); ++i) {
-            run.СчетчикТочекИмпорта = 0;
-            ТочкиЧертежа.clear();
-            if (v.УчасткиНаРазныеВкладки && run.УчастокЗаписан) {
-                НоваяКопияРаздела(window);
-                step.Копия = КопияВкладки(window);
-                run.УчастокЗаписан = false;
-            }
-            const long long p = pieces[i].toLongLong();
-            window.Статус(QStringLiteral("Импорт участка ") + QString::number(p + 1));
-            read(window, nodes.Узел(p), step.Позиция, step.Копия, step.Цели, false, choose);
-        }
+        ИмпортНесколькихУчастков(window, nodes, step.Копия, [&](const pugi::xml_node& parcel, int copy) {
+            read(window, parcel, step.Позиция, copy, step.Цели, false, choose);
+        });
         // Each parcel rounded the rows it wrote: the table needs no second pass.
     }
     return run.РезультатВыбораУчастков;
+}
+
+void ИмпортНесколькихУчастков(MainWindowImport& window, const УзлыУчастков& nodes, int& copy,
+                              const std::function<void(const pugi::xml_node& parcel, int copy)>& read) {
+    СостояниеИмпорта& run = ЗапускИмпорта;
+    const СостояниеВыбораУчастков& v = ВыборИмпорта;
+    run.УчастокЗаписан = false;
+    const QStringList pieces = v.ВыборУчастков.split(QStringLiteral("/*/"));
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        run.СчетчикТочекИмпорта = 0;
+        ТочкиЧертежа.clear();
+        if (v.УчасткиНаРазныеВкладки && run.УчастокЗаписан) {
+            НоваяКопияРаздела(window);
+            copy = КопияВкладки(window);
+            run.УчастокЗаписан = false;
+        }
+        const long long p = pieces[i].toLongLong();
+        window.Статус(QStringLiteral("Импорт участка ") + QString::number(p + 1));
+        read(nodes.Узел(p), copy);
+    }
 }
 
 void ЗавершитьИмпорт(MainWindowImport& window) {

@@ -41,6 +41,11 @@ void ОчиститьЦельПоОтвету(MainWindowImport& window, ХодИ
 int ИмпортВыбранныхУчастков(MainWindowImport& window, pugi::xml_document& doc, ХодИмпортаУчастков& step,
                             const ЧтениеУчастка& read, const ОкноВыбораИмпорта& choose,
                             const УзлыУчастков* found = nullptr);
+// The parcels of a choice of several (ВыборИмпорта.ВыборУчастков), each read
+// from an empty point list by read(parcel, copy); with УчасткиНаРазныеВкладки
+// a parcel after one that wrote goes into a new section copy, and copy follows.
+void ИмпортНесколькихУчастков(MainWindowImport& window, const УзлыУчастков& nodes, int& copy,
+                              const std::function<void(const pugi::xml_node& parcel, int copy)>& read);
 // The closing steps of a run that took data.
 void ЗавершитьИмпорт(MainWindowImport& window);
 
