@@ -51,33 +51,18 @@ constexpr qint64 kMiB = 1024 * 1024;
 
 // A window with one drawing tab and no grids: the contour engine runs, the
 // rows are only counted.
-class CountingWindow : public MainWindowImport {
+class CountingWindow : public QuietWindow {
   public:
     long long parcels = 0;
     long long boundaries = 0; // boundary contours read by a newer plan's run
-    FlexGrid* таблицаПоля(int) const override { return nullptr; }
     int ЧислоВкладок() const override { return 1; }
     QString ТегВкладки(int) const override { return QStringLiteral("Чертеж"); }
     QString ЗаголовокВкладки(int) const override { return QStringLiteral("Чертеж"); }
     int ВыбраннаяВкладка() const override { return 1; }
-    QString ЗначениеПоля(int) const override { return {}; }
     void Статус(const QString& text) override {
         parcels += text.startsWith(QStringLiteral("Импорт участка "));
         boundaries += text.startsWith(QStringLiteral("Импорт границ субъектов "));
     }
-    void ЗаголовокОкна() override {}
-    void УбратьКомбо() override {}
-    void Cells(FlexGrid*, int, int) override {}
-    bool ПереходЯчейки() const override { return false; }
-    void ОчиститьТаблицу(FlexGrid*) override {}
-    bool УстановитьЗначениеПоля(int, const QString&) override { return false; }
-    void ВыбратьВкладкуБезПоказа(int) override {}
-    void ВыбратьВкладку(int) override {}
-    void ДобавитьРаздел(const QString&, bool) override {}
-    void очиститьВкладку(const QString&, int) override {}
-    void ВставитьСтроку(bool, FlexGrid*) override {}
-    void округлениеТаблиц(int, int, int) override {}
-    void ПоследнийФайл() override {}
 };
 
 // The plan of about `mib` MiB: the parcels of the sample, repeated with numbers of their own.
