@@ -1,5 +1,7 @@
 #include "schema/SchemaDictionaries.h"
 
+#include "core/XmlFragment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,36 +10,14 @@
 
 namespace {
 
-// The text of an element: its text nodes in document order, without recursion.
-QString textOf(const pugi::xml_node& element) {
-    QString out;
-    for (pugi::xml_node n = element.first_child(); n;) {
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
-            out += QString::fromUtf8(n.value());
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n != element && !n.next_sibling())
-            n = n.parent();
-        if (n == element) break;
-        n = n.next_sibling();
-    }
-    return out.trimmed();
-}
-
 pugi::xml_node firstSchema(const pugi::xml_document& doc) {
-    for (pugi::xml_node n = doc.first_child(); n;) {
-        if (n.type() == pugi::node_element && !std::strcmp(n.name(), "xs:schema")) return n;
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && !n.next_sibling())
-            n = n.parent();
-        if (n) n = n.next_sibling();
-    }
-    return {};
+    pugi::xml_node found;
+    ОбойтиПотомков(doc, [&](const pugi::xml_node& n) {
+        if (n.type() != pugi::node_element || std::strcmp(n.name(), "xs:schema")) return ШагОбхода::Внутрь;
+        found = n;
+        return ШагОбхода::Стоп;
+    });
+    return found;
 }
 
 } // namespace
@@ -88,7 +68,7 @@ void SchemaDictionaries::readFile(const QString& path) {
                 const pugi::xml_node doc = e.child("xs:annotation").child("xs:documentation");
                 СправочникИмя << name;
                 СправочникКод << code;
-                СправочникКоммент << (doc ? textOf(doc) : code);
+                СправочникКоммент << (doc ? ТекстЭлемента(doc).trimmed() : code);
             }
     }
 }

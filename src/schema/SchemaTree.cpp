@@ -1,5 +1,6 @@
 #include "schema/SchemaTree.h"
 
+#include "core/XmlFragment.h"
 #include "schema/SchemaDictionaries.h"
 #include "schema/SchemaModel.h"
 
@@ -47,20 +48,7 @@ QString annotationText(XSAnnotation* a) {
     const pugi::xml_node first = doc.document_element().first_child();
     if (!first) return {};
     if (first.type() == pugi::node_pcdata) return QString::fromUtf8(first.value()).trimmed();
-    QString out;
-    for (pugi::xml_node n = first.first_child(); n;) {
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
-            out += QString::fromUtf8(n.value());
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n != first && !n.next_sibling())
-            n = n.parent();
-        if (n == first) break;
-        n = n.next_sibling();
-    }
-    return out.simplified();
+    return ТекстЭлемента(first).simplified();
 }
 
 XSModelGroup* contentGroup(XSTypeDefinition* t, XSParticle** particle = nullptr) {

@@ -1,5 +1,7 @@
 #include "schema/XmlKind.h"
 
+#include "core/XmlFragment.h"
+
 #include <QFile>
 #include <cstring>
 #include <pugixml.hpp>
@@ -28,42 +30,35 @@ XmlKind XmlKind::ofBytes(QByteArrayView bytes) {
     bool statementGkn = false, requests = false, stdTp = false, inspection = false, ns201 = false;
     bool linear = false, conditional = false;
     pugi::xml_node firstTp;
-    for (pugi::xml_node n = doc.first_child(); n;) {
-        if (n.type() == pugi::node_element) {
-            const char* name = n.name();
-            if (!std::strcmp(name, "StatementGKN"))
-                statementGkn = true;
-            else if (!std::strcmp(name, "Requests_GZK_Realty"))
-                requests = true;
-            else if (!std::strcmp(name, "STD_TP"))
-                stdTp = true;
-            else if (!std::strcmp(name, "InspectionAct"))
-                inspection = true;
-            else if (!std::strcmp(name, "TP")) {
-                if (!firstTp) firstTp = n;
-            } else if (!std::strcmp(name, "NewAllLinear") || !std::strcmp(name, "ExistAllLinear"))
-                linear = true;
-            else if (!std::strcmp(name, "SubConstructions") && named(n.parent(), "Package") &&
-                     named(n.parent().parent(), "TPLinear"))
-                linear = true;
-            else if (!std::strcmp(name, "NewConditionalPart") || !std::strcmp(name, "ExistConditionalPart") ||
-                     !std::strcmp(name, "ExistSubConstruction"))
-                conditional = true;
-            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-                const char* an = a.name();
-                if (!std::strncmp(an, "xmlns", 5) && (an[5] == 0 || an[5] == ':') &&
-                    !std::strcmp(a.value(), kInspection201))
-                    ns201 = true;
-            }
-            if (n.first_child()) {
-                n = n.first_child();
-                continue;
-            }
+    ОбойтиПотомков(doc, [&](const pugi::xml_node& n) {
+        if (n.type() != pugi::node_element) return ШагОбхода::Мимо;
+        const char* name = n.name();
+        if (!std::strcmp(name, "StatementGKN"))
+            statementGkn = true;
+        else if (!std::strcmp(name, "Requests_GZK_Realty"))
+            requests = true;
+        else if (!std::strcmp(name, "STD_TP"))
+            stdTp = true;
+        else if (!std::strcmp(name, "InspectionAct"))
+            inspection = true;
+        else if (!std::strcmp(name, "TP")) {
+            if (!firstTp) firstTp = n;
+        } else if (!std::strcmp(name, "NewAllLinear") || !std::strcmp(name, "ExistAllLinear"))
+            linear = true;
+        else if (!std::strcmp(name, "SubConstructions") && named(n.parent(), "Package") &&
+                 named(n.parent().parent(), "TPLinear"))
+            linear = true;
+        else if (!std::strcmp(name, "NewConditionalPart") || !std::strcmp(name, "ExistConditionalPart") ||
+                 !std::strcmp(name, "ExistSubConstruction"))
+            conditional = true;
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+            const char* an = a.name();
+            if (!std::strncmp(an, "xmlns", 5) && (an[5] == 0 || an[5] == ':') &&
+                !std::strcmp(a.value(), kInspection201))
+                ns201 = true;
         }
-        while (n && !n.next_sibling())
-            n = n.parent();
-        if (n) n = n.next_sibling();
-    }
+        return ШагОбхода::Внутрь;
+    });
 
     if (statementGkn)
         r.kind = 77;

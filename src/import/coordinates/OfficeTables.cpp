@@ -1,6 +1,7 @@
 #include "import/coordinates/OfficeTables.h"
 
 #include "core/Text.h"
+#include "core/XmlFragment.h"
 #include "platform/Dialogs.h"
 #include "platform/office/TemplateFrames.h"
 
@@ -94,18 +95,13 @@ QString textOf(pugi::xml_node node, const char* paragraph) {
 
 // The first element of that name in document order, searched without recursion.
 pugi::xml_node firstElement(pugi::xml_node root, const char* name) {
-    pugi::xml_node n = root.first_child();
-    while (n && n != root) {
-        if (n.type() == pugi::node_element && std::strcmp(n.name(), name) == 0) return n;
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && n != root && !n.next_sibling())
-            n = n.parent();
-        if (n && n != root) n = n.next_sibling();
-    }
-    return {};
+    pugi::xml_node found;
+    ОбойтиПотомков(root, [&](const pugi::xml_node& n) {
+        if (n.type() != pugi::node_element || std::strcmp(n.name(), name) != 0) return ШагОбхода::Внутрь;
+        found = n;
+        return ШагОбхода::Стоп;
+    });
+    return found;
 }
 
 void put(ТаблицаОфиса& t, int row, int column, const QString& text) {

@@ -1,6 +1,7 @@
 #include "import/extracts/BoundsZones.h"
 
 #include "core/DialogState.h"
+#include "core/XmlFragment.h"
 #include "import/extracts/ExtractXml.h"
 #include "import/extracts/ImportState.h"
 #include "mainwindow/MainWindowGrids.h"
@@ -95,10 +96,7 @@ size_t ГраницыЗоныДокумента::ЧислоВидов() const {
     found.ЕГРН = egrn;
     const std::string_view spatial = egrn ? "spatial_data" : "SpatialData";
     const std::string_view zones = egrn ? "zones_and_territories_boundaries" : "Zones";
-    // Document order on no stack of its own: down to the first child, else on
-    // to the next sibling of the nearest ancestor that has one.
-    pugi::xml_node n = doc.first_child();
-    while (n) {
+    ОбойтиПотомков(doc, [&](const pugi::xml_node& n) {
         if (n.type() == pugi::node_element) {
             const std::string_view name = ЛокальноеИмя(n);
             if (parcels && name == parcel)
@@ -124,14 +122,8 @@ size_t ГраницыЗоныДокумента::ЧислоВидов() const {
                 первый(found.БлокКварталаCamel, n);
             }
         }
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && !n.next_sibling())
-            n = n.parent();
-        if (n) n = n.next_sibling();
-    }
+        return ШагОбхода::Внутрь;
+    });
     return found;
 }
 

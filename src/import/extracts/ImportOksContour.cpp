@@ -2,6 +2,7 @@
 
 #include "core/DocumentState.h"
 #include "core/Text.h"
+#include "core/XmlFragment.h"
 #include "core/XmlPaths.h"
 #include "definitions/Definitions.h"
 #include "geometry/Contours.h"
@@ -35,19 +36,12 @@ struct ДваШага {
 // the last step and whose parent's is the one before, in document order.
 std::vector<pugi::xml_node> совпадения(const pugi::xml_node& container, const ДваШага& s) {
     std::vector<pugi::xml_node> found;
-    pugi::xml_node n = container.first_child();
-    while (n && n != container) {
+    ОбойтиПотомков(container, [&](const pugi::xml_node& n) {
         if (n.type() == pugi::node_element && ЛокальноеИмя(n) == s.последний &&
             (s.предыдущий.empty() || ЛокальноеИмя(n.parent()) == s.предыдущий))
             found.push_back(n);
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && n != container && !n.next_sibling())
-            n = n.parent();
-        if (n && n != container) n = n.next_sibling();
-    }
+        return ШагОбхода::Внутрь;
+    });
     return found;
 }
 

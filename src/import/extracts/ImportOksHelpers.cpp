@@ -1,6 +1,7 @@
 #include "import/extracts/ImportOksHelpers.h"
 
 #include "core/Text.h"
+#include "core/XmlFragment.h"
 #include "core/XmlPaths.h"
 #include "import/extracts/ExtractXml.h"
 #include "import/extracts/PassportOks.h"
@@ -70,29 +71,21 @@ bool несёт(const pugi::xml_node& e, const std::string& attribute) {
         byName[queries[i].поАтрибуту ? queries[i].предыдущий : queries[i].последний].push_back(i);
     size_t open = queries.size();
     // The root, then everything below it in document order; the first match of each path is kept.
-    pugi::xml_node n = root;
-    while (n && open > 0) {
-        if (n.type() == pugi::node_element) {
-            if (const auto it = byName.find(ЛокальноеИмя(n)); it != byName.end()) {
-                for (size_t i : it->second) {
-                    Запрос& q = queries[i];
-                    if (q.узел) continue;
-                    if (q.поАтрибуту ? несёт(n, q.атрибут) : ЛокальноеИмя(n.parent()) == q.предыдущий) {
-                        q.узел = n;
-                        --open;
-                    }
+    const auto visit = [&](const pugi::xml_node& n) {
+        if (n.type() != pugi::node_element) return ШагОбхода::Мимо;
+        if (const auto it = byName.find(ЛокальноеИмя(n)); it != byName.end()) {
+            for (size_t i : it->second) {
+                Запрос& q = queries[i];
+                if (q.узел) continue;
+                if (q.поАтрибуту ? несёт(n, q.атрибут) : ЛокальноеИмя(n.parent()) == q.предыдущий) {
+                    q.узел = n;
+                    --open;
                 }
             }
-            if (n.first_child()) {
-                n = n.first_child();
-                continue;
-            }
         }
-        while (n && n != root && !n.next_sibling())
-            n = n.parent();
-        if (!n || n == root) break;
-        n = n.next_sibling();
-    }
+        return open > 0 ? ШагОбхода::Внутрь : ШагОбхода::Стоп;
+    };
+    if (open > 0 && visit(root) == ШагОбхода::Внутрь) ОбойтиПотомков(root, visit);
     for (const Запрос& q : queries)
         found_[q.путь] = q.узел;
 }

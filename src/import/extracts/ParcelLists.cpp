@@ -1,6 +1,7 @@
 #include "import/extracts/ParcelLists.h"
 
 #include "core/DialogState.h"
+#include "core/XmlFragment.h"
 #include "import/extracts/ExtractXml.h"
 #include "import/extracts/ImportState.h"
 #include "import/extracts/ParcelImport.h"
@@ -82,10 +83,7 @@ pugi::xml_node УзлыУчастков::Узел(long long position) const {
     const std::string_view parcel = egrn ? "land_record" : "Parcel";
     const std::string_view offspring = egrn ? "forming_parcel" : "OffspringParcel";
     УзлыУчастков nodes;
-    // Document order on no stack of its own: down to the first child, else on
-    // to the next sibling of the nearest ancestor that has one.
-    pugi::xml_node n = doc.first_child();
-    while (n) {
+    ОбойтиПотомков(doc, [&](const pugi::xml_node& n) {
         if (n.type() == pugi::node_element) {
             const std::string_view name = ЛокальноеИмя(n);
             if (name == parcel)
@@ -93,14 +91,8 @@ pugi::xml_node УзлыУчастков::Узел(long long position) const {
             else if (name == offspring)
                 nodes.Потомки.push_back(n);
         }
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && !n.next_sibling())
-            n = n.parent();
-        if (n) n = n.next_sibling();
-    }
+        return ШагОбхода::Внутрь;
+    });
     return nodes;
 }
 
