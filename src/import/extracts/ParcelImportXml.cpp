@@ -64,19 +64,7 @@ void ИмпортУчастковXMLСВыбором(MainWindowImport& window, c
     run.ИмпортВГрафическийРаздел = ГрафическиеРазделы.value(section);
 
     const QString& table = targets.Таблицы[size_t(position)];
-    bool clear = false;
-    if (const FlexGrid* grid = window.таблицаПоля((copy - 1) * 1000 + НомерЗакладки(table));
-        grid && !ТаблицаПустая(grid, 0)) {
-        const dlg::Answer a = dlg::message(
-            QStringLiteral("Таблица с координатами не пуста. Очистить таблицу? - \"Да\", добавить "
-                           "новые строки - \"Нет\", добавить новый раздел - \"Отмена\"."),
-            dlg::Buttons::YesNoCancel, dlg::Icon::Exclamation);
-        if (a == dlg::Answer::Yes)
-            clear = true;
-        else if (a != dlg::Answer::No)
-            НоваяКопияРаздела(window);
-    }
-    copy = КопияВкладки(window);
+    bool clear = СпроситьОЗаполненнойТаблице(window, table, copy);
     run.ТаблицаГраницУточненных = false;
     if (!ПоказатьПараметрыВставки(window)) return;
     run.ТипыИзДиалога = false;

@@ -65,21 +65,7 @@ bool НачатьИмпортУчастков(MainWindowImport& window, int mode
     run.ИмпортВГрафическийРаздел = ГрафическиеРазделы.value(section);
 
     const QString& table = targets.Таблицы[size_t(step.Позиция)];
-    step.Очистить = false;
-    if (const FlexGrid* grid = window.таблицаПоля((step.Копия - 1) * 1000 + НомерЗакладки(table));
-        grid && !ТаблицаПустая(grid, 0)) {
-        const dlg::Answer a = dlg::message(
-            QStringLiteral("Таблица с координатами не пуста. Очистить таблицу? - \"Да\", добавить "
-                           "новые строки - \"Нет\", добавить новый раздел - \"Отмена\"."),
-            dlg::Buttons::YesNoCancel, dlg::Icon::Exclamation);
-        // The table is cleared once the parameters and the parcels are chosen:
-        // a cancel on the way leaves it whole.
-        if (a == dlg::Answer::Yes)
-            step.Очистить = true;
-        else if (a != dlg::Answer::No)
-            НоваяКопияРаздела(window);
-    }
-    step.Копия = КопияВкладки(window);
+    step.Очистить = СпроситьОЗаполненнойТаблице(window, table, step.Копия);
     run.ТаблицаГраницУточненных = false;
     if (!ПоказатьПараметрыВставки(window)) return false;
     if (run.ИмпортВГрафическийРаздел) {
@@ -90,6 +76,23 @@ bool НачатьИмпортУчастков(MainWindowImport& window, int mode
         }
     }
     return true;
+}
+
+bool СпроситьОЗаполненнойТаблице(MainWindowImport& window, const QString& table, int& copy) {
+    bool clear = false;
+    if (const FlexGrid* grid = window.таблицаПоля((copy - 1) * 1000 + НомерЗакладки(table));
+        grid && !ТаблицаПустая(grid, 0)) {
+        const dlg::Answer a = dlg::message(
+            QStringLiteral("Таблица с координатами не пуста. Очистить таблицу? - \"Да\", добавить "
+                           "новые строки - \"Нет\", добавить новый раздел - \"Отмена\"."),
+            dlg::Buttons::YesNoCancel, dlg::Icon::Exclamation);
+        if (a == dlg::Answer::Yes)
+            clear = true;
+        else if (a != dlg::Answer::No)
+            НоваяКопияРаздела(window);
+    }
+    copy = КопияВкладки(window);
+    return clear;
 }
 
 void ОчиститьЦельПоОтвету(MainWindowImport& window, ХодИмпортаУчастков& step) {

@@ -33,6 +33,11 @@ void НоваяКопияРаздела(MainWindowImport& window);
 // Up to the parcel choice: the section check with its refusal, the table
 // question, the insertion parameters and the styles; false when the run ends.
 bool НачатьИмпортУчастков(MainWindowImport& window, int mode, ХодИмпортаУчастков& step);
+// The question about a filled point table of the target in that copy: true
+// when the user asked to clear it, which the caller does only once something
+// is chosen to go into it (a cancel on the way leaves it whole); "Отмена" adds
+// a new copy. copy becomes the copy written into.
+bool СпроситьОЗаполненнойТаблице(MainWindowImport& window, const QString& table, int& copy);
 // Clears the target's point table when the user asked for it.
 void ОчиститьЦельПоОтвету(MainWindowImport& window, ХодИмпортаУчастков& step);
 // The parcel choice and the reading of every chosen parcel (one copy each on
