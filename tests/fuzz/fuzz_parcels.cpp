@@ -5,6 +5,7 @@
 // follows the list, and every chosen position names a node.
 #include "QuietWindow.h"
 #include "core/DialogState.h"
+#include "core/XmlFragment.h"
 #include "geometry/DrawingRecords.h"
 #include "import/extracts/ContourWriter.h"
 #include "import/extracts/ExtractXml.h"
@@ -95,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!ЗагрузитьXML(doc, bytes).ok()) return 0;
 
         // Both readers on every element, in document order on no stack of their own.
-        for (pugi::xml_node n = doc.first_child(); n;) {
+        ОбойтиПотомков(doc, [](const pugi::xml_node& n) {
             if (n.type() == pugi::node_element) {
                 for (bool lowerCase : {false, true}) {
                     ТочкиЧертежа.clear();
@@ -107,14 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     checkRuns(runs(n, lowerCase));
                 }
             }
-            if (n.first_child()) {
-                n = n.first_child();
-                continue;
-            }
-            while (n && !n.next_sibling())
-                n = n.parent();
-            if (n) n = n.next_sibling();
-        }
+            return ШагОбхода::Внутрь;
+        });
 
         NoWindow window;
         const ЦелиИмпорта targets;

@@ -7,6 +7,7 @@
 // parcels as the parcel list does.
 #include "QuietWindow.h"
 #include "core/DialogState.h"
+#include "core/XmlFragment.h"
 #include "geometry/DrawingRecords.h"
 #include "import/extracts/BoundsZones.h"
 #include "import/extracts/ContourWriter.h"
@@ -169,20 +170,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!ЗагрузитьXML(doc, bytes).ok()) return 0;
 
         // The contour reader on every element, in document order on no stack of its own.
-        for (pugi::xml_node n = doc.first_child(); n;) {
+        ОбойтиПотомков(doc, [](const pugi::xml_node& n) {
             if (n.type() == pugi::node_element) {
                 startCollection();
                 ЧитатьКонтур(n, QStringLiteral("x"));
                 checkContour(n);
             }
-            if (n.first_child()) {
-                n = n.first_child();
-                continue;
-            }
-            while (n && !n.next_sibling())
-                n = n.parent();
-            if (n) n = n.next_sibling();
-        }
+            return ШагОбхода::Внутрь;
+        });
 
         NoWindow window;
         dlg::script::clear();
