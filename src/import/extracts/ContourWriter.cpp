@@ -39,6 +39,13 @@ int ЦелиИмпорта::Позиция(const QString& sectionKey) const {
     return -1;
 }
 
+void ПодготовитьТочкиИмпорта(const MainWindowGrids& window, ПараметрыВставки& options) {
+    if (options.ПоменятьXY) ПоменятьXY(ТочкиЧертежа);
+    РазбитьНаКонтуры(ТочкиЧертежа, КонтурыЧертежа);
+    УпорядочитьКонтуры(ТочкиЧертежа, КонтурыЧертежа, options);
+    НумерацияИмпортируемыхТочек(ТочкиЧертежа, КонтурыЧертежа, options, window);
+}
+
 void ЗаписатьТочкиЦели(MainWindowImport& window, const ЦелиИмпорта& targets, int position, int copy) {
     if (ТочкиЧертежа.empty() || position < 0 || position >= int(targets.Разделы.size())) return;
     СостояниеИмпорта& run = ЗапускИмпорта;
@@ -49,10 +56,7 @@ void ЗаписатьТочкиЦели(MainWindowImport& window, const Цели
     const bool redraw = grid && grid->Redraw();
     if (grid) grid->setRedraw(false);
 
-    if (options.ПоменятьXY) ПоменятьXY(ТочкиЧертежа);
-    РазбитьНаКонтуры(ТочкиЧертежа, КонтурыЧертежа);
-    УпорядочитьКонтуры(ТочкиЧертежа, КонтурыЧертежа, options);
-    НумерацияИмпортируемыхТочек(ТочкиЧертежа, КонтурыЧертежа, options, window);
+    ПодготовитьТочкиИмпорта(window, options);
     if (run.ТипыИзДиалога || run.ДиалогТиповПоказан) {
         for (ТочкаЧертежа& p : ТочкиЧертежа) {
             p.Знак = СтилиИмпорта.ЗнакТочки;

@@ -6,7 +6,9 @@
 #include <QString>
 #include <array>
 
+class MainWindowGrids;
 class MainWindowImport;
+struct ПараметрыВставки;
 
 // The four drawing sections an import of parcels can write into, with their
 // point tables and the columns of point name, X and Y.
@@ -22,6 +24,10 @@ struct ЦелиИмпорта {
     int Позиция(const QString& sectionKey) const;
 };
 
+// Makes contours of the points collected in ТочкиЧертежа (КонтурыЧертежа):
+// X and Y swapped on request, split where the designation changes, ordered and
+// numbered as the insertion parameters say.
+void ПодготовитьТочкиИмпорта(const MainWindowGrids& window, ПараметрыВставки& options);
 // Writes ТочкиЧертежа into the point table of the target at position in the
 // section copy; sets ЗапускИмпорта.УчастокЗаписан. An empty list writes nothing.
 void ЗаписатьТочкиЦели(MainWindowImport& window, const ЦелиИмпорта& targets, int position, int copy);

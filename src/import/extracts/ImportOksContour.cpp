@@ -9,6 +9,7 @@
 #include "geometry/DrawingRecords.h"
 #include "geometry/GridWriter.h"
 #include "import/coordinates/ImportParameters.h"
+#include "import/extracts/ContourWriter.h"
 #include "import/extracts/ExtractXml.h"
 #include "import/extracts/ImportOksHelpers.h"
 #include "import/extracts/ImportState.h"
@@ -113,10 +114,7 @@ void ИмпортЭлементовКонтура(MainWindowImport& window, cons
     FlexGrid* grid = window.таблицаПоля(id);
     if (!grid) return;
     ПараметрыВставки& options = ИмпортКоординат.ПараметрыВставки;
-    if (options.ПоменятьXY) ПоменятьXY(ТочкиЧертежа);
-    РазбитьНаКонтуры(ТочкиЧертежа, КонтурыЧертежа);
-    УпорядочитьКонтуры(ТочкиЧертежа, КонтурыЧертежа, options);
-    НумерацияИмпортируемыхТочек(ТочкиЧертежа, КонтурыЧертежа, options, window);
+    ПодготовитьТочкиИмпорта(window, options);
     СтолбцыТочек c;
     c.Имя = columns.Имя;
     c.X = columns.X;

@@ -5,6 +5,7 @@
 #include "geometry/DrawingRecords.h"
 #include "geometry/GridWriter.h"
 #include "import/coordinates/ImportParameters.h"
+#include "import/extracts/ContourWriter.h"
 #include "import/extracts/ExtractXml.h"
 #include "import/extracts/ImportState.h"
 #include "mainwindow/MainWindowImport.h"
@@ -97,10 +98,7 @@ void ИмпортЭлементовКоординат(MainWindowImport& window, 
     FlexGrid* grid = window.таблицаПоля(id);
     if (!grid) return;
     ПараметрыВставки& options = ИмпортКоординат.ПараметрыВставки;
-    if (options.ПоменятьXY) ПоменятьXY(ТочкиЧертежа);
-    РазбитьНаКонтуры(ТочкиЧертежа, КонтурыЧертежа);
-    УпорядочитьКонтуры(ТочкиЧертежа, КонтурыЧертежа, options);
-    НумерацияИмпортируемыхТочек(ТочкиЧертежа, КонтурыЧертежа, options, window);
+    ПодготовитьТочкиИмпорта(window, options);
     const bool refined = ЗапускИмпорта.ТаблицаГраницУточненных && options.Уточняемые;
     СтолбцыТочек c;
     c.Имя = columns.Имя;
