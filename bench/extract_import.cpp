@@ -65,9 +65,11 @@ class CountingWindow : public QuietWindow {
     }
 };
 
-// The plan of about `mib` MiB: the parcels of the sample, repeated with numbers of their own.
-QString planFile(int mib) {
-    const QString path = bench::folder().path() + QStringLiteral("/plan07_%1.xml").arg(mib);
+// The sample's parcel records, repeated with numbers of their own until the
+// file holds about `mib` MiB, between a head and a tail: the sample's own
+// (version 08) when both are empty.
+QString repeatedParcels(const QString& name, int mib, QByteArray head = {}, QByteArray tail = {}) {
+    const QString path = bench::folder().path() + u'/' + name;
     if (QFile::exists(path)) return path;
     QFile sample(QStringLiteral(ZVT_SOURCE_DIR) +
                  QStringLiteral("/tests/fixtures/import/Region_Cadastr_v08_trimmed.xml"));
@@ -75,21 +77,32 @@ QString planFile(int mib) {
     const QByteArray s = sample.readAll();
     const qsizetype from = s.indexOf("<Parcels>") + 9, to = s.lastIndexOf("</Parcels>");
     const QByteArray records = s.mid(from, to - from);
+    if (head.isEmpty()) {
+        head = s.left(from);
+        tail = s.mid(to);
+    }
     QFile out(path);
     out.open(QIODevice::WriteOnly);
-    out.write(
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?><Region_Cadastr><eDocument CodeType=\"014\" "
-        "Version=\"07\"/><Package><Federal><Cadastral_Regions><Cadastral_Region><Cadastral_Districts>"
-        "<Cadastral_District><Cadastral_Blocks><Cadastral_Block CadastralNumber=\"72:17:0201001\"><Parcels>");
+    out.write(head);
     for (int copy = 0; out.size() < qint64(mib) * kMiB; ++copy) {
         QByteArray r = records;
         r.replace("CadastralNumber=\"72:17:0201001:",
                   "CadastralNumber=\"72:17:" + QByteArray::number(copy) + ":");
         out.write(r);
     }
-    out.write("</Parcels></Cadastral_Block></Cadastral_Blocks></Cadastral_District></Cadastral_Districts>"
-              "</Cadastral_Region></Cadastral_Regions></Federal></Package></Region_Cadastr>");
+    out.write(tail);
     return path;
+}
+
+// The older plan of about `mib` MiB: the sample's parcels under a version 07 envelope.
+QString planFile(int mib) {
+    return repeatedParcels(
+        QStringLiteral("plan07_%1.xml").arg(mib), mib,
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><Region_Cadastr><eDocument CodeType=\"014\" "
+        "Version=\"07\"/><Package><Federal><Cadastral_Regions><Cadastral_Region><Cadastral_Districts>"
+        "<Cadastral_District><Cadastral_Blocks><Cadastral_Block CadastralNumber=\"72:17:0201001\"><Parcels>",
+        "</Parcels></Cadastral_Block></Cadastral_Blocks></Cadastral_District></Cadastral_Districts>"
+        "</Cadastral_Region></Cadastral_Regions></Federal></Package></Region_Cadastr>");
 }
 
 void tickAll() {
@@ -141,25 +154,7 @@ long long importInto(MainWindowImport& window, const QString& path, bool tableQu
 // of their own under the sample's own version 08 envelope (its block boundary,
 // both boundaries and certification after the parcels).
 QString planFile08(int mib) {
-    const QString path = bench::folder().path() + QStringLiteral("/plan08_%1.xml").arg(mib);
-    if (QFile::exists(path)) return path;
-    QFile sample(QStringLiteral(ZVT_SOURCE_DIR) +
-                 QStringLiteral("/tests/fixtures/import/Region_Cadastr_v08_trimmed.xml"));
-    sample.open(QIODevice::ReadOnly);
-    const QByteArray s = sample.readAll();
-    const qsizetype from = s.indexOf("<Parcels>") + 9, to = s.lastIndexOf("</Parcels>");
-    const QByteArray records = s.mid(from, to - from);
-    QFile out(path);
-    out.open(QIODevice::WriteOnly);
-    out.write(s.left(from));
-    for (int copy = 0; out.size() < qint64(mib) * kMiB; ++copy) {
-        QByteArray r = records;
-        r.replace("CadastralNumber=\"72:17:0201001:",
-                  "CadastralNumber=\"72:17:" + QByteArray::number(copy) + ":");
-        out.write(r);
-    }
-    out.write(s.mid(to));
-    return path;
+    return repeatedParcels(QStringLiteral("plan08_%1.xml").arg(mib), mib);
 }
 
 // "Параметры импорта КПТ" answered with the block boundary and every boundary and zone.
