@@ -271,10 +271,10 @@ void frmAdres::загрузить() {
         }
         Com[3]->setEditText(part(12));
         Com[4]->setEditText(part(13));
-        if (!compact && режим != 6) Note->setPlainText(part(14));
+        if (!compact && режим != 6) показать(Note, part(14));
         if (!compact) {
-            Other->setPlainText(part(15));
-            Name_Cons->setPlainText(part(16));
+            показать(Other, part(15));
+            показать(Name_Cons, part(16));
         }
         if (режим >= 1 && режим <= 6 && parts.size() >= 17) txt3->setText(part(16));
         if (режим == 5) txtNumberRoom->setText(part(17));
@@ -470,15 +470,33 @@ void frmAdres::высотаБезСпискаДомов() {
     b.Txt2 = Txt2->text();
     b.txt3 = txt3->text();
     b.txtNumberRoom = txtNumberRoom->text();
-    const auto crlf = [](const QPlainTextEdit* e) {
-        return e->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
-    };
+    const auto crlf = [this](const QPlainTextEdit* e) { return текстПоля(e); };
     b.Other = crlf(Other);
     b.Note = crlf(Note);
     b.Name_Cons = crlf(Name_Cons);
     b.chkRFShown = !chkRF->isHidden();
     b.chkRF = chkRF->isChecked();
     return b;
+}
+
+void frmAdres::показать(QPlainTextEdit* box, const QString& text) {
+    const QString shown = НачалоДлинногоТекста(text);
+    if (shown.isEmpty()) {
+        box->setPlainText(text);
+        return;
+    }
+    box->setPlainText(shown);
+    box->setReadOnly(true);
+    box->setToolTip(shown.mid(shown.lastIndexOf(u'\n') + 1));
+    сокращенные[box] = {text, box->toPlainText()};
+}
+
+QString frmAdres::текстПоля(const QPlainTextEdit* box) const {
+    QString text = box->toPlainText();
+    // A box cut for display that still shows what it was given stands for the stored text.
+    if (const auto it = сокращенные.find(box); it != сокращенные.end() && text == it->second.shown)
+        return it->second.stored;
+    return text.replace(u'\n', QStringLiteral("\r\n"));
 }
 
 void frmAdres::Command1_Click() {
@@ -512,8 +530,12 @@ void frmAdres::reject() {
 void frmAdres::clear_Click() {
     for (QLineEdit* e : {Index1, Txt1, Txt2, txt3})
         e->clear();
-    for (QPlainTextEdit* e : {Other, Note, Name_Cons})
+    for (QPlainTextEdit* e : {Other, Note, Name_Cons}) {
         e->clear();
+        e->setReadOnly(false);
+        e->setToolTip(QString());
+    }
+    сокращенные.clear();
     for (QComboBox* c : Com)
         c->setEditText(QString());
 }

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <array>
+#include <map>
 #include <vector>
 
 class QCheckBox;
@@ -78,6 +79,10 @@ class frmAdres : public QDialog {
     void перейтиДальше(QWidget* from);
     int уровеньКомбо(const QObject* o) const;
     bool открытоГлавным() const;
+    // Puts a stored text into a box; a text too long to lay out is shown cut,
+    // the box is then read-only and gives back the stored text whole.
+    void показать(QPlainTextEdit* box, const QString& text);
+    QString текстПоля(const QPlainTextEdit* box) const;
 
     ВызовОкнаАдреса& вызов;
     СвязьОкнаАдреса связь;
@@ -89,4 +94,8 @@ class frmAdres : public QDialog {
     СостояниеУточнения уточнение;
     std::array<УстановленныйУровень, 7> установлено; // by level, as last settled
     bool закрывается = false;
+    struct Сокращенный {
+        QString stored, shown;
+    };
+    std::map<const QPlainTextEdit*, Сокращенный> сокращенные;
 };

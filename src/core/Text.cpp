@@ -420,3 +420,12 @@ bool ЛогическоеЗначение(const QString& text) {
     return l == QStringLiteral("да") || l == QStringLiteral("истина") || l == QStringLiteral("yes") ||
            l == QStringLiteral("true") || text == QStringLiteral("1") || text == QStringLiteral("-1");
 }
+
+QString НачалоДлинногоТекста(const QString& text, qsizetype limit) {
+    if (text.size() <= limit) return {};
+    qsizetype cut = limit;
+    if (cut > 0 && text[cut - 1].isHighSurrogate()) --cut;
+    return text.left(cut) + QStringLiteral("\n… [текст сокращен для показа: показаны первые ") +
+           QString::number(cut) + QStringLiteral(" из ") + QString::number(text.size()) +
+           QStringLiteral(" знаков; в окне он не изменяется и хранится целиком]");
+}

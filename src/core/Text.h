@@ -47,3 +47,10 @@ inline bool ЭтоЦифра(QChar c) {
 }
 // Trimming removes spaces only (tabs and line breaks stay).
 QString ОбрезатьПробелы(const QString& text);
+
+// What a box shows of a stored text: the whole text up to `limit` characters;
+// of a longer one its start and a line that says it is cut for display only
+// (a box lays out a text of megabytes for minutes). Empty when the text is
+// shown whole.
+constexpr qsizetype kПоказыватьЗнаков = 20000;
+QString НачалоДлинногоТекста(const QString& text, qsizetype limit = kПоказыватьЗнаков);

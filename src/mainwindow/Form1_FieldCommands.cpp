@@ -13,7 +13,6 @@
 #include "core/FontSymbol.h"
 #include "core/GridHelpers.h"
 #include "core/Text.h"
-#include "schema/frmEditor.h"
 #include "definitions/Definitions.h"
 #include "geometry/StyleCell.h"
 #include "mainwindow/Copies.h"
@@ -21,23 +20,23 @@
 #include "mainwindow/FieldWindows.h"
 #include "mainwindow/FieldsInternal.h"
 #include "mainwindow/UserPaths.h"
-#include "platform/Cp1251.h"
 #include "platform/DatePicker.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/FlexGrid.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
+#include "platform/StatusBarEx.h"
 #include "platform/TabStrip.h"
 #include "platform/ToolBarEx.h"
 #include "platform/Twips.h"
+#include "schema/frmEditor.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -568,18 +567,18 @@ void Form1::ОткрытьРедакторXML() {
     if (what == Что::Ничего) return;
     auto* editor = new frmEditor(this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
-    if (what == Что::Последний) {
-        QFile f(last);
-        QByteArray bytes;
-        if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
-        editor->sEncode = bytes.toLower().contains("utf-8");
-        editor->txt = editor->sEncode ? QString::fromUtf8(bytes) : cp1251::decode(bytes);
-        editor->sd = ФайловаяСистема().GetParentFolderName(last);
-        editor->sfl = ФайловаяСистема().GetFileName(last);
+    // A last document that cannot be read is not shown: the editor says why.
+    if (what == Что::Последний && !editor->ОткрытьФайл(last)) {
+        delete editor;
+        return;
     }
+    const QString opened = QStringLiteral("Редактор XML открыт.");
+    connect(editor, &QObject::destroyed, this, [this, opened] {
+        if (SB1 && SB1->PanelText(1) == opened) Статус(QStringLiteral("Готово."));
+    });
     dlg::show(*editor);
     if (what == Что::Выбрать) editor->Открыть();
-    Статус(QStringLiteral("Редактор XML открыт."));
+    Статус(opened);
 }
 
 // ---- settings path fields ----

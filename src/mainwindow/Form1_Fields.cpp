@@ -14,8 +14,6 @@
 #include "core/GridHelpers.h"
 #include "core/SymbolInsert.h"
 #include "core/Text.h"
-#include "schema/EditorBox.h"
-#include "schema/frmEditor.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/DocumentFile.h"
@@ -33,6 +31,8 @@
 #include "platform/ProgramFolder.h"
 #include "platform/TabStrip.h"
 #include "platform/TextFile.h"
+#include "schema/EditorBox.h"
+#include "schema/frmEditor.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -198,6 +198,13 @@ void вставитьВТекст(QPlainTextEdit* box, QString text) {
 void открытьВРедакторе(frmEditor* editor, const QString& path) {
     const FileSystemService& fs = ФайловаяСистема();
     const textfile::Read read = textfile::read(path);
+    if (!read.ok()) {
+        // What the file holds is unknown: an editor over it could only save something else over it.
+        dlg::message(QStringLiteral("Файл ") + path + QStringLiteral(" не открыт: ") + read.error + u'.',
+                     dlg::Buttons::Ok, dlg::Icon::Exclamation);
+        if (!editor->isVisible()) editor->deleteLater();
+        return;
+    }
     editor->txt = read.text;
     editor->sd = fs.GetParentFolderName(path);
     editor->sfl = fs.GetFileName(path);

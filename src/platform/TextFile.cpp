@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,39 +31,6 @@ bool plainAscii(QByteArrayView bytes) {
     for (const char c : bytes)
         if (static_cast<unsigned char>(c) > 127) return false;
     return true;
-}
-
-// The bytes of a file; none with the reason when it is there but cannot be read.
-struct Bytes {
-    QByteArray bytes;
-    bool exists = false;
-    QString error;
-};
-Bytes readBytes(const QString& path) {
-    Bytes r;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return r;
-        r.exists = true;
-        r.error = errno == EACCES || errno == EPERM ? QStringLiteral("нет прав на чтение")
-                                                    : QStringLiteral("файл не удалось прочитать");
-        return r;
-    }
-    r.exists = true;
-    QFile f;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) ||
-        !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        r.error = QStringLiteral("файл не удалось прочитать");
-        return r;
-    }
-    r.bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        r.bytes.clear();
-        r.error = QStringLiteral("файл не удалось прочитать");
-    }
-    return r;
 }
 
 // Writes the bytes over the file whose old content is `old`, its backup first when asked.
@@ -90,6 +59,74 @@ bool writeBytes(const QString& path, const QByteArray& bytes, const Bytes& old, 
 }
 
 } // namespace
+
+QString sizeText(qint64 bytes) {
+    constexpr qint64 kKiB = 1024, kMiB = kKiB * 1024, kGiB = kMiB * 1024;
+    const auto scaled = [&](qint64 unit, const char16_t* name) {
+        QString n = QString::number(double(bytes) / double(unit), 'f', 1);
+        if (n.endsWith(QLatin1String(".0"))) n.chop(2);
+        return n.replace(u'.', u',') + u' ' + QString::fromUtf16(name);
+    };
+    if (bytes >= kGiB) return scaled(kGiB, u"ГБ");
+    if (bytes >= kMiB) return scaled(kMiB, u"МБ");
+    if (bytes >= kKiB) return scaled(kKiB, u"КБ");
+    return QString::number(bytes) + QStringLiteral(" байт");
+}
+
+QString tooLarge(qint64 size, qint64 limit) {
+    return QStringLiteral("файл слишком велик (") + sizeText(size) +
+           QStringLiteral(", а читается не больше ") + sizeText(limit) + u')';
+}
+
+Bytes readBytes(const QString& path, qint64 limit) {
+    Bytes r;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return r;
+        r.exists = true;
+        r.error = errno == EACCES || errno == EPERM ? QStringLiteral("нет прав на чтение")
+                  : errno == ENAMETOOLONG ? QStringLiteral("слишком длинное имя файла")
+                                          : QStringLiteral("файл не удалось прочитать");
+        return r;
+    }
+    r.exists = true;
+    QFile f;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) ||
+        !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        r.error = S_ISDIR(st.st_mode) ? QStringLiteral("на месте файла папка")
+                                      : QStringLiteral("файл не удалось прочитать");
+        return r;
+    }
+    // The size is known before a byte is read: a file past the limit is not read at all.
+    if (limit > 0 && S_ISREG(st.st_mode) && st.st_size > limit) {
+        r.error = tooLarge(st.st_size, limit);
+        return r;
+    }
+    try {
+        if (limit <= 0 || S_ISREG(st.st_mode))
+            r.bytes = f.readAll();
+        else // a device or a pipe tells no size: read until it ends or passes the limit
+            while (r.bytes.size() <= limit && !f.atEnd() && f.error() == QFileDevice::NoError) {
+                const QByteArray chunk = f.read(std::min<qint64>(1 << 16, limit + 1 - r.bytes.size()));
+                if (chunk.isEmpty()) break;
+                r.bytes += chunk;
+            }
+    } catch (const std::bad_alloc&) {
+        r.bytes = QByteArray();
+        r.error = QStringLiteral("не хватает памяти, чтобы прочитать файл (") + sizeText(st.st_size) + u')';
+        return r;
+    }
+    if (f.error() != QFileDevice::NoError) {
+        r.bytes.clear();
+        r.error = QStringLiteral("файл не удалось прочитать");
+    } else if (limit > 0 && r.bytes.size() > limit) { // grew while it was read, or not a regular file
+        r.bytes.clear();
+        r.error = tooLarge(limit + 1, limit);
+    }
+    return r;
+}
 
 Encoding detect(QByteArrayView bytes) {
     if (plainAscii(bytes) || !validUtf8(bytes)) return Encoding::Windows1251;
@@ -133,9 +170,9 @@ QStringList Read::lines() const {
     return cp1251::splitLines(text);
 }
 
-Read read(const QString& path) {
+Read read(const QString& path, qint64 limit) {
     Read r;
-    const Bytes b = readBytes(path);
+    const Bytes b = readBytes(path, limit);
     r.exists = b.exists;
     r.error = b.error;
     if (!b.error.isEmpty()) return r;
@@ -159,8 +196,8 @@ bool writeLines(const QString& path, const QStringList& lines, Encoding encoding
 namespace {
 // The file as it stands and the encoding a write into it keeps; false, with the
 // reason, for a file that exists but cannot be read (it is not to be replaced).
-bool readForWrite(const QString& path, Bytes& old, Encoding& encoding, QString* error) {
-    old = readBytes(path);
+bool readForWrite(const QString& path, Bytes& old, Encoding& encoding, qint64 limit, QString* error) {
+    old = readBytes(path, limit);
     if (!old.error.isEmpty()) {
         if (error) *error = old.error;
         return false;
@@ -173,7 +210,7 @@ bool readForWrite(const QString& path, Bytes& old, Encoding& encoding, QString* 
 bool rewrite(const QString& path, const QString& text, const WriteOptions& options, QString* error) {
     Bytes old;
     Encoding encoding;
-    if (!readForWrite(path, old, encoding, error)) return false;
+    if (!readForWrite(path, old, encoding, options.limit, error)) return false;
     const std::optional<QByteArray> bytes = encode(cp1251::toCrlf(text), encoding, error);
     return bytes && writeBytes(path, *bytes, old, options, error);
 }
@@ -181,7 +218,7 @@ bool rewrite(const QString& path, const QString& text, const WriteOptions& optio
 bool append(const QString& path, const QString& text, const WriteOptions& options, QString* error) {
     Bytes old;
     Encoding encoding;
-    if (!readForWrite(path, old, encoding, error)) return false;
+    if (!readForWrite(path, old, encoding, options.limit, error)) return false;
     // Added to a file that has its byte order mark, the text gets no second one.
     const Encoding added = encoding == Encoding::Utf8Bom && !old.bytes.isEmpty() ? Encoding::Utf8 : encoding;
     const std::optional<QByteArray> bytes = encode(cp1251::toCrlf(text), added, error);

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <optional>
 
 namespace textfile {
@@ -42,12 +43,25 @@ struct Read {
     bool ok() const { return error.isEmpty(); }
     QStringList lines() const; // the text cut at CRLF or LF; no empty last line for a final break
 };
-// Reads a file; a missing file is no failure (exists is false).
-Read read(const QString& path);
+// Reads a file; a missing file is no failure (exists is false). A file larger
+// than `limit` bytes (when it is above 0) is refused before a byte is read,
+// with its size in the reason; so is one there is no memory for.
+Read read(const QString& path, qint64 limit = 0);
+
+// The bytes of a file, by the same rules.
+struct Bytes {
+    QByteArray bytes;
+    bool exists = false;
+    QString error; // why a file that is there was not read, in Russian; empty on success
+};
+Bytes readBytes(const QString& path, qint64 limit = 0);
+// A size as the program tells it: "512 байт", "1,5 МБ", "2 ГБ".
+QString sizeText(qint64 bytes);
 
 struct WriteOptions {
     bool backup = false;     // copy the old file to its "_bak" name first (see backupPath)
     unsigned newMode = 0666; // permissions of a new file (the process's umask applies)
+    qint64 limit = 0;        // an old file larger than this (when above 0) is neither read nor replaced
 };
 // Replaces the file with the text (line breaks made CRLF) in the encoding.
 // Nothing is written when the text cannot be written in it, when the file is

@@ -48,6 +48,19 @@ const SchemaRow kSchemas[] = {
     {13, u"", u"Заявление/2015/StatementGKN/StatementGKN_v01.xsd", u"StatementGKN", u" v.01"},
 };
 
+// The folders of the program's schema sets: a schema is compiled only from files in them.
+QStringList папкиСхем() {
+    QStringList folders;
+    for (const SchemaRow& r : kSchemas) {
+        const QString folder = QString::fromUtf16(r.folder);
+        const QString top = folder.isEmpty() ? QString::fromUtf16(r.file).section(u'/', 0, 0)
+                                             : folder + QStringLiteral("ZVT");
+        const QString path = вПапкеПрограммы(top);
+        if (!folders.contains(path)) folders << path;
+    }
+    return folders;
+}
+
 } // namespace
 
 QString FrmSH::legend() {
@@ -166,9 +179,12 @@ void FrmSH::ЗагрузитьСправочники() {
 
 void FrmSH::ЗагрузитьСхемуВСЮ() {
     model_ = std::make_unique<SchemaModel>();
-    if (!model_->load(ПутьКСхеме, ИмяКорня)) {
-        dlg::message(QStringLiteral("Не найден корневой элемент схемы: ") + ИмяСхемы, dlg::Buttons::Ok,
-                     dlg::Icon::Exclamation);
+    if (!model_->load(ПутьКСхеме, ИмяКорня, папкиСхем())) {
+        const QString why = model_->error();
+        dlg::message(why.isEmpty() ? QStringLiteral("Не найден корневой элемент схемы: ") + ИмяСхемы
+                                   : QStringLiteral("Схема ") + ПутьКСхеме +
+                                         QStringLiteral(" не загружена: ") + why + u'.',
+                     dlg::Buttons::Ok, dlg::Icon::Exclamation);
         return;
     }
     ЦелевоеПространство = model_->targetNamespace();

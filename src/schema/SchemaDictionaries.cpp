@@ -1,6 +1,8 @@
 #include "schema/SchemaDictionaries.h"
 
 #include "core/XmlFragment.h"
+#include "platform/TextFile.h"
+#include "schema/SchemaModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,9 +44,10 @@ void SchemaDictionaries::load(const QString& folder) {
 }
 
 void SchemaDictionaries::readFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = f.readAll();
+    // A schema file is not large: one past the bound is left out rather than read.
+    const textfile::Bytes read = textfile::readBytes(path, kMaxSchemaFileBytes);
+    if (!read.error.isEmpty()) return;
+    const QByteArray& bytes = read.bytes;
     pugi::xml_document doc;
     if (!doc.load_buffer(bytes.constData(), size_t(bytes.size()))) return;
     const pugi::xml_node schema = firstSchema(doc);

@@ -1,8 +1,19 @@
 #include "schema/SchemaModel.h"
 
-#include <QFile>
+#include "core/XmlFragment.h"
+#include "platform/TextFile.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
+#include <QUrl>
+#include <algorithm>
+#include <cstring>
+#include <list>
 #include <pugixml.hpp>
+#include <string_view>
+#include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/XMLGrammarPoolImpl.hpp>
 #include <xercesc/framework/psvi/XSElementDeclaration.hpp>
 #include <xercesc/framework/psvi/XSModel.hpp>
@@ -10,6 +21,8 @@
 #include <xercesc/sax/ErrorHandler.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLEntityResolver.hpp>
+#include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/validators/common/Grammar.hpp>
 
 using namespace xercesc;
@@ -37,14 +50,146 @@ class QuietErrors : public ErrorHandler {
     void resetErrors() override {}
 };
 
-QString readTargetNamespace(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = f.readAll();
-    pugi::xml_document doc;
-    if (!doc.load_buffer(bytes.constData(), size_t(bytes.size()))) return {};
-    return QString::fromUtf8(doc.document_element().attribute("targetNamespace").value());
+// Schema files are read whole before the schema library sees them, and only
+// what passes here reaches it: a file of bounded size, well-formed, without a
+// document type declaration (so no entity of any kind), nested no deeper than
+// the library can traverse.
+constexpr int kMaxSchemaDepth = 256;
+// The library also follows references between named types and groups by
+// recursion: the declarations of a whole set are bounded, and it compiles on
+// a stack that holds that many levels with room to spare.
+constexpr qsizetype kMaxSchemaDeclarations = 20000;
+constexpr uint kCompileStackBytes = 256u << 20;
+
+struct SchemaFile {
+    QByteArray bytes;
+    QString targetNamespace;
+    qsizetype declarations = 0; // elements of the schema that declare or group something
+    QString error;              // why the file is refused, in Russian; empty when it may be compiled
+};
+
+// Enumerations, facets and annotations are leaves the library never recurses through.
+bool declares(const char* qualified) {
+    const char* colon = std::strrchr(qualified, ':');
+    const std::string_view name = colon ? colon + 1 : qualified;
+    static constexpr std::string_view leaves[] = {
+        "enumeration",  "documentation", "appinfo",     "annotation",     "pattern",
+        "length",       "minLength",     "maxLength",   "minInclusive",   "maxInclusive",
+        "minExclusive", "maxExclusive",  "totalDigits", "fractionDigits", "whiteSpace"};
+    return std::find(std::begin(leaves), std::end(leaves), name) == std::end(leaves);
 }
+
+SchemaFile readSchemaFile(const QString& path) {
+    SchemaFile f;
+    const QString name = QFileInfo(path).fileName();
+    textfile::Bytes read = textfile::readBytes(path, kMaxSchemaFileBytes);
+    if (!read.exists) read.error = QStringLiteral("файл не найден");
+    if (!read.error.isEmpty()) {
+        f.error = name + QStringLiteral(": ") + read.error;
+        return f;
+    }
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(read.bytes.constData(), size_t(read.bytes.size()));
+    if (!parsed || !doc.document_element()) {
+        f.error = name + QStringLiteral(": файл не является XML-схемой (") +
+                  QString::fromUtf8(parsed ? "нет корневого элемента" : parsed.description()) + u')';
+        return f;
+    }
+    const QByteArrayView prolog(read.bytes.constData(), doc.document_element().offset_debug());
+    if (prolog.contains("<!DOCTYPE")) {
+        f.error = name + QStringLiteral(": в схеме есть объявление типа документа (<!DOCTYPE>), а схемы "
+                                        "читаются без него и без внешних сущностей");
+        return f;
+    }
+    if (ГлубинаXML(doc) > kMaxSchemaDepth) {
+        f.error = name + QStringLiteral(": элементы схемы вложены глубже ") +
+                  QString::number(kMaxSchemaDepth) + QStringLiteral(" уровней");
+        return f;
+    }
+    f.targetNamespace = QString::fromUtf8(doc.document_element().attribute("targetNamespace").value());
+    ОбойтиПотомков(doc, [&](const pugi::xml_node& n) {
+        if (n.type() != pugi::node_element) return ШагОбхода::Мимо;
+        if (declares(n.name())) ++f.declarations;
+        return ШагОбхода::Внутрь;
+    });
+    f.bytes = std::move(read.bytes);
+    return f;
+}
+
+bool inside(const QString& path, const QStringList& folders) {
+    for (const QString& folder : folders)
+        if (!folder.isEmpty() && path.startsWith(folder + u'/')) return true;
+    return false;
+}
+
+// Everything the schema library would fetch comes here: the files a schema
+// includes, imports or redefines are given from the schema folders, by path,
+// after the same checks; anything else (a DTD, an external entity, an address
+// of the network, a file elsewhere) is refused and fetched from nowhere.
+class SchemaFiles : public XMLEntityResolver {
+  public:
+    explicit SchemaFiles(const QStringList& folders) {
+        for (const QString& f : folders) {
+            const QString canonical = QFileInfo(f).canonicalFilePath();
+            if (!canonical.isEmpty()) folders_ << canonical;
+        }
+    }
+    QString error;
+    qsizetype declarations = 0; // of every file given so far
+
+    // False, with the reason, once the set holds more declarations than it may.
+    bool count(const SchemaFile& f, const QString& name) {
+        declarations += f.declarations;
+        if (declarations <= kMaxSchemaDeclarations) return true;
+        if (error.isEmpty())
+            error = name + QStringLiteral(": в наборе схем больше ") +
+                    QString::number(kMaxSchemaDeclarations) + QStringLiteral(" объявлений");
+        return false;
+    }
+
+    InputSource* given(const QString& path, QByteArray bytes) {
+        held_.push_back(std::move(bytes));
+        const QByteArray& b = held_.back();
+        return new MemBufInputSource(reinterpret_cast<const XMLByte*>(b.constData()), XMLSize_t(b.size()),
+                                     x(path));
+    }
+
+    InputSource* resolveEntity(XMLResourceIdentifier* r) override {
+        const QString id = QString::fromUtf16(r->getSystemId() ? r->getSystemId() : u"");
+        switch (r->getResourceIdentifierType()) {
+        case XMLResourceIdentifier::SchemaGrammar:
+        case XMLResourceIdentifier::SchemaImport:
+        case XMLResourceIdentifier::SchemaInclude:
+        case XMLResourceIdentifier::SchemaRedefine:
+            break;
+        default:
+            return refused(id + QStringLiteral(": внешние сущности и DTD не загружаются"));
+        }
+        if (id.isEmpty()) return refused(QStringLiteral("подключаемая схема не названа"));
+        if (id.contains(u':') && !QFileInfo(id).isAbsolute())
+            return refused(id + QStringLiteral(": схемы подключаются только по пути к файлу в папке схем"));
+        QString base = QString::fromUtf16(r->getBaseURI() ? r->getBaseURI() : u"");
+        if (base.startsWith(QLatin1String("file:"))) base = QUrl(base).toLocalFile();
+        const QString path = QFileInfo(id).isAbsolute() ? id : QFileInfo(base).dir().filePath(id);
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (canonical.isEmpty() || !inside(canonical, folders_))
+            return refused(id + QStringLiteral(": файл не найден в папке схем программы"));
+        SchemaFile f = readSchemaFile(canonical);
+        if (!f.error.isEmpty()) return refused(f.error);
+        if (!count(f, QFileInfo(canonical).fileName())) return given(QStringLiteral("refused"), QByteArray());
+        return given(canonical, std::move(f.bytes));
+    }
+
+  private:
+    // The library gets an empty text in place of what is refused (it then
+    // fails on its own); the first reason is what the user is told.
+    InputSource* refused(const QString& why) {
+        if (error.isEmpty()) error = why;
+        return given(QStringLiteral("refused"), QByteArray());
+    }
+    QStringList folders_;
+    std::list<QByteArray> held_;
+};
 
 } // namespace
 
@@ -57,29 +202,56 @@ SchemaModel::~SchemaModel() {
     pool_.reset();
 }
 
-bool SchemaModel::load(const QString& path, const QString& rootName) {
+bool SchemaModel::load(const QString& path, const QString& rootName, const QStringList& folders) {
     root_ = nullptr;
+    error_.clear();
     parser_.reset();
     pool_.reset();
-    targetNamespace_ = readTargetNamespace(path);
+    targetNamespace_.clear();
+    const QString main =
+        QFileInfo(path).canonicalFilePath().isEmpty() ? path : QFileInfo(path).canonicalFilePath();
+    SchemaFile file = readSchemaFile(main);
+    if (!file.error.isEmpty()) {
+        error_ = file.error;
+        return false;
+    }
+    targetNamespace_ = file.targetNamespace;
     QString name = rootName;
     name.remove(QRegularExpression(QStringLiteral("[0-9]")));
-    try {
-        pool_ = std::make_unique<XMLGrammarPoolImpl>(XMLPlatformUtils::fgMemoryManager);
-        parser_ = std::make_unique<XercesDOMParser>(nullptr, XMLPlatformUtils::fgMemoryManager, pool_.get());
-        static QuietErrors quiet;
-        parser_->setErrorHandler(&quiet);
-        parser_->setDoNamespaces(true);
-        parser_->setDoSchema(true);
-        parser_->setHandleMultipleImports(true);
-        if (!parser_->loadGrammar(x(path), Grammar::SchemaGrammarType, true)) return false;
-        bool changed = false;
-        XSModel* model = pool_->getXSModel(changed);
-        if (!model) return false;
-        root_ =
-            model->getElementDeclaration(x(name), targetNamespace_.isEmpty() ? nullptr : x(targetNamespace_));
-    } catch (...) {
-        root_ = nullptr;
+    SchemaFiles files(folders.isEmpty() ? QStringList{QFileInfo(main).absolutePath()} : folders);
+    if (!files.count(file, QFileInfo(main).fileName())) {
+        error_ = files.error;
+        return false;
     }
+    XSModel* model = nullptr;
+    std::unique_ptr<QThread> compile(QThread::create([&] {
+        try {
+            pool_ = std::make_unique<XMLGrammarPoolImpl>(XMLPlatformUtils::fgMemoryManager);
+            parser_ =
+                std::make_unique<XercesDOMParser>(nullptr, XMLPlatformUtils::fgMemoryManager, pool_.get());
+            static QuietErrors quiet;
+            parser_->setErrorHandler(&quiet);
+            parser_->setDoNamespaces(true);
+            parser_->setDoSchema(true);
+            parser_->setHandleMultipleImports(true);
+            parser_->setLoadExternalDTD(false);
+            parser_->setDisableDefaultEntityResolution(true);
+            parser_->setXMLEntityResolver(&files);
+            std::unique_ptr<InputSource> source(files.given(main, std::move(file.bytes)));
+            const bool loaded = parser_->loadGrammar(*source, Grammar::SchemaGrammarType, true);
+            parser_->setXMLEntityResolver(nullptr);
+            if (!loaded || !files.error.isEmpty()) return;
+            bool changed = false;
+            model = pool_->getXSModel(changed);
+        } catch (...) {
+            model = nullptr;
+        }
+    }));
+    compile->setStackSize(kCompileStackBytes);
+    compile->start();
+    compile->wait();
+    error_ = files.error;
+    if (!model || !error_.isEmpty()) return false;
+    root_ = model->getElementDeclaration(x(name), targetNamespace_.isEmpty() ? nullptr : x(targetNamespace_));
     return root_ != nullptr;
 }

@@ -3,6 +3,7 @@
 // includes or imports, and its root element looked up by name in the
 // schema's target namespace.
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include <xercesc/util/XercesDefs.hpp>
@@ -13,6 +14,9 @@ class XMLGrammarPool;
 class XercesDOMParser;
 XERCES_CPP_NAMESPACE_END
 
+// The largest schema file the program reads.
+constexpr qint64 kMaxSchemaFileBytes = qint64(64) << 20;
+
 class SchemaModel {
   public:
     SchemaModel();
@@ -22,8 +26,13 @@ class SchemaModel {
 
     // Compiles the schema at `path` and finds the global element `rootName`
     // (digits removed) in its target namespace; false when the schema does not
-    // compile or has no such element.
-    bool load(const QString& path, const QString& rootName);
+    // compile or has no such element. The files it includes or imports are
+    // read only from `folders` (the schema's own folder when none are given),
+    // by path; nothing else is ever fetched. A file that is too large, nested
+    // too deep or declares a document type is refused before compiling, and
+    // error() says which and why.
+    bool load(const QString& path, const QString& rootName, const QStringList& folders = {});
+    const QString& error() const { return error_; }
     xercesc::XSElementDeclaration* root() const { return root_; }
     // The schema's "targetNamespace", empty when it has none.
     const QString& targetNamespace() const { return targetNamespace_; }
@@ -33,4 +42,5 @@ class SchemaModel {
     std::unique_ptr<xercesc::XercesDOMParser> parser_;
     xercesc::XSElementDeclaration* root_ = nullptr;
     QString targetNamespace_;
+    QString error_;
 };

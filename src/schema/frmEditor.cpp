@@ -5,6 +5,7 @@
 #include "schema/XmlKind.h"
 
 #include "platform/Cp1251.h"
+#include "platform/TextFile.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -18,11 +19,15 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <new>
 
 namespace {
 
 constexpr int kMinFont = 4;
 constexpr int kMaxFont = 40;
+// The largest file the window reads: its text is held three times over (the
+// bytes, the text, the box's own copy).
+constexpr qint64 kMaxFileBytes = qint64(1) << 30;
 
 struct Button {
     const char* key;
@@ -198,46 +203,50 @@ void frmEditor::textChanged() {
     setWindowTitle(windowTitle() + QStringLiteral(" *"));
 }
 
-void frmEditor::ОткрытьФайл(const QString& path) {
+bool frmEditor::ОткрытьФайл(const QString& path) {
     Form_Load();
-    if (!mayDropText()) return;
-    readFile(path);
+    if (!mayDropText()) return false;
+    return readFile(path);
 }
 
-void frmEditor::readFile(const QString& path) {
+bool frmEditor::readFile(const QString& path) {
     const QFileInfo fi(path);
-    QFile f(path);
-    QByteArray bytes;
-    const bool read = f.open(QIODevice::ReadOnly);
-    if (read) bytes = f.readAll();
-    const bool failed = !read || f.error() != QFileDevice::NoError;
-    kindCache_ = {};
-
-    filling_ = true;
-    if (failed) {
-        txt.clear();
-        sEncode = false;
-        Text1->setDocument({});
-        sLog = true;
-        ShowButtons(false);
-    } else {
-        editortext::Decoded d = editortext::decode(bytes);
+    // A file that cannot be read leaves the window as it was: its name never
+    // stands over a text that is not its content, so no save can replace it.
+    const auto refuse = [&](const QString& reason) {
+        status(QStringLiteral("Не удалось прочитать файл."));
+        dlg::message(QStringLiteral("Файл ") + path + QStringLiteral(" не открыт: ") + reason + u'.',
+                     dlg::Buttons::Ok, dlg::Icon::Exclamation);
+        return false;
+    };
+    textfile::Bytes read = textfile::readBytes(path, kMaxFileBytes);
+    if (!read.exists) return refuse(QStringLiteral("файл не найден"));
+    if (!read.error.isEmpty()) return refuse(read.error);
+    try {
+        editortext::Decoded d = editortext::decode(read.bytes);
+        // One parse tells both whether the file is XML and its kind.
+        const XmlKind kind = XmlKind::ofBytes(read.bytes);
+        const QByteArray shown = d.utf8 ? read.bytes : d.text.toUtf8();
+        filling_ = true;
+        Text1->setWrapMode(QsciScintilla::WrapNone);
+        Text1->setDocument(shown);
+        filling_ = false;
         sEncode = d.utf8;
         txt = std::move(d.text);
-        // One parse tells both whether the file is XML and its kind.
-        const XmlKind kind = XmlKind::ofBytes(bytes);
         kindCache_ = {path, fi.size(), fi.lastModified(), kind.kind};
         sLog = !kind.xml;
         ShowButtons(kind.xml);
-        Text1->setWrapMode(QsciScintilla::WrapNone);
-        Text1->setDocument(sEncode ? bytes : txt.toUtf8());
+    } catch (const std::bad_alloc&) {
+        filling_ = false;
+        return refuse(QStringLiteral("не хватает памяти, чтобы показать файл (") +
+                      textfile::sizeText(fi.size()) + u')');
     }
-    filling_ = false;
     sd = fi.absolutePath();
     sfl = fi.fileName();
     Заголовок();
     ПоказатьНомерСтроки();
-    status(failed ? QStringLiteral("Не удалось прочитать файл.") : QStringLiteral("Файл успешно открыт."));
+    status(QStringLiteral("Файл успешно открыт."));
+    return true;
 }
 
 bool frmEditor::СохранитьФайл(const QString& path) {

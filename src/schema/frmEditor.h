@@ -40,7 +40,10 @@ class frmEditor : public QDialog {
     void Создать();
     void Открыть();
     void СохранитьКак();
-    void ОткрытьФайл(const QString& path);
+    // Shows the file's text; a file that cannot be read (or is larger than the
+    // window reads) is not opened: a message says why, and the window keeps
+    // what it showed. False then.
+    bool ОткрытьФайл(const QString& path);
     int ПроверитьВидXML(const QString& path);
     void ShowButtons(bool visible);
     void itsXml(const QString& path);
@@ -72,7 +75,7 @@ class frmEditor : public QDialog {
   private:
     // The edited text may go: asks first when the caption bears the mark.
     bool mayDropText();
-    void readFile(const QString& path);
+    bool readFile(const QString& path);
     void textChanged();
     void status(const QString& text);
 

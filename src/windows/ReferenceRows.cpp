@@ -4,6 +4,7 @@
 #include "definitions/Definitions.h"
 #include "platform/Cp1251.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TextFile.h"
 
 #include <QFile>
 #include <QWidget>
@@ -185,32 +186,45 @@ const ТаблицаСправочников& СправочникиДляПои
     return Справочники;
 }
 
+namespace {
+constexpr qint64 kMaxHistoryBytes = qint64(16) << 20;
+} // namespace
+
 QString ФайлИсторииПоиска() {
     return вПапкеПрограммы(QStringLiteral("clsflist.txt"));
 }
 
-QStringList ПрочитатьИсторию(const QString& path) {
+QStringList ПрочитатьИсторию(const QString& path, QString* error) {
     QStringList out;
-    const std::optional<QString> text = cp1251::readText(path);
-    if (!text || text->isEmpty()) return out;
-    for (QString line : cp1251::splitLines(*text)) {
+    const textfile::Read read = textfile::read(path, kMaxHistoryBytes);
+    if (!read.ok()) {
+        if (error) *error = read.error;
+        return out;
+    }
+    for (QString line : cp1251::splitLines(read.text)) {
         const QString clean = ОчиститьЗначение(line, true);
         if (!clean.isEmpty()) out << clean;
     }
     return out;
 }
 
-bool ДобавитьВИсторию(const QString& path, QString text) {
+bool ДобавитьВИсторию(const QString& path, QString text, QString* error) {
     const QString s = ОчиститьЗначение(text, false);
     if (s.isEmpty()) return false;
-    bool lossy = false;
-    cp1251::encode(s, &lossy);
-    if (lossy) return false;
-    const QString stored = cp1251::toCrlf(cp1251::readText(path).value_or(QString()));
+    const textfile::Read read = textfile::read(path, kMaxHistoryBytes);
+    if (!read.exists) return false;
+    if (!read.ok()) {
+        if (error) *error = read.error;
+        return false;
+    }
+    if (read.encoding == textfile::Encoding::Windows1251 && !textfile::encode(s, read.encoding)) return false;
+    const QString stored = cp1251::toCrlf(read.text);
     const QString crlf = QStringLiteral("\r\n");
     if (stored.contains(s + crlf) || stored.contains(crlf + s) || stored == s) return false;
     // A file whose last line has no line break gets one first, so that the new
     // text stands on a line of its own.
     const QString lead = stored.isEmpty() || stored.endsWith(crlf) ? QString() : crlf;
-    return cp1251::appendText(path, lead + s + crlf, false);
+    textfile::WriteOptions options;
+    options.limit = kMaxHistoryBytes;
+    return textfile::append(path, lead + s + crlf, options, error);
 }

@@ -58,9 +58,13 @@ const ТаблицаСправочников& СправочникиДляПои
 
 // The history of search texts, "clsflist.txt" in the program folder.
 QString ФайлИсторииПоиска();
+// The history is read in Windows-1251 or UTF-8, as the file holds it, up to
+// 16 MB: a larger file (or one that cannot be read) gives no texts and the
+// reason in *error.
 // The texts of the history for the search box: cleaned, blanks and lone dashes left out.
-QStringList ПрочитатьИсторию(const QString& path);
+QStringList ПрочитатьИсторию(const QString& path, QString* error = nullptr);
 // Appends the cleaned search text unless the file holds it already as a line
-// (or at a line's end or start, as the file has always been tested); a text
-// the file's code page cannot hold is never written. False when nothing was written.
-bool ДобавитьВИсторию(const QString& path, QString text);
+// (or at a line's end or start, as the file has always been tested), as one
+// whole write in the file's own encoding; a text that encoding cannot hold is
+// never written, nor is a missing file made. False when nothing was written.
+bool ДобавитьВИсторию(const QString& path, QString text, QString* error = nullptr);

@@ -155,7 +155,12 @@ void frmClsf::ЗагрузитьИсторию() {
     const QSignalBlocker block(cmFind);
     const QString text = cmFind->currentText();
     cmFind->clear();
-    cmFind->addItems(ПрочитатьИсторию(ФайлИсторииПоиска()));
+    QString error;
+    cmFind->addItems(ПрочитатьИсторию(ФайлИсторииПоиска(), &error));
+    if (!error.isEmpty())
+        dlg::message(QStringLiteral("История поиска из файла ") + ФайлИсторииПоиска() +
+                         QStringLiteral(" не загружена: ") + error + u'.',
+                     dlg::Buttons::Ok, dlg::Icon::Exclamation);
     cmFind->setCurrentIndex(-1);
     cmFind->setEditText(text);
 }

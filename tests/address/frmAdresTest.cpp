@@ -4,6 +4,7 @@
 #include "address/AddressLayout.h"
 #include "core/DialogState.h"
 #include "core/DocumentState.h"
+#include "core/Text.h"
 #include "definitions/AddressTypes.h"
 #include "definitions/Definitions.h"
 #include "platform/Dialogs.h"
@@ -503,6 +504,49 @@ TEST_F(AddressWindow, StoredPartsLongerThanTheirBoxesStayWhole) {
     for (const QString& part : {kladr, index, note, room})
         EXPECT_TRUE(call.новоеЗначение.contains(u'>' + part + u'<'))
             << call.новоеЗначение.left(300).toStdString();
+    dlg::script::clear();
+}
+
+// A note of megabytes is shown cut, with a line that says so: the box lays out
+// its start in no time, cannot be typed into, and OK stores the note whole.
+TEST_F(AddressWindow, AHugeStoredNoteIsShownCutAndStoredWhole) {
+    QString note;
+    note.reserve(2000000);
+    while (note.size() < 2000000)
+        note += QStringLiteral("примечание ") + QString::number(note.size()) + u' ';
+    const QString stored =
+        QStringLiteral(
+            "<Address><KLADR>7700000000000010002099</KLADR><Region>77!Москва г</Region><Note>%1</Note>"
+            "<Other>иное</Other></Address>")
+            .arg(note);
+    auto w = open(5, stored);
+    const QString shown = w->Note->toPlainText();
+    EXPECT_TRUE(shown.startsWith(note.left(kПоказыватьЗнаков))) << shown.left(100).toStdString();
+    EXPECT_LT(shown.size(), kПоказыватьЗнаков + 300);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("… [текст сокращен для показа: показаны первые 20000 из ") +
+                               QString::number(note.size()) +
+                               QStringLiteral(" знаков; в окне он не изменяется и хранится целиком]")));
+    EXPECT_TRUE(w->Note->isReadOnly());
+    EXPECT_EQ(w->Other->toPlainText(), "иное");
+    EXPECT_FALSE(w->Other->isReadOnly());
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    w->Note->setFocus();
+    QTest::keyClicks(w->Note, "x");
+    EXPECT_EQ(w->Note->toPlainText(), shown);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(РезультатДиалога, -1);
+    EXPECT_TRUE(call.новоеЗначение.contains(u'>' + note + u'<'));
+
+    // Cleared, the box is an ordinary empty box again.
+    w = open(5, stored);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QTest::mouseClick(w->clear, Qt::LeftButton);
+    EXPECT_FALSE(w->Note->isReadOnly());
+    w->Note->setFocus();
+    QTest::keyClicks(w->Note, "новое");
+    EXPECT_EQ(w->поля().Note, "новое");
     dlg::script::clear();
 }
 

@@ -454,6 +454,30 @@ TEST_F(Fields, XmlEditorCommand) {
         found = found || e->txt.contains("<План>ё</План>");
     EXPECT_TRUE(found);
     EXPECT_EQ(form->findChildren<frmEditor*>().size(), 2); // a new window every time
+
+    // The status says the editor is open while it is, not after.
+    for (frmEditor* e : form->findChildren<frmEditor*>())
+        QTest::keyClick(e, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form->findChildren<frmEditor*>().isEmpty());
+    EXPECT_EQ(status(), "Готово.");
+
+    // A last document that cannot be read opens no editor: the reason is told.
+    {
+        QFile big(last);
+        ASSERT_TRUE(big.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(big.resize(qint64(3) << 29)); // sparse: 1.5 GB of nothing
+    }
+    form->Статус("—");
+    dlg::script::clear();
+    dlg::script::answer(dlg::Answer::Yes);
+    form->ОткрытьРедакторXML();
+    EXPECT_TRUE(form->findChildren<frmEditor*>().isEmpty());
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[1],
+              "Файл " + last + " не открыт: файл слишком велик (1,5 ГБ, а читается не больше 1 ГБ).");
+    EXPECT_EQ(status(), "—");
+    QFile::remove(last);
     settings::remove("User", "LastFileXML");
 }
 

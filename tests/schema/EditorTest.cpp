@@ -6,11 +6,15 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -147,6 +151,80 @@ TEST_F(Editor, SaveGivesBackTheBytesReadAndJustTheEdit) {
     QByteArray expected = oneLine;
     expected.insert(at + 3, '9');
     EXPECT_EQ(testsupport::readBytes(path), expected);
+}
+
+// A file that cannot be read is not opened: the reason is told, and the window
+// keeps what it showed, so that no save can replace the file with a text that
+// is not its content.
+TEST_F(Editor, FileThatCannotBeReadIsNotOpenedNorSavedOver) {
+    const QString good = file("good.txt", "good\r\n");
+    const QString folder = dir + "/folder.xml";
+    QDir().mkpath(folder);
+    const QString big = dir + "/big.xml";
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(3) << 29)); // sparse: 1.5 GB of nothing
+    }
+    const QString locked = file("locked.xml", "<secret/>");
+    QFile::setPermissions(locked, {});
+    struct Case {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {dir + "/missing.xml", "файл не найден"},
+        {folder, "на месте файла папка"},
+        {big, "файл слишком велик (1,5 ГБ, а читается не больше 1 ГБ)"},
+        {locked, "нет прав на чтение"},
+    };
+    for (const Case& c : cases) {
+        if (c.path == locked && ::geteuid() == 0) continue; // the superuser reads any file
+        const QByteArray before =
+            QFileInfo(c.path).isFile() && c.path != big ? testsupport::readBytes(c.path) : "";
+        // Over an open file: the window keeps it.
+        e = std::make_unique<frmEditor>();
+        dlg::script::clear();
+        dlg::script::files({good});
+        key(Qt::Key_O, Qt::ControlModifier);
+        dlg::script::files({c.path});
+        key(Qt::Key_O, Qt::ControlModifier);
+        ASSERT_EQ(asked("message").size(), 1u) << c.reason.toStdString();
+        EXPECT_EQ(asked("message")[0].text, "Файл " + c.path + " не открыт: " + c.reason + ".");
+        EXPECT_EQ(e->windowTitle(), good);
+        EXPECT_EQ(e->Text1->toPlainText(), "good\r\n");
+        type("Z");
+        key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(testsupport::readBytes(good), "Zgood\r\n");
+        testsupport::writeBytes(good, "good\r\n");
+
+        // Into an empty window: it stays without a file, so Save asks where.
+        e = std::make_unique<frmEditor>();
+        dlg::script::clear();
+        dlg::script::files({c.path});
+        key(Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(e->sfl, QString());
+        key(Qt::Key_S, Qt::ControlModifier); // answered with no name
+        EXPECT_EQ(asked("save").size(), 1u);
+        EXPECT_EQ(QFileInfo(c.path).exists(), c.path != dir + "/missing.xml");
+        if (QFileInfo(c.path).isFile()) {
+            EXPECT_EQ(QFileInfo(c.path).size(), c.path == big ? qint64(3) << 29 : before.size());
+        }
+    }
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(big);
+}
+
+// A save cut short by a kill leaves its temporary file beside the document;
+// the next save of that document removes it.
+TEST_F(Editor, SaveRemovesTheTemporaryFileOfASaveCutShort) {
+    const QString path = file("tp.xml", "<TP/>");
+    testsupport::writeBytes(path + ".tmp", "<TP><cut");
+    e->ОткрытьФайл(path);
+    type("x");
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(testsupport::readBytes(path), "x<TP/>");
+    EXPECT_FALSE(QFileInfo::exists(path + ".tmp"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList({"tp.xml"}));
 }
 
 TEST_F(Editor, SaveRefusesWhatWindows1251CannotHold) {

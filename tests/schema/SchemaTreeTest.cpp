@@ -3,8 +3,14 @@
 #include "schema/SchemaModel.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -112,7 +118,7 @@ TEST(SchemaTree, RegistrySets) {
         SchemaDictionaries d;
         d.load(SchemaDictionaries::folderToScan(path, 18));
         SchemaModel m;
-        ASSERT_TRUE(m.load(path, "KPOKS"));
+        ASSERT_TRUE(m.load(path, "KPOKS", {testsupport::fixture("schema/KPOKS_v03")}));
         EXPECT_EQ(m.targetNamespace(), "urn://x-artefacts-rosreestr-ru/outgoing/kpoks/3.0.7");
         SchemaTree t(m, d);
         t.build("KPOKS");
@@ -167,3 +173,93 @@ TEST(SchemaDictionaries, TablesAndLookups) {
 }
 
 } // namespace
+
+namespace {
+
+// A schema of a root whose content nests `levels` anonymous element types.
+QByteArray nestedSchema(int levels, const QByteArray& prolog = {}, const QByteArray& extra = {}) {
+    return prolog + "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">" + extra +
+           "<xs:element name=\"Root\"><xs:complexType><xs:sequence>" +
+           testsupport::nested("<xs:element name=\"E\"><xs:complexType><xs:sequence>",
+                               "<xs:element name=\"Leaf\" type=\"xs:string\"/>",
+                               "</xs:sequence></xs:complexType></xs:element>", levels) +
+           "</xs:sequence></xs:complexType></xs:element></xs:schema>";
+}
+
+} // namespace
+
+// A schema file is checked before the schema library reads it, and the
+// library fetches nothing by itself: what a schema includes or imports comes
+// only from the schema folders, by path. Anything else is refused with the
+// file and the reason, and nothing is opened, expanded or connected to.
+TEST(SchemaModel, RefusesWhatTheLibraryMustNotSee) {
+    const QString root = testsupport::freshDir("schema-refused");
+    const QString folder = root + "/set";
+    QDir().mkpath(folder);
+    testsupport::writeBytes(root + "/outside.xsd", nestedSchema(1));
+    testsupport::writeBytes(folder + "/deep.xsd", nestedSchema(12000));
+    // A listener on loopback: a schema that names it must not reach it.
+    const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(server, 4), 0);
+    ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const QByteArray http = "http://127.0.0.1:" + QByteArray::number(ntohs(address.sin_port)) + "/x.xsd";
+    const QByteArray include = "<xs:include schemaLocation=\"";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString error;
+    } cases[] = {
+        {"deep", nestedSchema(12000), "main.xsd: элементы схемы вложены глубже 256 уровней"},
+        {"external entity",
+         nestedSchema(1, "<!DOCTYPE xs:schema [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>\n"),
+         "main.xsd: в схеме есть объявление типа документа (<!DOCTYPE>), а схемы читаются без него и без "
+         "внешних сущностей"},
+        {"nested entities",
+         nestedSchema(1,
+                      "<!DOCTYPE xs:schema [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">"
+                      "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;\">]>\n",
+                      "<xs:annotation><xs:documentation>&c;&c;&c;</xs:documentation></xs:annotation>"),
+         "main.xsd: в схеме есть объявление типа документа (<!DOCTYPE>), а схемы читаются без него и без "
+         "внешних сущностей"},
+        {"network", nestedSchema(1, {}, include + http + "\"/>"),
+         QString::fromUtf8(http) + ": схемы подключаются только по пути к файлу в папке схем"},
+        {"file address", nestedSchema(1, {}, include + "file:///etc/passwd\"/>"),
+         "file:///etc/passwd: схемы подключаются только по пути к файлу в папке схем"},
+        {"outside the folders", nestedSchema(1, {}, include + "../outside.xsd\"/>"),
+         "../outside.xsd: файл не найден в папке схем программы"},
+        {"absolute path outside", nestedSchema(1, {}, include + "/etc/passwd\"/>"),
+         "/etc/passwd: файл не найден в папке схем программы"},
+        {"deep include", nestedSchema(1, {}, include + "deep.xsd\"/>"),
+         "deep.xsd: элементы схемы вложены глубже 256 уровней"},
+        {"not XML", "<xs:schema", "main.xsd: файл не является XML-схемой (Start-end tags mismatch)"},
+    };
+    for (const Case& c : cases) {
+        testsupport::writeBytes(folder + "/main.xsd", c.bytes);
+        SchemaModel m;
+        EXPECT_FALSE(m.load(folder + "/main.xsd", "Root", {folder})) << c.name;
+        EXPECT_EQ(m.error(), c.error) << c.name;
+        EXPECT_EQ(m.root(), nullptr) << c.name;
+    }
+    EXPECT_LT(::accept(server, nullptr, nullptr), 0) << "a connection was made";
+    ::close(server);
+
+    // Within the bounds, nested types compile and give their tree.
+    testsupport::writeBytes(folder + "/main.xsd", nestedSchema(80, {}, include + "inc.xsd\"/>"));
+    testsupport::writeBytes(folder + "/inc.xsd",
+                            "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                            "<xs:simpleType name=\"T\"><xs:restriction base=\"xs:string\"/></xs:simpleType>"
+                            "</xs:schema>");
+    SchemaModel m;
+    ASSERT_TRUE(m.load(folder + "/main.xsd", "Root", {folder}));
+    EXPECT_EQ(m.error(), QString());
+    SchemaDictionaries d;
+    d.load(folder);
+    SchemaTree t(m, d);
+    t.build("Root");
+    EXPECT_GT(t.nodes.size(), 80u);
+}

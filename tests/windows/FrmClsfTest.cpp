@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -213,6 +214,41 @@ TEST_F(FrmClsf, ChoicesFillTheHistory) {
     EXPECT_EQ(offered, QStringList({"суда", "арбитр"}));
     EXPECT_TRUE(searching);
     EXPECT_EQ(РезультатДиалога, 0);
+}
+
+TEST_F(FrmClsf, TheHistoryKeepsItsEncodingAndAnOversizedOneIsNotRead) {
+    auto choose = [&](const QString& text) {
+        search("dTest", [&](frmClsf& w) {
+            w.cmFind->setEditText(text);
+            w.bPrint->click();
+        });
+    };
+    testsupport::writeBytes(history(), QString("стена\r\n").toUtf8());
+    choose("Ω-арка");
+    choose("арбитр");
+    EXPECT_EQ(testsupport::readBytes(history()), QString("стена\r\nΩ-арка\r\nарбитр\r\n").toUtf8());
+    EXPECT_TRUE(dlg::script::asked().empty());
+
+    {
+        QFile f(history());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(qint64(17) << 20)); // sparse
+    }
+    QStringList offered;
+    search("dTest", [&](frmClsf& w) {
+        for (int i = 0; i < w.cmFind->count(); ++i)
+            offered << w.cmFind->itemText(i);
+        w.cmFind->setEditText("суда");
+        w.bPrint->click();
+    });
+    EXPECT_TRUE(offered.isEmpty());
+    ASSERT_EQ(dlg::script::asked().size(), 2u); // the window, its message
+    EXPECT_EQ(dlg::script::asked()[1].text, "История поиска из файла " + history() +
+                                                " не загружена: файл слишком велик (17 МБ, а читается не "
+                                                "больше 16 МБ).");
+    EXPECT_EQ(QFileInfo(history()).size(), qint64(17) << 20);
+    EXPECT_EQ(ЗначениеВыбора, "558101090000 Решения суда");
+    QFile::remove(history());
 }
 
 TEST_F(FrmClsf, AHistoryThatCannotBeWrittenStillReturnsTheChoice) {

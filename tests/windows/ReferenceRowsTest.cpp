@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -209,4 +210,19 @@ TEST(SearchHistory, AppendsOnlyWhatTheFileDoesNotHold) {
             EXPECT_EQ(testsupport::readBytes(path), cp1251::encode(QString::fromUtf8(c.after)))
                 << c.text.toStdString();
     }
+}
+
+// The append is one whole write: the new file takes the old one's place at once
+// (a kill leaves the old or the new file, never a part of the line).
+TEST(SearchHistory, AppendReplacesTheFileWhole) {
+    const QString path = testsupport::freshDir("history-whole") + "/clsflist.txt";
+    testsupport::writeBytes(path, cp1251::encode("кирпич\r\n"));
+    struct stat before {
+    }, after{};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    EXPECT_TRUE(ДобавитьВИсторию(path, QString(100000, u'ы')));
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
+    EXPECT_EQ(testsupport::readBytes(path), cp1251::encode("кирпич\r\n" + QString(100000, u'ы') + "\r\n"));
+    EXPECT_FALSE(QFile::exists(path + ".tmp"));
 }
