@@ -6,6 +6,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <tuple>
+
 namespace testsupport {
 
 QString home() {
@@ -53,6 +55,25 @@ bool capabilities(__user_cap_data_struct (&data)[2], bool set) {
     return ::syscall(set ? SYS_capset : SYS_capget, &header, data) == 0;
 }
 } // namespace
+
+void setDeclaredZipSize(const QString& path, const QByteArray& name, quint32 size) {
+    QByteArray zip = readBytes(path);
+    const auto put32 = [&](qsizetype at, quint32 v) {
+        for (int k = 0; k < 4; ++k)
+            zip[at + k] = char((v >> (8 * k)) & 0xFF);
+    };
+    const auto get16 = [&](qsizetype at) { return int(uchar(zip[at])) | int(uchar(zip[at + 1])) << 8; };
+    // Local headers: size at 22, name length at 26, name at 30; central
+    // directory entries: size at 24, name length at 28, name at 46.
+    for (const auto& [signature, sizeAt, lengthAt, nameAt] :
+         {std::tuple{QByteArray("PK\x03\x04", 4), 22, 26, 30},
+          std::tuple{QByteArray("PK\x01\x02", 4), 24, 28, 46}})
+        for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 4))
+            if (at + nameAt + name.size() <= zip.size() && get16(at + lengthAt) == name.size() &&
+                zip.mid(at + nameAt, name.size()) == name)
+                put32(at + sizeAt, size);
+    writeBytes(path, zip);
+}
 
 PermissionsBind::PermissionsBind() {
     __user_cap_data_struct data[2] = {};

@@ -29,6 +29,11 @@ class PermissionsBind {
     bool changed_ = false;
 };
 
+// Writes into the ZIP archive at `path` the unpacked size that the entry
+// `name` declares (in its local header and in the central directory), so
+// that a tiny archive can claim a part of gigabytes or hide a larger one.
+void setDeclaredZipSize(const QString& path, const QByteArray& name, quint32 size);
+
 // `levels` times `open`, then `inner`, then `levels` times `close`: a tree as
 // deep as a stored value or a file may nest.
 QByteArray nested(const QByteArray& open, const QByteArray& inner, const QByteArray& close, int levels);

@@ -1,24 +1,18 @@
 #include "address/ClassifierMdb.h"
 
+#include "platform/BoundedChild.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <fcntl.h>
 #include <mdbtools.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -191,86 +185,6 @@ std::optional<Outcome> unpacked(std::string_view in, Index& index) {
     return outcome;
 }
 
-// The address space the process holds now, in bytes.
-rlim_t addressSpaceNow() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    return rlim_t(statm.readLine().split(' ').value(0).toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
-}
-
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-// Runs the work in a child process and gives what it wrote: a file that
-// sends the database library astray (a loop without end, an allocation of
-// gigabytes, a crash) costs the child alone. The child may take `extraBytes`
-// of memory beyond what the program holds and `seconds` of time; what the
-// library prints goes nowhere. Nothing when the child did not finish well.
-std::optional<std::string> inChild(const std::function<std::string()>& work, rlim_t extraBytes, int seconds) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
-    const rlim_t limit = addressSpaceNow() + extraBytes;
-    const pid_t pid = fork();
-    if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return std::nullopt;
-    }
-    if (pid == 0) {
-        close(fds[0]);
-        if (const int null = open("/dev/null", O_RDWR); null >= 0) {
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-        }
-        const rlimit memory{limit, limit};
-        setrlimit(RLIMIT_AS, &memory);
-        const rlimit cpu{rlim_t(seconds), rlim_t(seconds) + 1};
-        setrlimit(RLIMIT_CPU, &cpu);
-        alarm(unsigned(seconds) + 5);
-        const bool sent = writeAll(fds[1], work());
-        _exit(sent ? 0 : 1);
-    }
-    close(fds[1]);
-    std::string out;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds + 10);
-    bool ended = false, timedOut = false;
-    char buffer[65536];
-    while (!ended) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
-                .count();
-        if (left <= 0) {
-            timedOut = true;
-            break;
-        }
-        pollfd p{fds[0], POLLIN, 0};
-        const int ready = poll(&p, 1, int(std::min<long long>(left, 1000)));
-        if (ready < 0 && errno != EINTR) break;
-        if (ready <= 0) continue;
-        const ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            ended = true;
-        else
-            out.append(buffer, size_t(n));
-    }
-    close(fds[0]);
-    if (!ended || timedOut) kill(pid, SIGKILL);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return out;
-}
-
 // The page size of a Jet file from its header; 0 when the file is no Jet database.
 qint64 jetPageSize(const QString& path) {
     QFile f(path);
@@ -305,11 +219,11 @@ std::optional<Outcome> readInChild(const std::string& file, qint64 size, const c
         return packed(outcome, outcome == Outcome::Read ? read : Index{});
     };
     // Rows can hold no more than the file: what is read is bounded by its size.
-    const rlim_t extra = rlim_t(256) * 1024 * 1024 + rlim_t(size) * 8;
+    const std::uint64_t extra = std::uint64_t(256) * 1024 * 1024 + std::uint64_t(size) * 8;
     const int seconds = 5 + int(std::min<qint64>(size / (1024 * 1024), 1200));
-    const std::optional<std::string> out = inChild(work, extra, seconds);
-    if (!out) return std::nullopt;
-    return unpacked(*out, index);
+    const platform::ИтогДочернего out = platform::ВыполнитьВДочернемПроцессе(work, extra, seconds);
+    if (!out.ok()) return std::nullopt;
+    return unpacked(out.данные, index);
 }
 
 } // namespace

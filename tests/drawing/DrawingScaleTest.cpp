@@ -47,7 +47,9 @@ void writeOdf(const QString& path, const std::vector<Frame>& frames, const char*
     const QByteArray manifest =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest:manifest "
         "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.2\">"
-        "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\"" + mime + "\"/>"
+        "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\"" +
+        mime +
+        "\"/>"
         "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
         "</manifest:manifest>";
     const auto add = [&](const char* name, const QByteArray& data) {
@@ -114,7 +116,7 @@ TEST(DrawingScaleRules, FramesMatchTheWordOfDrawingSections) {
     EXPECT_EQ(s.ширина, 0);
     EXPECT_EQ(s.описание,
               "Файл шаблона не удалось прочитать как документ ODF: файл не является архивом ZIP, а "
-              "шаблон ODF хранится в таком архиве.");
+              "документ этого формата хранится в таком архиве.");
     s = ЧертежРазмер(dir + "/нет.ott", "OTT", drawing);
     EXPECT_EQ(s.описание, "Файл шаблона не удалось прочитать как документ ODF: файл не найден.");
     int error = 0;
@@ -133,8 +135,8 @@ TEST(DrawingScaleRules, FramesMatchTheWordOfDrawingSections) {
     s = ЧертежРазмер(ott, "OTT", drawing);
     EXPECT_EQ(s.ошибка, office::ОшибкаСодержимоеВелико);
     EXPECT_EQ(s.описание,
-              "Содержимое документа ODF в файле шаблона слишком велико: 65 МБ после распаковки, а "
-              "шаблон может занимать не больше 64 МБ.");
+              "Содержимое документа ODF в файле шаблона не прочитано: часть \"content.xml\" занимает после "
+              "распаковки 65 МБ, а часть документа может занимать не больше 64 МБ.");
 }
 
 TEST(DrawingScaleRules, DeeplyNestedContentIsRead) {

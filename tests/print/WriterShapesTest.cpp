@@ -415,12 +415,15 @@ TEST(OdfPackage, OversizedXmlPartIsRefusedUnread) {
     ASSERT_TRUE(big.Записать(path));
     QString error;
     EXPECT_FALSE(office::ПакетODF::Прочитать(path, &error));
-    EXPECT_TRUE(error.startsWith("Часть \"content.xml\" документа")) << error.toStdString();
-    EXPECT_TRUE(error.endsWith("слишком велика: 65 МБ после распаковки.")) << error.toStdString();
+    EXPECT_EQ(error, "Документ \"" + path +
+                         "\" не прочитан: часть \"content.xml\" занимает после распаковки 65 МБ, а часть "
+                         "документа может занимать не больше 64 МБ.");
     // Not a package at all.
     testsupport::writeBytes(path, "PK? no");
     EXPECT_FALSE(office::ПакетODF::Прочитать(path, &error));
-    EXPECT_EQ(error, "Файл \"" + path + "\" не является документом ODF.");
+    EXPECT_EQ(error, "Файл \"" + path +
+                         "\" не удалось прочитать как документ ODF: файл не является архивом ZIP, а документ "
+                         "этого формата хранится в таком архиве.");
 }
 
 } // namespace

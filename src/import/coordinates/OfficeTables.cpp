@@ -2,23 +2,43 @@
 
 #include "core/Text.h"
 #include "core/XmlFragment.h"
+#include "import/extracts/ExtractXml.h"
+#include "platform/BoundedChild.h"
+#include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "platform/office/TemplateFrames.h"
+#include "platform/office/ZipArchive.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <freexl.h>
-#include <map>
-#include <memory>
+#include <new>
 #include <pugixml.hpp>
-#include <zip.h>
+#include <string_view>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kMaxRows = 65536;
 constexpr int kMaxColumns = 702; // "ZZ"
-constexpr zip_uint64_t kMaxPartBytes = 256u * 1024 * 1024;
+// What a sheet can hold, and so what a table of a file may ask: the cells it
+// keeps (repeated ones counted as often as they stand), the characters of one
+// cell, and the characters of all its cells (256 MB of text).
+constexpr qint64 kMaxCells = 4000000;
+constexpr qsizetype kMaxCellChars = 32767;
+constexpr qint64 kMaxTableChars = 128 * 1024 * 1024;
+// A workbook file larger than this is not read.
+constexpr qint64 kMaxXlsBytes = qint64(office::МаксРазмерЧасти);
+
+// A file that asks more than a table can hold, or is damaged: the reason,
+// in the words that follow "Неверный формат файла …: ".
+struct Refusal {
+    QString reason;
+};
 
 ТаблицаОфиса failure(int number, const QString& description) {
     ТаблицаОфиса t;
@@ -27,35 +47,53 @@ constexpr zip_uint64_t kMaxPartBytes = 256u * 1024 * 1024;
     return t;
 }
 
-ТаблицаОфиса badFormat(const QString& path) {
-    return failure(ОшибкаФормата, QStringLiteral("Неверный формат файла \"") + QFileInfo(path).fileName() +
-                                      QStringLiteral("\"."));
+ТаблицаОфиса badFormat(const QString& path, const QString& reason) {
+    QString text = QStringLiteral("Неверный формат файла \"") + QFileInfo(path).fileName() + u'"';
+    if (!reason.isEmpty()) text += QStringLiteral(": ") + reason;
+    if (!text.endsWith(u'.')) text += u'.';
+    return failure(ОшибкаФормата, text);
 }
 
-// One part of a ZIP package; false when it is missing or cannot be unpacked.
-bool readPart(zip_t* archive, const char* name, QByteArray& out) {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(archive, name, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPartBytes)
-        return false;
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(archive, name, 0), zip_fclose);
-    if (!file) return false;
-    out = QByteArray(qsizetype(st.size), '\0');
-    zip_int64_t got = 0;
-    while (got < zip_int64_t(st.size)) {
-        const zip_int64_t n = zip_fread(file.get(), out.data() + got, st.size - zip_uint64_t(got));
-        if (n <= 0) break;
-        got += n;
+// One XML part of the package, parsed; a part that is missing, too large,
+// damaged or no well-formed XML ends the reading with its reason.
+void loadPart(office::АрхивZip& archive, const char* name, pugi::xml_document& doc) {
+    const office::АрхивZip::Часть part = archive.прочитать(name);
+    if (!part.ok()) throw Refusal{part.причина};
+    const ЗагрузкаXML loaded = ЗагрузитьXML(doc, part.байты);
+    if (!loaded.ok()) {
+        QString why = loaded.Причина;
+        if (!why.isEmpty()) why[0] = why[0].toLower();
+        throw Refusal{QStringLiteral("часть \"") + QString::fromUtf8(name) +
+                      QStringLiteral("\" не разбирается как XML: ") + why};
     }
-    return got == zip_int64_t(st.size);
+}
+
+// The same for a part the reading can do without: false when it is missing or unreadable.
+bool loadOptionalPart(office::АрхивZip& archive, const char* name, pugi::xml_document& doc) {
+    const office::АрхивZip::Часть part = archive.прочитать(name);
+    if (part.итог == office::АрхивZip::Часть::Итог::Велика) throw Refusal{part.причина};
+    return part.ok() && ЗагрузитьXML(doc, part.байты).ok();
 }
 
 QString u8(const char* s) {
     return QString::fromUtf8(s);
 }
 
-// The text under a node, paragraphs on lines of their own; a walk without recursion.
-QString textOf(pugi::xml_node node, const char* paragraph) {
+QString cellTooLong() {
+    return QStringLiteral("в ячейке больше ") + QString::number(kMaxCellChars) +
+           QStringLiteral(" знаков, а ячейка листа столько не вмещает");
+}
+
+// Appends to a cell's text within what a cell holds.
+void append(QString& out, QStringView text) {
+    if (out.size() + text.size() > kMaxCellChars) throw Refusal{cellTooLong()};
+    out += text;
+}
+
+// The text under a node: its paragraphs one after another, as a cell holds
+// them, without line breaks. Repeated spaces are counted before they are
+// made. A walk without recursion.
+QString textOf(pugi::xml_node node) {
     QString out;
     if (!node.first_child()) return out;
     // Most cells hold one element with plain text in it: its text is the cell's.
@@ -64,22 +102,22 @@ QString textOf(pugi::xml_node node, const char* paragraph) {
         const bool special = std::strcmp(e.name(), "text:s") == 0 || std::strcmp(e.name(), "text:tab") == 0 ||
                              std::strcmp(e.name(), "w:tab") == 0;
         if (!special && t && !t.next_sibling() &&
-            (t.type() == pugi::node_pcdata || t.type() == pugi::node_cdata))
-            return u8(t.value());
+            (t.type() == pugi::node_pcdata || t.type() == pugi::node_cdata)) {
+            append(out, u8(t.value()));
+            return out;
+        }
     }
     pugi::xml_node n = node.first_child();
-    bool firstParagraph = true;
     while (n && n != node) {
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) out += u8(n.value());
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) append(out, u8(n.value()));
         if (n.type() == pugi::node_element) {
             const char* name = n.name();
-            if (std::strcmp(name, paragraph) == 0) {
-                if (!firstParagraph) out += u'\n';
-                firstParagraph = false;
-            } else if (std::strcmp(name, "text:s") == 0) {
-                out += QString(std::max(1, n.attribute("text:c").as_int(1)), u' ');
+            if (std::strcmp(name, "text:s") == 0) {
+                const long long spaces = std::max(1LL, n.attribute("text:c").as_llong(1));
+                if (spaces > kMaxCellChars - out.size()) throw Refusal{cellTooLong()};
+                out += QString(qsizetype(spaces), u' ');
             } else if (std::strcmp(name, "text:tab") == 0 || std::strcmp(name, "w:tab") == 0) {
-                out += u'\t';
+                append(out, u"\t");
             }
         }
         if (n.first_child()) {
@@ -104,13 +142,47 @@ pugi::xml_node firstElement(pugi::xml_node root, const char* name) {
     return found;
 }
 
-void put(ТаблицаОфиса& t, int row, int column, const QString& text) {
+// What a table has taken so far, against what a sheet can hold: checked
+// before cells are made, repeated cells and rows as often as they stand.
+struct Budget {
+    qint64 cells = 0;
+    qint64 chars = 0;
+    void take(qint64 moreCells, qint64 moreChars) {
+        cells += moreCells;
+        chars += moreChars;
+        if (cells > kMaxCells)
+            throw Refusal{QStringLiteral("в таблице больше ") + QString::number(kMaxCells) +
+                          QStringLiteral(" ячеек, а лист столько не вмещает")};
+        if (chars > kMaxTableChars)
+            throw Refusal{QStringLiteral("текст таблицы занимает больше ") +
+                          QString::number(kMaxTableChars * 2 / (1024 * 1024)) + QStringLiteral(" МБ")};
+    }
+};
+
+// A cell's text as the grid takes it: a line break inside it is dropped, so
+// that a name of two lines reads as one ("12", "а": "12а").
+QString oneLine(QString text) {
+    if (text.contains(u'\n') || text.contains(u'\r')) {
+        text.remove(u'\r');
+        text.remove(u'\n');
+    }
+    return text;
+}
+
+// Puts a cell's text into the table; the cells the row gains, and the text,
+// are taken from the budget first.
+void put(ТаблицаОфиса& t, Budget& budget, int row, int column, const QString& text) {
     if (text.isEmpty() || row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns) return;
+    const QString cell = oneLine(text);
+    if (cell.isEmpty()) return;
+    if (cell.size() > kMaxCellChars) throw Refusal{cellTooLong()};
+    const qsizetype had = int(t.строки.size()) > row ? t.строки[size_t(row)].size() : 0;
+    budget.take(std::max<qsizetype>(0, column + 1 - had), cell.size());
     if (int(t.строки.size()) <= row) t.строки.resize(size_t(row) + 1);
     QStringList& cells = t.строки[size_t(row)];
     while (cells.size() <= column)
         cells << QString();
-    cells[column] = text;
+    cells[column] = cell;
 }
 
 // "B12" → row 11, column 1 (from 0); false for anything else.
@@ -136,38 +208,35 @@ bool cellReference(const char* ref, int& row, int& column) {
 }
 
 // ---- ODF: the rows of a table:table ----
-// A repeated row is one list of cells that every row it stands for shares, so
-// a short file cannot claim rows × columns of memory by its repeat counts; the
-// cells a table keeps in all are bounded too. False when a table holds more.
-constexpr qsizetype kMaxOdfCells = 4 * 1024 * 1024;
-
-bool odfTable(ТаблицаОфиса& t, pugi::xml_node table) {
+// A repeated row is one list of cells that every row it stands for shares;
+// its cells count against the budget as often as the row stands.
+void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table) {
     int row = 0;
-    qsizetype kept = 0;
     // Rows may stand in header-row and row-group elements; walk them without recursion.
     pugi::xml_node n = table.first_child();
     while (n && n != table && row < kMaxRows) {
         const bool isRow = std::strcmp(n.name(), "table:table-row") == 0;
         if (isRow) {
-            const int repeat = std::clamp(n.attribute("table:number-rows-repeated").as_int(1), 1, kMaxRows);
+            const long long asked = std::max(1LL, n.attribute("table:number-rows-repeated").as_llong(1));
+            const int repeat = int(std::min<long long>(asked, kMaxRows - row));
             ТаблицаОфиса one;
+            Budget cellsOfRow;
             int column = 0;
             for (pugi::xml_node c = n.first_child(); c && column < kMaxColumns; c = c.next_sibling()) {
                 const bool cell = std::strcmp(c.name(), "table:table-cell") == 0 ||
                                   std::strcmp(c.name(), "table:covered-table-cell") == 0;
                 if (!cell) continue;
-                const int across =
-                    std::clamp(c.attribute("table:number-columns-repeated").as_int(1), 1, kMaxColumns);
-                const QString text = textOf(c, "text:p");
+                const long long across = std::clamp<long long>(
+                    c.attribute("table:number-columns-repeated").as_llong(1), 1, kMaxColumns);
+                const QString text = textOf(c);
                 if (!text.isEmpty())
-                    for (int k = 0; k < across && column + k < kMaxColumns; ++k)
-                        put(one, 0, column + k, text);
-                column += across;
+                    for (long long k = 0; k < across && column + k < kMaxColumns; ++k)
+                        put(one, cellsOfRow, 0, column + int(k), text);
+                column += int(across);
             }
             if (!one.строки.empty()) {
-                kept += one.строки[0].size();
-                if (kept > kMaxOdfCells) return false;
-                const int last = std::min(kMaxRows, row + repeat);
+                budget.take(cellsOfRow.cells * repeat, cellsOfRow.chars * repeat);
+                const int last = row + repeat;
                 if (int(t.строки.size()) < last) t.строки.resize(size_t(last));
                 for (int r = row; r < last; ++r)
                     t.строки[size_t(r)] = one.строки[0];
@@ -186,24 +255,18 @@ bool odfTable(ТаблицаОфиса& t, pugi::xml_node table) {
             n = n.parent();
         if (n && n != table) n = n.next_sibling();
     }
-    return true;
 }
 
-ТаблицаОфиса readOdf(const QString& path, zip_t* archive, bool workbook) {
-    QByteArray content;
+ТаблицаОфиса readOdf(office::АрхивZip& archive, bool workbook) {
     pugi::xml_document doc;
-    if (!readPart(archive, "content.xml", content) ||
-        !doc.load_buffer(content.constData(), size_t(content.size())))
-        return badFormat(path);
+    loadPart(archive, "content.xml", doc);
     ТаблицаОфиса t;
     pugi::xml_node table;
     if (workbook) {
         // The active sheet as the settings name it, else the first.
-        QByteArray settingsXml;
         QString active;
         pugi::xml_document settings;
-        if (readPart(archive, "settings.xml", settingsXml) &&
-            settings.load_buffer(settingsXml.constData(), size_t(settingsXml.size())))
+        if (loadOptionalPart(archive, "settings.xml", settings))
             for (pugi::xpath_node x :
                  settings.select_nodes("//config:config-item[@config:name='ActiveTable']")) {
                 active = u8(x.node().child_value());
@@ -221,16 +284,14 @@ bool odfTable(ТаблицаОфиса& t, pugi::xml_node table) {
         table = firstElement(doc.document_element().child("office:body"), "table:table");
     }
     t.естьТаблица = bool(table);
-    if (table && !odfTable(t, table)) return badFormat(path);
+    Budget budget;
+    if (table) odfTable(t, budget, table);
     return t;
 }
 
-ТаблицаОфиса readXlsx(const QString& path, zip_t* archive) {
-    QByteArray workbookXml, relsXml;
+ТаблицаОфиса readXlsx(office::АрхивZip& archive) {
     pugi::xml_document workbook, rels;
-    if (!readPart(archive, "xl/workbook.xml", workbookXml) ||
-        !workbook.load_buffer(workbookXml.constData(), size_t(workbookXml.size())))
-        return badFormat(path);
+    loadPart(archive, "xl/workbook.xml", workbook);
     const pugi::xml_node wb = workbook.document_element();
     const int active = wb.child("bookViews").child("workbookView").attribute("activeTab").as_int(0);
     int index = 0;
@@ -238,32 +299,31 @@ bool odfTable(ТаблицаОфиса& t, pugi::xml_node table) {
     for (pugi::xml_node s = wb.child("sheets").child("sheet"); s; s = s.next_sibling("sheet"), ++index)
         if (index == active || relation.isEmpty()) relation = u8(s.attribute("r:id").value());
     QString target = QStringLiteral("worksheets/sheet1.xml");
-    if (readPart(archive, "xl/_rels/workbook.xml.rels", relsXml) &&
-        rels.load_buffer(relsXml.constData(), size_t(relsXml.size())))
+    if (loadOptionalPart(archive, "xl/_rels/workbook.xml.rels", rels))
         for (pugi::xml_node r = rels.document_element().child("Relationship"); r;
              r = r.next_sibling("Relationship"))
             if (u8(r.attribute("Id").value()) == relation) target = u8(r.attribute("Target").value());
-    QString part = target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
+    const QString part = target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
 
+    Budget budget;
     QStringList shared;
-    QByteArray sharedXml;
     pugi::xml_document sharedDoc;
-    if (readPart(archive, "xl/sharedStrings.xml", sharedXml) &&
-        sharedDoc.load_buffer(sharedXml.constData(), size_t(sharedXml.size())))
-        for (pugi::xml_node si = sharedDoc.document_element().child("si"); si; si = si.next_sibling("si"))
-            shared << textOf(si, "w:p-none");
+    if (loadOptionalPart(archive, "xl/sharedStrings.xml", sharedDoc))
+        for (pugi::xml_node si = sharedDoc.document_element().child("si"); si; si = si.next_sibling("si")) {
+            shared << textOf(si);
+            budget.take(0, shared.back().size());
+        }
+    sharedDoc.reset();
 
-    QByteArray sheetXml;
     pugi::xml_document sheet;
-    if (!readPart(archive, part.toUtf8().constData(), sheetXml) ||
-        !sheet.load_buffer(sheetXml.constData(), size_t(sheetXml.size())))
-        return badFormat(path);
+    loadPart(archive, part.toUtf8().constData(), sheet);
     ТаблицаОфиса t;
     t.естьТаблица = true;
     int nextRow = 0;
     for (pugi::xml_node r = sheet.document_element().child("sheetData").child("row"); r;
          r = r.next_sibling("row")) {
-        const int rowNumber = r.attribute("r").as_int(nextRow + 1) - 1;
+        const int rowNumber =
+            int(std::clamp<long long>(r.attribute("r").as_llong(nextRow + 1), 0, 10000000)) - 1;
         nextRow = rowNumber + 1;
         int nextColumn = 0;
         for (pugi::xml_node c = r.child("c"); c; c = c.next_sibling("c")) {
@@ -276,43 +336,62 @@ bool odfTable(ТаблицаОфиса& t, pugi::xml_node table) {
             if (type == "s") {
                 text = shared.value(c.child("v").text().as_int(-1));
             } else if (type == "inlineStr") {
-                text = textOf(c.child("is"), "w:p-none");
+                text = textOf(c.child("is"));
             } else {
                 text = u8(c.child_value("v"));
             }
-            put(t, row, column, text);
+            put(t, budget, row, column, text);
         }
     }
     return t;
 }
 
-ТаблицаОфиса readDocx(const QString& path, zip_t* archive) {
-    QByteArray xml;
+ТаблицаОфиса readDocx(office::АрхивZip& archive) {
     pugi::xml_document doc;
-    if (!readPart(archive, "word/document.xml", xml) || !doc.load_buffer(xml.constData(), size_t(xml.size())))
-        return badFormat(path);
+    loadPart(archive, "word/document.xml", doc);
     ТаблицаОфиса t;
     const pugi::xml_node table = firstElement(doc.document_element().child("w:body"), "w:tbl");
     t.естьТаблица = bool(table);
+    Budget budget;
     int row = 0;
     for (pugi::xml_node tr = table.child("w:tr"); tr && row < kMaxRows; tr = tr.next_sibling("w:tr"), ++row) {
         int column = 0;
-        for (pugi::xml_node tc = tr.child("w:tc"); tc; tc = tc.next_sibling("w:tc"), ++column)
-            put(t, row, column, textOf(tc, "w:p"));
+        for (pugi::xml_node tc = tr.child("w:tc"); tc && column < kMaxColumns;
+             tc = tc.next_sibling("w:tc"), ++column)
+            put(t, budget, row, column, textOf(tc));
         if (int(t.строки.size()) <= row) t.строки.resize(size_t(row) + 1); // empty rows count in a table
     }
     return t;
 }
 
-ТаблицаОфиса readXls(const QString& path) {
+// ---- .xls: freexl reads in a bounded child ----
+// freexl cannot be trusted with a hostile file (it reads past its buffers on
+// some), so it runs in a child process bounded in memory and time, which
+// hands back the cells that hold text: row (4 bytes), column (2 bytes), the
+// length of the text (4 bytes) and its UTF-8 bytes. A failure of freexl comes
+// back as one mark byte 'E' and its code.
+
+template <class T> void pack(std::string& out, T v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+template <class T> bool unpack(std::string_view& in, T& v) {
+    if (in.size() < sizeof v) return false;
+    std::memcpy(&v, in.data(), sizeof v);
+    in.remove_prefix(sizeof v);
+    return true;
+}
+
+std::string xlsCells(const std::string& file) {
     const void* handle = nullptr;
-    const QByteArray local = QFile::encodeName(path);
-    if (freexl_open(local.constData(), &handle) != FREEXL_OK) {
+    const int opened = freexl_open(file.c_str(), &handle);
+    std::string out;
+    if (opened != FREEXL_OK) {
         if (handle) freexl_close(handle);
-        return badFormat(path);
+        out += 'E';
+        pack(out, std::int32_t(opened));
+        return out;
     }
-    ТаблицаОфиса t;
-    t.естьТаблица = true;
+    out += 'C';
     unsigned int rows = 0;
     unsigned short columns = 0;
     if (freexl_select_active_worksheet(handle, 0) == FREEXL_OK &&
@@ -323,45 +402,114 @@ bool odfTable(ТаблицаОфиса& t, pugi::xml_node table) {
             for (unsigned short c = 0; c < columns; ++c) {
                 FreeXL_CellValue cell;
                 if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK) continue;
-                QString text;
+                std::string text;
                 switch (cell.type) {
                 case FREEXL_CELL_INT:
-                    text = QString::number(cell.value.int_value);
+                    text = std::to_string(cell.value.int_value);
                     break;
                 case FREEXL_CELL_DOUBLE:
-                    text = ЧислоВТекст(cell.value.double_value);
+                    text = ЧислоВТекст(cell.value.double_value).toStdString();
                     break;
                 case FREEXL_CELL_TEXT:
                 case FREEXL_CELL_SST_TEXT:
                 case FREEXL_CELL_DATE:
                 case FREEXL_CELL_DATETIME:
                 case FREEXL_CELL_TIME:
-                    text = u8(cell.value.text_value);
+                    if (cell.value.text_value) text = cell.value.text_value;
                     break;
                 default:
                     break;
                 }
-                put(t, int(r), int(c), text);
+                if (text.empty()) continue;
+                pack(out, std::uint32_t(r));
+                pack(out, std::uint16_t(c));
+                pack(out, std::uint32_t(text.size()));
+                out += text;
             }
     }
     freexl_close(handle);
+    return out;
+}
+
+QString xlsReason(int code) {
+    switch (code) {
+    case FREEXL_INSUFFICIENT_MEMORY:
+        return QStringLiteral("не хватило памяти, чтобы прочитать книгу");
+    case FREEXL_CFBF_READ_ERROR:
+    case FREEXL_CFBF_SEEK_ERROR:
+        return QStringLiteral("файл не удалось прочитать до конца");
+    case FREEXL_INVALID_CFBF_HEADER:
+    case FREEXL_CFBF_INVALID_SIGNATURE:
+        return QStringLiteral("файл не является книгой Microsoft Excel 97–2003");
+    case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
+        return QStringLiteral("в файле нет книги Microsoft Excel");
+    case FREEXL_UNSUPPORTED_CHARSET:
+    case FREEXL_INVALID_CHARACTER:
+        return QStringLiteral("текст книги записан в кодировке, которую программа не читает");
+    default:
+        return QStringLiteral("книга повреждена (код ") + QString::number(code) + u')';
+    }
+}
+
+ТаблицаОфиса readXls(const QString& path, qint64 size) {
+    if (size > kMaxXlsBytes)
+        return badFormat(path, QStringLiteral("файл занимает ") +
+                                   office::МегабайтыТекстом(std::uint64_t(size)) +
+                                   QStringLiteral(", а книга может занимать не больше ") +
+                                   office::МегабайтыТекстом(std::uint64_t(kMaxXlsBytes)));
+    // A workbook of Excel 97–2003 is a compound document: its signature first.
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly) || f.read(8) != QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
+            return badFormat(path, xlsReason(FREEXL_CFBF_INVALID_SIGNATURE));
+    }
+    const std::string file = QFile::encodeName(path).toStdString();
+    // freexl keeps every cell the sheet declares (up to 65536 × 256) besides
+    // the file's own records: room for that, and time by the file's size.
+    const std::uint64_t extra = std::uint64_t(768) * 1024 * 1024 + std::uint64_t(size) * 16;
+    const int seconds = 10 + int(std::min<qint64>(size / (512 * 1024), 290));
+    const platform::ИтогДочернего child =
+        platform::ВыполнитьВДочернемПроцессе([&] { return xlsCells(file); }, extra, seconds);
+    switch (child.конец) {
+    case platform::ИтогДочернего::Конец::Выполнено:
+        break;
+    case platform::ИтогДочернего::Конец::Память:
+        return badFormat(path,
+                         QStringLiteral("для чтения книги нужно больше памяти, чем может занимать лист"));
+    case platform::ИтогДочернего::Конец::Время:
+        return badFormat(path, QStringLiteral("книга не прочитана за ") + QString::number(seconds) +
+                                   QStringLiteral(" с, она повреждена или слишком велика"));
+    case platform::ИтогДочернего::Конец::Сбой:
+        return badFormat(path, QStringLiteral("книга повреждена: чтение ее прервалось сбоем"));
+    }
+    std::string_view in = child.данные;
+    const auto damaged = [&] { return badFormat(path, QStringLiteral("книга повреждена")); };
+    if (in.empty()) return damaged();
+    const char mark = in.front();
+    in.remove_prefix(1);
+    if (mark == 'E') {
+        std::int32_t code = 0;
+        if (!unpack(in, code)) return damaged();
+        return badFormat(path, xlsReason(code));
+    }
+    if (mark != 'C') return damaged();
+    ТаблицаОфиса t;
+    t.естьТаблица = true;
+    Budget budget;
+    while (!in.empty()) {
+        std::uint32_t r = 0, length = 0;
+        std::uint16_t c = 0;
+        if (!unpack(in, r) || !unpack(in, c) || !unpack(in, length) || in.size() < length) return damaged();
+        put(t, budget, int(std::min<std::uint32_t>(r, kMaxRows)), c,
+            QString::fromUtf8(in.data(), qsizetype(length)));
+        in.remove_prefix(length);
+    }
     return t;
 }
 
-} // namespace
-
-QString ТаблицаОфиса::ячейка(int row, int column) const {
-    if (row < 1 || row > int(строки.size())) return {};
-    return строки[size_t(row - 1)].value(column - 1);
-}
-
-ТаблицаОфиса ОткрытьТаблицуОфиса(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable())
-        return failure(ОшибкаФайлНеНайден,
-                       QStringLiteral("Файл \"") + path + QStringLiteral("\" не найден."));
+ТаблицаОфиса readTable(const QString& path, const QFileInfo& info) {
     const QString ext = info.suffix().toLower();
-    if (ext == u"xls") return readXls(path);
+    if (ext == u"xls") return readXls(path, info.size());
     QString source = path;
     QTemporaryDir converted;
     if (ext == u"doc") {
@@ -379,15 +527,45 @@ QString ТаблицаОфиса::ячейка(int row, int column) const {
                                QStringLiteral(" Сохраните его в формате .docx или .odt и повторите импорт."));
         source = c.файл;
     }
-    int code = 0;
-    const QByteArray local = QFile::encodeName(source);
-    std::unique_ptr<zip_t, int (*)(zip_t*)> archive(zip_open(local.constData(), ZIP_RDONLY, &code),
-                                                    zip_close);
-    if (!archive) return badFormat(path);
-    if (ext == u"xlsx") return readXlsx(path, archive.get());
-    if (ext == u"docx") return readDocx(path, archive.get());
-    if (ext == u"ods") return readOdf(path, archive.get(), true);
-    return readOdf(path, archive.get(), false); // .odt and a converted .doc
+    office::АрхивZip archive(source);
+    if (!archive.открыт()) return badFormat(path, archive.причина());
+    if (ext == u"xlsx") return readXlsx(archive);
+    if (ext == u"docx") return readDocx(archive);
+    if (ext == u"ods") return readOdf(archive, true);
+    return readOdf(archive, false); // .odt and a converted .doc
+}
+
+} // namespace
+
+QString ТаблицаОфиса::ячейка(int row, int column) const {
+    if (row < 1 || row > int(строки.size())) return {};
+    return строки[size_t(row - 1)].value(column - 1);
+}
+
+ТаблицаОфиса ОткрытьТаблицуОфиса(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return failure(ОшибкаФайлНеНайден,
+                       QStringLiteral("Файл \"") + path + QStringLiteral("\" не найден."));
+    if (!info.isFile())
+        return failure(ОшибкаНетДоступа,
+                       QStringLiteral("Файл \"") + path +
+                           QStringLiteral("\" не удалось прочитать: это папка, а не файл."));
+    if (const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC); fd >= 0)
+        ::close(fd);
+    else
+        return failure(ОшибкаНетДоступа,
+                       QStringLiteral("Файл \"") + path + QStringLiteral("\" не удалось прочитать: ") +
+                           (errno == EACCES || errno == EPERM ? QStringLiteral("нет прав на чтение файла")
+                                                              : cp1251::errorText(errno)) +
+                           u'.');
+    try {
+        return readTable(path, info);
+    } catch (const Refusal& r) {
+        return badFormat(path, r.reason);
+    } catch (const std::bad_alloc&) {
+        return badFormat(path, QStringLiteral("не хватило памяти, чтобы прочитать таблицу"));
+    }
 }
 
 int НомерСтолбцаПоБуквам(const QString& letters) {

@@ -11,7 +11,10 @@
 struct ТаблицаОфиса {
     // Rows from the first (row 1, column A at [0][0]); a row holds its cells up
     // to its last one with text. Workbooks give at most 65536 rows and columns
-    // up to "ZZ".
+    // up to "ZZ"; a file whose table would hold more than 4,000,000 cells
+    // (repeated ones counted), a cell of more than 32767 characters or more
+    // than 256 MB of text is refused. A cell's text has no line break: the
+    // paragraphs of a cell stand one after another.
     std::vector<QStringList> строки;
     bool естьТаблица = false; // a text document holds a table
     int номер = 0;            // 0: the file was read; else the failure
@@ -21,9 +24,11 @@ struct ТаблицаОфиса {
     QString ячейка(int row, int column) const;
 };
 
-// Failure numbers: the file is missing or unreadable, not a file of its kind,
-// or a .doc with no LibreOffice to convert it.
+// Failure numbers: the file is missing, cannot be read (no permission, a
+// folder), is not a file of its kind or asks more than a sheet can hold, or is
+// a .doc with no LibreOffice to convert it.
 inline constexpr int ОшибкаФайлНеНайден = 53;
+inline constexpr int ОшибкаНетДоступа = 70;
 inline constexpr int ОшибкаФормата = 321;
 inline constexpr int ОшибкаПреобразованияDoc = 429;
 

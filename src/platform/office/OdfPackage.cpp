@@ -1,19 +1,23 @@
 #include "platform/office/OdfPackage.h"
 
+#include "platform/Cp1251.h"
+#include "platform/office/ZipArchive.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <zip.h>
 
 #include <memory>
+#include <new>
 
 namespace office {
 
 namespace {
 
-constexpr zip_uint64_t kMaxXmlBytes = 64u * 1024 * 1024;
+constexpr std::uint64_t kMaxXmlBytes = 64u * 1024 * 1024;
 
 const char* kContent = R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" office:version="1.3"><office:automatic-styles/><office:body><office:text><text:p/></office:text></office:body></office:document-content>
@@ -53,6 +57,41 @@ QByteArray manifest(const QString& type, const QStringList& parts) {
     return m + "</manifest:manifest>\n";
 }
 
+// libzip saves an archive through "<name>.XXXXXX" beside it; a save killed
+// midway left that file, unfinished: an empty file or a ZIP without its
+// central directory. Such files of this target are removed; anything else of
+// a like name (a whole archive, a folder) is left alone.
+void removeStaleTemporaries(const QString& path) {
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + u'.';
+    const QStringList candidates = target.dir().entryList({prefix + QStringLiteral("??????")},
+                                                          QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : candidates) {
+        const QStringView suffix = QStringView(name).mid(prefix.size());
+        if (suffix.size() != 6) continue;
+        bool random = true;
+        for (const QChar c : suffix)
+            random = random && c.unicode() < 128 && c.isLetterOrNumber();
+        if (!random) continue;
+        const QString leftover = target.dir().filePath(name);
+        const QFileInfo info(leftover);
+        if (info.isSymLink()) continue;
+        QFile f(leftover);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QByteArray head = f.read(4);
+        f.close();
+        if (!head.isEmpty() && head != QByteArray("PK\x03\x04", 4)) continue;
+        if (!head.isEmpty()) {
+            int code = 0;
+            if (zip_t* whole = zip_open(QFile::encodeName(leftover).constData(), ZIP_RDONLY, &code)) {
+                zip_discard(whole);
+                continue;
+            }
+        }
+        QFile::remove(leftover);
+    }
+}
+
 } // namespace
 
 ПакетODF ПакетODF::НовыйТекстовый() {
@@ -65,46 +104,60 @@ QByteArray manifest(const QString& type, const QStringList& parts) {
 }
 
 std::optional<ПакетODF> ПакетODF::Прочитать(const QString& path, QString* error) {
-    int code = 0;
-    std::unique_ptr<zip_t, int (*)(zip_t*)> archive(
-        zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code), zip_close);
+    try {
+        return read(path, error);
+    } catch (const std::bad_alloc&) {
+        if (error)
+            *error = QStringLiteral("Документ \"") + path +
+                     QStringLiteral("\" не прочитан: не хватило памяти, чтобы распаковать его части.");
+        return std::nullopt;
+    }
+}
+
+std::optional<ПакетODF> ПакетODF::read(const QString& path, QString* error) {
     const auto fail = [&](const QString& why) -> std::optional<ПакетODF> {
         if (error) *error = why;
         return std::nullopt;
     };
-    if (!archive)
-        return fail(QStringLiteral("Файл \"") + path + QStringLiteral("\" не является документом ODF."));
-    ПакетODF p;
-    const zip_int64_t n = zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t i = 0; i < n; ++i) {
+    const auto notRead = [&](const QString& why) {
+        return fail(QStringLiteral("Документ \"") + path + QStringLiteral("\" не прочитан: ") + why + u'.');
+    };
+    АрхивZip archive(path);
+    if (!archive.открыт())
+        return fail(QStringLiteral("Файл \"") + path +
+                    QStringLiteral("\" не удалось прочитать как документ ODF: ") + archive.причина() + u'.');
+    // What each part declares, and all of them together, is checked before any of them is unpacked.
+    const auto limitOf = [](const QString& name) {
+        return name.endsWith(QLatin1String(".xml")) ? kMaxXmlBytes : МаксРазмерЧасти;
+    };
+    for (zip_int64_t i = 0, n = zip_get_num_entries(archive.архив(), 0); i < n; ++i) {
         zip_stat_t st;
-        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
-            !(st.valid & ZIP_STAT_NAME))
+        if (zip_stat_index(archive.архив(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+            !(st.valid & ZIP_STAT_SIZE))
             continue;
         const QString name = QString::fromUtf8(st.name);
-        if (name.endsWith(u'/')) continue;
-        // The size the archive declares bounds what is unpacked: an XML part
-        // that would unpack into more than a document can hold is refused unread.
-        if (name.endsWith(QLatin1String(".xml")) && st.size > kMaxXmlBytes)
-            return fail(QStringLiteral("Часть \"") + name + QStringLiteral("\" документа \"") + path +
-                        QStringLiteral("\" слишком велика: ") + QString::number(st.size / (1024 * 1024)) +
-                        QStringLiteral(" МБ после распаковки."));
-        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> f(
-            zip_fopen_index(archive.get(), zip_uint64_t(i), 0), zip_fclose);
-        if (!f)
-            return fail(QStringLiteral("Часть \"") + name +
-                        QStringLiteral("\" документа не удалось прочитать."));
-        QByteArray bytes(qsizetype(st.size), '\0');
-        zip_int64_t got = 0;
-        while (got < zip_int64_t(st.size)) {
-            const zip_int64_t k = zip_fread(f.get(), bytes.data() + got, st.size - zip_uint64_t(got));
-            if (k <= 0) break;
-            got += k;
-        }
-        if (got != zip_int64_t(st.size))
-            return fail(QStringLiteral("Часть \"") + name + QStringLiteral("\" документа повреждена."));
+        if (st.size > limitOf(name))
+            return notRead(QStringLiteral("часть \"") + name +
+                           QStringLiteral("\" занимает после распаковки ") + МегабайтыТекстом(st.size) +
+                           QStringLiteral(", а часть документа может занимать не больше ") +
+                           МегабайтыТекстом(limitOf(name)));
+    }
+    if (archive.объявленоВсего() > МаксРазмерЧастей)
+        return notRead(QStringLiteral("части документа занимают после распаковки больше ") +
+                       МегабайтыТекстом(МаксРазмерЧастей));
+    ПакетODF p;
+    QSet<QString> seen; // a name the archive holds twice is the first of them, as libzip finds it
+    const zip_int64_t n = zip_get_num_entries(archive.архив(), 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* entry = zip_get_name(archive.архив(), zip_uint64_t(i), 0);
+        const QString name = entry ? QString::fromUtf8(entry) : QString();
+        if (name.isEmpty() || name.endsWith(u'/') || seen.contains(name)) continue;
+        seen.insert(name);
+        // An XML part larger than a document can hold is refused unread.
+        const АрхивZip::Часть part = archive.прочитатьПоНомеру(zip_uint64_t(i), limitOf(name));
+        if (!part.ok()) return notRead(part.причина);
         if (name == QLatin1String("META-INF/manifest.xml")) continue; // made anew on writing
-        p.задатьЧасть(name, bytes);
+        p.parts_.emplace_back(name, part.байты);
     }
     if (!p.естьЧасть(QStringLiteral("content.xml")))
         return fail(QStringLiteral("В файле \"") + path +
@@ -145,16 +198,40 @@ QStringList ПакетODF::части() const {
 }
 
 bool ПакетODF::Записать(const QString& path, QString* error) const {
+    try {
+        return write(path, error);
+    } catch (const std::bad_alloc&) {
+        if (error)
+            *error =
+                QStringLiteral("Документ \"") + path + QStringLiteral("\" не записан: не хватило памяти.");
+        return false;
+    }
+}
+
+bool ПакетODF::write(const QString& path, QString* error) const {
     const auto fail = [&](const QString& why) {
         if (error) *error = QStringLiteral("Документ \"") + path + QStringLiteral("\" не записан: ") + why;
         return false;
     };
-    // libzip writes the archive into a temporary file beside the target and
-    // renames it over the target on close; a failure leaves the target alone.
+    // The archive is made in memory and written by the program's atomic
+    // writer: a temporary file beside the target renamed over it, which the
+    // next save of the same file replaces when a save was cut short. What an
+    // earlier save through libzip's own temporary file left is removed too.
     QDir().mkpath(QFileInfo(path).absolutePath());
-    int code = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!z) return fail(QStringLiteral("файл не удалось создать."));
+    removeStaleTemporaries(path);
+    zip_error_t zerr;
+    zip_error_init(&zerr);
+    zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &zerr);
+    zip_t* z = memory ? zip_open_from_source(memory, ZIP_TRUNCATE, &zerr) : nullptr;
+    if (!z) {
+        const QString why = ПричинаОшибкиZip(zip_error_code_zip(&zerr));
+        zip_error_fini(&zerr);
+        if (memory) zip_source_free(memory);
+        return fail(why + u'.');
+    }
+    zip_error_fini(&zerr);
+    zip_source_keep(memory); // stays ours after zip_close, which writes into it
+    std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> keepMemory(memory, zip_source_free);
     // The sources borrow the bytes: everything added stays alive until zip_close.
     std::vector<QByteArray> keep;
     keep.reserve(parts_.size() + 2);
@@ -185,6 +262,16 @@ bool ПакетODF::Записать(const QString& path, QString* error) const 
         zip_discard(z);
         return fail(why + u'.');
     }
+    QByteArray bytes;
+    zip_stat_t st;
+    if (zip_source_stat(memory, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || zip_source_open(memory) != 0)
+        return fail(QStringLiteral("ошибка архива."));
+    bytes.resize(qsizetype(st.size));
+    const zip_int64_t got = zip_source_read(memory, bytes.data(), st.size);
+    zip_source_close(memory);
+    if (got != zip_int64_t(st.size)) return fail(QStringLiteral("ошибка архива."));
+    QString why;
+    if (!cp1251::writeFileAtomically(path, bytes, &why)) return fail(why + u'.');
     return true;
 }
 
@@ -211,14 +298,14 @@ bool ПакетODF::Записать(const QString& path, QString* error) const 
                      QStringLiteral(": LibreOffice не смог преобразовать его.");
         return r;
     }
-    // Into place by a copy to a temporary file beside the target and a rename.
+    // Into place by the atomic writer: a temporary file beside the target and a rename.
     QFile in(converted.файл);
-    QSaveFile out(target);
     QDir().mkpath(QFileInfo(target).absolutePath());
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 ||
-        !out.commit()) {
+    QString why;
+    if (!in.open(QIODevice::ReadOnly) || !cp1251::writeFileAtomically(target, in.readAll(), &why)) {
         r.ошибка = ОшибкаПреобразования;
-        r.описание = QStringLiteral("Документ \"") + target + QStringLiteral("\" не удалось записать.");
+        r.описание = QStringLiteral("Документ \"") + target + QStringLiteral("\" не удалось записать") +
+                     (why.isEmpty() ? QString() : QStringLiteral(": ") + why) + u'.';
         return r;
     }
     r.файл = target;

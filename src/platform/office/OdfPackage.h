@@ -19,7 +19,10 @@ class ПакетODF {
   public:
     // A blank text document (one empty paragraph, an A4 page with 2 cm margins).
     static ПакетODF НовыйТекстовый();
-    // Every part of the package at `path`; nothing, with the reason, when it cannot be read.
+    // Every part of the package at `path`; nothing, with the reason, when it
+    // cannot be read. A part is unpacked only when the sizes the archive
+    // declares stay within bounds (an XML part 64 MB, any other 256 MB, all
+    // of them 1 GB) and is refused when it unpacks into more than it declared.
     static std::optional<ПакетODF> Прочитать(const QString& path, QString* error = nullptr);
 
     QString типДокумента() const; // the "mimetype" part
@@ -29,10 +32,14 @@ class ПакетODF {
     void задатьЧасть(const QString& name, const QByteArray& bytes);
     QStringList части() const;
 
-    // Writes the package; false with the reason, the file at `path` then left as it was.
+    // Writes the package through the atomic writer; false with the reason, the
+    // file at `path` then left as it was. Temporary files that a save of the
+    // same file cut short left beside it are removed.
     bool Записать(const QString& path, QString* error = nullptr) const;
 
   private:
+    static std::optional<ПакетODF> read(const QString& path, QString* error);
+    bool write(const QString& path, QString* error) const;
     std::vector<std::pair<QString, QByteArray>> parts_;
 };
 

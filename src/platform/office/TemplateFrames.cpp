@@ -1,5 +1,7 @@
 #include "platform/office/TemplateFrames.h"
 
+#include "platform/office/ZipArchive.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,53 +10,15 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <pugixml.hpp>
-#include <zip.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <memory>
-#include <unistd.h>
 
 namespace office {
 
 namespace {
 
 // A content.xml larger than this is no template the program can use.
-constexpr zip_uint64_t kMaxContentBytes = 64u * 1024 * 1024;
-
-// What libzip's failure means, in the user's words.
-QString zipReason(int code) {
-    switch (code) {
-    case ZIP_ER_NOENT:
-        return QStringLiteral("файл не найден");
-    case ZIP_ER_OPEN:
-        return QStringLiteral("файл не удалось открыть");
-    case ZIP_ER_READ:
-    case ZIP_ER_SEEK:
-    case ZIP_ER_TELL:
-    case ZIP_ER_EOF:
-        return QStringLiteral("файл не удалось прочитать до конца");
-    case ZIP_ER_NOZIP:
-        return QStringLiteral("файл не является архивом ZIP, а шаблон ODF хранится в таком архиве");
-    case ZIP_ER_INCONS:
-    case ZIP_ER_CRC:
-    case ZIP_ER_ZLIB:
-    case ZIP_ER_COMPRESSED_DATA:
-        return QStringLiteral("архив поврежден");
-    case ZIP_ER_MULTIDISK:
-        return QStringLiteral("архив разбит на несколько томов");
-    case ZIP_ER_COMPNOTSUPP:
-        return QStringLiteral("архив сжат неизвестным способом");
-    case ZIP_ER_ENCRNOTSUPP:
-    case ZIP_ER_NOPASSWD:
-    case ZIP_ER_WRONGPASSWD:
-        return QStringLiteral("архив зашифрован");
-    case ZIP_ER_MEMORY:
-        return QStringLiteral("не хватило памяти");
-    default:
-        return QStringLiteral("ошибка архива ") + QString::number(code);
-    }
-}
+constexpr std::uint64_t kMaxContentBytes = 64u * 1024 * 1024;
 
 РамкиШаблона failure(int number, const QString& text) {
     РамкиШаблона r;
@@ -170,51 +134,27 @@ double ДлинаODF(const QString& text) {
 }
 
 РамкиШаблона ТекстовыеРамкиODF(const QString& path) {
-    const QByteArray local = QFile::encodeName(path);
-    const auto unreadable = [&](int code, const QString& reason) {
-        return failure(code, QStringLiteral("Файл шаблона не удалось прочитать как документ ODF: ") + reason +
-                                 QStringLiteral("."));
-    };
-    if (QFileInfo(path).isFile() && access(local.constData(), R_OK) != 0 && errno == EACCES)
-        return unreadable(ZIP_ER_OPEN, QStringLiteral("нет прав на чтение файла"));
-    int code = 0;
-    std::unique_ptr<zip_t, int (*)(zip_t*)> archive(zip_open(local.constData(), ZIP_RDONLY, &code),
-                                                    zip_close);
-    if (!archive) return unreadable(code, zipReason(code));
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(archive.get(), "content.xml", 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+    АрхивZip archive(path);
+    if (!archive.открыт())
+        return failure(archive.код(), QStringLiteral("Файл шаблона не удалось прочитать как документ ODF: ") +
+                                          archive.причина() + QStringLiteral("."));
+    const АрхивZip::Часть content = archive.прочитать("content.xml", kMaxContentBytes);
+    switch (content.итог) {
+    case АрхивZip::Часть::Итог::Прочитана:
+        return ТекстовыеРамкиСодержимого(content.байты);
+    case АрхивZip::Часть::Итог::НетЧасти:
         return failure(ОшибкаНетСодержимого,
                        QStringLiteral("В файле шаблона нет содержимого документа ODF."));
-    // The size the archive declares bounds what is unpacked: a file that
-    // would unpack into more is refused before anything is read.
-    if (st.size > kMaxContentBytes)
+    case АрхивZip::Часть::Итог::Велика:
         return failure(ОшибкаСодержимоеВелико,
-                       QStringLiteral("Содержимое документа ODF в файле шаблона слишком велико: ") +
-                           QString::number(st.size / (1024 * 1024)) +
-                           QStringLiteral(" МБ после распаковки, а шаблон может занимать не больше ") +
-                           QString::number(kMaxContentBytes / (1024 * 1024)) + QStringLiteral(" МБ."));
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(archive.get(), "content.xml", 0),
-                                                           zip_fclose);
-    if (!file) {
-        const int why = zip_error_code_zip(zip_get_error(archive.get()));
-        return failure(why != 0 ? why : ОшибкаНетСодержимого,
-                       QStringLiteral("Содержимое документа ODF в файле шаблона не удалось прочитать: ") +
-                           zipReason(why) + QStringLiteral("."));
+                       QStringLiteral("Содержимое документа ODF в файле шаблона не прочитано: ") +
+                           content.причина + QStringLiteral("."));
+    case АрхивZip::Часть::Итог::Повреждена:
+        break;
     }
-    QByteArray bytes(qsizetype(st.size), '\0');
-    zip_int64_t got = 0;
-    while (got < zip_int64_t(st.size)) {
-        const zip_int64_t n = zip_fread(file.get(), bytes.data() + got, st.size - zip_uint64_t(got));
-        if (n <= 0) break;
-        got += n;
-    }
-    // Nothing beyond the declared size is unpacked: more data there is damage too.
-    char beyond = 0;
-    if (got != zip_int64_t(st.size) || zip_fread(file.get(), &beyond, 1) != 0)
-        return failure(ОшибкаНетСодержимого,
-                       QStringLiteral("Содержимое документа ODF в файле шаблона повреждено."));
-    return ТекстовыеРамкиСодержимого(bytes);
+    return failure(ОшибкаНетСодержимого,
+                   QStringLiteral("Содержимое документа ODF в файле шаблона повреждено: ") + content.причина +
+                       QStringLiteral("."));
 }
 
 РамкиШаблона ТекстовыеРамкиСодержимого(const QByteArray& contentXml) {

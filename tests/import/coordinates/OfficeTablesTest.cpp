@@ -1,6 +1,8 @@
 // The table of an office file read without an office program: each open
 // format, the failures a file gives, a .doc through the converter.
 #include "import/coordinates/OfficeTables.h"
+#include "import/coordinates/CoordinateReaders.h"
+#include "import/coordinates/ImportParameters.h"
 #include "platform/Dialogs.h"
 #include "platform/office/TemplateFrames.h"
 #include "testsupport.h"
@@ -81,7 +83,7 @@ TEST(OfficeTables, EachOpenFormat) {
     ТаблицаОфиса t = ОткрытьТаблицуОфиса(dir + "/t.odt");
     ASSERT_TRUE(t.открыта());
     EXPECT_EQ(t.ячейка(1, 1), "Имя");
-    EXPECT_EQ(t.ячейка(2, 1), "н3\nвторой");
+    EXPECT_EQ(t.ячейка(2, 1), "н3второй");
 
     writePackage(dir + "/empty.odt",
                  {{"content.xml", odfOpen + "<office:text/></office:body></office:document-content>"}});
@@ -91,43 +93,177 @@ TEST(OfficeTables, EachOpenFormat) {
 }
 
 TEST(OfficeTables, RepeatedCellsAreCountedNotCopied) {
-    // A few bytes asking the whole sheet: the repeated row is kept once.
+    // A few bytes asking many rows: the repeated row is kept once and shared.
     const QString dir = testsupport::freshDir("office-repeats");
-    const QByteArray tableOpen = odfOpen + R"(<office:spreadsheet><table:table table:name="a">)";
-    const QByteArray tableClose =
-        "</table:table></office:spreadsheet></office:body></office:document-content>";
     const QByteArray wideRow =
-        R"(<table:table-row%1><table:table-cell table:number-columns-repeated="702"><text:p>x</text:p></table:table-cell></table:table-row>)";
+        R"(<table:table-row table:number-rows-repeated="5600"><table:table-cell table:number-columns-repeated="702"><text:p>x</text:p></table:table-cell></table:table-row>)";
     writePackage(dir + "/all.ods",
-                 {{"content.xml",
-                   tableOpen + QByteArray(wideRow).replace("%1", R"( table:number-rows-repeated="65536")") +
-                       tableClose}});
+                 {{"content.xml", odfOpen + R"(<office:spreadsheet><table:table table:name="a">)" + wideRow +
+                                      "</table:table></office:spreadsheet></office:body></"
+                                      "office:document-content>"}});
     const ТаблицаОфиса all = ОткрытьТаблицуОфиса(dir + "/all.ods");
     ASSERT_TRUE(all.открыта()) << all.описание.toStdString();
-    EXPECT_EQ(all.строки.size(), 65536u);
-    EXPECT_EQ(all.ячейка(65536, 702), "x");
+    EXPECT_EQ(all.строки.size(), 5600u);
+    EXPECT_EQ(all.ячейка(5600, 702), "x");
+}
 
-    // Rows of their own, each as wide: past four million cells the file is refused.
-    QByteArray rows;
-    for (int r = 0; r < 6000; ++r)
-        rows += QByteArray(wideRow).replace("%1", "");
-    writePackage(dir + "/wide.ods", {{"content.xml", tableOpen + rows + tableClose}});
-    EXPECT_EQ(ОткрытьТаблицуОфиса(dir + "/wide.ods").номер, ОшибкаФормата);
+// Files of a few hundred bytes whose repetitions ask gigabytes: the counts are
+// checked before anything is made, and the file is refused with the reason.
+TEST(OfficeTables, RepetitionsPastWhatASheetHoldsAreRefused) {
+    const QString dir = testsupport::freshDir("office-huge");
+    const QByteArray sheet = odfOpen + R"(<office:spreadsheet><table:table table:name="a">)";
+    const QByteArray sheetEnd = "</table:table></office:spreadsheet></office:body></office:document-content>";
+    const QByteArray text = odfOpen + "<office:text><table:table>";
+    const QByteArray textEnd = "</table:table></office:text></office:body></office:document-content>";
+    const QByteArray cell =
+        R"(<table:table-cell><text:p>12<text:s text:c="100000000"/></text:p></table:table-cell>)";
+    QByteArray sharedRows;
+    for (int r = 1; r <= 5000; ++r)
+        sharedRows += "<row><c r=\"A" + QByteArray::number(r) + "\" t=\"s\"><v>0</v></c></row>";
+    QByteArray sparseRows;
+    for (int r = 1; r <= 6000; ++r)
+        sparseRows += "<row><c r=\"ZZ" + QByteArray::number(r) + "\"><v>1</v></c></row>";
+    const QByteArray workbook = "<workbook/>";
+    struct Case {
+        const char* file;
+        std::vector<std::pair<const char*, QByteArray>> parts;
+        const char* reason;
+    } cases[] = {
+        {"spaces.ods",
+         {{"content.xml", sheet + "<table:table-row>" + cell + "</table:table-row>" + sheetEnd}},
+         "в ячейке больше 32767 знаков, а ячейка листа столько не вмещает."},
+        {"spaces.odt",
+         {{"content.xml", text + "<table:table-row>" + cell + "</table:table-row>" + textEnd}},
+         "в ячейке больше 32767 знаков, а ячейка листа столько не вмещает."},
+        {"rows.ods",
+         {{"content.xml",
+           sheet +
+               R"(<table:table-row table:number-rows-repeated="100000000"><table:table-cell table:number-columns-repeated="100000000"><text:p>1</text:p></table:table-cell></table:table-row>)" +
+               sheetEnd}},
+         "в таблице больше 4000000 ячеек, а лист столько не вмещает."},
+        {"sparse.xlsx",
+         {{"xl/workbook.xml", workbook},
+          {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sparseRows + "</sheetData></worksheet>"}},
+         "в таблице больше 4000000 ячеек, а лист столько не вмещает."},
+        {"shared.xlsx",
+         {{"xl/workbook.xml", workbook},
+          {"xl/sharedStrings.xml", "<sst><si><t>" + QByteArray(32767, '1') + "</t></si></sst>"},
+          {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sharedRows + "</sheetData></worksheet>"}},
+         "текст таблицы занимает больше 256 МБ."},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir + "/" + c.file;
+        writePackage(path, c.parts);
+        EXPECT_LT(QFileInfo(path).size(), 64 * 1024) << c.file;
+        const ТаблицаОфиса t = ОткрытьТаблицуОфиса(path);
+        EXPECT_EQ(t.номер, ОшибкаФормата) << c.file;
+        EXPECT_EQ(t.описание, QStringLiteral("Неверный формат файла \"") + c.file + "\": " + c.reason)
+            << t.описание.toStdString();
+        EXPECT_TRUE(t.строки.empty());
+    }
+}
+
+// A cell of several paragraphs or lines gives one text, the paragraphs one
+// after another, in every kind of file; so a point name never holds a line break.
+TEST(OfficeTables, ACellOfSeveralParagraphsIsOneLine) {
+    const QString dir = testsupport::freshDir("office-paragraphs");
+    const QByteArray odfCell =
+        R"(<table:table-row><table:table-cell><text:p>12</text:p><text:p>а</text:p></table:table-cell><table:table-cell><text:p>1<text:line-break/>0</text:p></table:table-cell><table:table-cell><text:p>20</text:p></table:table-cell></table:table-row>)";
+    struct Case {
+        const char* file;
+        std::vector<std::pair<const char*, QByteArray>> parts;
+    } cases[] = {
+        {"p.odt",
+         {{"content.xml", odfOpen + "<office:text><table:table>" + odfCell +
+                              "</table:table></office:text></office:body></office:document-content>"}}},
+        {"p.ods",
+         {{"content.xml",
+           odfOpen + R"(<office:spreadsheet><table:table table:name="a">)" + odfCell +
+               "</table:table></office:spreadsheet></office:body></office:document-content>"}}},
+        {"p.docx",
+         {{"word/document.xml",
+           R"(<w:document xmlns:w="w"><w:body><w:tbl><w:tr><w:tc><w:p><w:r><w:t>12</w:t></w:r></w:p><w:p><w:r><w:t>а</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>1</w:t><w:br/><w:t>0</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>20</w:t></w:r></w:p></w:tc></w:tr></w:tbl></w:body></w:document>)"}}},
+        {"p.xlsx",
+         {{"xl/workbook.xml", "<workbook/>"},
+          {"xl/sharedStrings.xml",
+           "<sst><si><t>12\nа</t></si><si><r><t>1\r\n</t></r><r><t>0</t></r></si></sst>"},
+          {"xl/worksheets/sheet1.xml",
+           R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="inlineStr"><is><t>2&#10;0</t></is></c></row></sheetData></worksheet>)"}}},
+    };
+    for (const Case& c : cases) {
+        writePackage(dir + "/" + c.file, c.parts);
+        const ТаблицаОфиса t = ОткрытьТаблицуОфиса(dir + "/" + c.file);
+        ASSERT_TRUE(t.открыта()) << c.file << t.описание.toStdString();
+        EXPECT_EQ(t.ячейка(1, 1), "12а") << c.file;
+        EXPECT_EQ(t.ячейка(1, 2), "10") << c.file;
+        EXPECT_EQ(t.ячейка(1, 3), "20") << c.file;
+        ПараметрыExcel options;
+        options.Столбцы = {2, 3, 1};
+        options.Буквы = {"B", "C", "A"};
+        options.Строки = {1, 1};
+        for (const ТочкиИзФайла& read : {ЧитатьТаблицуWord(t, options), ЧитатьЛистExcel(t, options)}) {
+            ASSERT_EQ(read.точки.size(), 1u) << c.file;
+            EXPECT_EQ(read.точки[0].Имя, "12а") << c.file;
+            EXPECT_EQ(read.точки[0].X, 10) << c.file;
+        }
+    }
 }
 
 TEST(OfficeTables, FilesThatCannotBeOpenedSayWhy) {
     const QString dir = testsupport::freshDir("office-bad");
     testsupport::writeBytes(dir + "/bad.xlsx", "not a package");
     testsupport::writeBytes(dir + "/bad.xls", "not a workbook");
+    testsupport::writeBytes(dir + "/locked.ods", "PK");
+    QFile::setPermissions(dir + "/locked.ods", QFileDevice::WriteOwner);
+    QDir().mkpath(dir + "/folder.xlsx");
+    writePackage(dir + "/nocontent.ods", {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}});
+    writePackage(dir + "/broken.ods", {{"content.xml", "<office:document-content><a></b>"}});
+    // A package whose sheet declares 300 MB unpacked, and one whose part unpacks beyond what it declares.
+    const QByteArray content = odfOpen + "<office:spreadsheet/></office:body></office:document-content>";
+    writePackage(dir + "/bomb.ods", {{"content.xml", content}});
+    testsupport::setDeclaredZipSize(dir + "/bomb.ods", "content.xml", 300u * 1024 * 1024);
+    writePackage(dir + "/lying.ods", {{"content.xml", content}});
+    testsupport::setDeclaredZipSize(dir + "/lying.ods", "content.xml", 10);
+    // A workbook larger than a workbook may be, made sparse.
+    {
+        QFile big(dir + "/big.xls");
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(qint64(300) * 1024 * 1024));
+    }
+    const QString format = QStringLiteral("Неверный формат файла \"");
     struct Case {
         QString file;
         int number;
-    } cases[] = {{dir + "/missing.xlsx", ОшибкаФайлНеНайден},
-                 {dir + "/bad.xlsx", ОшибкаФормата},
-                 {dir + "/bad.xls", ОшибкаФормата}};
+        QString text;
+    } cases[] = {
+        {dir + "/missing.xlsx", ОшибкаФайлНеНайден, "Файл \"" + dir + "/missing.xlsx\" не найден."},
+        {dir + "/folder.xlsx", ОшибкаНетДоступа,
+         "Файл \"" + dir + "/folder.xlsx\" не удалось прочитать: это папка, а не файл."},
+        {dir + "/locked.ods", ОшибкаНетДоступа,
+         "Файл \"" + dir + "/locked.ods\" не удалось прочитать: нет прав на чтение файла."},
+        {dir + "/bad.xlsx", ОшибкаФормата,
+         format +
+             "bad.xlsx\": файл не является архивом ZIP, а документ этого формата хранится в таком архиве."},
+        {dir + "/bad.xls", ОшибкаФормата,
+         format + "bad.xls\": файл не является книгой Microsoft Excel 97–2003."},
+        {dir + "/big.xls", ОшибкаФормата,
+         format + "big.xls\": файл занимает 300 МБ, а книга может занимать не больше 256 МБ."},
+        {dir + "/nocontent.ods", ОшибкаФормата, format + "nocontent.ods\": в нем нет части \"content.xml\"."},
+        {dir + "/broken.ods", ОшибкаФормата,
+         format + "broken.ods\": часть \"content.xml\" не разбирается как XML: закрывающий тег не "
+                  "соответствует открывающему или отсутствует. Строка 1, позиция 31."},
+        {dir + "/bomb.ods", ОшибкаФормата,
+         format + "bomb.ods\": часть \"content.xml\" занимает после распаковки 300 МБ, а часть документа "
+                  "может занимать не больше 256 МБ."},
+        {dir + "/lying.ods", ОшибкаФормата,
+         format + "lying.ods\": часть \"content.xml\" повреждена: при распаковке она больше размера, который "
+                  "указан в архиве."},
+    };
+    const testsupport::PermissionsBind asAUser;
     for (const Case& c : cases) {
         const ТаблицаОфиса t = ОткрытьТаблицуОфиса(c.file);
         EXPECT_EQ(t.номер, c.number) << c.file.toStdString();
+        EXPECT_EQ(t.описание, c.text);
         dlg::script::clear();
         EXPECT_TRUE(СообщитьОшибкуОткрытия(t));
         ASSERT_EQ(dlg::script::asked().size(), 1u);

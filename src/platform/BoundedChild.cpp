@@ -1,0 +1,125 @@
+#include "platform/BoundedChild.h"
+
+#include <QFile>
+#include <algorithm>
+#include <chrono>
+#include <new>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// The exit code of a child whose work ran out of memory.
+constexpr int kOutOfMemory = 3;
+
+// The address space the process holds now, in bytes.
+rlim_t addressSpaceNow() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    return rlim_t(statm.readLine().split(' ').value(0).toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
+}
+
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+[[noreturn]] void runChild(int fd, const std::function<std::string()>& work, rlim_t limit, int seconds) {
+    if (const int null = open("/dev/null", O_RDWR); null >= 0) {
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+    }
+    // Handlers the program (or a checking tool) installed would report the
+    // child's fault as its own: the child ends by the signal itself.
+    for (const int s : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGALRM, SIGXCPU})
+        signal(s, SIG_DFL);
+    const rlimit memory{limit, limit};
+    setrlimit(RLIMIT_AS, &memory);
+    const rlimit cpu{rlim_t(seconds), rlim_t(seconds) + 1};
+    setrlimit(RLIMIT_CPU, &cpu);
+    alarm(unsigned(seconds) + 5);
+    try {
+        _exit(writeAll(fd, work()) ? 0 : 1);
+    } catch (const std::bad_alloc&) {
+        _exit(kOutOfMemory);
+    } catch (...) {
+        _exit(1);
+    }
+}
+
+} // namespace
+
+ИтогДочернего ВыполнитьВДочернемПроцессе(const std::function<std::string()>& work, std::uint64_t extraBytes,
+                                         int seconds) {
+    ИтогДочернего r;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return r;
+    rlim_t limit = addressSpaceNow() + rlim_t(extraBytes);
+    // A limit the program runs under already is never raised, only lowered.
+    if (rlimit now; getrlimit(RLIMIT_AS, &now) == 0 && now.rlim_cur != RLIM_INFINITY)
+        limit = std::min(limit, now.rlim_cur);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return r;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        runChild(fds[1], work, limit, seconds);
+    }
+    close(fds[1]);
+    std::string out;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds + 10);
+    bool ended = false, timedOut = false;
+    char buffer[65536];
+    while (!ended) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                .count();
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = poll(&p, 1, int(std::min<long long>(left, 1000)));
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            ended = true;
+        else
+            out.append(buffer, size_t(n));
+    }
+    close(fds[0]);
+    if (!ended || timedOut) kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (timedOut || (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGALRM))) {
+        r.конец = ИтогДочернего::Конец::Время;
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) == kOutOfMemory) {
+        r.конец = ИтогДочернего::Конец::Память;
+    } else if (ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        r.конец = ИтогДочернего::Конец::Выполнено;
+        r.данные = std::move(out);
+    }
+    return r;
+}
+
+} // namespace platform

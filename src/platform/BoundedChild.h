@@ -1,0 +1,31 @@
+#pragma once
+// Work that a library may send astray on a hostile file (a loop without end,
+// an allocation of gigabytes, a read past a buffer) runs in a child process
+// bounded in memory and time: what goes wrong costs the child alone. The
+// child hands its result back as bytes through a pipe.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+struct ИтогДочернего {
+    enum class Конец {
+        Выполнено, // the work ended and its bytes came back
+        Память,    // the work needed more memory than it was given
+        Время,     // the work took longer than it was given
+        Сбой,      // the child crashed or could not be started
+    };
+    Конец конец = Конец::Сбой;
+    std::string данные; // what the work gave, when it ended
+    bool ok() const { return конец == Конец::Выполнено; }
+};
+
+// Runs `work` in a child that may take `extraBytes` of memory beyond what the
+// program holds and `seconds` of processor time; what the child prints goes
+// nowhere. A std::bad_alloc in the work ends the child as Память.
+ИтогДочернего ВыполнитьВДочернемПроцессе(const std::function<std::string()>& work, std::uint64_t extraBytes,
+                                         int seconds);
+
+} // namespace platform

@@ -1,0 +1,158 @@
+#include "platform/office/ZipArchive.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <zip.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <new>
+#include <unistd.h>
+
+namespace office {
+
+QString ПричинаОшибкиZip(int code) {
+    switch (code) {
+    case ZIP_ER_NOENT:
+        return QStringLiteral("файл не найден");
+    case ZIP_ER_OPEN:
+        return QStringLiteral("файл не удалось открыть");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+    case ZIP_ER_EOF:
+        return QStringLiteral("файл не удалось прочитать до конца");
+    case ZIP_ER_NOZIP:
+        return QStringLiteral(
+            "файл не является архивом ZIP, а документ этого формата хранится в таком архиве");
+    case ZIP_ER_OK: // a failure that libzip gave no code
+    case ZIP_ER_INCONS:
+    case ZIP_ER_CRC:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+        return QStringLiteral("архив поврежден");
+    case ZIP_ER_MULTIDISK:
+        return QStringLiteral("архив разбит на несколько томов");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("архив сжат неизвестным способом");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("архив зашифрован");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("не хватило памяти");
+    default:
+        return QStringLiteral("ошибка архива ") + QString::number(code);
+    }
+}
+
+QString МегабайтыТекстом(std::uint64_t bytes) {
+    return QString::number(bytes / (1024 * 1024)) + QStringLiteral(" МБ");
+}
+
+АрхивZip::АрхивZip(const QString& path) {
+    const QByteArray local = QFile::encodeName(path);
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        code_ = ZIP_ER_OPEN;
+        reason_ = QStringLiteral("это папка, а не файл");
+        return;
+    }
+    if (const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        ::close(fd);
+    } else if (errno == EACCES || errno == EPERM) {
+        code_ = ZIP_ER_OPEN;
+        reason_ = QStringLiteral("нет прав на чтение файла");
+        return;
+    }
+    archive_ = zip_open(local.constData(), ZIP_RDONLY, &code_);
+    if (!archive_) reason_ = ПричинаОшибкиZip(code_);
+}
+
+АрхивZip::~АрхивZip() {
+    if (archive_) zip_close(archive_);
+}
+
+std::uint64_t АрхивZip::объявленоВсего() const {
+    std::uint64_t total = 0;
+    const zip_int64_t n = archive_ ? zip_get_num_entries(archive_, 0) : 0;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(archive_, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+            total += std::min<std::uint64_t>(st.size, МаксРазмерЧастей + 1);
+    }
+    return total;
+}
+
+АрхивZip::Часть АрхивZip::прочитать(const char* name, std::uint64_t limit) {
+    const zip_int64_t index = archive_ ? zip_name_locate(archive_, name, 0) : -1;
+    if (index < 0) {
+        Часть r;
+        r.причина = QStringLiteral("в нем нет части \"") + QString::fromUtf8(name) + u'"';
+        return r;
+    }
+    return прочитатьПоНомеру(std::uint64_t(index), limit);
+}
+
+АрхивZip::Часть АрхивZip::прочитатьПоНомеру(std::uint64_t index, std::uint64_t limit) {
+    Часть r;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (!archive_ || zip_stat_index(archive_, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
+        r.причина = QStringLiteral("в нем нет части под номером ") + QString::number(index + 1);
+        return r;
+    }
+    const QString name = QString::fromUtf8(st.name);
+    const auto fail = [&](Часть::Итог итог, const QString& why) {
+        r.итог = итог;
+        r.байты.clear();
+        r.причина = why;
+        return r;
+    };
+    const QString part = QStringLiteral("часть \"") + name + u'"';
+    if (!(st.valid & ZIP_STAT_SIZE))
+        return fail(Часть::Итог::Повреждена, part + QStringLiteral(" не указывает своего размера"));
+    // The size the archive declares bounds what is unpacked: a part that
+    // would unpack into more is refused before anything is read.
+    if (st.size > limit)
+        return fail(Часть::Итог::Велика, part + QStringLiteral(" занимает после распаковки ") +
+                                             МегабайтыТекстом(st.size) +
+                                             QStringLiteral(", а часть документа может занимать не больше ") +
+                                             МегабайтыТекстом(limit));
+    if (read_ + st.size > МаксРазмерЧастей)
+        return fail(Часть::Итог::Велика, QStringLiteral("части документа занимают после распаковки больше ") +
+                                             МегабайтыТекстом(МаксРазмерЧастей));
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(archive_, index, 0), zip_fclose);
+    if (!file)
+        return fail(Часть::Итог::Повреждена,
+                    part + QStringLiteral(" не распаковывается: ") +
+                        ПричинаОшибкиZip(zip_error_code_zip(zip_get_error(archive_))));
+    try {
+        r.байты = QByteArray(qsizetype(st.size), Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        return fail(Часть::Итог::Велика, QStringLiteral("не хватило памяти, чтобы распаковать ") + part);
+    }
+    std::uint64_t got = 0;
+    while (got < st.size) {
+        const zip_int64_t n = zip_fread(file.get(), r.байты.data() + got, st.size - got);
+        if (n <= 0) break;
+        got += std::uint64_t(n);
+    }
+    if (got != st.size)
+        return fail(Часть::Итог::Повреждена,
+                    part + QStringLiteral(" повреждена: ") +
+                        ПричинаОшибкиZip(zip_error_code_zip(zip_file_get_error(file.get()))));
+    // Nothing beyond the declared size is unpacked: more data there means the
+    // archive lies about the part, which is damage too.
+    char beyond = 0;
+    if (zip_fread(file.get(), &beyond, 1) != 0)
+        return fail(
+            Часть::Итог::Повреждена,
+            part + QStringLiteral(" повреждена: при распаковке она больше размера, который указан в архиве"));
+    read_ += st.size;
+    r.итог = Часть::Итог::Прочитана;
+    return r;
+}
+
+} // namespace office

@@ -1,0 +1,61 @@
+#pragma once
+// The ZIP layer of office packages (ODF and OOXML): an archive opened for
+// reading with the reason it could not be, and its parts unpacked within
+// bounds. The size an entry declares is checked before anything is unpacked
+// and the bytes actually unpacked are checked against it, so that an archive
+// whose part inflates into gigabytes is refused, not read. The parts read
+// from one archive count together against a bound of their own.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+struct zip;
+
+namespace office {
+
+// What one part of an office package may unpack into, and all of them together.
+inline constexpr std::uint64_t МаксРазмерЧасти = std::uint64_t(256) * 1024 * 1024;
+inline constexpr std::uint64_t МаксРазмерЧастей = std::uint64_t(1024) * 1024 * 1024;
+
+// libzip's failure code in the user's words ("архив поврежден").
+QString ПричинаОшибкиZip(int code);
+
+// A size in whole megabytes for messages ("300 МБ").
+QString МегабайтыТекстом(std::uint64_t bytes);
+
+class АрхивZip {
+  public:
+    // Opens `path` for reading; when it cannot, код() and причина() say why.
+    explicit АрхивZip(const QString& path);
+    ~АрхивZip();
+    АрхивZip(const АрхивZip&) = delete;
+    АрхивZip& operator=(const АрхивZip&) = delete;
+
+    bool открыт() const { return archive_ != nullptr; }
+    int код() const { return code_; } // libzip's failure code
+    const QString& причина() const { return reason_; }
+    zip* архив() const { return archive_; }
+
+    struct Часть {
+        enum class Итог { Прочитана, НетЧасти, Велика, Повреждена };
+        Итог итог = Итог::НетЧасти;
+        QByteArray байты;
+        QString причина; // why it was not read ("часть \"content.xml\" повреждена")
+        bool ok() const { return итог == Итог::Прочитана; }
+    };
+    // The part of that name, or of that index in the archive, unpacked whole
+    // when it declares no more than `limit` bytes and the parts read so far
+    // leave room for it within МаксРазмерЧастей.
+    Часть прочитать(const char* name, std::uint64_t limit = МаксРазмерЧасти);
+    Часть прочитатьПоНомеру(std::uint64_t index, std::uint64_t limit = МаксРазмерЧасти);
+    // The bytes the archive's parts declare together (its unpacked size).
+    std::uint64_t объявленоВсего() const;
+
+  private:
+    zip* archive_ = nullptr;
+    int code_ = 0;
+    QString reason_;
+    std::uint64_t read_ = 0;
+};
+
+} // namespace office

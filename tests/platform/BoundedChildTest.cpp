@@ -1,0 +1,57 @@
+// Work run in a bounded child process: its bytes come back, and a child that
+// runs out of memory or time, or crashes, is told apart and costs the program
+// nothing.
+#include "platform/BoundedChild.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <new>
+
+namespace {
+
+using Конец = platform::ИтогДочернего::Конец;
+
+TEST(BoundedChild, EachEndIsToldApart) {
+    const std::uint64_t mb = 1024 * 1024;
+    struct Case {
+        const char* what;
+        std::function<std::string()> work;
+        Конец end;
+        int seconds;
+    } cases[] = {
+        {"bytes", [] { return std::string("строка\0с нулем", 20); }, Конец::Выполнено, 20},
+        {"memory",
+         [] {
+             std::string all; // grows past any limit long before it is whole
+             while (all.size() < (std::size_t(1) << 40))
+                 all.append(std::string(64 * 1024 * 1024, 'x'));
+             return all;
+         },
+         Конец::Память, 20},
+        {"time",
+         [] {
+             volatile unsigned long n = 0;
+             for (;;)
+                 n = n + 1;
+             return std::string();
+         },
+         Конец::Время, 1},
+        {"crash",
+         [] {
+             std::raise(SIGSEGV);
+             return std::string();
+         },
+         Конец::Сбой, 20},
+    };
+    for (const Case& c : cases) {
+        const platform::ИтогДочернего r = platform::ВыполнитьВДочернемПроцессе(c.work, 256 * mb, c.seconds);
+        EXPECT_EQ(r.конец, c.end) << c.what;
+        EXPECT_EQ(r.ok(), c.end == Конец::Выполнено) << c.what;
+        if (r.ok())
+            EXPECT_EQ(r.данные, std::string("строка\0с нулем", 20));
+        else
+            EXPECT_TRUE(r.данные.empty()) << c.what;
+    }
+}
+
+} // namespace
