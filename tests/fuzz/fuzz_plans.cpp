@@ -137,16 +137,22 @@ void boundsAndZones(MainWindowImport& window, const pugi::xml_document& doc, boo
             check(found.Виды()[item.Вид].Зона == zones);
             check(item.Номер < found.Записи[item.Вид].size() &&
                   found.Записи[item.Вид][item.Номер] == item.Запись);
-            check(bool(НомерЗаписи(item.Запись, found.Виды()[item.Вид])));
+            // A box stands for a record with a number element or with contours.
+            const bool contours = egrn ? !КонтурыЗаписиЕГРН(item.Запись, {}).empty()
+                                  : zones
+                                      ? bool(ПервыйДочерний(item.Запись, {"Entity_Spatial", "EntitySpatial"}))
+                                      : !КонтурыГраницы(item.Запись, {}).empty();
+            check(bool(НомерЗаписи(item.Запись, found.Виды()[item.Вид])) || contours);
+            check(!item.Подпись.isEmpty());
             if (egrn) {
                 for (const КонтурЗаписи& c : КонтурыЗаписиЕГРН(item.Запись, item.Подпись))
                     ЧитатьОрдинатыНов(c.Узел, c.Подпись);
             } else if (zones) {
                 if (const pugi::xml_node es = ПервыйДочерний(item.Запись, {"Entity_Spatial"}))
-                    ЧитатьКонтур(es, item.Текст);
+                    ЧитатьКонтур(es, item.Подпись);
             } else {
-                if (const pugi::xml_node es = КонтурГраницы(item.Запись)) ЧитатьКонтур(es, item.Текст);
-                for (const КонтурЗаписи& c : КонтурыГраницы(item.Запись, item.Текст))
+                if (const pugi::xml_node es = КонтурГраницы(item.Запись)) ЧитатьКонтур(es, item.Подпись);
+                for (const КонтурЗаписи& c : КонтурыГраницы(item.Запись, item.Подпись))
                     ЧитатьКонтур(c.Узел, c.Подпись);
             }
             checkCounter();

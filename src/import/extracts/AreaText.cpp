@@ -51,7 +51,7 @@ QString ПлощадиТекстом(const pugi::xml_node& areas, bool withUnit,
                 r.значение = числоСЗапятой(c);
             else if (n == "Unit")
                 r.единица = withUnit ? ТекстУзла(c) : QString();
-            else if (n == "Innccuracy")
+            else if (n == "Inaccuracy" || n == "Innccuracy") // the register's spelling and the older one
                 r.погрешность = числоСЗапятой(c);
         }
         records.push_back(r);

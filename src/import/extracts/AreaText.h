@@ -1,7 +1,8 @@
 #pragma once
 // The preferred area of an Areas element of a registry document as one short
 // text: value and unit word, with its inaccuracy unless the short form is
-// asked. Numbers are written with "." (read back with ЗначениеПлощади).
+// asked (Inaccuracy, or Innccuracy as older files spell it). Numbers are
+// written with "." (read back with ЗначениеПлощади).
 #include <QString>
 #include <pugixml.hpp>
 

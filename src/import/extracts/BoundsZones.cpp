@@ -31,6 +31,15 @@ QString безРазделителя(QString caption) {
     return caption;
 }
 
+// A record without a number element is offered when it has contours to read
+// (a boundary or zone in its place: "Bound" in "Bounds", "Zone" in "Zones").
+bool естьКонтуры(const pugi::xml_node& record, const ВидЗаписиГраниц& kind, bool egrn) {
+    if (egrn) return !КонтурыЗаписиЕГРН(record, {}).empty();
+    if (!kind.Родитель.empty() && !isElement(record.parent(), kind.Родитель)) return false;
+    if (kind.Зона) return bool(ПервыйДочерний(record, {"Entity_Spatial", "EntitySpatial"}));
+    return !КонтурыГраницы(record, {}).empty();
+}
+
 int списки(MainWindowGrids& window, const ГраницыЗоныДокумента& found, СпискиГраницЗон& items,
            const ОкноВыбораГраницЗон& choose) {
     СостояниеВыбораГраницЗон& v = ВыборГраницЗон;
@@ -51,7 +60,7 @@ int списки(MainWindowGrids& window, const ГраницыЗоныДокум
             const std::vector<pugi::xml_node>& records = found.Записи[kind];
             for (size_t i = 0; i < records.size(); ++i, ++n) {
                 const pugi::xml_node number = НомерЗаписи(records[i], k);
-                if (!number) continue;
+                if (!number && !естьКонтуры(records[i], k, found.ЕГРН)) continue;
                 std::vector<ПунктГраницЗон>& list = zones ? items.Зоны : items.Границы;
                 ПунктГраницЗон item;
                 item.Позиция = int(list.size());

@@ -89,7 +89,7 @@ struct ГраницыЗоныДокумента {
 QString НомерКвартала(const ГраницыЗоныДокумента& found, bool camelToo);
 
 // The number element of a record of a kind; empty when the record has none
-// (then it is not offered).
+// (then it is offered only when it has contours, under its caption).
 pugi::xml_node НомерЗаписи(const pugi::xml_node& record, const ВидЗаписиГраниц& kind);
 
 // One box of "Параметры импорта КПТ" and the record it stands for.
@@ -107,8 +107,8 @@ struct СпискиГраницЗон {
 };
 
 // Builds СписокГраниц and СписокЗон of ВыборГраницЗон from the records (one box
-// per record with a number element, captions "Граница n" and "Зона n" counted
-// across both lists), resets the block-boundary answer, shows the choice and
+// per record with a number element or with contours, captions "Граница n" and
+// "Зона n" counted over every record of both lists), resets the block-boundary answer, shows the choice and
 // gives 1 when OK chose something, else 2. items: the records the boxes stand
 // for. An empty chooser shows the window. ЕстьГраницаКвартала is the caller's.
 int СписокГраницЗон(MainWindowGrids& window, const ГраницыЗоныДокумента& found, СпискиГраницЗон& items,

@@ -50,20 +50,46 @@ QString причинаСтатуса(pugi::xml_parse_status status) {
     }
 }
 
-// Line and column (from 1) of a byte offset of the UTF-8 buffer; columns count characters.
-QString место(const QByteArray& utf8, ptrdiff_t offset) {
-    const qsizetype end = std::clamp<qsizetype>(qsizetype(offset), 0, utf8.size());
-    int line = 1, column = 1;
+// Line and column (from 1) of a byte offset; columns count the characters of
+// a UTF-8 text, or bytes (utf8 false).
+QString место(const QByteArray& text, ptrdiff_t offset, bool utf8 = true) {
+    const qsizetype end = std::clamp<qsizetype>(qsizetype(offset), 0, text.size());
+    qint64 line = 1, column = 1;
     for (qsizetype i = 0; i < end; ++i) {
-        const unsigned char c = static_cast<unsigned char>(utf8.at(i));
+        const unsigned char c = static_cast<unsigned char>(text.at(i));
         if (c == '\n') {
             ++line;
             column = 1;
-        } else if ((c & 0xC0) != 0x80) {
+        } else if (!utf8 || (c & 0xC0) != 0x80) {
             ++column;
         }
     }
     return QStringLiteral("Строка %1, позиция %2.").arg(line).arg(column);
+}
+
+// The byte Windows-1251 leaves without a character.
+constexpr char СвободныйБайт1251 = char(0x98);
+
+// The size of a file as the messages give it.
+QString размер(qint64 bytes) {
+    const qint64 mib = qint64(1) << 20;
+    if (bytes < mib) return QString::number(bytes) + QStringLiteral(" байт");
+    return QString::number(bytes / mib) + QStringLiteral(" МБ (") + QString::number(bytes) +
+           QStringLiteral(" байт)");
+}
+
+ЗагрузкаXML отказ(const QString& message) {
+    ЗагрузкаXML r;
+    r.Код = int(pugi::status_out_of_memory);
+    r.Причина = message;
+    r.Отказ = true;
+    return r;
+}
+
+ЗагрузкаXML нетПамяти(const QString& path, qint64 bytes) {
+    return отказ(QStringLiteral("Файл \"") + path +
+                 QStringLiteral("\" не был открыт: для чтения файла размером ") + размер(bytes) +
+                 QStringLiteral(" не хватает памяти."));
 }
 
 std::string lower(std::string_view s) {
@@ -118,8 +144,21 @@ bool utf16Bom(const QByteArray& b) {
     const QByteArray head = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
     const std::string encoding = кодировкаОбъявления(head);
     QByteArray utf8;
+    bool cp1251Read = false;
     if (encoding.empty() || encoding == "utf-8" || encoding == "utf8") {
-        utf8 = head;
+        if (QByteArrayView(head).isValidUtf8()) {
+            utf8 = head;
+        } else if (const qsizetype at = head.indexOf(СвободныйБайт1251); at >= 0) {
+            ЗагрузкаXML r;
+            r.Код = int(pugi::status_bad_pcdata);
+            r.Причина = QStringLiteral("Текст файла не в кодировке UTF-8 и не в кодировке Windows-1251. ") +
+                        место(head, at, false);
+            return r;
+        } else {
+            // A file the registry's older tools wrote in the code page without saying so.
+            utf8 = cp1251::decode(head).toUtf8();
+            cp1251Read = true;
+        }
     } else if (encoding == "windows-1251" || encoding == "cp1251" || encoding == "cp-1251") {
         utf8 = cp1251::decode(head).toUtf8();
     } else if (encoding == "iso-8859-1" || encoding == "latin1") {
@@ -133,15 +172,18 @@ bool utf16Bom(const QByteArray& b) {
     }
     const pugi::xml_parse_result r =
         doc.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
-    if (r) return {};
+    if (r) {
+        ЗагрузкаXML read;
+        read.КакWindows1251 = cp1251Read;
+        return read;
+    }
     doc.reset();
     return ошибка(r.status, место(utf8, r.offset));
 }
 
-ЗагрузкаXML ЗагрузитьФайлXML(pugi::xml_document& doc, const QString& path) {
-    doc.reset();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return ошибка(pugi::status_io_error, QString());
+namespace {
+
+ЗагрузкаXML загрузитьОткрытый(pugi::xml_document& doc, QFile& f) {
     // A UTF-8 file is read straight into the buffer the document parses in
     // place and keeps: no copy of a file of many megabytes. Any other file,
     // and the message of a failed parse, take the general road below.
@@ -154,11 +196,21 @@ bool utf16Bom(const QByteArray& b) {
         f.size() > 0) {
         const size_t size = size_t(f.size());
         void* buffer = pugi::get_memory_allocation_function()(size);
-        if (buffer && f.read(static_cast<char*>(buffer), qint64(size)) == qint64(size)) {
+        if (!buffer) return ошибка(pugi::status_out_of_memory, QString());
+        if (f.read(static_cast<char*>(buffer), qint64(size)) == qint64(size)) {
+            if (!QByteArrayView(static_cast<const char*>(buffer), qsizetype(size)).isValidUtf8()) {
+                // Not UTF-8: the general road decides from the bytes already read.
+                struct Free {
+                    void* p;
+                    ~Free() { pugi::get_memory_deallocation_function()(p); }
+                } owned{buffer};
+                return ЗагрузитьXML(
+                    doc, QByteArray::fromRawData(static_cast<const char*>(buffer), qsizetype(size)));
+            }
             if (doc.load_buffer_inplace_own(buffer, size, pugi::parse_default, pugi::encoding_utf8))
                 return {};
             doc.reset();
-        } else if (buffer) {
+        } else {
             pugi::get_memory_deallocation_function()(buffer);
         }
         if (!f.seek(0)) return ошибка(pugi::status_io_error, QString());
@@ -166,6 +218,27 @@ bool utf16Bom(const QByteArray& b) {
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) return ошибка(pugi::status_io_error, QString());
     return ЗагрузитьXML(doc, bytes);
+}
+
+} // namespace
+
+ЗагрузкаXML ЗагрузитьФайлXML(pugi::xml_document& doc, const QString& path) {
+    doc.reset();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return ошибка(pugi::status_io_error, QString());
+    const qint64 bytes = f.size();
+    if (bytes > НаибольшийФайлXML)
+        return отказ(QStringLiteral("Файл \"") + path + QStringLiteral("\" не был открыт: его размер ") +
+                     размер(bytes) + QStringLiteral(" больше наибольшего размера файла XML для импорта (") +
+                     QString::number(НаибольшийФайлXML >> 20) + QStringLiteral(" МБ)."));
+    try {
+        ЗагрузкаXML r = загрузитьОткрытый(doc, f);
+        if (r.Код == int(pugi::status_out_of_memory)) r = нетПамяти(path, bytes);
+        return r;
+    } catch (const std::bad_alloc&) {
+        doc.reset();
+        return нетПамяти(path, bytes);
+    }
 }
 
 std::string_view ЛокальноеИмя(const char* qualified) {

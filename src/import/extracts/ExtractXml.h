@@ -11,14 +11,26 @@
 struct ЗагрузкаXML {
     int Код = 0;     // the parser's status; 0 when the file was read
     QString Причина; // Russian text with line and column; empty when read
+    // The file was refused unread (too large, or more than the memory holds):
+    // Причина is the whole message, naming the file and its size.
+    bool Отказ = false;
+    // Declared UTF-8 or without a declaration, the bytes were not UTF-8 and
+    // were read as Windows-1251.
+    bool КакWindows1251 = false;
     bool ok() const { return Код == 0; }
 };
 
+// The largest registry file that is read (1 GiB).
+inline constexpr qint64 НаибольшийФайлXML = qint64(1) << 30;
+
 // Loads the bytes of a file: a UTF-8, UTF-16 or windows-1251 document (by its
-// declaration); whitespace-only text and comments are dropped. An empty, binary,
-// truncated or otherwise malformed text, or one in an unknown encoding, fails.
+// declaration); whitespace-only text and comments are dropped. Bytes that are
+// not UTF-8 in a file declared UTF-8 (or without a declaration) are read as
+// Windows-1251 where the code page has them all. An empty, binary, truncated
+// or otherwise malformed text, or one in an unknown encoding, fails.
 ЗагрузкаXML ЗагрузитьXML(pugi::xml_document& doc, const QByteArray& bytes);
-// The same for a file; an unreadable file fails like a malformed one.
+// The same for a file; an unreadable file fails like a malformed one, a file
+// over НаибольшийФайлXML and one the memory cannot hold are refused.
 ЗагрузкаXML ЗагрузитьФайлXML(pugi::xml_document& doc, const QString& path);
 
 // The name without its namespace prefix.

@@ -177,10 +177,17 @@ void ИмпортXML(MainWindowImport& window) {
     if (!loaded.ok()) {
         // The panel no longer says the import is running.
         window.Статус(QStringLiteral("Импорт не выполнен."));
-        dlg::warning(QStringLiteral("Обнаружены ошибки в формате файла. ") + QString::number(loaded.Код) +
-                     u' ' + loaded.Причина + QStringLiteral(" Файл не был открыт."));
+        if (loaded.Отказ)
+            dlg::warning(loaded.Причина);
+        else
+            dlg::warning(QStringLiteral("Обнаружены ошибки в формате файла. ") + QString::number(loaded.Код) +
+                         u' ' + loaded.Причина + QStringLiteral(" Файл не был открыт."));
         return;
     }
+    if (loaded.КакWindows1251)
+        run.ЗамечаниеОФайле = QStringLiteral("Файл \"") + QFileInfo(file).fileName() +
+                              QStringLiteral("\" прочитан в кодировке Windows-1251: в кодировке UTF-8, "
+                                             "указанной в нем или принятой без указания, он не читается.");
 
     const ВыборИмпортера choice = ВыбратьИмпортер(doc);
     switch (choice.Кто) {

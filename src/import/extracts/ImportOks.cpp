@@ -129,6 +129,6 @@ void ИмпортОКС(MainWindowImport& window, pugi::xml_document& doc, bool 
     window.ЗаголовокОкна();
     window.ПоследнийФайл();
     if (const int tab = вкладкаКопии(window, startKey, startNumber); tab > 0) window.ВыбратьВкладку(tab);
-    window.Статус(QStringLiteral("Импорт успешно завершен."));
+    window.Статус(СтатусИмпортЗавершен());
     run.ИмпортВыполнен = true;
 }

@@ -2,6 +2,8 @@
 // The state of one import of a registry file, shared by the entry and every
 // importer it calls. It lives as long as the program runs; the entry resets
 // what a run starts from, the importers change the rest.
+#include <QString>
+
 struct СостояниеИмпорта {
     bool ИмпортВыполнен = false;     // an importer took data
     bool ДиалогТиповПоказан = false; // the style dialog was shown in this run
@@ -16,6 +18,9 @@ struct СостояниеИмпорта {
     // A section copy was added to the document or cleared during the run: the
     // document changed even when nothing was imported.
     bool РазделыИзменены = false;
+    // What the entry noticed about the file (read in another encoding than it
+    // says), told after the closing status of the run.
+    QString ЗамечаниеОФайле;
 
     // What the entry sets before it asks for a file.
     void НачатьЗапуск() {
@@ -23,7 +28,14 @@ struct СостояниеИмпорта {
         ДиалогТиповПоказан = false;
         СчетчикТочекИмпорта = 0;
         РазделыИзменены = false;
+        ЗамечаниеОФайле.clear();
     }
 };
 
 inline СостояниеИмпорта ЗапускИмпорта;
+
+// The status of a run that took data, with what the entry noticed about the file.
+inline QString СтатусИмпортЗавершен() {
+    const QString done = QStringLiteral("Импорт успешно завершен.");
+    return ЗапускИмпорта.ЗамечаниеОФайле.isEmpty() ? done : done + u' ' + ЗапускИмпорта.ЗамечаниеОФайле;
+}

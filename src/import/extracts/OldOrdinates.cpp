@@ -106,9 +106,10 @@ void ИмпортЭлементовКоординат(MainWindowImport& window, 
     c.Y = refined ? columns.Y + 2 : columns.Y;
     c.Контур = columns.Контур;
     // The records' further texts are never filled on this road: the text
-    // columns are written empty.
-    c.Примечание = columns.Текст1;
-    c.Радиус = columns.Текст2;
+    // columns are written empty, except where X or Y go (the refined columns).
+    const auto text = [&](int column) { return column == c.X || column == c.Y ? 0 : column; };
+    c.Примечание = text(columns.Текст1);
+    c.Радиус = text(columns.Текст2);
     ТочкиВТаблицу(*grid, ТочкиЧертежа, КонтурыЧертежа, c, options.СТекущейСтроки, options.ПустаяСтрока,
                   false);
     window.округлениеТаблиц(id, 1, -1);

@@ -169,8 +169,9 @@ void ЧитатьОрдинатыНов(const pugi::xml_node& entity, const QStr
                 const pugi::xml_node ordinal = ДочернийЭлемент(o, "ord_nmb");
                 p.Имя = number ? ТекстУзла(number) : ordinal ? ТекстУзла(ordinal) : QString();
             }
+            // Each ring of the set ends at its own first point.
+            run.закрыть();
         }
-        run.закрыть();
     }
     run.передать();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The readers of a spatial entity of a registry extract: every run of points
-// (a spatial element, or a set of rings of the lower-case documents) is
+// (a spatial element, or a ring of the lower-case documents) is
 // appended to ТочкиЧертежа under the caller's designation and ends at its own
 // first point, so that the contour engine finds where each contour closes.
 // ЗапускИмпорта.СчетчикТочекИмпорта counts the points of the current collection.
@@ -18,5 +18,6 @@ void ЧитатьОрдинаты(const pugi::xml_node& entity, const QString& d
 // on, whatever the list held (a counter of 0 starts it anew).
 void ЧитатьКонтур(const pugi::xml_node& entity, const QString& designation);
 // Values in child elements: spatials_elements, rings, ordinate x, y with the
-// name from num_geopoint or ord_nmb; a decimal comma reads as a point.
+// name from num_geopoint or ord_nmb; a decimal comma reads as a point. Each
+// ring closes on its own: one whose last point repeats its first gets no copy.
 void ЧитатьОрдинатыНов(const pugi::xml_node& entity, const QString& designation);

@@ -414,6 +414,6 @@ void ИмпортПаспортаОКС(MainWindowImport& window, pugi::xml_docu
     ДокументИзменен = true;
     window.ЗаголовокОкна();
     window.ПоследнийФайл();
-    window.Статус(QStringLiteral("Импорт успешно завершен."));
+    window.Статус(СтатусИмпортЗавершен());
     run.ИмпортВыполнен = true;
 }

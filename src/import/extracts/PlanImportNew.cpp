@@ -26,13 +26,14 @@ void читатьГраницыЗоны(MainWindowImport& window, const Гран
         for (const ПунктГраницЗон& zone : ВыбранныеПункты(v.СписокЗон, items.Зоны)) {
             window.Статус(QStringLiteral("Импорт зон ") + QString::number(zone.Позиция + 1));
             if (const pugi::xml_node entity = ПервыйДочерний(zone.Запись, {"Entity_Spatial"}))
-                ЧитатьКонтур(entity, zone.Текст);
+                ЧитатьКонтур(entity, zone.Подпись);
         }
     }
     if (!v.СписокГраниц.isEmpty() && found.КонтейнерГраниц) {
         for (const ПунктГраницЗон& bound : ВыбранныеПункты(v.СписокГраниц, items.Границы)) {
             window.Статус(QStringLiteral("Импорт границ субъектов ") + QString::number(bound.Позиция + 1));
-            if (const pugi::xml_node entity = КонтурГраницы(bound.Запись)) ЧитатьКонтур(entity, bound.Текст);
+            if (const pugi::xml_node entity = КонтурГраницы(bound.Запись))
+                ЧитатьКонтур(entity, bound.Подпись);
         }
     }
 }

@@ -34,7 +34,9 @@ TEST(AreaText, PreferredEntryWithUnitAndInaccuracy) {
         {area("009", "3", "059", "0.5"), true, false, "3 га ± 0.5 га"},
         {area("009", "3", "050", "1"), true, false, "3  ± 1 "},
         {area("009", "3", "055"), true, false, "3 кв.м ± 0 кв.м"},
-        {area("009", "3", "055", "4", "Inaccuracy"), true, false, "3 кв.м ± 0 кв.м"},
+        {area("009", "3", "055", "4", "Inaccuracy"), true, false, "3 кв.м ± 4 кв.м"},
+        {area("009", "3", "055", "2,5", "ns:Inaccuracy"), true, false, "3 кв.м ± 2.5 кв.м"},
+        {area("009", "3", "055", "4", "Accuracy"), true, false, "3 кв.м ± 0 кв.м"},
         {area("009", "3", "055", "4"), false, false, "3  ± 4 "},
         {area("009", "x1"), true, true, "0 кв.м"},
     };

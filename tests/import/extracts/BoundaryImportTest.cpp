@@ -118,9 +118,9 @@ TEST_F(BoundaryImport, UnifiedRegisterPlan) {
 }
 
 TEST_F(BoundaryImport, EachChoiceReadsItsOwnRecord) {
-    // The first Bound has no number element and is not offered; the second
-    // has an empty one; the third has two boundaries. The first zone has no
-    // number either.
+    // The first Bound has no number element, the second an empty one: both are
+    // offered under their captions and imported under them; the third has two
+    // boundaries. The first zone has no number either.
     pugi::xml_document doc;
     load(doc,
          "<KPT><CadastralBlock CadastralNumber='50:1'/><Bounds><Bound><Boundaries><Boundary>" + ring(0) +
@@ -129,13 +129,16 @@ TEST_F(BoundaryImport, EachChoiceReadsItsOwnRecord) {
              ring(200) + "</Boundary><Boundary>" + ring(300) +
              "</Boundary></Boundaries></Bound></Bounds><Zones><Zone>" + ring(400, "Entity_Spatial") +
              "</Zone><Zone><AccountNumber>Z</AccountNumber>" + ring(500) + "</Zone></Zones></KPT>");
-    run(doc, false, answer("/*/1/*/0", "/*/1/*/0/*/7"));
-    EXPECT_EQ(offered.bounds, "/*/Граница 2/*/B");
-    EXPECT_EQ(offered.zones, "/*/Z");
+    run(doc, false, answer("/*/2/*/0", "/*/1/*/0/*/7"));
+    EXPECT_EQ(offered.bounds, "/*/Граница 1/*/Граница 2/*/B");
+    EXPECT_EQ(offered.zones, "/*/Зона 4/*/Z");
     EXPECT_FALSE(offered.block);
-    EXPECT_EQ(labels(), QStringList({"Z", "B(1)", "B(2)", "Граница 2"}));
+    EXPECT_EQ(labels(), QStringList({"Z", "Зона 4", "B(1)", "B(2)", "Граница 1"}));
     EXPECT_TRUE(xs("Z").contains("510.00"));
     EXPECT_FALSE(xs("Z").contains("410.00"));
+    EXPECT_TRUE(xs("Зона 4").contains("410.00"));
+    EXPECT_TRUE(xs("Граница 1").contains("10.00"));
+    EXPECT_FALSE(xs("Граница 1").contains("110.00"));
     EXPECT_TRUE(xs("B(2)").contains("310.00"));
     EXPECT_FALSE(xs("B(2)").contains("210.00"));
 }

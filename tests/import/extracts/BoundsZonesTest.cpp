@@ -81,9 +81,9 @@ class BoundsZones : public ::testing::Test {
 };
 
 TEST_F(BoundsZones, OlderCaptionsAndTheRecordsTheyStandFor) {
-    // The first Bound has no number element: it gets no box, but the caption
-    // counter still advances; a Bound outside "Bounds" is no boundary of the
-    // number path either.
+    // The first Bound has neither a number element nor contours: it gets no
+    // box, but the caption counter still advances; a Bound outside "Bounds"
+    // is no boundary of the number path either.
     load("<R><Bounds><Bound><Boundaries/></Bound><Bound><AccountNumber/></Bound>"
          "<Bound><AccountNumber> 72.17: 1 </AccountNumber></Bound><Bound><AccountNumber/></Bound></Bounds>"
          "<Other><Bound><AccountNumber>X</AccountNumber></Bound></Other>"
@@ -147,6 +147,59 @@ TEST_F(BoundsZones, UnifiedKindsInTableOrder) {
     EXPECT_EQ(parcels.Потомки, alone.Потомки);
     EXPECT_EQ(parcels.Участки.size(), 2u);
     EXPECT_EQ(found.Записи[0].size(), 1u);
+}
+
+// A record without a number element is offered when it has contours, under
+// the caption of its place in the one numbering of both lists.
+TEST_F(BoundsZones, RecordsWithoutANumberButWithContoursAreOffered) {
+    const QByteArray contours =
+        "<b_contours_location><contours><contour><entity_spatial/></contour></contours>"
+        "</b_contours_location>";
+    struct Case {
+        const char* what;
+        bool egrn;
+        QByteArray xml;
+        const char *boundaries, *zones;
+    };
+    const Case cases[] = {
+        {"older plan", false,
+         "<R><Bounds><Bound><Boundaries><Boundary><Entity_Spatial/></Boundary></Boundaries></Bound>"
+         "<Bound><Boundaries/></Bound><Bound><AccountNumber>B</AccountNumber></Bound></Bounds>"
+         "<Other><Bound><Boundaries><Boundary><Entity_Spatial/></Boundary></Boundaries></Bound></Other>"
+         "<Zones><Zone><EntitySpatial/></Zone><Zone/><Zone><Entity_Spatial/></Zone>"
+         "<Zone><Other/></Zone></Zones></R>",
+         "/*/Граница 1/*/B", "/*/Зона 5/*/Зона 7"},
+        {"unified register", true,
+         "<extract><subject_boundaries><subject_boundary_record>" + contours +
+             "</subject_boundary_record><subject_boundary_record/></subject_boundaries>"
+             "<coastline_boundaries><coastline_record>" +
+             contours +
+             "</coastline_record></coastline_boundaries><zones_and_territories_boundaries>"
+             "<zones_and_territories_record><b_contours_location><contours><contour/></contours>"
+             "</b_contours_location></zones_and_territories_record><zones_and_territories_record>" +
+             contours + "</zones_and_territories_record></zones_and_territories_boundaries></extract>",
+         "/*/Граница 1/*/Граница 3", "/*/Зона 5"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        load(c.xml);
+        Window w;
+        w.tickBoundaries = "/*/0";
+        EXPECT_EQ(choose(c.egrn, w), 1) << c.what;
+        EXPECT_EQ(w.boundaries, c.boundaries) << c.what;
+        EXPECT_EQ(w.zones, c.zones) << c.what;
+        // Each box stands for its own record, under the caption it shows.
+        for (const std::vector<ПунктГраницЗон>* list : {&items.Границы, &items.Зоны})
+            for (const ПунктГраницЗон& item : *list) {
+                EXPECT_EQ(found.Записи[item.Вид].at(item.Номер), item.Запись) << c.what;
+                if (item.Текст.isEmpty()) {
+                    const std::vector<КонтурЗаписи> read = c.egrn
+                                                               ? КонтурыЗаписиЕГРН(item.Запись, item.Подпись)
+                                                               : КонтурыГраницы(item.Запись, item.Подпись);
+                    if (!read.empty()) EXPECT_EQ(read[0].Подпись, item.Подпись) << c.what;
+                }
+            }
+    }
 }
 
 TEST_F(BoundsZones, Results) {

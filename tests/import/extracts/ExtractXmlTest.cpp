@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(ExtractXml, LoadsUtf8AndWindows1251AndDropsBlankTextAndComments) {
     pugi::xml_document doc;
@@ -71,6 +74,103 @@ TEST(ExtractXml, AFileWithAByteOrderMarkIsReadLikeOneWithout) {
         EXPECT_STREQ(doc.document_element().name(), "a");
         EXPECT_EQ(ТекстУзла(doc.document_element()), QString::fromUtf8(c.text));
     }
+}
+
+// Text that is not UTF-8 in a file that says UTF-8, or says nothing, never
+// becomes replacement characters: it is read as Windows-1251 (and the result
+// says so) or refused where that code page has no character for a byte.
+TEST(ExtractXml, TextThatIsNotUtf8IsReadAsWindows1251OrRefused) {
+    const QByteArray name = cp1251::encode(QStringLiteral("Дом № 1"));
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool read, windows1251;
+        const char* text; // nullptr: not looked at
+    };
+    const Case cases[] = {
+        {"UTF-8", utf8 + "<a><б>Дом № 1</б></a>", true, false, "Дом № 1"},
+        {"declared Windows-1251",
+         "<?xml version=\"1.0\" encoding=\"windows-1251\"?><a><b>" + name + "</b></a>", true, false,
+         "Дом № 1"},
+        {"no declaration", "<a><b>" + name + "</b></a>", true, true, "Дом № 1"},
+        {"declared UTF-8", utf8 + "<a><b>" + name + "</b></a>", true, true, "Дом № 1"},
+        {"declared UTF-8 after a mark", bom + utf8 + "\n<a>\n<b>" + name + "</b></a>", true, true, "Дом № 1"},
+        {"UTF-8 cut inside a character", utf8 + "<a><b>" + QByteArray("Дом").left(5) + "</b></a>", true, true,
+         nullptr},
+        {"a byte of neither", utf8 + "\n<a>\n<b>" + name + "\x98</b></a>", false, false, nullptr},
+    };
+    const QString dir = testsupport::freshDir("encodings");
+    for (const Case& c : cases) {
+        const QString path = dir + "/file.xml";
+        testsupport::writeBytes(path, c.bytes);
+        for (bool file : {false, true}) {
+            pugi::xml_document doc;
+            const ЗагрузкаXML r = file ? ЗагрузитьФайлXML(doc, path) : ЗагрузитьXML(doc, c.bytes);
+            const std::string what = std::string(c.what) + (file ? " (file)" : "");
+            ASSERT_EQ(r.ok(), c.read) << what;
+            EXPECT_EQ(r.КакWindows1251, c.windows1251) << what;
+            if (!c.read) {
+                EXPECT_EQ(r.Причина, "Текст файла не в кодировке UTF-8 и не в кодировке Windows-1251. "
+                                     "Строка 3, позиция 11.")
+                    << what;
+                EXPECT_FALSE(r.Отказ);
+                EXPECT_FALSE(doc.document_element());
+                continue;
+            }
+            const QString text = ТекстУзла(doc.document_element());
+            EXPECT_FALSE(text.contains(QChar::ReplacementCharacter)) << what;
+            if (c.text) EXPECT_EQ(text, QString::fromUtf8(c.text)) << what;
+        }
+    }
+}
+
+// What the memory cannot hold is refused with the file's name and size, not
+// ended on: a child process whose address space leaves less than the file
+// asks reads a sparse file of 256 MiB in both roads of the loader.
+TEST(ExtractXml, AFileTheMemoryCannotHoldIsRefusedWithItsNameAndSize) {
+    const QString dir = testsupport::freshDir("memory");
+    const QString utf8 = dir + "/plain.xml";
+    const QString cp = dir + "/cp1251.xml";
+    testsupport::writeBytes(utf8, "<KPT>");
+    testsupport::writeBytes(cp, "<?xml version=\"1.0\" encoding=\"windows-1251\"?><KPT>");
+    for (const QString& path : {utf8, cp}) {
+        QFile f(path);
+        ASSERT_TRUE(f.resize(qint64(256) << 20));
+    }
+    // The address space in use now, from the kernel's own count.
+    qint64 used = 0;
+    {
+        QFile status("/proc/self/status");
+        ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:")) used = line.mid(7).trimmed().split(' ').at(0).toLongLong() * 1024;
+    }
+    ASSERT_GT(used, 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        const rlim_t room = rlim_t(used + (qint64(96) << 20));
+        if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > room) limit.rlim_cur = room;
+        setrlimit(RLIMIT_AS, &limit);
+        int failed = 0;
+        for (const QString& path : {utf8, cp}) {
+            pugi::xml_document doc;
+            const ЗагрузкаXML r = ЗагрузитьФайлXML(doc, path);
+            const QString expected = "Файл \"" + path +
+                                     "\" не был открыт: для чтения файла размером 256 МБ (268435456 байт) "
+                                     "не хватает памяти.";
+            failed = failed * 2 + (r.Отказ && r.Причина == expected ? 0 : 1);
+        }
+        _exit(failed);
+    }
+    int state = 0;
+    ASSERT_EQ(waitpid(child, &state, 0), child);
+    ASSERT_TRUE(WIFEXITED(state)) << "the child ended by signal " << WTERMSIG(state);
+    EXPECT_EQ(WEXITSTATUS(state), 0) << "1: the Windows-1251 file, 2: the plain one";
 }
 
 TEST(ExtractXml, DeepNestingIsLoadedAndWalkedWithoutRecursion) {

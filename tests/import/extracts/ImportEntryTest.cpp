@@ -3,6 +3,7 @@
 #include "import/extracts/ImportEntry.h"
 #include "ImportFixture.h"
 #include "mainwindow/UserPaths.h"
+#include "platform/Cp1251.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
@@ -189,6 +190,73 @@ TEST_F(ImportEntry, APassportRunsToTheSourceRecordAndMarksThePlan) {
     const FlexGrid* objects = grid("ИДЗдание");
     ASSERT_TRUE(objects);
     EXPECT_EQ(objects->TextMatrix(objects->Rows() - 1, 0), QString::number(objects->Rows() - 1));
+}
+
+// A passport written in Windows-1251 by a tool that declared UTF-8, or
+// declared nothing, imports with its Cyrillic and says how it was read; bytes
+// that are neither UTF-8 nor Windows-1251 are refused.
+TEST_F(ImportEntry, APassportInWindows1251WithoutItsDeclarationIsReadInThatCodePage) {
+    const QByteArray utf8 = testsupport::readBytes(fixture("kp_oks_01.xml"));
+    const QByteArray cp = cp1251::encode(QString::fromUtf8(utf8));
+    ASSERT_TRUE(cp.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool windows1251;
+    };
+    const Case cases[] = {
+        {"utf8.xml", utf8, false},
+        {"declared.xml", cp, true},
+        {"undeclared.xml", cp.mid(cp.indexOf('<', 1)), true},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        build(6, {"Исходные"});
+        set("СведДокXML", "1");
+        dlg::script::files({writeFile(c.name, c.bytes)});
+        acceptInsertParameters();
+        form->Toolbar1_ButtonMenuClick("Open", "ImpXML", 0);
+        EXPECT_TRUE(messages().empty()) << c.name;
+        EXPECT_EQ(status(), c.windows1251 ? QStringLiteral("Импорт успешно завершен. Файл \"") + c.name +
+                                                "\" прочитан в кодировке Windows-1251: в кодировке UTF-8, "
+                                                "указанной в нем или принятой без указания, он не читается."
+                                          : QStringLiteral("Импорт успешно завершен."))
+            << c.name;
+        const FlexGrid* docs = grid("ИДДокументы");
+        ASSERT_TRUE(docs);
+        EXPECT_EQ(docs->TextMatrix(1, 2), " №50/09-1234 от 15.04.2009, Отдел \"Кадастр & учет\"") << c.name;
+    }
+
+    // Byte 0x98 has no character in Windows-1251.
+    TearDown();
+    SetUp();
+    QByteArray neither = cp;
+    neither.insert(neither.indexOf("<Name>") + 6, "\x98");
+    run({writeFile("neither.xml", neither)});
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, "Обнаружены ошибки в формате файла. " +
+                                      QString::number(pugi::status_bad_pcdata) +
+                                      " Текст файла не в кодировке UTF-8 и не в кодировке Windows-1251. "
+                                      "Строка 5, позиция 13. Файл не был открыт.");
+    EXPECT_EQ(status(), "Импорт не выполнен.");
+    EXPECT_FALSE(ДокументИзменен);
+}
+
+// A registry file over 1 GiB is refused before it is read (a sparse file: no
+// gigabyte is written or allocated).
+TEST_F(ImportEntry, AFileOverOneGibibyteIsRefusedUnreadWithItsNameAndSize) {
+    const QString path = writeFile("huge.xml", "<KP_OKS Version=\"01\">");
+    QFile f(path);
+    ASSERT_TRUE(f.resize(НаибольшийФайлXML + 1));
+    run({path});
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text,
+              "Файл \"" + path +
+                  "\" не был открыт: его размер 1024 МБ (1073741825 байт) больше наибольшего "
+                  "размера файла XML для импорта (1024 МБ).");
+    EXPECT_EQ(status(), "Импорт не выполнен.");
+    EXPECT_FALSE(ДокументИзменен);
 }
 
 TEST_F(ImportEntry, ACancelledPassportThatAddedCopiesLeavesThePlanModified) {

@@ -114,16 +114,26 @@ TEST_F(OrdinatesTable, PointsGoToTheColumnsGivenAndShiftForRefinedBoundaries) {
     EXPECT_EQ(ТочкиЧертежа.size(), 4u);
     EXPECT_EQ(g->TextMatrix(1, 5), ""); // the first text column is written empty
 
+    // Refined boundaries: X and Y two columns on, where no text column writes over them.
     ЗапускИмпорта.ТаблицаГраницУточненных = true;
     ИмпортКоординат.ПараметрыВставки.Уточняемые = true;
-    ИмпортКоординат.ПараметрыВставки.ПоменятьXY = true;
-    form->ОчиститьТаблицу(g);
-    СтолбцыОрдинат noText;
+    СтолбцыОрдинат noText, secondText;
     noText.Текст1 = 0;
-    ИмпортЭлементовКоординат(*form, doc.document_element(), "Construction/Entity_Spatial/Spatial_Element", id,
-                             noText);
-    EXPECT_EQ(g->TextMatrix(1, 5).toDouble(), 20); // X and Y exchanged, two columns on
-    EXPECT_EQ(g->TextMatrix(1, 6).toDouble(), 10);
+    secondText.Текст2 = 6;
+    for (const СтолбцыОрдинат& columns : {СтолбцыОрдинат{}, noText, secondText}) {
+        for (bool swap : {false, true}) {
+            ИмпортКоординат.ПараметрыВставки.ПоменятьXY = swap;
+            form->ОчиститьТаблицу(g);
+            ИмпортЭлементовКоординат(*form, doc.document_element(),
+                                     "Construction/Entity_Spatial/Spatial_Element", id, columns);
+            const QString what = QString::number(columns.Текст1) + "," + QString::number(columns.Текст2) +
+                                 "," + QString::number(swap);
+            EXPECT_EQ(g->TextMatrix(1, 5).toDouble(), swap ? 20 : 10) << what.toStdString();
+            EXPECT_EQ(g->TextMatrix(1, 6).toDouble(), swap ? 10 : 20) << what.toStdString();
+            EXPECT_EQ(g->TextMatrix(3, 5).toDouble(), swap ? 40 : 30) << what.toStdString();
+            EXPECT_EQ(g->TextMatrix(1, 3), "") << what.toStdString();
+        }
+    }
 }
 
 TEST(OldOrdinates, DeepNestingIsReadWithoutRecursion) {

@@ -110,11 +110,28 @@ TEST_F(Ordinates, ElementReader) {
              ord("2", "1", "<ord_nmb>3</ord_nmb>") + ord("2", "2") + "<skip/></ordinates><second>" +
              ord("9", "9") + "</second></e></spatials_elements></entity_spatial>",
          {{1234.56, 1, "7"}, {2, 1, "3"}, {2, 2, ""}, {1234.56, 1, "7"}}},
-        {"two closed rings apart: one closing for the whole set",
+        {"two closed rings apart: each closed, no copy",
          "<entity_spatial><spatials_elements><e><o>" + ord("1", "1") + ord("2", "1") + ord("1", "1") +
              "</o></e><e><o>" + ord("5", "5") + ord("6", "5") + ord("5", "5") +
              "</o></e></spatials_elements><spatials_elements/></entity_spatial>",
-         {{1, 1, ""}, {2, 1, ""}, {1, 1, ""}, {5, 5, ""}, {6, 5, ""}, {5, 5, ""}, {1, 1, ""}}},
+         {{1, 1, ""}, {2, 1, ""}, {1, 1, ""}, {5, 5, ""}, {6, 5, ""}, {5, 5, ""}}},
+        {"two open rings: each ends at its own first point",
+         "<entity_spatial><spatials_elements><e><o>" + ord("1", "1", "<ord_nmb>1</ord_nmb>") + ord("2", "1") +
+             ord("2", "2") + "</o></e><e><o>" + ord("5", "5", "<ord_nmb>4</ord_nmb>") + ord("6", "5") +
+             ord("6", "6") + "</o></e></spatials_elements></entity_spatial>",
+         {{1, 1, "1"},
+          {2, 1, ""},
+          {2, 2, ""},
+          {1, 1, "1"},
+          {5, 5, "4"},
+          {6, 5, ""},
+          {6, 6, ""},
+          {5, 5, "4"}}},
+        {"a closed ring beside an open one; an empty ring adds nothing",
+         "<entity_spatial><spatials_elements><e><o>" + ord("1", "1", "<ord_nmb>1</ord_nmb>") + ord("2", "1") +
+             ord("1", "1", "<ord_nmb>3</ord_nmb>") + "</o></e><e><o/></e><e><o>" + ord("5", "5") +
+             ord("6", "5") + "</o></e></spatials_elements></entity_spatial>",
+         {{1, 1, "1"}, {2, 1, ""}, {1, 1, "1"}, {5, 5, ""}, {6, 5, ""}, {5, 5, ""}}},
         {"missing values and no ordinates",
          "<entity_spatial><spatials_elements><e><o><ordinate/></o></e></spatials_elements>"
          "<Spatial_Element><U><Ordinate X='1' Y='1'/></U></Spatial_Element></entity_spatial>",

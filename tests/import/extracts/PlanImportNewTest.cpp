@@ -342,8 +342,9 @@ TEST_F(PlanImportNew, FilledTableClearedOnlyWhenTheBoundariesAreTaken) {
 }
 
 // Zones and boundaries are taken by the records their boxes stand for: a
-// record without a number has no box and shifts nothing; a name missing, a
-// spatial entity missing or spelled otherwise read as the record says.
+// record without a number but with a contour has a box and is imported under
+// its caption; a name missing, a spatial entity missing or spelled otherwise
+// read as the record says.
 TEST_F(PlanImportNew, ZonesAndBoundariesReadInsideTheirRecords) {
     drawing();
     pugi::xml_document doc;
@@ -361,16 +362,16 @@ TEST_F(PlanImportNew, ZonesAndBoundariesReadInsideTheirRecords) {
         [&] {
             zones = ВыборГраницЗон.СписокЗон;
             boundaries = ВыборГраницЗон.СписокГраниц;
-            bounds(true, "/*/0", "/*/1/*/0")();
+            bounds(true, "/*/1/*/0", "/*/2/*/1/*/0")();
         },
         true);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, "В XML-файле не содержится координат. Выберите, пожалуйста, для импорта в "
                                   "графический раздел другой файл.");
-    EXPECT_EQ(zones, "/*/Z0/*/Z2");
-    EXPECT_EQ(boundaries, "/*/B1");
+    EXPECT_EQ(zones, "/*/Z0/*/Зона 4/*/Z2");
+    EXPECT_EQ(boundaries, "/*/Граница 1/*/B1");
     EXPECT_EQ(copies(), 1);
-    EXPECT_EQ(contours(1), QStringList({"72:1", "Z2", "B1"}));
+    EXPECT_EQ(contours(1), QStringList({"72:1", "Z2", "Зона 4", "B1", "Граница 1"}));
     const FlexGrid* g = grid("ЧУТочки");
     // Where each contour lies: the least X of its rows.
     QMap<QString, double> west;
@@ -383,9 +384,12 @@ TEST_F(PlanImportNew, ZonesAndBoundariesReadInsideTheirRecords) {
     EXPECT_EQ(west.value("72:1"), 0); // the block's first entity only
     EXPECT_EQ(west.value("Z2"), 60);  // Z2's Entity_Spatial, not its EntitySpatial
     EXPECT_EQ(west.value("B1"), 100); // B1's own ring
+    EXPECT_EQ(west.value("Зона 4"), 20);
+    EXPECT_EQ(west.value("Граница 1"), 80);
     EXPECT_EQ(statuses.mid(statuses.indexOf("Импорт границы кадастрового квартала...")),
-              QStringList({"Импорт границы кадастрового квартала...", "Импорт зон 2", "Импорт зон 1",
-                           "Импорт границ субъектов 1", "Импорт успешно завершен."}));
+              QStringList({"Импорт границы кадастрового квартала...", "Импорт зон 3", "Импорт зон 2",
+                           "Импорт зон 1", "Импорт границ субъектов 2", "Импорт границ субъектов 1",
+                           "Импорт успешно завершен."}));
 }
 
 // Through the import entry: a plan whose parcel choice is cancelled and that
