@@ -3,6 +3,8 @@
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QString>
 #include <QWidget>
 
@@ -45,6 +47,18 @@ inline bool редакторЯчейки(const QWidget* w) {
     const QString n = w->objectName();
     return n == QLatin1String("CmU2") || n == QLatin1String("ICm1") || n == QLatin1String("txtEdit") ||
            n == QLatin1String("CmT");
+}
+
+// A character typed on a table whose current cell is not being edited: the
+// entry of the cell has placed and focused its editor, which now takes the
+// character as if it had been typed there, over the cell's text that the
+// entry selects. False when no in-cell editor has the focus.
+inline bool передатьСимволРедактору(const QWidget* window, int keyAscii) {
+    QWidget* editor = window->focusWidget();
+    if (!editor || editor->isHidden() || !редакторЯчейки(активныйЭлемент(window))) return false;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(char16_t(keyAscii))));
+    QCoreApplication::sendEvent(editor, &press);
+    return true;
 }
 
 // The field types whose input control is a text box.

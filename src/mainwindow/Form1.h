@@ -350,6 +350,10 @@ public:
     void FG_LeaveCell(int id);
     // Enter walks the cells, Delete and Insert change rows; a handled key becomes 0.
     void FG_KeyDown(int id, int& keyCode, int shift);
+    // Esc in an in-cell editor: the cell gets back the text it had when it was
+    // entered and the document its modified mark, the editor goes and the grid
+    // keeps the focus. False when no in-cell editor has the focus.
+    bool ОтменитьПравкуЯчейки();
 
     // Events of the in-cell editors (a handled key becomes 0).
     void ICm1_Click(int index);
@@ -398,6 +402,7 @@ public:
         int row = -1, col = -1;
         QString loaded;      // what the editor showed after loading
         QString cellAtEntry; // the cell's text when it was entered
+        bool modifiedAtEntry = false; // ДокументИзменен when it was entered
     };
     РедакторЯчейки редакторЯчейки_;
     QObject* фильтрРедакторов_ = nullptr;

@@ -663,6 +663,9 @@ bool Form1::Form_KeyDown(int keyCode, int shift) {
         QWidget* focus = focusedControl(*this);
         if (shift == 0) {
             switch (keyCode) {
+            case 27: // Esc: the first one cancels the edit of a cell, the next one is the window's
+                swallowed = ОтменитьПравкуЯчейки();
+                break;
             case 120: // F9
                 swallowed = true;
                 Расчет(*this);

@@ -15,6 +15,7 @@
 #include "definitions/Definitions.h"
 #include "geometry/TableTools.h"
 #include "mainwindow/Copies.h"
+#include "mainwindow/FieldsInternal.h"
 #include "mainwindow/GridRules.h"
 #include "mainwindow/TextLimit.h"
 #include "mainwindow/UserPaths.h"
@@ -180,6 +181,15 @@ void фокусТаблицеРедактора(Form1& f) {
     grid->setFocus();
 }
 
+// A character typed on a table whose current cell is not being edited starts
+// the cell's editing with that character.
+void символНаТаблице(Form1& f, int id, int& keyAscii) {
+    FlexGrid* grid = f.таблицаПоля(id);
+    if (!grid || grid->Row() < 1 || keyAscii < 32 || keyAscii == 127) return;
+    f.FG_EnterCell(id);
+    if (поля::передатьСимволРедактору(&f, keyAscii)) keyAscii = 0;
+}
+
 } // namespace
 
 // ---- wiring ----
@@ -196,6 +206,8 @@ void Form1::подключитьТаблицу(FlexGrid* grid) {
     connect(grid, &FlexGrid::GotFocus, this, [=, this] { обработчик([&] { FG_GotFocus(id()); }); });
     connect(grid, &FlexGrid::KeyDown, this,
             [=, this](int& keyCode, int shift) { обработчик([&] { FG_KeyDown(id(), keyCode, shift); }); });
+    connect(grid, &FlexGrid::KeyPress, this,
+            [=, this](int& keyAscii) { обработчик([&] { символНаТаблице(*this, id(), keyAscii); }); });
 }
 
 void Form1::подключитьРедакторыЯчеек() {
@@ -324,7 +336,7 @@ void Form1::FG_EnterCell(int id) {
     const int g = first < 0 ? -1 : first + grid->Col() - 1;
     const QString cell = grid->Text();
     if (g >= 0 && g < ОписаниеГраф.ЧислоСтрок()) {
-        редакторЯчейки_ = {grid, grid->Row(), grid->Col(), QString(), cell};
+        редакторЯчейки_ = {grid, grid->Row(), grid->Col(), QString(), cell, ДокументИзменен};
         const int kind = ВидРедактораГрафы(g);
         if (kind < 1 || kind == ВидРедактора::Составное) {
             int w = 0, h = 0;
@@ -524,6 +536,27 @@ void Form1::УбратьКомбо() {
         txtEdit->setReadOnly(false);
         if (ПределТекста* p = пределТекста(txtEdit)) p->limit = БезПредела;
     }
+}
+
+bool Form1::ОтменитьПравкуЯчейки() {
+    QWidget* focused = поля::активныйЭлемент(this);
+    if (!поля::редакторЯчейки(focused) || focused->isHidden()) return false;
+    FlexGrid* grid = редакторЯчейки_.grid;
+    if (grid && grid->isVisible()) grid->setFocus();
+    // The combos write into their cell only when it is left: hidden first, they write nothing.
+    for (ImageCombo* ic : ICm1)
+        if (ic) ic->hide();
+    if (CmU2) CmU2->hide();
+    const int row = редакторЯчейки_.row, col = редакторЯчейки_.col;
+    if (ячейкаДанных(grid, row, col) && grid->TextMatrix(row, col) != редакторЯчейки_.cellAtEntry) {
+        grid->setTextMatrix(row, col, редакторЯчейки_.cellAtEntry);
+        if (ДокументИзменен && !редакторЯчейки_.modifiedAtEntry) {
+            ДокументИзменен = false;
+            ЗаголовокОкна();
+        }
+    }
+    УбратьКомбо();
+    return true;
 }
 
 void Form1::УбратьКнопки() {

@@ -209,6 +209,11 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), cells_(new FlexGridMod
         disconnect(header, SIGNAL(sectionEntered(int)), this, nullptr);
         const Qt::Orientation o = header->orientation();
         connect(header, &QHeaderView::sectionPressed, this, [this, o](int s) { onHeaderPressed(o, s); });
+        // Dragging over the row headers selects the rows from the one pressed.
+        if (o == Qt::Vertical)
+            connect(header, &QHeaderView::sectionEntered, this, [this](int s) {
+                if (Cols() > 1 && s >= 0) moveCursor(row_, 1, s + 1, Cols() - 1);
+            });
         connect(header, &QHeaderView::sectionClicked, this, [this] { Q_EMIT Click(); });
     }
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Q_EMIT Scroll(); });
@@ -579,7 +584,9 @@ void FlexGrid::onHeaderPressed(Qt::Orientation orientation, int section) {
     if (orientation == Qt::Horizontal) {
         if (Rows() > 1) moveCursor(1, section + 1, Rows() - 1, section + 1);
     } else if (Cols() > 1) {
-        moveCursor(section + 1, 1, section + 1, Cols() - 1);
+        // Shift extends the rows selected from the current row.
+        const bool extend = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+        moveCursor(extend ? row_ : section + 1, 1, section + 1, Cols() - 1);
     }
 }
 

@@ -273,6 +273,7 @@ class frmMDMulti : public QDialog, public OwnListsSource {
     // Grid workers by the grid's field id.
     void FG_Click(int id);
     void FG_KeyDown(int id, int& keyCode, int shift);
+    void FG_KeyPress(int id, int& keyAscii);
     void FG_Scroll(int id);
     void FG_EnterCell(int id);
     void FG_LeaveCell(int id);

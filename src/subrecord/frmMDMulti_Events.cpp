@@ -194,6 +194,8 @@ void frmMDMulti::подключитьПоле(QWidget* w) {
         connect(grid, &FlexGrid::Scroll, this, [this, id] { защищенно([&] { FG_Scroll(id()); }); });
         connect(grid, &FlexGrid::KeyDown, this,
                 [this, id](int& key, int shift) { защищенно([&] { FG_KeyDown(id(), key, shift); }); });
+        connect(grid, &FlexGrid::KeyPress, this,
+                [this, id](int& ascii) { защищенно([&] { FG_KeyPress(id(), ascii); }); });
         return;
     }
     if (w->metaObject() == &QFrame::staticMetaObject) return; // a separator line
@@ -404,6 +406,15 @@ void frmMDMulti::FG_KeyDown(int id, int& keyCode, int shift) {
     }
 }
 
+// A character typed on a cell that is not being edited starts its editing
+// with that character, in place of the cell's text.
+void frmMDMulti::FG_KeyPress(int id, int& keyAscii) {
+    FlexGrid* grid = FG.at(id);
+    if (!grid || grid->Row() < 1 || keyAscii < 32 || keyAscii == 127) return;
+    FG_EnterCell(id);
+    if (поля::передатьСимволРедактору(this, keyAscii)) keyAscii = 0;
+}
+
 void frmMDMulti::FG_EnterCell(int id) {
     FGIndexM = id;
     if (состояниеMDMulti().ЗагрузкаТаблицыMDMulti) return;
@@ -578,9 +589,11 @@ void frmMDMulti::CmT_Click(int c) {
 }
 
 namespace {
-// The Enter, arrow and wrap keys of an in-cell editor; true when taken.
-// `last` is the last usable column.
-bool навигация(frmMDMulti& f, FlexGrid& grid, int keyCode, int last, int caret, int length, bool selected) {
+// The Enter, arrow, wrap and Tab keys of an in-cell editor; true when taken.
+// `last` is the last usable column. Tab and Shift+Tab walk the cells; out of
+// the last or the first cell they leave the table, from the grid.
+bool навигация(frmMDMulti& f, FlexGrid& grid, int keyCode, int shift, int last, int caret, int length,
+               bool selected) {
     const bool lastCell = grid.Row() == grid.Rows() - 1 && grid.Col() == last;
     auto next = [&] {
         grid.setFocus();
@@ -591,7 +604,16 @@ bool навигация(frmMDMulti& f, FlexGrid& grid, int keyCode, int last, in
             grid.setCol(grid.Col() + 1);
         }
     };
+    const bool firstCell = grid.Row() == 1 && grid.Col() == 1;
     switch (keyCode) {
+    case 9:
+        if (shift & 1 ? firstCell : lastCell) {
+            grid.setFocus();
+            return false;
+        }
+        if (shift & 1) return навигация(f, grid, 37, 0, last, 0, 0, false);
+        next();
+        return true;
     case 13:
         if (grid.isVisible()) grid.setFocus();
         if (lastCell)
@@ -604,7 +626,7 @@ bool навигация(frmMDMulti& f, FlexGrid& grid, int keyCode, int last, in
         next();
         return true;
     case 37:
-        if (caret != 0 || selected || (grid.Row() == 1 && grid.Col() == 1)) return false;
+        if (caret != 0 || selected || firstCell) return false;
         grid.setFocus();
         if (grid.Col() == 1) {
             grid.setCol(last);
@@ -635,7 +657,7 @@ void frmMDMulti::txtEdit_KeyDown(int& keyCode, int shift) {
     // The hidden XML column of a compound table is no stop.
     const int last = grid->ColWidth(grid->Cols() - 1) < 20 ? grid->Cols() - 2 : grid->Cols() - 1;
     if (keyCode == 39 || keyCode == 37) установитьПредел(txtEdit)->limit = БезПредела;
-    if (навигация(*this, *grid, keyCode, last, txtEdit->cursorPosition(), int(txtEdit->text().size()),
+    if (навигация(*this, *grid, keyCode, shift, last, txtEdit->cursorPosition(), int(txtEdit->text().size()),
                   txtEdit->hasSelectedText())) {
         keyCode = 0;
         return;
@@ -673,13 +695,13 @@ void frmMDMulti::txtEdit_DblClick() {
     if (grid && grid->CellBackColor() == ЦветСоставнойЯчейки) Toolbar1_ButtonClick(QStringLiteral("keyRed"));
 }
 
-void frmMDMulti::CmT_KeyDown(int c, int& keyCode, int) {
+void frmMDMulti::CmT_KeyDown(int c, int& keyCode, int shift) {
     QComboBox* list = CmT.value(c);
     FlexGrid* grid = FG.at(FGIndexM);
     if (!list || !grid) return;
     QLineEdit* edit = list->lineEdit();
     const int caret = edit ? edit->cursorPosition() : 0;
-    if (навигация(*this, *grid, keyCode, grid->Cols() - 1, caret, int(list->currentText().size()),
+    if (навигация(*this, *grid, keyCode, shift, grid->Cols() - 1, caret, int(list->currentText().size()),
                   edit && edit->hasSelectedText()))
         keyCode = 0;
 }

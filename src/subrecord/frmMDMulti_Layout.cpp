@@ -5,6 +5,7 @@
 #include "core/GridHelpers.h"
 #include "core/Text.h"
 #include "definitions/Definitions.h"
+#include "mainwindow/FieldsInternal.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/GridHeaders.h"
 #include "mainwindow/TextLimit.h"
@@ -200,6 +201,11 @@ void frmMDMulti::TS1_Click() {
 }
 
 void frmMDMulti::УбратьКомбо() {
+    // The editor that has the focus hands it to its grid first: the next key
+    // goes to the table, not to the control that follows the editor in the
+    // tab order (the first field of the window).
+    if (поля::редакторЯчейки(поля::активныйЭлемент(this)))
+        if (FlexGrid* grid = FG.at(FGIndexM); grid && grid->isVisible()) grid->setFocus();
     for (QWidget* w : std::initializer_list<QWidget*>{txtEdit, CmU2})
         w->hide();
     for (ImageCombo* c : ICm1)

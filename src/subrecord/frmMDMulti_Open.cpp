@@ -133,15 +133,29 @@ struct Цель {
         return редактор ? bool(редактор->Элемент(id, 0)) : главное && bool(главное->Элемент(id, 0));
     }
     void задать(int id, const QString& v) const {
-        if (редактор) {
+        const QString before = значение(id);
+        if (редактор)
             редактор->УстановитьЗначениеПоля(id, v);
+        else if (главное)
+            главное->УстановитьЗначениеПоля(id, v);
+        if (значение(id) != before) изменено = true;
+    }
+    void задатьЯчейку(int row, int col, const QString& v) const {
+        if (таблица->TextMatrix(row, col) == v) return;
+        таблица->setTextMatrix(row, col, v);
+        изменено = true;
+    }
+    // What the parent stores has changed: the parent editor or the plan is
+    // marked modified and shows it in its caption, for fields and grid rows alike.
+    void отметитьИзменение() const {
+        if (!изменено) return;
+        if (редактор) {
             редактор->NoSaveM = true;
             редактор->ЗаголовокОкна();
-        } else if (главное) {
-            главное->УстановитьЗначениеПоля(id, v);
-            ДокументИзменен = true;
-        }
+        } else if (главное)
+            главное->отметитьИзменение();
     }
+    mutable bool изменено = false; // a write changed what the parent stores
 };
 
 } // namespace
@@ -416,7 +430,7 @@ bool frmMDMulti::Сохранить(bool& closeRequest) {
                 if (k == printKey && parent.естьПоле(kMain)) parent.задать(kMain, value);
             } else if (parent.таблица && rowMain >= 1) {
                 if (const int col = графаРодителя(parent, *this, k); col > 0 && col < parent.таблица->Cols())
-                    parent.таблица->setTextMatrix(rowMain, col, value);
+                    parent.задатьЯчейку(rowMain, col, value);
             }
         }
 
@@ -426,7 +440,7 @@ bool frmMDMulti::Сохранить(bool& closeRequest) {
         if (!parent.таблица || rowMain < 1) {
             if (rowMain == -1 && qMain >= 0) parent.задать(qMain, text);
         } else
-            parent.таблица->setTextMatrix(rowMain, parent.таблица->Cols() - 1, text);
+            parent.задатьЯчейку(rowMain, parent.таблица->Cols() - 1, text);
 
         // The print texts of declarants and statements, into the parent that exists.
         if (kMain >= 0 && parent.естьПоле(kMain)) {
@@ -438,6 +452,7 @@ bool frmMDMulti::Сохранить(bool& closeRequest) {
             } else if (key == QStringLiteral("Requests_GZK_Realty") || key == QStringLiteral("StatementGKN"))
                 parent.задать(kMain, text.isEmpty() ? QString() : QStringLiteral("заявление заполнено"));
         }
+        parent.отметитьИзменение();
     }
 
     if (!warning.isEmpty())

@@ -16,6 +16,7 @@
 #include "platform/Settings.h"
 #include "platform/StatusBarEx.h"
 #include "platform/TabStrip.h"
+#include "platform/ToolBarEx.h"
 #include "platform/Twips.h"
 #include "testsupport.h"
 
@@ -24,6 +25,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -474,6 +476,57 @@ TEST_F(GridEditing, KeysOfTheTextBoxMoveTheCellCursor) {
     EXPECT_EQ(ascii, 0);
 }
 
+// Esc in the editor of a text or a list cell gives the cell back the text it
+// had and the document its modified mark; the editor goes, the table keeps the
+// focus, the next Esc changes nothing and leaving the cell rounds what was there.
+TEST_F(GridEditing, EscCancelsTheEditOfATextOrListCell) {
+    struct Case {
+        const char* table;
+        const char* column;
+        const char* before;
+        const char* typed;
+    } cases[] = {{"ЧУТочки", "ЧУX", "12147.04", "999"}, {"ИДГеоОснова", "ИДГНаружный", "", "Площадь"}};
+    activate();
+    for (const Case& c : cases)
+        for (bool modifiedBefore : {false, true}) {
+            SCOPED_TRACE(std::string(c.table) + (modifiedBefore ? " modified before" : ""));
+            const int table = НомерЗакладки(c.table);
+            showSection(qPrintable(ОписаниеПолей.Раздел.value(table)));
+            FlexGrid* g = grid(c.table);
+            ASSERT_TRUE(g && g->isVisible());
+            const int col = column(c.table, c.column);
+            g->setRows(3);
+            g->setTextMatrix(1, col, c.before);
+            ДокументИзменен = modifiedBefore;
+            auto click = [g](int row, int column) {
+                const QModelIndex cell = g->model()->index(row - 1, column - 1);
+                g->scrollTo(cell);
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
+            };
+            click(1, col);
+            QWidget* editor = QApplication::focusWidget();
+            QWidget* shownEditor = editor;
+            while (shownEditor && shownEditor != form->txtEdit && shownEditor->objectName() != "CmT")
+                shownEditor = shownEditor->parentWidget();
+            ASSERT_TRUE(shownEditor);
+            QTest::keyClick(editor, Qt::Key_End);
+            for (QChar ch : QString::fromUtf8(c.typed)) // as the keyboard of the system gives letters
+                QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            ASSERT_EQ(g->TextMatrix(1, col), QString::fromUtf8(c.before) + QString::fromUtf8(c.typed));
+            ASSERT_TRUE(ДокументИзменен);
+
+            QTest::keyClick(editor, Qt::Key_Escape);
+            EXPECT_EQ(g->TextMatrix(1, col), QString::fromUtf8(c.before));
+            EXPECT_EQ(ДокументИзменен, modifiedBefore);
+            EXPECT_TRUE(shownEditor->isHidden());
+            EXPECT_EQ(QApplication::focusWidget(), g);
+            QTest::keyClick(g, Qt::Key_Escape);
+            click(2, col);
+            EXPECT_EQ(g->TextMatrix(1, col), QString::fromUtf8(c.before));
+            EXPECT_EQ(ДокументИзменен, modifiedBefore);
+        }
+}
+
 TEST_F(GridEditing, KeysInACompoundCell) {
     activate();
     // The editor that opens says so in the status bar.
@@ -702,6 +755,41 @@ TEST_F(GridRows, DeletingRowsKeepsOneRow) {
     EXPECT_TRUE(form->УдалитьСтроку(false));
     EXPECT_EQ(table->Rows(), 3);
     EXPECT_EQ(table->TextMatrix(2, 1), "31");
+}
+
+// Rows chosen by their numbers, with Shift and a click or by a drag, go with
+// one click of "Удалить строку" and one question.
+TEST_F(GridRows, RowsChosenByTheirNumbersGoWithOneQuestion) {
+    activate();
+    QHeaderView* v = nullptr;
+    auto number = [&v](int row) {
+        return QPoint(v->width() / 2, v->sectionViewportPosition(row - 1) + v->sectionSize(row - 1) / 2);
+    };
+    QWidget* remove = form->Toolbar1->widgetForAction(form->Toolbar1->Buttons("RowDel")->action());
+    ASSERT_TRUE(remove);
+    for (bool drag : {false, true}) {
+        SCOPED_TRACE(drag ? "drag" : "shift-click");
+        fill(6);
+        v = table->verticalHeader();
+        if (drag) {
+            QTest::mousePress(v->viewport(), Qt::LeftButton, {}, number(5));
+            QTest::mouseMove(v->viewport(), number(3));
+            QTest::mouseMove(v->viewport(), number(2));
+            QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, number(2));
+        } else {
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, number(2));
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ShiftModifier, number(5));
+        }
+        dlg::script::answer(dlg::Answer::Ok);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        EXPECT_EQ(messages(),
+                  std::vector<QString>{
+                      "Удалить строки - нажмите \"Ok\", не выполнять удаление - нажмите \"Отмена\"?"});
+        EXPECT_EQ(table->Rows(), 3);
+        EXPECT_EQ(table->TextMatrix(1, 1), "11");
+        EXPECT_EQ(table->TextMatrix(2, 1), "61");
+        EXPECT_EQ(table->TextMatrix(2, 0), "2");
+    }
 }
 
 TEST_F(GridRows, DeletingCellsMovesTextPicturesAndColoursUp) {

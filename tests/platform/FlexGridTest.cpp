@@ -136,6 +136,39 @@ TEST_F(GridFixture, MouseMovesTheCellAndFixedCellsSelectWholeColumnsOrRows) {
     EXPECT_EQ(log.back(), "DblClick@2,2");
 }
 
+// Rows are selected together as the number column is clicked with Shift or
+// dragged over, from the row pressed first, in either direction.
+TEST_F(GridFixture, ShiftClickAndDragOverRowNumbersSelectARangeOfRows) {
+    QHeaderView* v = grid.verticalHeader();
+    auto number = [v](int row) {
+        return QPoint(v->width() / 2, v->sectionViewportPosition(row - 1) + v->sectionSize(row - 1) / 2);
+    };
+    auto selection = [this] {
+        return std::vector<int>{grid.Row(), grid.Col(), grid.RowSel(), grid.ColSel()};
+    };
+    const int last = grid.Cols() - 1;
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, number(2));
+    EXPECT_EQ(selection(), (std::vector<int>{2, 1, 2, last}));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ShiftModifier, number(5));
+    EXPECT_EQ(selection(), (std::vector<int>{2, 1, 5, last}));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ShiftModifier, number(1));
+    EXPECT_EQ(selection(), (std::vector<int>{2, 1, 1, last}));
+
+    // A drag from row 4 down to 5 and back up to 3.
+    QTest::mousePress(v->viewport(), Qt::LeftButton, {}, number(4));
+    EXPECT_EQ(selection(), (std::vector<int>{4, 1, 4, last}));
+    QTest::mouseMove(v->viewport(), number(5));
+    EXPECT_EQ(selection(), (std::vector<int>{4, 1, 5, last}));
+    QTest::mouseMove(v->viewport(), number(3));
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, number(3));
+    EXPECT_EQ(selection(), (std::vector<int>{4, 1, 3, last}));
+
+    // Without Shift a click selects one row again, and a move without a pressed button selects nothing.
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, number(1));
+    QTest::mouseMove(v->viewport(), number(4));
+    EXPECT_EQ(selection(), (std::vector<int>{1, 1, 1, last}));
+}
+
 TEST_F(GridFixture, KeysMoveTheCellUnlessAHandlerSwallowsThem) {
     std::vector<int> downs, presses;
     int swallow = -1;

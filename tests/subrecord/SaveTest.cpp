@@ -161,8 +161,9 @@ TEST_F(Saving, GridRowOfTheMainWindow) {
     EXPECT_TRUE(stored.contains(QStringLiteral("<Number>15</Number><Date>2003-02-01</Date>")));
     EXPECT_EQ(g->TextMatrix(1, НомерГрафы(QStringLiteral("ИДДокументы"), QStringLiteral("ИДокНаим"))),
               QStringLiteral("Договор"));
-    // No modified mark for a grid row.
-    EXPECT_FALSE(ДокументИзменен);
+    // A grid row written is a change of the plan, as a field is.
+    EXPECT_TRUE(ДокументИзменен);
+    ДокументИзменен = false;
 
     frmMDMulti* again = editor(QStringLiteral("InputData/Documents/Document06"), form.get(), table, table, 1);
     EXPECT_EQ(again->ЗначениеПоля(field(again, "InputData/Documents/Document/Date")),

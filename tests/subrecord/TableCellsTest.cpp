@@ -2,6 +2,7 @@
 // it is drawn, and Esc in a cell editor cancels that cell's edit before it
 // closes anything.
 #include "EditorFixture.h"
+#include "subrecord/EditingWindows.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -135,4 +136,83 @@ TEST_F(TableCells, EscCancelsTheCellEditThenClosesTheWindow) {
     w->NoSaveM = false;
     press(g, Qt::Key_Escape);
     EXPECT_TRUE(w->Выгружено());
+}
+
+// Tab walks the cells of a table as Enter does, Shift+Tab walks back; a
+// character typed on a cell that is not being edited starts its editing.
+TEST_F(TableCells, TabWalksTheCellsAndTypingOnACellEditsIt) {
+    frmMDMulti* w = showTable(QStringLiteral("Clients"), "Clients/Person", {900, 700});
+    ASSERT_TRUE(w);
+    FlexGrid* g = w->FG.at(id(w, "Clients/Person"));
+    ASSERT_TRUE(g);
+    g->setRows(3);
+    clickCell(w, g, 1, 1);
+    QTest::keyClicks(w->txtEdit, QStringLiteral("Petrov"));
+    QTest::keyClick(cellEditor(), Qt::Key_Tab);
+    EXPECT_EQ(g->Col(), 2);
+    ASSERT_TRUE(cellEditor());
+    QTest::keyClicks(cellEditor(), QStringLiteral("Petr"));
+    QTest::keyClick(cellEditor(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(g->Col(), 1);
+    EXPECT_EQ(g->TextMatrix(1, 1), QStringLiteral("Petrov"));
+    EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("Petr"));
+    // From the last column (the hidden one of the stored value aside) Tab goes on to the next row.
+    g->setCol(4);
+    QTest::keyClick(cellEditor(), Qt::Key_Tab);
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->Col(), 1);
+    ASSERT_TRUE(cellEditor());
+
+    // Esc leaves the cell current but not edited; a letter typed then replaces its text.
+    g->setRow(1);
+    press(cellEditor(), Qt::Key_Escape);
+    ASSERT_EQ(QApplication::focusWidget(), g);
+    w->NoSaveM = false;
+    QTest::keyClicks(g, QStringLiteral("S"));
+    EXPECT_EQ(g->TextMatrix(1, 1), QStringLiteral("S"));
+    EXPECT_EQ(QApplication::focusWidget(), w->txtEdit);
+    EXPECT_TRUE(w->NoSaveM);
+    QTest::keyClicks(w->txtEdit, QStringLiteral("idorov"));
+    EXPECT_EQ(g->TextMatrix(1, 1), QStringLiteral("Sidorov"));
+    w->NoSaveM = false;
+    w->Закрыть();
+}
+
+// The address window of a cell closed with Отмена: the table has the focus,
+// and the next key is the cell's, never a field's of the window.
+TEST_F(TableCells, AfterTheAddressWindowOfACellTheKeysStayWithTheTable) {
+    int opened = 0;
+    окнаРедактора().адрес = [&opened](frmMDMulti&, ВызовОкнаАдреса&) {
+        ++opened;
+        return false;
+    };
+    struct Restore {
+        ~Restore() { окнаРедактора().адрес = nullptr; }
+    } restore;
+    frmMDMulti* w = showTable(QStringLiteral("Clients2017"), "Clients/Organization", {1280, 720});
+    ASSERT_TRUE(w);
+    FlexGrid* g = w->FG.at(id(w, "Clients/Organization"));
+    ASSERT_TRUE(g);
+    int address = -1;
+    for (int c = 1; c < g->Cols() && address < 0; ++c)
+        if (g->TextMatrix(0, c) == QStringLiteral("Адрес")) address = c;
+    ASSERT_GT(address, 0);
+
+    clickCell(w, g, 1, address);
+    ASSERT_EQ(QApplication::focusWidget(), w->txtEdit);
+    QTest::mouseDClick(w->txtEdit, Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(QApplication::focusWidget(), g);
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_EQ(g->Col(), address);
+    // A letter on the address cell opens its window again, as it does in the cell's editor.
+    QTest::keyClicks(g, QStringLiteral("Q"));
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(QApplication::focusWidget(), g);
+    for (QLineEdit* box : w->findChildren<QLineEdit*>())
+        if (box != w->txtEdit) EXPECT_FALSE(box->text().contains(u'Q')) << box->objectName().toStdString();
+    for (QPlainTextEdit* box : w->findChildren<QPlainTextEdit*>())
+        EXPECT_FALSE(box->toPlainText().contains(u'Q')) << box->objectName().toStdString();
+    w->NoSaveM = false;
+    w->Закрыть();
 }
