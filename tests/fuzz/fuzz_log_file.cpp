@@ -39,9 +39,10 @@ void write(const QString& path, const QByteArray& bytes) {
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
 }
 
+// The log element's XML: the stored text gains a declaration the file may lack.
 std::string xmlOf(const pugi::xml_document& doc) {
     std::ostringstream out;
-    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+    doc.document_element().print(out, "", pugi::format_raw, pugi::encoding_utf8);
     return out.str();
 }
 
