@@ -15,37 +15,73 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <openssl/bio.h>
 #include <openssl/cms.h>
 #include <openssl/err.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+QString ТекстПревышенияРазмера(qint64 size) {
+    return QStringLiteral("размер файла ") + QString::number(size) +
+           QStringLiteral(" байт больше допустимых ") + QString::number(kПределФайлаОбмена / (1024 * 1024)) +
+           QStringLiteral(" МБ");
+}
+
 std::optional<QByteArray> ПрочитатьФайлБайты(const QString& path, int* errorNumber, QString* error) {
-    auto fail = [&](int number) -> std::optional<QByteArray> {
+    auto fail = [&](int number, const QString& text) -> std::optional<QByteArray> {
         if (errorNumber) *errorNumber = number;
-        if (error) *error = cp1251::errorText(number);
+        if (error) *error = text;
         return std::nullopt;
     };
     const QByteArray name = QFile::encodeName(локальныйПуть(path));
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(errno);
+    if (fd < 0) return fail(errno, cp1251::errorText(errno, true));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return fail(errno, cp1251::errorText(errno, true));
+    if (S_ISDIR(st.st_mode)) return fail(EISDIR, cp1251::errorText(EISDIR, true));
+    const qint64 size = qint64(st.st_size);
+    if (size > kПределФайлаОбмена) return fail(EFBIG, ТекстПревышенияРазмера(size));
     QByteArray bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int e = errno;
-            ::close(fd);
-            return fail(e);
+    try {
+        bytes.reserve(qsizetype(size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return fail(errno, cp1251::errorText(errno, true));
+            }
+            if (n == 0) break;
+            // A file that grew while it was read is held to the same bound.
+            if (bytes.size() + n > kПределФайлаОбмена)
+                return fail(EFBIG, ТекстПревышенияРазмера(bytes.size() + n));
+            bytes.append(buffer, n);
         }
-        if (n == 0) break;
-        bytes.append(buffer, n);
+    } catch (const std::bad_alloc&) {
+        return fail(ENOMEM, QStringLiteral("недостаточно памяти, чтобы прочитать файл размером ") +
+                                QString::number(size) + QStringLiteral(" байт"));
     }
-    ::close(fd);
     return bytes;
+}
+
+std::optional<QString> СвободноеИмяКопии(const QString& path) {
+    const FileSystemService& fs = ФайловаяСистема();
+    const QString folder = fs.GetParentFolderName(path);
+    const QString base = fs.GetBaseName(path), ext = fs.GetExtensionName(path);
+    for (int n = 1; n <= 500; ++n) {
+        const QString name = base + QStringLiteral(" (") + QString::number(n) + u')' +
+                             (ext.isEmpty() ? QString() : u'.' + ext);
+        const QString candidate = folder.isEmpty() ? name : fs.BuildPath(folder, name);
+        if (!QFileInfo::exists(локальныйПуть(candidate))) return candidate;
+    }
+    return std::nullopt;
 }
 
 bool ЗаписатьФайлБайты(const QString& path, const QByteArray& bytes, int* errorNumber, QString* error) {
@@ -72,30 +108,19 @@ void freeChain(STACK_OF(X509) * chain) {
     sk_X509_pop_free(chain, X509_free);
 }
 
-// A failure of the cryptography: OpenSSL's code and text, or ours where OpenSSL
-// has none to give.
+// What went wrong, in Russian: OpenSSL's own texts are English and its codes mean
+// nothing to the user, so each step says what failed with which file.
 struct CryptoFailure {
-    unsigned long code = 0;
     QString text;
 };
 
-CryptoFailure openSslFailure(const QString& fallback) {
-    const unsigned long code = ERR_peek_last_error();
-    CryptoFailure f;
-    f.code = code;
-    if (code != 0) {
-        char text[256];
-        ERR_error_string_n(code, text, sizeof text);
-        f.text = QString::fromUtf8(text);
-    } else {
-        f.text = fallback;
-    }
+CryptoFailure failed(const QString& text) {
     ERR_clear_error();
-    return f;
+    return {text};
 }
 
 // The message as CMS: DER as it stands, PEM, or Base64 of DER. Text that is not
-// Base64 goes to the DER reader as it is, which names what is wrong with it.
+// Base64 goes to the DER reader as it is, which refuses it.
 QByteArray messageBytes(const QByteArray& raw) {
     if (raw.isEmpty() || static_cast<unsigned char>(raw[0]) == 0x30) return raw;
     QByteArray text = raw;
@@ -117,27 +142,29 @@ QByteArray messageBytes(const QByteArray& raw) {
 struct Identity {
     Key key;
     Cert cert;
+    QString file;
 };
 
 std::optional<Identity> identity(CryptoFailure& failure) {
     const QString file = settings::get(QStringLiteral("Settings"), QStringLiteral("CertFile")).trimmed();
     if (file.isEmpty()) {
-        failure = {0, QStringLiteral("не указан файл сертификата с закрытым ключом (параметр \"CertFile\" "
-                                     "раздела \"Settings\" в настройках программы)")};
+        failure = {QStringLiteral("не указан файл сертификата с закрытым ключом (параметр \"CertFile\" "
+                                  "раздела \"Settings\" в настройках программы)")};
         return std::nullopt;
     }
-    int number = 0;
     QString error;
-    const std::optional<QByteArray> bytes = ПрочитатьФайлБайты(file, &number, &error);
+    const std::optional<QByteArray> bytes = ПрочитатьФайлБайты(file, nullptr, &error);
     if (!bytes) {
-        failure = {0, QStringLiteral("не удалось прочитать файл сертификата \"") + file +
-                          QStringLiteral("\": ") + error};
+        failure = {QStringLiteral("не удалось прочитать файл сертификата \"") + file +
+                   QStringLiteral("\": ") + error};
         return std::nullopt;
     }
+    ERR_clear_error();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes->constData());
     P12 p12(d2i_PKCS12(nullptr, &p, long(bytes->size())));
     if (!p12) {
-        failure = openSslFailure(QStringLiteral("файл сертификата не в формате PKCS#12"));
+        failure = failed(QStringLiteral("файл сертификата \"") + file +
+                         QStringLiteral("\" поврежден или не является файлом PKCS#12"));
         return std::nullopt;
     }
     auto parse = [&](const QByteArray& pass) -> std::optional<Identity> {
@@ -146,38 +173,42 @@ std::optional<Identity> identity(CryptoFailure& failure) {
         STACK_OF(X509)* chain = nullptr;
         if (PKCS12_parse(p12.get(), pass.constData(), &key, &cert, &chain) != 1) return std::nullopt;
         freeChain(chain);
-        return Identity{Key(key), Cert(cert)};
+        if (!key || !cert) {
+            EVP_PKEY_free(key);
+            X509_free(cert);
+            return std::nullopt;
+        }
+        return Identity{Key(key), Cert(cert), file};
     };
     // A file without a pass phrase opens at once; otherwise the user types it.
     if (PKCS12_verify_mac(p12.get(), nullptr, 0) == 1 || PKCS12_verify_mac(p12.get(), "", 0) == 1) {
         if (auto id = parse(QByteArray())) return id;
+        failure = failed(QStringLiteral("в файле сертификата \"") + file +
+                         QStringLiteral("\" нет закрытого ключа с сертификатом или он поврежден"));
+        return std::nullopt;
     }
     ERR_clear_error();
     const std::optional<QString> pass = dlg::password(
         QStringLiteral("Введите пароль закрытого ключа из файла \"") + file + QStringLiteral("\":"),
         QStringLiteral("Расшифрование файла"));
     if (!pass) {
-        failure = {0, QStringLiteral("пароль закрытого ключа не введен")};
+        failure = {QStringLiteral("пароль закрытого ключа не введен")};
         return std::nullopt;
     }
     QByteArray utf8 = pass->toUtf8();
-    std::optional<Identity> id = parse(utf8);
+    const bool macFits = PKCS12_verify_mac(p12.get(), utf8.constData(), int(utf8.size())) == 1;
+    std::optional<Identity> id = macFits ? parse(utf8) : std::nullopt;
     OPENSSL_cleanse(utf8.data(), size_t(utf8.size()));
-    if (!id) failure = openSslFailure(QStringLiteral("неверный пароль закрытого ключа"));
+    if (!id)
+        failure =
+            failed(macFits ? QStringLiteral("в файле сертификата \"") + file +
+                                 QStringLiteral("\" нет закрытого ключа с сертификатом или он поврежден")
+                           : QStringLiteral("неверный пароль закрытого ключа из файла \"") + file + u'"');
     return id;
 }
 
 QString cryptoText(const QString& source, const CryptoFailure& f) {
-    return QStringLiteral("Для  расшифрования файла \"") + source +
-           QStringLiteral("\" используется стандартная библиотека CAPICOM, в которой произошла ошибка при "
-                          "расшифровании файла: ") +
-           QString::number(f.code) + u' ' + f.text;
-}
-
-QString runTimeText(const QString& source, int number, const QString& text) {
-    return QStringLiteral("Во время операции расшифрования файла \"") + source +
-           QStringLiteral("\" произошла непредвиденная ошибка: ") + QString::number(number) + u' ' + text +
-           QStringLiteral(". Проверьте, расшифрован ли файл.");
+    return QStringLiteral("Файл \"") + source + QStringLiteral("\" не расшифрован: ") + f.text + u'.';
 }
 
 } // namespace
@@ -188,28 +219,36 @@ QString РасшифроватьФайл(const QString& source, const QString& t
     if (!message.isEmpty()) {
         raw = message.toLatin1();
     } else {
-        int number = 0;
         QString error;
-        const std::optional<QByteArray> bytes = ПрочитатьФайлБайты(source, &number, &error);
-        if (!bytes) return runTimeText(source, number, error);
+        const std::optional<QByteArray> bytes = ПрочитатьФайлБайты(source, nullptr, &error);
+        if (!bytes)
+            return QStringLiteral("Не удалось прочитать файл \"") + source + QStringLiteral("\": ") + error +
+                   u'.';
         raw = *bytes;
     }
     const QByteArray der = messageBytes(raw);
     const auto* p = reinterpret_cast<const unsigned char*>(der.constData());
     Cms cms(d2i_CMS_ContentInfo(nullptr, &p, long(der.size())));
-    if (!cms) return cryptoText(source, openSslFailure(QStringLiteral("данные не являются сообщением CMS")));
+    if (!cms || OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_enveloped)
+        return cryptoText(source,
+                          failed(der.isEmpty() ? QStringLiteral("файл пуст")
+                                               : QStringLiteral("содержимое не является зашифрованным "
+                                                                "сообщением (CMS) или повреждено")));
     CryptoFailure failure;
     const std::optional<Identity> id = identity(failure);
     if (!id) return cryptoText(source, failure);
     Bio out(BIO_new(BIO_s_mem()));
     if (!out || CMS_decrypt(cms.get(), id->key.get(), id->cert.get(), nullptr, out.get(), CMS_BINARY) != 1)
-        return cryptoText(source, openSslFailure(QStringLiteral("сообщение не удалось расшифровать")));
+        return cryptoText(source,
+                          failed(QStringLiteral("сообщение зашифровано не для сертификата из файла \"") +
+                                 id->file + QStringLiteral("\" или повреждено")));
     char* data = nullptr;
     const long size = BIO_get_mem_data(out.get(), &data);
     const QByteArray plain(data, qsizetype(size));
-    int number = 0;
     QString error;
-    if (!ЗаписатьФайлБайты(target, plain, &number, &error)) return runTimeText(source, number, error);
+    if (!ЗаписатьФайлБайты(target, plain, nullptr, &error))
+        return QStringLiteral("Файл \"") + source + QStringLiteral("\" расшифрован, но записать файл \"") +
+               target + QStringLiteral("\" не удалось: ") + error + u'.';
     return QStringLiteral("Файл \"") + source +
            QStringLiteral("\" успешно расшифрован и сохранен в файл \"") + target + QStringLiteral("\".");
 }
@@ -251,7 +290,10 @@ QString РасшифроватьФайлДиалог(QString& path, bool quiet, 
 
     QString target = path;
     if (target.right(4).compare(QLatin1String(".enc"), Qt::CaseInsensitive) == 0) target.chop(4);
-    if (fs.FileExists(target)) {
+    // The source is never overwritten by its own plain text, and a quiet call
+    // overwrites nothing: both take a free copy name without asking.
+    bool copy = target == path || quiet;
+    if (!copy && QFileInfo::exists(локальныйПуть(target))) {
         const dlg::Answer a = dlg::message(
             QStringLiteral("Файл \"") + target +
                 QStringLiteral("\" уже существует. \"Да\" - сохранить копию, \"Нет\" - перезаписать "
@@ -259,20 +301,20 @@ QString РасшифроватьФайлДиалог(QString& path, bool quiet, 
             dlg::Buttons::YesNoCancel, dlg::Icon::Question);
         if (a == dlg::Answer::Cancel || a == dlg::Answer::None)
             return quiet ? QStringLiteral("Расшифровка отменена.") : QString();
-        if (a == dlg::Answer::Yes) {
-            const QString folder = fs.GetParentFolderName(target);
-            const QString base = fs.GetBaseName(target);
-            const QString ext = fs.GetExtensionName(target);
-            QString free;
-            for (int n = 1; n <= 500 && free.isEmpty(); ++n) {
-                const QString name = base + QStringLiteral(" (") + QString::number(n) + u')' +
-                                     (ext.isEmpty() ? QString() : u'.' + ext);
-                const QString candidate = folder.isEmpty() ? name : fs.BuildPath(folder, name);
-                if (!QFileInfo::exists(локальныйПуть(candidate))) free = candidate;
-            }
-            if (free.isEmpty()) return QString();
-            target = free;
+        copy = a == dlg::Answer::Yes;
+    }
+    if (copy && QFileInfo::exists(локальныйПуть(target))) {
+        const std::optional<QString> free = СвободноеИмяКопии(target);
+        if (!free) {
+            const QString text =
+                QStringLiteral("Файл \"") + path + QStringLiteral("\" не расшифрован: в папке \"") +
+                fs.GetParentFolderName(target) + QStringLiteral("\" заняты все имена копий файла \"") +
+                fs.GetFileName(target) + QStringLiteral("\", от (1) до (500).");
+            if (quiet) return text;
+            dlg::warning(text);
+            return QString();
         }
+        target = *free;
     }
     const QString result = РасшифроватьФайл(path, target, message);
     if (quiet) return result;

@@ -2,7 +2,9 @@
 
 #include "core/XmlFragment.h"
 #include "core/XmlPaths.h"
+#include "exchange/Envelope.h"
 #include "exchange/LogFile.h"
+#include "exchange/Password.h"
 #include "exchange/Secrets.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
@@ -86,20 +88,68 @@ bool parse(pugi::xml_document& doc, const QString& text) {
 
 enum class Reading { NoFile, Read, CannotOpen, Corrupt };
 
-// The stored log in `doc` (which is left empty unless the file was read).
-Reading readStored(pugi::xml_document& doc, QString* text) {
+const QString kUnavailable = QStringLiteral("Функции отправки запросов на портал Росреестра недоступны.");
+
+// Why the stored file could not be read, in the user's words, naming the file.
+QString whyUnsealed(ОтказРаспечатывания why, const QString& log) {
+    const QString key = ФайлСекретаПаролей();
+    switch (why) {
+    case ОтказРаспечатывания::НетСекрета:
+        return QStringLiteral("Журнал обмена \"") + log + QStringLiteral("\" зашифрован ключом из файла \"") +
+               key +
+               QStringLiteral("\", а этого файла больше нет. Без него журнал не прочитать: сведения об "
+                              "отправленных пакетах из него утрачены.\nЧтобы начать новый журнал, удалите "
+                              "или переместите файл \"") +
+               log + QStringLiteral("\".");
+    case ОтказРаспечатывания::СекретНеЧитается:
+        return QStringLiteral("Не удалось прочитать файл ключа \"") + key +
+               QStringLiteral("\", которым зашифрован журнал обмена \"") + log +
+               QStringLiteral("\": нет прав на чтение.");
+    case ОтказРаспечатывания::СекретПоврежден:
+        return QStringLiteral("Файл ключа \"") + key +
+               QStringLiteral("\", которым зашифрован журнал обмена \"") + log +
+               QStringLiteral("\", поврежден: журнал не прочитать.");
+    case ОтказРаспечатывания::НеЗапечатано:
+        return QStringLiteral("Файл журнала обмена \"") + log +
+               QStringLiteral("\" поврежден: в нем нет зашифрованного журнала.");
+    case ОтказРаспечатывания::НеОткрывается:
+    case ОтказРаспечатывания::Нет:
+        break;
+    }
+    return QStringLiteral("Журнал обмена \"") + log + QStringLiteral("\" не открывается ключом из файла \"") +
+           key +
+           QStringLiteral("\": журнал поврежден или зашифрован другим ключом (например, ключ был утерян и "
+                          "создан заново). Прочитать его больше нельзя.\nЧтобы начать новый журнал, удалите "
+                          "или переместите файл \"") +
+           log + QStringLiteral("\".");
+}
+
+// The stored log in `doc` (which is left empty unless the file was read); what
+// went wrong, for the user, in *problem.
+Reading readStored(pugi::xml_document& doc, QString* text, QString* problem = nullptr) {
     doc.reset();
     const QString path = ФайлЖурнала();
     const QFileInfo info(path);
     if (!info.exists() || info.size() == 0) return Reading::NoFile;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return Reading::CannotOpen;
-    const QString sealed = QString::fromLatin1(f.readAll());
-    if (f.error() != QFileDevice::NoError) return Reading::CannotOpen;
-    const QString plain = РасшифроватьМодульОтправки(sealed);
-    if (plain == QLatin1String("N")) return Reading::CannotOpen;
+    QString error;
+    const std::optional<QByteArray> bytes = ПрочитатьФайлБайты(path, nullptr, &error);
+    if (!bytes) {
+        if (problem)
+            *problem = QStringLiteral("Не удалось прочитать файл журнала обмена \"") + path +
+                       QStringLiteral("\": ") + error + u'.';
+        return Reading::CannotOpen;
+    }
+    ОтказРаспечатывания why = ОтказРаспечатывания::Нет;
+    const QString plain = РасшифроватьМодульОтправки(QString::fromLatin1(*bytes), &why);
+    if (why != ОтказРаспечатывания::Нет) {
+        if (problem) *problem = whyUnsealed(why, path);
+        return Reading::CannotOpen;
+    }
     if (!parse(doc, plain) || !hasExpectedRoot(doc)) {
         doc.reset();
+        if (problem)
+            *problem = QStringLiteral("Файл журнала обмена \"") + path +
+                       QStringLiteral("\" поврежден: в нем нет журнала, который программа может прочитать.");
         return Reading::Corrupt;
     }
     if (text) *text = plain;
@@ -118,20 +168,15 @@ void tellOnce(const QString& message) {
 void СоздатьЖурнал(pugi::xml_document& doc, bool mainLog) {
     doc.reset();
     if (mainLog) {
-        QString text;
-        switch (readStored(doc, &text)) {
+        QString text, problem;
+        switch (readStored(doc, &text, &problem)) {
         case Reading::Read:
             remember(text);
             stored().toldFailure.clear();
             return;
         case Reading::CannotOpen:
-            tellOnce(QStringLiteral("Не удалось открыть модуль отправки. Возможно, не установлена или "
-                                    "неправильно установлена библиотека CAPICOM.dll.\n"
-                                    "Функции отправки запросов на портал Росреестра недоступны."));
-            return;
         case Reading::Corrupt:
-            tellOnce(QStringLiteral("Поврежден файл модуля отправки. Функции отправки запросов на портал "
-                                    "Росреестра недоступны.\nПопробуйте закрыть и снова открыть программу."));
+            tellOnce(problem + u'\n' + kUnavailable);
             return;
         case Reading::NoFile:
             break;
@@ -244,11 +289,10 @@ bool СохранитьЖурнал(bool mainLog) {
     const std::optional<QString> sealed = ЗашифроватьМодульОтправки(text);
     if (!sealed) return false;
     if (QFileInfo::exists(path)) {
-        QFile old(path);
-        if (!old.open(QIODevice::ReadOnly)) return false;
-        const QByteArray previous = old.readAll();
+        const std::optional<QByteArray> previous = ПрочитатьФайлБайты(path);
+        if (!previous) return false;
         cp1251::AtomicFile copy(КопияФайлаЖурнала(), 0600);
-        copy.write(previous.constData(), previous.size());
+        copy.write(previous->constData(), previous->size());
         if (!copy.commit()) return false;
     }
     const QByteArray bytes = sealed->toLatin1();

@@ -11,6 +11,8 @@
 #include "platform/FileSystem.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <cstring>
 
 namespace {
@@ -72,13 +74,50 @@ struct Описание {
     return d;
 }
 
-// A name that stays inside the folder of received documents and that the
-// file system can take.
+// Controls of either code range and the marks that turn the direction of the
+// text, which would show a name other than the file's real one.
+bool управляющий(char16_t c) {
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x061c || c == 0x200e || c == 0x200f ||
+           (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// A name that stays inside the folder of received documents, that the file
+// system can take and that shows as what it is.
 bool имяГодится(const QString& name) {
     if (name.trimmed().isEmpty() || name.contains(QStringLiteral(".."))) return false;
     for (QChar c : name)
-        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+        if (c == u'/' || c == u'\\' || управляющий(c.unicode())) return false;
     return true;
+}
+
+// The names a save of the document may write: its own, the name without ".enc"
+// that the decryption writes, and the copies " (n)" of both.
+bool имяСохранения(const QString& name, const QString& fileName) {
+    const FileSystemService& fs = ФайловаяСистема();
+    QStringList own{fileName};
+    if (fileName.right(4).compare(QLatin1String(".enc"), Qt::CaseInsensitive) == 0)
+        own << fileName.chopped(4);
+    for (const QString& o : own) {
+        if (name == o) return true;
+        const QString base = fs.GetBaseName(o), ext = fs.GetExtensionName(o);
+        const QString tail = ext.isEmpty() ? QStringLiteral(")") : QStringLiteral(").") + ext;
+        if (!name.startsWith(base + QStringLiteral(" (")) || !name.endsWith(tail)) continue;
+        const QStringView n =
+            QStringView(name).mid(base.size() + 2, name.size() - base.size() - 2 - tail.size());
+        bool ok = false;
+        const int number = n.toInt(&ok);
+        if (ok && number >= 1 && number <= 500 && QString::number(number) == n) return true;
+    }
+    return false;
+}
+
+// Temporary files that an earlier save of this document left when it was cut
+// short ("<name>.tmp", the shared writer's): a later save removes them.
+void убратьСтарыеВременные(const QString& folder, const QString& fileName) {
+    const QDir dir(folder);
+    for (const QString& entry :
+         dir.entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden | QDir::System))
+        if (имяСохранения(entry.chopped(4), fileName)) QFile::remove(dir.filePath(entry));
 }
 
 void задатьАтрибут(pugi::xml_node e, const char* name, const QString& value) {
@@ -162,24 +201,20 @@ QString СохранитьПолученныйДокумент(pugi::xml_node de
         if (a == dlg::Answer::None) return {};
         if (a == dlg::Answer::Cancel) overwriteAll = true;
         if (a == dlg::Answer::Yes) {
-            const QString base = fs.GetBaseName(fileName), ext = fs.GetExtensionName(fileName);
-            int n = 1;
-            for (; n <= 500; ++n) {
-                target = fs.BuildPath(folder, base + QStringLiteral(" (") + QString::number(n) + u')' +
-                                                  (ext.isEmpty() ? QString() : u'.' + ext));
-                if (!fs.FileExists(target)) break;
-            }
-            if (n > 500) {
+            const std::optional<QString> free = СвободноеИмяКопии(target);
+            if (!free) {
                 ошибкаСохранения(
                     kFileExists,
                     QStringLiteral("Нет свободного имени для копии файла \"%1\".").arg(fileName));
                 return {};
             }
+            target = *free;
         }
     }
+    убратьСтарыеВременные(folder, fileName);
     QString error;
     if (!cp1251::writeFileAtomically(target, bytes, &error)) {
-        ошибкаСохранения(kAccessError, error);
+        ошибкаСохранения(kAccessError, QStringLiteral("Файл \"%1\" не записан: %2.").arg(target, error));
         return {};
     }
     const QString result =

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <array>
+#include <climits>
 #include <map>
 #include <mutex>
 #include <openssl/crypto.h>
@@ -21,12 +22,17 @@ const QString kPrefix = QStringLiteral("v1:");
 using Key = std::array<unsigned char, kKey>;
 
 // The secret of the file; none when it is missing, cannot be read or is not
-// the secret this program makes. With `make`, a missing one is made first.
-std::optional<QByteArray> секрет(bool make) {
+// the secret this program makes (the reason in *why). With `make`, a missing
+// one is made first.
+std::optional<QByteArray> секрет(bool make, ОтказРаспечатывания* why = nullptr) {
+    auto fail = [why](ОтказРаспечатывания reason) -> std::optional<QByteArray> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
     const QString path = ФайлСекретаПаролей();
     QFile f(path);
     if (!f.exists()) {
-        if (!make) return std::nullopt;
+        if (!make) return fail(ОтказРаспечатывания::НетСекрета);
         QByteArray bytes(kSecret, '\0');
         if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), kSecret) != 1) return std::nullopt;
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -37,9 +43,10 @@ std::optional<QByteArray> секрет(bool make) {
         // Another start of the program may have made it meanwhile: that one is read.
         if (!made && !f.exists()) return std::nullopt;
     }
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!f.open(QIODevice::ReadOnly)) return fail(ОтказРаспечатывания::СекретНеЧитается);
     QByteArray bytes = f.read(kSecret + 1);
-    if (bytes.size() != kSecret) return std::nullopt;
+    if (f.error() != QFileDevice::NoError) return fail(ОтказРаспечатывания::СекретНеЧитается);
+    if (bytes.size() != kSecret) return fail(ОтказРаспечатывания::СекретПоврежден);
     return bytes;
 }
 
@@ -144,20 +151,27 @@ std::optional<QString> Запечатать(const QByteArray& plain, КлючЗ�
     return kPrefix + QString::fromLatin1(out.toBase64());
 }
 
-std::optional<QByteArray> Распечатать(const QString& sealed) {
+std::optional<QByteArray> Распечатать(const QString& sealed, ОтказРаспечатывания* why) {
+    auto fail = [why](ОтказРаспечатывания reason) -> std::optional<QByteArray> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    if (why) *why = ОтказРаспечатывания::Нет;
     QStringView text = sealed;
     if (text.startsWith(kPrefix)) text = text.mid(kPrefix.size());
     const auto decoded =
         QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded) return std::nullopt;
+    if (!decoded) return fail(ОтказРаспечатывания::НеЗапечатано);
     const QByteArray& in = *decoded;
-    if (in.size() < kSalt + kNonce + kTag) return std::nullopt;
+    // The cipher takes an int length: a larger value is no value this program sealed.
+    if (in.size() < kSalt + kNonce + kTag || in.size() > qsizetype(INT_MAX))
+        return fail(ОтказРаспечатывания::НеЗапечатано);
     const auto* p = reinterpret_cast<const unsigned char*>(in.data());
     const int size = int(in.size()) - kSalt - kNonce - kTag;
-    const std::optional<QByteArray> secret = секрет(false);
+    const std::optional<QByteArray> secret = секрет(false, why);
     if (!secret) return std::nullopt;
     std::optional<Key> key = deriveKey(*secret, p, true);
-    if (!key) return std::nullopt;
+    if (!key) return fail(ОтказРаспечатывания::НеОткрывается);
     QByteArray plain(size, '\0');
     Context c;
     int len = 0;
@@ -172,7 +186,7 @@ std::optional<QByteArray> Распечатать(const QString& sealed) {
     OPENSSL_cleanse(key->data(), key->size());
     if (!ok) {
         OPENSSL_cleanse(plain.data(), size_t(plain.size()));
-        return std::nullopt;
+        return fail(ОтказРаспечатывания::НеОткрывается);
     }
     return plain;
 }
@@ -197,10 +211,11 @@ std::optional<QString> ЗашифроватьМодульОтправки(const 
     return sealed;
 }
 
-QString РасшифроватьМодульОтправки(const QString& text) {
+QString РасшифроватьМодульОтправки(const QString& text, ОтказРаспечатывания* why) {
+    if (why) *why = ОтказРаспечатывания::Нет;
     if (text.isEmpty()) return QString();
     const QString sealed = text.trimmed();
-    const std::optional<QByteArray> plain = Распечатать(sealed);
+    const std::optional<QByteArray> plain = Распечатать(sealed, why);
     if (!plain) return QStringLiteral("N");
     if (sealed.startsWith(kPrefix)) adoptSaltOfRun(sealed);
     return cp1251::decode(*plain);

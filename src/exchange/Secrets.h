@@ -19,13 +19,25 @@ enum class КлючЗапечатывания {
 // The sealed text; nothing when the secret cannot be had or the cipher fails.
 // The secret is made on the first sealing when there is none.
 std::optional<QString> Запечатать(const QByteArray& plain, КлючЗапечатывания key = КлючЗапечатывания::Новый);
+// Why a sealed text could not be opened.
+enum class ОтказРаспечатывания {
+    Нет,
+    НетСекрета,       // the secret's file is missing
+    СекретНеЧитается, // it is there but cannot be read
+    СекретПоврежден,  // it holds no secret of this program
+    НеЗапечатано,     // the text is no sealed value (not Base64, too short)
+    НеОткрывается,    // damaged, or sealed under another secret
+};
+
 // The bytes of a sealed text; nothing for a text that is no value sealed under
-// the user's secret (damaged, sealed elsewhere, secret missing). A text
-// without the "v1:" prefix is read as the bare Base64 that older values kept.
-std::optional<QByteArray> Распечатать(const QString& sealed);
+// the user's secret (damaged, sealed elsewhere, secret missing), with the
+// reason in *why. A text without the "v1:" prefix is read as the bare Base64
+// that older values kept.
+std::optional<QByteArray> Распечатать(const QString& sealed, ОтказРаспечатывания* why = nullptr);
 
 // The stored exchange log's text, in Windows-1251 with character references for
 // what the code page lacks, sealed with the per-run key; nothing on failure.
 std::optional<QString> ЗашифроватьМодульОтправки(const QString& text);
-// The text of a stored exchange log; "" for "", "N" when it cannot be opened.
-QString РасшифроватьМодульОтправки(const QString& text);
+// The text of a stored exchange log; "" for "", "N" when it cannot be opened
+// (the reason in *why).
+QString РасшифроватьМодульОтправки(const QString& text, ОтказРаспечатывания* why = nullptr);

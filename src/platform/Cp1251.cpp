@@ -243,7 +243,7 @@ bool AtomicFile::finish(bool replace, QString* error) {
     return false;
 }
 
-QString errorText(int number) {
+QString errorText(int number, bool reading) {
     switch (number) {
     case ENOSPC:
     case EDQUOT:
@@ -251,18 +251,26 @@ QString errorText(int number) {
         return QStringLiteral("на диске недостаточно места");
     case EACCES:
     case EPERM:
-        return QStringLiteral("нет прав на запись");
+        return reading ? QStringLiteral("нет прав на чтение") : QStringLiteral("нет прав на запись");
+    case ENAMETOOLONG:
+        return QStringLiteral("слишком длинное имя файла");
+    case ELOOP:
+        return QStringLiteral("путь замкнут ссылками сам на себя");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("открыто слишком много файлов");
     case EROFS:
         return QStringLiteral("диск доступен только для чтения");
     case ENOENT:
     case ENOTDIR:
-        return QStringLiteral("папка не найдена");
+        return reading ? QStringLiteral("файл не найден") : QStringLiteral("папка не найдена");
     case EISDIR:
         return QStringLiteral("на месте файла папка");
     case EIO:
         return QStringLiteral("ошибка ввода-вывода");
     default:
-        return QString::fromLocal8Bit(std::strerror(number));
+        // The system's own text is English: the user gets its number.
+        return QStringLiteral("системная ошибка ") + QString::number(number);
     }
 }
 

@@ -68,8 +68,9 @@ class AtomicFile {
     bool readOnly_ = false;
     bool finish(bool replace, QString* error);
 };
-// A system error number as the program tells it (Russian for the usual ones).
-QString errorText(int number);
+// A system error number as the program tells it (Russian for the usual ones),
+// of a write or, with `reading`, of a read.
+QString errorText(int number, bool reading = false);
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 QString temporaryPathOf(const QString& path);
 

@@ -1,5 +1,6 @@
 #include "windows/Mail.h"
 
+#include "exchange/Envelope.h"
 #include "exchange/Password.h"
 #include "mainwindow/FieldRules.h"
 #include "platform/FileSystem.h"
@@ -14,10 +15,12 @@
 #include <atomic>
 #include <cerrno>
 #include <curl/curl.h>
+#include <deque>
 #include <iconv.h>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 #include <zip.h>
 
 namespace {
@@ -83,11 +86,6 @@ QByteArray headerWord(const QString& text) {
     return result;
 }
 
-bool readable(const QString& path) {
-    QFile f(path);
-    return QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly);
-}
-
 struct Curl {
     CURL* h = curl_easy_init();
     curl_slist* recipients = nullptr;
@@ -150,8 +148,27 @@ QString НедостающаяНастройкаПочты(const Настрой�
 }
 
 int ОтправитьПисьмо(const НастройкиПочты& s, const QString& MailTo, const QString& MailSubject,
-                    const QString& MailText, const QStringList& MailAttachment) {
+                    const QString& MailText, const QStringList& MailAttachment, QString* unreadable) {
     if (s.smtpserver.isEmpty() || s.sendusername.isEmpty() || s.sendpassword.isEmpty()) return kПочтаНетСвязи;
+    // Every attachment is read before the server is reached: one that cannot be
+    // read stops the message, so what goes out is whole and reported as sent.
+    struct Attachment {
+        QString path;
+        QByteArray bytes;
+    };
+    std::vector<Attachment> files;
+    for (const QString& path : MailAttachment) {
+        if (path.isEmpty()) continue;
+        QString error;
+        std::optional<QByteArray> bytes = ПрочитатьФайлБайты(path, nullptr, &error);
+        if (!bytes) {
+            if (unreadable)
+                *unreadable = QStringLiteral("Не удалось прочитать приложенный файл \"") + path +
+                              QStringLiteral("\": ") + error + u'.';
+            return kПочтаВложениеНедоступно;
+        }
+        files.push_back({path, std::move(*bytes)});
+    }
     static std::once_flag init;
     std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     int port = 25;
@@ -206,20 +223,10 @@ int ОтправитьПисьмо(const НастройкиПочты& s, const 
     curl_mime_type(text, ("text/plain; charset=" + body.charset).constData());
     curl_mime_encoder(text, "base64");
 
-    int result = kПочтаОтправлена;
-    for (const QString& path : MailAttachment) {
-        if (path.isEmpty()) continue;
-        if (!readable(path)) {
-            result = kПочтаВложениеНедоступно;
-            continue;
-        }
+    for (const Attachment& a : files) {
         curl_mimepart* part = curl_mime_addpart(c.mime);
-        const QByteArray local = QFile::encodeName(path);
-        if (curl_mime_filedata(part, local.constData()) != CURLE_OK) {
-            result = kПочтаВложениеНедоступно;
-            continue;
-        }
-        curl_mime_filename(part, headerWord(QFileInfo(path).fileName()).constData());
+        curl_mime_data(part, a.bytes.constData(), size_t(a.bytes.size()));
+        curl_mime_filename(part, headerWord(QFileInfo(a.path).fileName()).constData());
         curl_mime_type(part, "application/octet-stream");
         curl_mime_encoder(part, "base64");
     }
@@ -229,8 +236,7 @@ int ОтправитьПисьмо(const НастройкиПочты& s, const 
     const CURLcode code = curl_easy_perform(c.h);
     long response = 0;
     curl_easy_getinfo(c.h, CURLINFO_RESPONSE_CODE, &response);
-    const int sent = resultOf(code, response);
-    return sent != kПочтаОтправлена ? sent : result;
+    return resultOf(code, response);
 }
 
 int Send_Mail(const QString& MailTo, const QString& MailSubject, const QString& MailText,
@@ -240,6 +246,54 @@ int Send_Mail(const QString& MailTo, const QString& MailSubject, const QString& 
     return ОтправитьПисьмо(s, MailTo, MailSubject, MailText, MailAttachment);
 }
 
+namespace {
+
+// Characters a local part may hold besides letters and digits (RFC 5322 atext, and the dot).
+bool localSpecial(char16_t u) {
+    return QStringView(u"!#$%&'*+/=?^_`{|}~-.").contains(QChar(u));
+}
+
+bool letterOrDigit(QChar c) {
+    return c.isLetter() || (c >= u'0' && c <= u'9') || c.category() == QChar::Mark_NonSpacing ||
+           c.category() == QChar::Mark_SpacingCombining;
+}
+
+// The reason text for one address (trimmed, lower-cased); "" when it is valid.
+// A local part of letters, digits and the specials of mail addresses; one "@";
+// a domain of labels of letters, digits and inner hyphens, in any script, whose
+// last label, of two letters or more, is the top-level domain.
+QString addressProblem(const QString& r) {
+    if (r.size() < 6) return QStringLiteral(": Слишком короткая!");
+    for (QChar c : r)
+        if (!letterOrDigit(c) && c != u'@' && !localSpecial(c.unicode()))
+            return QStringLiteral(": Встречаются невалидные символы!");
+    const qsizetype at = r.indexOf(u'@');
+    if (at < 0 || r.indexOf(u'.', at + 1) < 0) return QStringLiteral(": Отсутствуют @ или .!");
+    if (r.indexOf(u'@', at + 1) >= 0) return QStringLiteral(": Очень много @!");
+    const QStringView local = QStringView(r).left(at), domain = QStringView(r).mid(at + 1);
+    const QString invalid = QStringLiteral(": Невалидная электронная почта!");
+    if (local.isEmpty() || local.startsWith(u'.') || local.endsWith(u'.') || local.contains(u".."))
+        return invalid;
+    const QList<QStringView> labels = domain.split(u'.');
+    for (const QStringView label : labels) {
+        if (label.isEmpty() || label.startsWith(u'-') || label.endsWith(u'-') || label.size() > 63)
+            return invalid;
+        for (QChar c : label)
+            if (!letterOrDigit(c) && c != u'-') return QStringLiteral(": Встречаются невалидные символы!");
+    }
+    const QStringView top = labels.last();
+    if (top.size() < 2) return QStringLiteral(": Суффикс слишком короткий!");
+    // The top-level domain is letters, or its ASCII form ("xn--p1ai" for "рф").
+    if (!top.startsWith(u"xn--"))
+        for (QChar c : top)
+            if (!c.isLetter() && c.category() != QChar::Mark_NonSpacing &&
+                c.category() != QChar::Mark_SpacingCombining)
+                return invalid;
+    return QString();
+}
+
+} // namespace
+
 bool IsValidEmailAddress(const QString& strEmailIn, QString& sReason) {
     QString list = strEmailIn;
     if (list.endsWith(u';')) list.chop(1);
@@ -247,41 +301,9 @@ bool IsValidEmailAddress(const QString& strEmailIn, QString& sReason) {
     bool valid = false;
     for (const QString& address : list.split(u';')) {
         const QString r = address.trimmed().toLower();
-        valid = false;
-        const qsizetype at = r.indexOf(u'@');
-        const qsizetype lastDot = r.lastIndexOf(u'.');
-        auto allowed = [](QChar c) {
-            const char16_t u = c.unicode();
-            return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || u == '@' || u == '.' || u == '_' ||
-                   u == '+' || u == '-';
-        };
-        bool badChar = false;
-        for (QChar c : r)
-            if (!allowed(c)) badChar = true;
-        // "?*@?*.*?": a character before the "@", one between it and a later ".", one after that ".".
-        const bool shaped = at >= 1 && r.indexOf(u'.', at + 2) >= 0 && r.indexOf(u'.', at + 2) < r.size() - 1;
-        QString reason;
-        if (r.size() <= 6)
-            reason = QStringLiteral(": Слишком короткая!");
-        else if (badChar)
-            reason = QStringLiteral(": Встречаются невалидные символы!");
-        else if (at < 0 || r.indexOf(u'.', at + 1) < 0)
-            reason = QStringLiteral(": Отсутствуют @ или .!");
-        else if (r.count(u'@') >= 2)
-            reason = QStringLiteral(": Очень много @!");
-        else if (r.endsWith(u'@') || r.endsWith(u'.') || r.startsWith(u'@') || r.startsWith(u'.') ||
-                 r.contains(QStringLiteral("..")) || !shaped)
-            reason = QStringLiteral(": Невалидная электронная почта!");
-        else if (r.size() - lastDot - 1 >= 4)
-            reason = QStringLiteral(": Суффикс слишком длинный!");
-        else if (r.size() - lastDot - 1 < 2)
-            reason = QStringLiteral(": Суффикс слишком короткий!");
-        if (reason.isEmpty()) {
-            sReason.clear();
-            valid = true;
-        } else {
-            sReason = r + reason;
-        }
+        const QString reason = addressProblem(r);
+        valid = reason.isEmpty();
+        sReason = valid ? QString() : r + reason;
     }
     return valid;
 }
@@ -292,28 +314,35 @@ void УстановитьПочтуДляТеста(int port, const QString& caF
     hook().caFile = caFile;
 }
 
-bool ЗаписатьАрхив(const QString& zipPath, const QStringList& files) {
+bool ЗаписатьАрхив(const QString& zipPath, const QStringList& files, std::vector<ФайлВложения>* packed) {
+    // The files are read first, so that what is packed is exactly what the list says.
+    std::deque<QByteArray> contents;
+    std::vector<ФайлВложения> list;
+    for (const QString& path : files) {
+        std::optional<QByteArray> bytes = ПрочитатьФайлБайты(path);
+        if (!bytes) continue;
+        const QString entry = QFileInfo(path).fileName();
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (QFileInfo(list[i].путь).fileName() == entry) {
+                list.erase(list.begin() + qsizetype(i));
+                contents.erase(contents.begin() + qsizetype(i));
+                break;
+            }
+        list.push_back({path, qint64(bytes->size())});
+        contents.push_back(std::move(*bytes));
+    }
+    if (packed) packed->clear();
+    if (list.empty()) return false;
     const QByteArray name = QFile::encodeName(zipPath);
     int error = 0;
     zip_t* z = zip_open(name.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!z) return false;
     bool ok = true;
-    for (const QString& path : files) {
-        if (!readable(path)) continue;
-        const QByteArray local = QFile::encodeName(path);
-        const QByteArray entry = QFileInfo(path).fileName().toUtf8();
-        zip_source_t* src = zip_source_file(z, local.constData(), 0, -1);
-        if (!src) {
-            ok = false;
-            break;
-        }
-        const zip_int64_t existing = zip_name_locate(z, entry.constData(), 0);
-        zip_int64_t index = existing;
-        if (existing >= 0) {
-            if (zip_file_replace(z, zip_uint64_t(existing), src, ZIP_FL_ENC_UTF_8) < 0) index = -1;
-        } else {
-            index = zip_file_add(z, entry.constData(), src, ZIP_FL_ENC_UTF_8);
-        }
+    for (std::size_t i = 0; i < list.size() && ok; ++i) {
+        const QByteArray entry = QFileInfo(list[i].путь).fileName().toUtf8();
+        zip_source_t* src =
+            zip_source_buffer(z, contents[i].constData(), zip_uint64_t(contents[i].size()), 0);
+        const zip_int64_t index = src ? zip_file_add(z, entry.constData(), src, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             zip_source_free(src);
             ok = false;
@@ -321,20 +350,17 @@ bool ЗаписатьАрхив(const QString& zipPath, const QStringList& files
         }
         zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
     }
-    if (!ok) {
+    if (!ok || zip_close(z) != 0) {
         zip_discard(z);
         QFile::remove(zipPath);
         return false;
     }
-    if (zip_close(z) != 0) {
-        zip_discard(z);
-        QFile::remove(zipPath);
-        return false;
-    }
-    return QFileInfo::exists(zipPath);
+    if (!QFileInfo::exists(zipPath)) return false;
+    if (packed) *packed = std::move(list);
+    return true;
 }
 
-QString СоздатьАрхивПисьма(const ФайлыПисьма& files) {
+QString СоздатьАрхивПисьма(const ФайлыПисьма& files, std::vector<ФайлВложения>* packed) {
     const QString archiveFolder = вПапкеПрограммы(QStringLiteral("Архив"));
     QStringList list;
     QString base;
@@ -361,5 +387,5 @@ QString СоздатьАрхивПисьма(const ФайлыПисьма& files
         candidate = base + QStringLiteral(" (") + QString::number(n) + u')';
     if (!QDir().mkpath(archiveFolder)) return QString();
     const QString zipPath = candidate + QStringLiteral(".zip");
-    return ЗаписатьАрхив(zipPath, list) ? zipPath : QString();
+    return ЗаписатьАрхив(zipPath, list, packed) ? zipPath : QString();
 }

@@ -5,6 +5,7 @@
 // section "mail" of the settings, empty until the user fills them.
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // Results of the sending.
 inline constexpr int kПочтаОтправлена = 0;
@@ -14,7 +15,7 @@ inline constexpr int kПочтаНетСвязи = -2147220973; // 0x80040213
 inline constexpr int kПочтаНеПринята = -2147220975; // 0x80040211
 // The server refused the login.
 inline constexpr int kПочтаОтказВхода = -2147220969; // 0x80040217
-// An attachment could not be read; the message went without it.
+// An attachment could not be read; nothing was sent.
 inline constexpr int kПочтаВложениеНедоступно = -2147024864; // 0x80070020
 
 struct НастройкиПочты {
@@ -30,9 +31,12 @@ struct НастройкиПочты {
 // it; "" when all are there.
 QString НедостающаяНастройкаПочты(const НастройкиПочты& s);
 
-// Sends one message with the given settings; safe off the window thread.
+// Sends one message with the given settings; safe off the window thread. Every
+// attachment is read first: when one cannot be read nothing is sent, and
+// *unreadable says which file and why.
 int ОтправитьПисьмо(const НастройкиПочты& s, const QString& MailTo, const QString& MailSubject,
-                    const QString& MailText, const QStringList& MailAttachment);
+                    const QString& MailText, const QStringList& MailAttachment,
+                    QString* unreadable = nullptr);
 // The same with the settings of the store; nothing is sent when one is missing.
 int Send_Mail(const QString& MailTo, const QString& MailSubject, const QString& MailText,
               const QStringList& MailAttachment);
@@ -46,10 +50,19 @@ bool IsValidEmailAddress(const QString& strEmail, QString& sReason);
 // (0 and "" restore port 25 and the system's certificates).
 void УстановитьПочтуДляТеста(int port, const QString& caFile);
 
+// A file that goes with a message, as the form lists it.
+struct ФайлВложения {
+    QString путь;
+    qint64 размер = 0;
+};
+
 // Writes the files into a new ZIP archive under their bare names (a later file of
 // the same name wins), deflated at the best level. Files that cannot be read are
-// passed over. False, with no archive left behind, when it could not be written.
-bool ЗаписатьАрхив(const QString& zipPath, const QStringList& files);
+// passed over. *packed gets the files in the archive, with the sizes packed.
+// False, with no archive left behind, when it could not be written or there was
+// nothing to pack.
+bool ЗаписатьАрхив(const QString& zipPath, const QStringList& files,
+                   std::vector<ФайлВложения>* packed = nullptr);
 
 // The files of the open plan that go with a message to support.
 struct ФайлыПисьма {
@@ -63,4 +76,4 @@ struct ФайлыПисьма {
 // is taken. The files are the document and, for each path field, its file and
 // the file's error protocol where they exist. "" when there is nothing to pack
 // or the archive could not be written (nothing is left behind then).
-QString СоздатьАрхивПисьма(const ФайлыПисьма& files);
+QString СоздатьАрхивПисьма(const ФайлыПисьма& files, std::vector<ФайлВложения>* packed = nullptr);

@@ -10,6 +10,7 @@
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -97,6 +98,13 @@ frmTPmail::frmTPmail(const ФайлыПисьма& files, Статус status, Q
         connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         connect(Command2[size_t(i)], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
     }
+    label(QStringLiteral("Будут отправлены"), "Label7", 9);
+    СписокВложений = new QPlainTextEdit(frame);
+    СписокВложений->setObjectName(QStringLiteral("ListAttachments"));
+    СписокВложений->setReadOnly(true);
+    СписокВложений->setLineWrapMode(QPlainTextEdit::NoWrap);
+    СписокВложений->setFixedHeight(ТвипыВПиксели(1200));
+    grid->addWidget(СписокВложений, 9, 1, 1, 3);
     grid->setColumnStretch(1, 1);
 
     Ok = new QPushButton(QStringLiteral("OK"), this);
@@ -114,7 +122,7 @@ frmTPmail::frmTPmail(const ФайлыПисьма& files, Статус status, Q
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addLayout(buttons);
-    resize(ТвипыВПиксели(6990), ТвипыВПиксели(7050));
+    resize(ТвипыВПиксели(6990), ТвипыВПиксели(8250));
 
     Form_Load(files);
 }
@@ -128,9 +136,10 @@ void frmTPmail::Form_Load(const ФайлыПисьма& files) {
     Text5->setText(settings::get(User, QStringLiteral("frmMAILEmail")));
     if (Text6->text().isEmpty())
         Text6->setText(settings::get(QStringLiteral("Settings"), QStringLiteral("МПЛогин")));
-    ПутьАрхива = СоздатьАрхивПисьма(files);
+    ПутьАрхива = СоздатьАрхивПисьма(files, &СоставАрхива);
     if (!ПутьАрхива.isEmpty()) УстановитьВложение(0, ПутьАрхива);
     Text1->setText(версия());
+    ПоказатьВложения();
 }
 
 void frmTPmail::Form_Unload() {
@@ -154,6 +163,31 @@ void frmTPmail::УстановитьВложение(int i, const QString& path)
     box->setText(path.isEmpty() ? QString() : QFileInfo(path).fileName());
     box->setProperty("Tag", path);
     box->setToolTip(path);
+    ПоказатьВложения();
+}
+
+void frmTPmail::ПоказатьВложения() {
+    auto line = [](const QString& path, qint64 size) {
+        return QDir::toNativeSeparators(path) + QStringLiteral(" (") + QString::number(size) +
+               QStringLiteral(" байт)");
+    };
+    QStringList lines;
+    for (int i = 0; i < 3; ++i) {
+        const QString path = Вложение(i);
+        if (path.isEmpty()) continue;
+        const QFileInfo info(path);
+        if (!info.isFile()) {
+            lines << QDir::toNativeSeparators(path) + QStringLiteral(" (файл не найден, не будет отправлен)");
+            continue;
+        }
+        lines << line(path, info.size());
+        if (!ПутьАрхива.isEmpty() && path == ПутьАрхива) {
+            lines.last() += QStringLiteral(", в архиве:");
+            for (const ФайлВложения& f : СоставАрхива)
+                lines << QStringLiteral("    ") + line(f.путь, f.размер);
+        }
+    }
+    СписокВложений->setPlainText(lines.isEmpty() ? QStringLiteral("нет вложений") : lines.join(u'\n'));
 }
 
 void frmTPmail::Command1_Click(int i) {
@@ -253,9 +287,10 @@ void frmTPmail::Ok_Click() {
     say(QStringLiteral("Подождите, идет отправка письма в техническую поддержку"));
     // The window goes on painting while the message goes.
     int result = kПочтаНетСвязи;
+    QString unreadable;
     const QString to = mail.supportmail, subject = Text1->text();
-    QThread* worker = QThread::create([&result, mail, to, subject, body, attachments] {
-        result = ОтправитьПисьмо(mail, to, subject, body, attachments);
+    QThread* worker = QThread::create([&result, &unreadable, mail, to, subject, body, attachments] {
+        result = ОтправитьПисьмо(mail, to, subject, body, attachments, &unreadable);
     });
     QEventLoop wait;
     connect(worker, &QThread::finished, &wait, &QEventLoop::quit);
@@ -295,10 +330,9 @@ void frmTPmail::Ok_Click() {
         say(failed);
         dlg::warning(QStringLiteral("SMTP сервер ответил отказом"));
         return;
-    default:
+    default: // an attachment could not be read: nothing went
         say(failed);
-        dlg::warning(QStringLiteral("Произошел сбой при отправке. Не удается отправить сообщение, так как "
-                                    "приложенный файл занят другим процессом."));
+        dlg::warning(QStringLiteral("Сообщение не отправлено. ") + unreadable);
         return;
     }
 }

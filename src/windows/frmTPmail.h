@@ -29,8 +29,12 @@ class frmTPmail : public QDialog {
     std::array<QPushButton*, 3> Command1{}, Command2{};
     QPushButton *Ok, *Cancel;
 
-    // The archive made at opening ("" for none).
+    // The archive made at opening ("" for none) and the files packed in it.
     QString ПутьАрхива;
+    std::vector<ФайлВложения> СоставАрхива;
+    // Every file the message will carry, full path and size, the archive's
+    // content under the archive; kept up to date with the slots.
+    QPlainTextEdit* СписокВложений;
 
     void Ok_Click();
     void Cancel_Click();
@@ -50,6 +54,7 @@ class frmTPmail : public QDialog {
     bool unloaded_ = false;
     bool sending_ = false;
     void Form_Load(const ФайлыПисьма& files);
+    void ПоказатьВложения();
     void Form_Unload();
 };
 

@@ -87,24 +87,47 @@ TEST_F(Decryption, TargetNamesAndTheClashQuestion) {
     EXPECT_EQ(dlg::script::asked()[1].icon, dlg::Icon::Information);
     EXPECT_TRUE(dlg::script::asked()[1].text.contains(q("doc (2).xml")));
 
-    // Cancel writes nothing, quiet or not.
-    for (bool quiet : {true, false}) {
+    // Cancel writes nothing.
+    dlg::script::clear();
+    dlg::script::answer(dlg::Answer::Cancel);
+    EXPECT_EQ(РасшифроватьФайлДиалог(path, false, QString()), QString());
+    EXPECT_EQ(testsupport::readBytes(dir + q("/doc.xml")), "старый");
+    EXPECT_FALSE(QFile::exists(dir + q("/doc (3).xml")));
+    EXPECT_EQ(dlg::script::asked().size(), 1u);
+
+    // The source is never the target, and a quiet call asks nothing and overwrites
+    // nothing: both take the first free copy name, the source kept as it was.
+    const struct {
+        const char* source;
+        bool quiet;
+        const char* target;
+    } copies[] = {
+        {"self.xml", true, "self (1).xml"},
+        {"self.xml", false, "self (2).xml"},
+        {"doc.xml.enc", true, "doc (3).xml"},
+        {"plain", false, "plain (1)"},
+    };
+    for (const auto& c : copies) {
+        SCOPED_TRACE(c.source);
+        path = QFile::exists(dir + u'/' + q(c.source)) ? dir + u'/' + q(c.source)
+                                                       : put(c.source, message.toBase64());
+        const QByteArray before = testsupport::readBytes(path);
         dlg::script::clear();
-        dlg::script::answer(dlg::Answer::Cancel);
-        EXPECT_EQ(РасшифроватьФайлДиалог(path, quiet, QString()),
-                  quiet ? q("Расшифровка отменена.") : QString());
-        EXPECT_EQ(testsupport::readBytes(dir + q("/doc.xml")), "старый");
-        EXPECT_FALSE(QFile::exists(dir + q("/doc (3).xml")));
-        EXPECT_EQ(dlg::script::asked().size(), 1u);
+        const QString result = РасшифроватьФайлДиалог(path, c.quiet, QString());
+        EXPECT_EQ(testsupport::readBytes(dir + u'/' + q(c.target)), kPlain);
+        EXPECT_EQ(testsupport::readBytes(path), before);
+        ASSERT_EQ(dlg::script::asked().size(), c.quiet ? 0u : 1u);
+        EXPECT_EQ((c.quiet ? result : dlg::script::asked()[0].text),
+                  q("Файл \"") + path + q("\" успешно расшифрован и сохранен в файл \"") + dir + u'/' +
+                      q(c.target) + q("\"."));
     }
 
-    // A file without ".enc" decrypts into itself: the question always comes, and No
-    // leaves exactly the plain content in place of the longer message.
-    path = put("self.xml", message.toBase64());
+    // No answers the question by overwriting another file than the source.
+    path = dir + q("/doc.xml.enc");
     dlg::script::clear();
     dlg::script::answer(dlg::Answer::No);
-    EXPECT_TRUE(РасшифроватьФайлДиалог(path, true, QString()).contains(q("успешно расшифрован")));
-    EXPECT_EQ(testsupport::readBytes(path), kPlain);
+    EXPECT_TRUE(РасшифроватьФайлДиалог(path, false, QString()).isEmpty());
+    EXPECT_EQ(testsupport::readBytes(dir + q("/doc.xml")), kPlain);
 
     // The received content handed in: no check of the source file, which need not exist.
     path = dir + q("/пришло.enc");
@@ -113,49 +136,97 @@ TEST_F(Decryption, TargetNamesAndTheClashQuestion) {
     EXPECT_EQ(testsupport::readBytes(dir + q("/пришло")), kPlain);
 }
 
-// What cannot be decrypted leaves nothing written: the failure names OpenSSL's code.
-TEST_F(Decryption, FailuresWriteNothing) {
+// When every copy name is taken the user is told, and nothing is written.
+TEST_F(Decryption, NoFreeNameForTheDecryptedFile) {
+    const QByteArray message = testcerts::envelope(*me, kPlain);
+    const QString path = put("doc.xml", message);
+    for (int n = 1; n <= 500; ++n)
+        put(QStringLiteral("doc (%1).xml").arg(n).toUtf8().constData(), "n");
+    const QString told = q("Файл \"") + path + q("\" не расшифрован: в папке \"") + dir +
+                         q("\" заняты все имена копий файла \"doc.xml\", от (1) до (500).");
+    QString p = path;
+    EXPECT_EQ(РасшифроватьФайлДиалог(p, true, QString()), told);
+    EXPECT_EQ(РасшифроватьФайлДиалог(p, false, QString()), QString());
+    ASSERT_EQ(dlg::script::asked().size(), 1u);
+    EXPECT_EQ(dlg::script::asked()[0].text, told);
+    EXPECT_EQ(dlg::script::asked()[0].icon, dlg::Icon::Exclamation);
+    EXPECT_EQ(testsupport::readBytes(path), message);
+    EXPECT_EQ(testsupport::readBytes(dir + q("/doc (500).xml")), "n");
+}
+
+// What cannot be decrypted leaves nothing written; the reason is told in Russian
+// and names the file it concerns.
+TEST_F(Decryption, FailuresWriteNothingAndSayWhy) {
     const QByteArray foreign = testcerts::envelope(*stranger, kPlain);
+    const QString key = dir + q("/ключ.p12");
     const struct {
         const char* what;
         QByteArray content;
+        QString reason;
     } cases[] = {
-        {"foreign key", foreign},
-        {"not cms", QByteArray("0\x03\x02\x01\x05", 5)},
-        {"bad base64", "это не base64 и не DER"},
-        {"empty", ""},
+        {"foreign key", foreign,
+         q("сообщение зашифровано не для сертификата из файла \"") + key + q("\" или повреждено")},
+        {"not cms", QByteArray("0\x03\x02\x01\x05", 5),
+         q("содержимое не является зашифрованным сообщением (CMS) или повреждено")},
+        {"bad base64", "это не base64 и не DER",
+         q("содержимое не является зашифрованным сообщением (CMS) или повреждено")},
+        {"empty", "", q("файл пуст")},
     };
-    const QString prefix = q("Для  расшифрования файла \"");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QString path = put("x.enc", c.content);
         put("x", "прежний");
         dlg::script::clear();
         dlg::script::answer(dlg::Answer::No);
-        const QString result = РасшифроватьФайлДиалог(path, true, QString());
-        EXPECT_TRUE(result.startsWith(prefix + path +
-                                      q("\" используется стандартная библиотека CAPICOM, в которой произошла "
-                                        "ошибка при расшифровании файла: ")))
-            << result.toStdString();
-        const QString code = result.section(q("файла: "), 1).section(u' ', 0, 0);
-        EXPECT_NE(code.toULongLong(), 0u) << result.toStdString();
+        EXPECT_EQ(РасшифроватьФайлДиалог(path, false, QString()), QString());
+        EXPECT_EQ(dlg::script::asked().back().text,
+                  q("Файл \"") + path + q("\" не расшифрован: ") + c.reason + u'.');
         EXPECT_EQ(testsupport::readBytes(dir + q("/x")), "прежний");
     }
-    // A source that cannot be read: the run-time failure with the system's number.
-    EXPECT_EQ(РасшифроватьФайл(dir + q("/нет.enc"), dir + q("/нет"), QString()),
-              q("Во время операции расшифрования файла \"") + dir +
-                  q("/нет.enc\" произошла непредвиденная ошибка: 2 ") + cp1251::errorText(2) +
-                  q(". Проверьте, расшифрован ли файл."));
+    // The key file: damaged, unreadable.
+    const QString message = put("y.enc", testcerts::envelope(*me, kPlain));
+    testsupport::writeBytes(key, "не PKCS#12");
+    EXPECT_EQ(РасшифроватьФайл(message, dir + q("/y"), QString()),
+              q("Файл \"") + message + q("\" не расшифрован: файл сертификата \"") + key +
+                  q("\" поврежден или не является файлом PKCS#12."));
+    // A source that cannot be read, is missing or is larger than the bound: the
+    // file's name and the real reason (and its size), nothing read into memory.
+    const QString locked = put("закрыт.enc", testcerts::envelope(*me, kPlain));
+    const QString large = dir + q("/большой.enc");
+    {
+        QFile f(large);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kПределФайлаОбмена + 1)); // sparse
+    }
+    testsupport::PermissionsBind bind;
+    QFile::setPermissions(locked, QFile::WriteOwner);
+    const struct {
+        QString source;
+        QString reason;
+    } unread[] = {
+        {dir + q("/нет.enc"), q("файл не найден")},
+        {locked, q("нет прав на чтение")},
+        {large, q("размер файла 268435457 байт больше допустимых 256 МБ")},
+    };
+    for (const auto& u : unread) {
+        EXPECT_EQ(РасшифроватьФайл(u.source, dir + q("/нет"), QString()),
+                  q("Не удалось прочитать файл \"") + u.source + q("\": ") + u.reason + u'.');
+        EXPECT_FALSE(QFile::exists(dir + q("/нет")));
+    }
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST_F(Decryption, PassPhraseIsAskedAndChecksOfTheChosenFile) {
     useKey("секрет");
     QString path = put("a.enc", testcerts::envelope(*me, kPlain));
     dlg::script::input(q("неверный"));
-    EXPECT_TRUE(РасшифроватьФайлДиалог(path, true, QString()).startsWith(q("Для  расшифрования")));
+    EXPECT_EQ(РасшифроватьФайлДиалог(path, true, QString()),
+              q("Файл \"") + path + q("\" не расшифрован: неверный пароль закрытого ключа из файла \"") +
+                  dir + q("/ключ.p12\"."));
     EXPECT_FALSE(QFile::exists(dir + q("/a")));
     dlg::script::input(std::nullopt);
-    EXPECT_TRUE(РасшифроватьФайлДиалог(path, true, QString()).startsWith(q("Для  расшифрования")));
+    EXPECT_EQ(РасшифроватьФайлДиалог(path, true, QString()),
+              q("Файл \"") + path + q("\" не расшифрован: пароль закрытого ключа не введен."));
     dlg::script::clear();
     dlg::script::input(q("секрет"));
     EXPECT_TRUE(РасшифроватьФайлДиалог(path, true, QString()).contains(q("успешно")));

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,12 +37,7 @@ class StoredLog : public ::testing::Test {
     }
 };
 
-const QString kCannotOpen = QStringLiteral("Не удалось открыть модуль отправки. Возможно, не установлена или "
-                                           "неправильно установлена библиотека CAPICOM.dll.\nФункции "
-                                           "отправки запросов на портал Росреестра недоступны.");
-const QString kCorrupt =
-    QStringLiteral("Поврежден файл модуля отправки. Функции отправки запросов на портал "
-                   "Росреестра недоступны.\nПопробуйте закрыть и снова открыть программу.");
+const QString kUnavailable = QStringLiteral("\nФункции отправки запросов на портал Росреестра недоступны.");
 
 } // namespace
 
@@ -78,39 +74,83 @@ TEST_F(StoredLog, SurvivesARestartSealedAndIsWrittenOnlyWhenChanged) {
 }
 
 // A stored log that cannot be opened (damaged, sealed under another user's
-// secret) or that is no log: the user is told, the log is not ready, and the
-// file is never replaced, not even when a log is put in memory by other means.
+// secret, its key lost or damaged, too large, not readable) or that is no log:
+// the user is told what happened to which file, once, the log is not ready, and
+// the file is never replaced, not even when a log is put in memory by other means.
 TEST_F(StoredLog, UnreadableFileIsToldOnceAndNeverOverwritten) {
     const QString other = testsupport::freshDir(QStringLiteral("other-user")) + QStringLiteral("/zvt.ini");
     QString foreign;
     settings::useFile(other);
     foreign = *ЗашифроватьМодульОтправки(QStringLiteral("<?xml version=\"1.0\"?><root/>"));
     settings::useFile(testsupport::home() + QStringLiteral("/settings/zvt.ini"));
+    const QByteArray sealed = ЗашифроватьМодульОтправки(QStringLiteral("<root/>"))->toLatin1();
+    const QString log = ФайлЖурнала(), key = ФайлСекретаПаролей();
+    const QByteArray secret = testsupport::readBytes(key);
+    ASSERT_EQ(secret.size(), 32);
 
+    const QString damaged = QStringLiteral("Файл журнала обмена \"") + log +
+                            QStringLiteral("\" поврежден: в нем нет зашифрованного журнала.");
+    const QString notLog =
+        QStringLiteral("Файл журнала обмена \"") + log +
+        QStringLiteral("\" поврежден: в нем нет журнала, который программа может прочитать.");
+    const QString otherKey =
+        QStringLiteral("Журнал обмена \"") + log + QStringLiteral("\" не открывается ключом из файла \"") +
+        key +
+        QStringLiteral(
+            "\": журнал поврежден или зашифрован другим ключом (например, ключ был утерян и создан "
+            "заново). Прочитать его больше нельзя.\nЧтобы начать новый журнал, удалите или "
+            "переместите файл \"") +
+        log + QStringLiteral("\".");
     const struct {
         const char* what;
         QByteArray bytes;
         QString message;
+        std::function<void()> spoil;
     } cases[] = {
-        {"junk", "not a sealed log at all", kCannotOpen},
-        {"bad base64", "v1:@@@@", kCannotOpen},
-        {"foreign key", foreign.toLatin1(), kCannotOpen},
-        {"not xml", ЗашифроватьМодульОтправки(QStringLiteral("<root"))->toLatin1(), kCorrupt},
-        {"wrong root", ЗашифроватьМодульОтправки(QStringLiteral("<journal/>"))->toLatin1(), kCorrupt},
+        {"junk", "not a sealed log at all", damaged, {}},
+        {"bad base64", "v1:@@@@", damaged, {}},
+        {"foreign key", foreign.toLatin1(), otherKey, {}},
+        {"not xml", ЗашифроватьМодульОтправки(QStringLiteral("<root"))->toLatin1(), notLog, {}},
+        {"wrong root", ЗашифроватьМодульОтправки(QStringLiteral("<journal/>"))->toLatin1(), notLog, {}},
+        {"key lost", sealed,
+         QStringLiteral("Журнал обмена \"") + log + QStringLiteral("\" зашифрован ключом из файла \"") + key +
+             QStringLiteral("\", а этого файла больше нет. Без него журнал не прочитать: сведения об "
+                            "отправленных пакетах из него утрачены.\nЧтобы начать новый журнал, удалите или "
+                            "переместите файл \"") +
+             log + QStringLiteral("\"."),
+         [&] { QFile::remove(key); }},
+        {"key damaged", sealed,
+         QStringLiteral("Файл ключа \"") + key + QStringLiteral("\", которым зашифрован журнал обмена \"") +
+             log + QStringLiteral("\", поврежден: журнал не прочитать."),
+         [&] { testsupport::writeBytes(key, "short"); }},
+        {"too large", sealed,
+         QStringLiteral("Не удалось прочитать файл журнала обмена \"") + log +
+             QStringLiteral("\": размер файла 268435457 байт больше допустимых 256 МБ."),
+         [&] { QFile(log).resize(qint64(256) * 1024 * 1024 + 1); }},
+        {"not readable", sealed,
+         QStringLiteral("Не удалось прочитать файл журнала обмена \"") + log +
+             QStringLiteral("\": нет прав на чтение."),
+         [&] { QFile::setPermissions(log, QFile::WriteOwner); }},
     };
+    testsupport::PermissionsBind bind;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ЗабытьЖурнал();
         dlg::script::clear();
-        testsupport::writeBytes(ФайлЖурнала(), c.bytes);
+        testsupport::writeBytes(log, c.bytes);
+        if (c.spoil) c.spoil();
+        const qint64 size = QFileInfo(log).size();
         EXPECT_FALSE(ЖурналЗагружен(true));
-        EXPECT_EQ(messages(), QStringList{c.message});
+        EXPECT_EQ(messages(), QStringList{c.message + kUnavailable});
         EXPECT_FALSE(ЖурналЗагружен(true));
         EXPECT_EQ(messages().size(), 1) << "told once while the file stays as it is";
         ЖурналОбмена.load_string("<root/>");
         EXPECT_FALSE(СохранитьЖурнал(true));
-        EXPECT_EQ(testsupport::readBytes(ФайлЖурнала()), c.bytes);
+        QFile::setPermissions(log, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(QFileInfo(log).size(), size);
+        if (size == c.bytes.size()) EXPECT_EQ(testsupport::readBytes(log), c.bytes);
         EXPECT_FALSE(QFile::exists(КопияФайлаЖурнала()));
+        testsupport::writeBytes(key, secret);
     }
 }
 

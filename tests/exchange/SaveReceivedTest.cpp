@@ -173,7 +173,10 @@ TEST_F(SaveReceived, NoFreeNameForACopy) {
 TEST_F(SaveReceived, RefusedNamesAndFailedWrites) {
     for (const QString& name :
          {QStringLiteral("../up.pdf"), QStringLiteral("a/b.pdf"), QStringLiteral("a\\b.pdf"),
-          QStringLiteral(".."), QStringLiteral("x\n.pdf"), QStringLiteral("  ")}) {
+          QStringLiteral(".."), QStringLiteral("x\n.pdf"), QStringLiteral("  "),
+          // Marks that turn the text's direction show another name than the file's.
+          QStringLiteral("doc\u202Efdp.exe"), QStringLiteral("a\u200Fb.pdf"), QStringLiteral("a\u2066b.pdf"),
+          QStringLiteral("a\u061Cb.pdf"), QStringLiteral("a\u0085b.pdf")}) {
         dlg::script::clear();
         EXPECT_EQ(сохранить(kDesc, kPdf, name), QString()) << name.toStdString();
         ASSERT_EQ(dlg::script::asked().size(), 1u) << name.toStdString();
@@ -217,4 +220,19 @@ TEST_F(SaveReceived, DecryptionAfterTheStore) {
     EXPECT_EQ(calls, (QStringList{путь("doc.pdf.enc"), "quiet", kPdf}));
     EXPECT_EQ(statuses, (QStringList{"Идет расшифрование файла \"doc.pdf.enc\"...", "Файл расшифрован."}));
     EXPECT_EQ(получения(), "Выписка|123||doc.pdf.enc\n");
+}
+
+// A save cut short leaves "<name>.tmp" of the document, of its copies or of its
+// decrypted file; the next save of that document removes them, and nothing else.
+TEST_F(SaveReceived, StaleTemporaryFilesOfTheDocumentAreRemoved) {
+    const QStringList stale{"doc.xml.enc.tmp", "doc.xml.tmp", "doc.xml (3).enc.tmp", "doc (2).xml.tmp"};
+    const QStringList kept{"doc.xml.enc.tmp.tmp", "other.xml.tmp",   "doc (x).xml.tmp",
+                           "doc (0).xml.tmp",     "doc.xml.enc.old", "doc (01).xml.tmp"};
+    for (const QString& name : stale + kept)
+        testsupport::writeBytes(путь(name), "part");
+    EXPECT_FALSE(сохранить(kDesc, kPdf, "doc.xml.enc").isEmpty());
+    for (const QString& name : stale)
+        EXPECT_FALSE(QFile::exists(путь(name))) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFile::exists(путь(name))) << name.toStdString();
 }

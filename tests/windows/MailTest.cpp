@@ -27,11 +27,18 @@ TEST(MailAddress, Rules) {
     } cases[] = {
         {"user@mail.ru", true, ""},
         {"  User.Name+tag@Mail.COM ", true, ""},
-        {"a@b.cd", false, "a@b.cd: Слишком короткая!"},
-        {"ab@c.de", true, ""},
+        // What mail servers take: any top-level domain of two letters or more, in any script.
+        {"a@b.cc", true, ""},
+        {"user@mail.info", true, ""},
+        {"someone@example.museum", true, ""},
+        {"user@пример.рф", true, ""},
+        {"Иван@Почта.РФ", true, ""},
+        {"user@xn--e1afmkfd.xn--p1ai", true, ""},
+        {"o'brien#1@sub.mail-box.co.uk", true, ""},
+        {"a@b.c", false, "a@b.c: Слишком короткая!"},
         {"ab cd@mail.ru", false, "ab cd@mail.ru: Встречаются невалидные символы!"},
-        {"иван@mail.ru", false, "иван@mail.ru: Встречаются невалидные символы!"},
-        {"user#1@mail.ru", false, "user#1@mail.ru: Встречаются невалидные символы!"},
+        {"user@ma_il.ru", false, "user@ma_il.ru: Встречаются невалидные символы!"},
+        {"user(1)@mail.ru", false, "user(1)@mail.ru: Встречаются невалидные символы!"},
         {"usermail.ru", false, "usermail.ru: Отсутствуют @ или .!"},
         {"user.name@mailru", false, "user.name@mailru: Отсутствуют @ или .!"},
         {"us@er@mail.ru", false, "us@er@mail.ru: Очень много @!"},
@@ -40,7 +47,9 @@ TEST(MailAddress, Rules) {
         {"user@mail.ru.", false, "user@mail.ru.: Невалидная электронная почта!"},
         {"@usermail.ru", false, "@usermail.ru: Невалидная электронная почта!"},
         {"user@.mailru", false, "user@.mailru: Невалидная электронная почта!"},
-        {"user@mail.info", false, "user@mail.info: Суффикс слишком длинный!"},
+        {"user@mail..ru", false, "user@mail..ru: Невалидная электронная почта!"},
+        {"user@-mail.ru", false, "user@-mail.ru: Невалидная электронная почта!"},
+        {"user@mail.r2", false, "user@mail.r2: Невалидная электронная почта!"},
         {"user@mail.r", false, "user@mail.r: Суффикс слишком короткий!"},
         {"user@mail.com;", true, ""},
         {"bad;user@mail.ru", true, ""},
@@ -163,17 +172,37 @@ TEST_F(Sending, TextOutsideKoi8GoesInUtf8) {
 }
 
 TEST_F(Sending, FailuresGiveTheirCodes) {
-    // A file that cannot be read stays out; the message goes all the same.
-    const QString locked = dir + q("/занят.txt");
+    // An attachment that cannot be read stops the message before the server is
+    // reached, and is named with the reason.
+    const QString readable = dir + q("/план.xml"), locked = dir + q("/занят.txt"),
+                  large = dir + q("/большой.zip");
+    testsupport::writeBytes(readable, "x");
     testsupport::writeBytes(locked, "x");
+    {
+        QFile f(large);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(256) * 1024 * 1024 + 1)); // sparse
+    }
     {
         testsupport::PermissionsBind bind;
         QFile::setPermissions(locked, QFile::WriteOwner);
-        EXPECT_EQ(ОтправитьПисьмо(settings, settings.supportmail, q("s"), q("t"), {locked}),
-                  kПочтаВложениеНедоступно);
+        const struct {
+            QString path, reason;
+        } unread[] = {
+            {locked, q("нет прав на чтение")},
+            {dir + q("/нет.txt"), q("файл не найден")},
+            {large, q("размер файла 268435457 байт больше допустимых 256 МБ")},
+        };
+        for (const auto& u : unread) {
+            QString why;
+            EXPECT_EQ(
+                ОтправитьПисьмо(settings, settings.supportmail, q("s"), q("t"), {readable, u.path}, &why),
+                kПочтаВложениеНедоступно);
+            EXPECT_EQ(why,
+                      q("Не удалось прочитать приложенный файл \"") + u.path + q("\": ") + u.reason + u'.');
+        }
     }
-    EXPECT_EQ(sink->sessions().size(), 1u);
-    EXPECT_FALSE(sink->sessions()[0].data.contains("filename"));
+    EXPECT_TRUE(sink->sessions().empty());
 
     const struct {
         const char* what;
@@ -241,8 +270,17 @@ TEST(MailArchive, BareNamesLaterWinsUnreadablePassedOver) {
     testsupport::writeBytes(dir + q("/b/план.xml"), "second");
     testsupport::writeBytes(dir + q("/b/Протокол ошибок план.txt"), QByteArray(5000, 'x'));
     const QString zipPath = dir + q("/mail.zip");
-    ASSERT_TRUE(ЗаписатьАрхив(zipPath, {dir + q("/a/план.xml"), dir + q("/нет.xml"), dir + q("/b/план.xml"),
-                                        dir + q("/b/Протокол ошибок план.txt")}));
+    std::vector<ФайлВложения> packed;
+    ASSERT_TRUE(ЗаписатьАрхив(zipPath,
+                              {dir + q("/a/план.xml"), dir + q("/нет.xml"), dir + q("/b/план.xml"),
+                               dir + q("/b/Протокол ошибок план.txt")},
+                              &packed));
+    // What the form lists is what the archive holds: the files and their sizes.
+    ASSERT_EQ(packed.size(), 2u);
+    EXPECT_EQ(packed[0].путь, dir + q("/b/план.xml"));
+    EXPECT_EQ(packed[0].размер, 6);
+    EXPECT_EQ(packed[1].путь, dir + q("/b/Протокол ошибок план.txt"));
+    EXPECT_EQ(packed[1].размер, 5000);
     int error = 0;
     zip_t* z = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error);
     ASSERT_TRUE(z);
@@ -260,6 +298,8 @@ TEST(MailArchive, BareNamesLaterWinsUnreadablePassedOver) {
     zip_fclose(f);
     zip_close(z);
     // Nothing readable: no archive.
-    EXPECT_FALSE(ЗаписатьАрхив(dir + q("/empty.zip"), {dir + q("/нет.xml")}));
+    packed = {{q("прежний"), 1}};
+    EXPECT_FALSE(ЗаписатьАрхив(dir + q("/empty.zip"), {dir + q("/нет.xml")}, &packed));
+    EXPECT_TRUE(packed.empty());
     EXPECT_FALSE(QFile::exists(dir + q("/empty.zip")));
 }

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -294,6 +295,52 @@ TEST_F(MailForm, SendsAndTellsEachResult) {
     EXPECT_TRUE(koi.endsWith(QByteArray("\r\n") +
                              QByteArray::fromHex("f7d4cfd2c1d120d3d4d2cfcbc1"))) // "Вторая строка"
         << koi.toHex().toStdString();
+}
+
+// Every file the message carries is listed before sending, with full path and
+// size, the archive's content under it: a plan that names a file elsewhere (a key
+// of the user's) shows it. An attachment that cannot be read when the message
+// goes stops it: nothing is sent, the file is named, and the form stays open.
+TEST_F(MailForm, ListsEveryFileItAttachesAndSendsNothingItCannotRead) {
+    const QString key = testsupport::freshDir(q("ключи")) + q("/id_rsa");
+    testsupport::writeBytes(key, QByteArray(1234, 'k'));
+    testsupport::writeBytes(dir + q("/Техплан.xml"), "<a/>");
+    auto w = open({QString(), dir + q("/Техплан.xml"), key, QString()});
+    fill(*w);
+    auto listed = [&] { return w->СписокВложений->toPlainText().split(u'\n'); };
+    const QString zipLine =
+        w->ПутьАрхива + q(" (") + QString::number(QFileInfo(w->ПутьАрхива).size()) + q(" байт), в архиве:");
+    EXPECT_EQ(listed(), (QStringList{zipLine, q("    ") + dir + q("/Техплан.xml (4 байт)"),
+                                     q("    ") + key + q(" (1234 байт)")}));
+    EXPECT_TRUE(w->СписокВложений->isReadOnly());
+
+    const QString large = dir + q("/большой.bin");
+    {
+        QFile f(large);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(256) * 1024 * 1024 + 1)); // sparse
+    }
+    w->УстановитьВложение(2, large);
+    EXPECT_EQ(listed().last(), large + q(" (268435457 байт)"));
+    dlg::script::clear();
+    w->Ok_Click();
+    EXPECT_EQ(asked(), QStringList{q("Сообщение не отправлено. Не удалось прочитать приложенный файл \"") +
+                                   large + q("\": размер файла 268435457 байт больше допустимых 256 МБ.")});
+    EXPECT_TRUE(sink->sessions().empty());
+    EXPECT_NE(w->result(), int(QDialog::Accepted));
+
+    // Cleared, the slot leaves the list; the message carries what is listed.
+    dlg::script::clear();
+    dlg::script::answer(dlg::Answer::Yes);
+    QTest::mouseClick(w->Command2[2], Qt::LeftButton);
+    EXPECT_EQ(listed().size(), 3);
+    w->Ok_Click();
+    ASSERT_EQ(sink->sessions().size(), 1u);
+    EXPECT_EQ(w->result(), int(QDialog::Accepted));
+    EXPECT_EQ(sink->sessions()[0].data.count("filename="), 1);
+
+    auto empty = open();
+    EXPECT_EQ(empty->СписокВложений->toPlainText(), q("нет вложений"));
 }
 
 TEST_F(MailForm, EnterMovesOnThroughTheFields) {
