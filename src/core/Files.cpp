@@ -42,14 +42,6 @@ const QString ManualBase = QStringLiteral("Руководство пользов
 const QString Manual2017 = QStringLiteral("Руководство пользователя 2017.doc");
 const QString Manual03 = QStringLiteral("Руководство пользователя 03.doc");
 
-// The program title after its first colon, as the Start menu folder is named.
-QString shortTitle() {
-    QString title = ЗаголовокПрограммы.trimmed();
-    const qsizetype colon = title.indexOf(u':');
-    if (colon >= 0 && colon < title.size() - 1) title = title.mid(colon + 1).trimmed();
-    return title;
-}
-
 } // namespace
 
 void УстановитьОткрыватель(ОткрывательАдресов o) {
@@ -84,26 +76,24 @@ QString ФайлРуководства(int version) {
 }
 
 void ОткрытьРуководство() {
-    const QString title = shortTitle();
+    const QString folder = QDir::toNativeSeparators(ПапкаПрограммы());
     const QString file = вПапкеПрограммы(ФайлРуководства(ВерсияДокумента));
     if (!ФайловаяСистема().FileExists(file)) {
         dlg::message(
             QStringLiteral("Руководство пользователя не найдено. Оно должно находиться в папке программы: ") +
-                ПапкаПрограммы() +
-                QStringLiteral(" в файле: \"Руководство пользователя.doc\". Для открытия Руководства "
-                               "пользователя выполните: Пуск - Программы - ") +
-                title +
-                QStringLiteral(" - Руководство пользователя, либо найдите файл руководства "
-                               "самостоятельно с помощью Проводника."),
+                folder +
+                QStringLiteral(" в файле: \"Руководство пользователя.doc\". Скопируйте файл руководства "
+                               "в эту папку и снова нажмите F1 или кнопку \"Помощь\"."),
             dlg::Buttons::Ok, dlg::Icon::Exclamation);
         return;
     }
     if (!ОткрытьДокумент(file))
-        dlg::message(QStringLiteral("Не удается открыть Руководство пользователя. Для открытия Руководства "
-                                    "пользователя выполните: Пуск - Программы - ") +
-                         title +
-                         QStringLiteral(" - Руководство пользователя, либо найдите файл руководства "
-                                        "самостоятельно с помощью Проводника."),
+        dlg::message(QStringLiteral("Не удается открыть Руководство пользователя. Файл \"") +
+                         QDir::toNativeSeparators(file) +
+                         QStringLiteral("\" не открылся: в системе не задана программа для файлов .doc. "
+                                        "Установите программу, которая их открывает (например, LibreOffice "
+                                        "Writer), или откройте файл из папки программы: ") +
+                         folder + u'.',
                      dlg::Buttons::Ok);
 }
 

@@ -3,7 +3,9 @@
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -129,7 +131,74 @@ bool restore(QWidget& w, const QString& name) {
     return true;
 }
 
+// Watches a restored window until its frame is known (the window manager has
+// framed it), then fits the frame into the work area once and goes away. A
+// window without a frame (no window manager, the offscreen platform) is left
+// as it is.
+class FrameFitter : public QObject {
+  public:
+    explicit FrameFitter(QWidget& window) : QObject(&window), window_(window) {
+        setObjectName(QStringLiteral("FrameFitter"));
+        window.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != &window_) return false;
+        switch (e->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+            break;
+        default:
+            return false;
+        }
+        if (!window_.isVisible() ||
+            (window_.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+            return false;
+        const QRect frame = window_.frameGeometry(), client = window_.geometry();
+        if (frame == client) return false; // not framed yet
+        window_.removeEventFilter(this);
+        // Fitted after the event: the window manager's own placement has been taken.
+        QPointer<QWidget> w(&window_);
+        QMetaObject::invokeMethod(
+            &window_,
+            [w, frame, client] {
+                if (!w) return;
+                const QScreen* s = nearestScreen(frame);
+                const std::optional<QRect> fit =
+                    s ? РамкаВОбласти(frame, s->availableGeometry()) : std::nullopt;
+                if (!fit) return;
+                const int extraWidth = frame.width() - client.width();
+                const int extraHeight = frame.height() - client.height();
+                w->move(fit->topLeft());
+                w->resize(std::max(1, fit->width() - extraWidth), std::max(1, fit->height() - extraHeight));
+            },
+            Qt::QueuedConnection);
+        deleteLater();
+        return false;
+    }
+
+  private:
+    QWidget& window_;
+};
+
+void fitFrameWhenShown(QWidget& window) {
+    if (window.findChild<FrameFitter*>(QStringLiteral("FrameFitter"), Qt::FindDirectChildrenOnly)) return;
+    new FrameFitter(window);
+}
+
 } // namespace
+
+std::optional<QRect> РамкаВОбласти(const QRect& frame, const QRect& area) {
+    ПрямоугольникОбласти f = fromQRect(frame), a = fromQRect(area);
+    if (ОкноВОбласти(ПикселиВТвипы(f), ПикселиВТвипы(a))) return std::nullopt;
+    const int width = std::min(frame.width(), area.width());
+    const int height = std::min(frame.height(), area.height());
+    return QRect(std::clamp(frame.left(), area.left(), area.left() + area.width() - width),
+                 std::clamp(frame.top(), area.top(), area.top() + area.height() - height), width, height);
+}
 
 ПрямоугольникОбласти РабочаяОбластьУ(const QRect& pixels) {
     QScreen* s = nearestScreen(pixels);
@@ -157,6 +226,7 @@ bool ОкноВОбласти(const ПрямоугольникОбласти& w,
 }
 
 void ВосстановитьПоложениеОкна(QWidget& window, const QString& name) {
+    fitFrameWhenShown(window);
     if (restore(window, name)) return;
     apply(window, {1000, 1000, 10000, 7000});
     setNormal(window);

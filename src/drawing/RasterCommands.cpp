@@ -60,9 +60,8 @@ bool началоКоманды(Form1& form, bool insert) {
 // Takes over a chosen registration; false when the choice was cancelled.
 bool скопироватьРегистрацию(Form1& form, ТаблицаЭкземпляров<РастрРаздела>& from) {
     form.Статус(kChooseSource);
-    bool standIn = false;
-    if (!ПоказатьВыборРастра(form, &standIn)) {
-        if (!standIn) form.Статус(QStringLiteral("Готово."));
+    if (!ПоказатьВыборРастра(form)) {
+        form.Статус(QStringLiteral("Готово."));
         return false;
     }
     const int section = int(ЦелоеОграниченное(ЗначениеЧисла(QStringLiteral("0") + ИсточникРаздел), -1,

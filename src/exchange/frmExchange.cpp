@@ -2,6 +2,7 @@
 
 #include "core/Files.h"
 #include "core/Placement.h"
+#include "core/Unavailable.h"
 #include "exchange/ExchangeLog.h"
 #include "exchange/LogFile.h"
 #include "exchange/LogRepair.h"
@@ -664,7 +665,8 @@ void frmExchange::статус(const QString& text) {
 }
 
 void frmExchange::порталНедоступен(const QString& what) {
-    статус(what + QStringLiteral(": обмен с порталом Росреестра в этой программе недоступен."));
+    СообщитьНедоступно(what + QStringLiteral(": обмен с порталом Росреестра в этой программе недоступен."),
+                       [this](const QString& text) { статус(text); });
 }
 
 void frmExchange::Toolbar1_ButtonClick(const QString& key) {

@@ -1,10 +1,9 @@
 #pragma once
 // The windows that field editing opens: the address window, the sub-record
 // editor (also the program settings, which is that editor in settings mode),
-// the registry exchange and the picture chooser of the drawing sections. Until
-// each of those that come with later parts of the program arrives, its opener
-// is a stand-in that says in the status bar what it is and changes nothing.
-// The openers are replaceable, so that a test can act as the window would.
+// the registry exchange and the picture chooser of the drawing sections. Each
+// opener shows its window; a test may put its own opener in its place and act
+// as the window would.
 #include <QString>
 #include <functional>
 
@@ -66,7 +65,7 @@ struct ОкнаПолей {
     std::function<void(Form1&, int id, const QString& kind)> картинка;
 };
 
-// The openers in use; an empty member stands for the stand-in.
+// The openers a test has put in place; an empty member opens the window itself.
 ОкнаПолей& окнаПолей();
 
 bool показатьОкноАдреса(Form1& form, ВызовОкнаАдреса& call);

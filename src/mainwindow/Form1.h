@@ -168,8 +168,8 @@ public:
     void запомнитьПараметрыXML();
     bool СохранитьСпросить(int* answer = nullptr);
     void Статус(const QString& text); // the first panel of the status bar
-    // Says in the status bar that a command comes with a later part of the program.
-    void КомандаНеГотова(const QString& what);
+    // Says that a command is not available in this program (core/Unavailable.h).
+    void КомандаНедоступна(const QString& what);
 
     // ---- caption, hints, undo ----
     void ЗаголовокОкна();

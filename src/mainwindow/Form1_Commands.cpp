@@ -26,6 +26,7 @@
 #include "core/GridHelpers.h"
 #include "core/StyleLists.h"
 #include "core/Text.h"
+#include "core/Unavailable.h"
 #include "definitions/AddressTypes.h"
 #include "definitions/Definitions.h"
 #include "drawing/frmView.h"
@@ -41,8 +42,8 @@
 #include "platform/StatusBarEx.h"
 #include "platform/TabStrip.h"
 #include "platform/ToolBarEx.h"
-#include "schema/SchemaCommands.h"
 #include "platform/Twips.h"
+#include "schema/SchemaCommands.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -201,36 +202,26 @@ QString s(const char16_t* text) {
     return QString::fromUtf16(text);
 }
 
-// ---- commands that later parts of the program carry out ----
+// ---- commands this program does not carry out ----
 
-struct КомандаПозже {
+struct КомандаНедоступная {
     const char16_t* key;
-    const char16_t* what; // how the status line names the command
+    const char16_t* what; // how the status line and the message name the command
 };
 
-// Buttons whose work belongs to parts not built yet.
-const КомандаПозже КнопкиПозже[] = {
-    {u"Open", u"Открытие документа"},
-    {u"Save", u"Сохранение документа"},
+// Buttons whose commands this program does not carry out: they say so and change nothing.
+const КомандаНедоступная КнопкиНедоступные[] = {
     {u"keyV", u"Выгрузка в XML"},
     {u"keyEDS1", u"Подписание электронной подписью"},
     {u"keyZip", u"Создание ZIP-архива"},
-    {u"RowAdd", u"Вставка строк таблицы"},
-    {u"RowDel", u"Удаление строк таблицы"},
-    {u"keySim", u"Вставка символа"},
-    {u"keyParameters", u"Настройки программы"},
     {u"keyUpdate", u"Обновление программы"},
-    {u"Help", u"Руководство пользователя"},
 };
 
-// Menu items with a command; the separators and the hidden items without one
-// ("ImpPom", "ImpPic", "zav_InXML", "keyVTPConstr", "keyVTPUsl", "keyMapPlanAll",
-// "keyMapPlan", "keyZoneToGKN") are not here and do nothing.
-const КомандаПозже ПунктыПозже[] = {
-    {u"Open", u"Открытие документа"},
-    {u"OpenEdit", u"Редактор XML"},
-    {u"Save", u"Сохранение документа"},
-    {u"SaveAs", u"Сохранение документа под другим именем"},
+// Menu items whose commands this program does not carry out; the separators
+// and the hidden items without a command ("ImpPom", "ImpPic", "zav_InXML",
+// "keyVTPConstr", "keyVTPUsl", "keyMapPlanAll", "keyMapPlan", "keyZoneToGKN")
+// are not here and do nothing.
+const КомандаНедоступная ПунктыНедоступные[] = {
     {u"keyExp", u"Экспорт документа"},
     {u"all_InXML", u"Выгрузка технического плана в XML"},
     {u"keyVTP", u"Выгрузка технического плана в XML"},
@@ -251,8 +242,8 @@ const КомандаПозже ПунктыПозже[] = {
     {u"keyPDF", u"Преобразование в формат PDF"},
 };
 
-template <size_t N> const char16_t* найтиКоманду(const КомандаПозже (&table)[N], const QString& key) {
-    for (const КомандаПозже& c : table)
+template <size_t N> const char16_t* найтиКоманду(const КомандаНедоступная (&table)[N], const QString& key) {
+    for (const КомандаНедоступная& c : table)
         if (key == s(c.key)) return c.what;
     return nullptr;
 }
@@ -266,9 +257,6 @@ template <class F> void command(F&& f) {
         dlg::unexpected(0, QString::fromUtf8(e.what()));
     }
 }
-
-// ---- stand-ins for operations of later parts ----
-
 
 // The sending status of the exchange panel, from the exchange log.
 void обновитьСтатусОбмена(Form1& form) {
@@ -510,8 +498,8 @@ void Form1::createToolbar() {
             });
 }
 
-void Form1::КомандаНеГотова(const QString& what) {
-    Статус(what + QStringLiteral(": команда будет доступна в следующей версии программы."));
+void Form1::КомандаНедоступна(const QString& what) {
+    СообщитьНедоступно(КомандаНедоступнаТекст(what), [this](const QString& text) { Статус(text); });
 }
 
 void Form1::Toolbar1_ButtonClick(const QString& key) {
@@ -598,8 +586,8 @@ void Form1::Toolbar1_ButtonClick(const QString& key) {
             ОткрытьОбмен(*this);
         } else if (key == QLatin1String("keySendMail")) {
             ПисьмоВПоддержку(*this);
-        } else if (const char16_t* what = найтиКоманду(КнопкиПозже, key)) {
-            КомандаНеГотова(s(what));
+        } else if (const char16_t* what = найтиКоманду(КнопкиНедоступные, key)) {
+            КомандаНедоступна(s(what));
         }
     });
 }
@@ -648,8 +636,8 @@ void Form1::Toolbar1_ButtonMenuClick(const QString& buttonKey, const QString& it
             СоединитьДокументыWord(*this);
         else if (itemKey == QLatin1String("wStickOO"))
             СоединитьДокументыWriter(*this);
-        else if (const char16_t* what = найтиКоманду(ПунктыПозже, itemKey))
-            КомандаНеГотова(s(what));
+        else if (const char16_t* what = найтиКоманду(ПунктыНедоступные, itemKey))
+            КомандаНедоступна(s(what));
 
         // Recent files follow the menu's own items and a separator.
         if (buttonKey == QLatin1String("Open")) openRecentFile(position);

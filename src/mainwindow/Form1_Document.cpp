@@ -437,7 +437,8 @@ void writeDocument(const Form1& f, DocumentFileWriter& out) {
         std::vector<bool> added(static_cast<size_t>(n)), print(static_cast<size_t>(n));
         for (int c = 1; c <= n; ++c) {
             added[size_t(c - 1)] = ЭкземплярДобавлен(c, s);
-            print[size_t(c - 1)] = ПечататьЭкземпляр(c, s);
+            // A copy past the section's count is not part of the plan's print choice.
+            print[size_t(c - 1)] = c <= ЧислоЭкземпляров[size_t(s)] && ПечататьЭкземпляр(c, s);
         }
         out.add(sectionRecord(КлючиРазделов[s], n, added, print));
     }

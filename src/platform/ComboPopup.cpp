@@ -21,16 +21,19 @@ class PopupWidth : public QObject {
         auto* combo = qobject_cast<QComboBox*>(popup->parentWidget());
         if (!combo || !popup->isWindow() || !combo->view() || combo->view()->window() != popup) return false;
         const int needed = ШиринаСпискаПоСтрокам(*combo);
-        if (popup->width() >= needed) return false;
         QRect r = popup->geometry();
-        r.setWidth(needed);
+        r.setWidth(std::max(r.width(), needed));
         if (const QScreen* screen = combo->screen()) {
-            const QRect area = screen->availableGeometry();
-            if (r.width() > area.width()) r.setWidth(area.width());
+            const QRect area =
+                screen->availableGeometry().adjusted(ПолеСпискаНаЭкране, 0, -ПолеСпискаНаЭкране, 0);
+            if (r.width() > area.width()) {
+                r.setWidth(area.width());
+                combo->view()->setTextElideMode(Qt::ElideMiddle);
+            }
             if (r.right() > area.right()) r.moveRight(area.right());
             if (r.left() < area.left()) r.moveLeft(area.left());
         }
-        popup->setGeometry(r);
+        if (r != popup->geometry()) popup->setGeometry(r);
         return false;
     }
 };

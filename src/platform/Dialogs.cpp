@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
+#include <algorithm>
 #include <deque>
 
 namespace dlg {
@@ -86,7 +90,31 @@ class FocusKeeper {
     QPointer<QWidget> control_;
 };
 
+// Room the title bar takes besides the caption: the window icon, the title
+// buttons and their spacing.
+constexpr int kTitleFurniture = 140;
+
+// Widens a window whose caption the title bar would cut.
+void widenForCaption(QWidget& window) {
+    const int need = captionWidth(window);
+    if (window.width() >= need && window.minimumWidth() >= std::min(need, window.maximumWidth())) return;
+    if (window.maximumWidth() < need) window.setMaximumWidth(need);
+    window.setMinimumWidth(std::max(window.minimumWidth(), need));
+    if (window.width() < need) window.resize(need, window.height());
+}
+
 } // namespace
+
+int captionWidth(const QWidget& window) {
+    const QString caption = window.windowTitle();
+    if (caption.isEmpty()) return 0;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    int need = QFontMetrics(font).horizontalAdvance(caption) + kTitleFurniture;
+    if (const QScreen* screen = window.screen())
+        need = std::min(need, screen->availableGeometry().width() - 40);
+    return need;
+}
 
 QString programTitle() { return QStringLiteral("Тирлант: Техплан строительства"); }
 
@@ -133,6 +161,11 @@ Answer ask(const QString& text, Buttons buttons, Icon icon, int defaultButton, c
     } else if (answers.size() == 1) {
         box.setEscapeButton(pushed[0]);
     }
+    // A message box sizes itself from its layout: a spacer as wide as the
+    // caption needs keeps a short text from cutting the caption.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(captionWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     for (size_t i = 0; i < answers.size(); ++i)
         if (box.clickedButton() == pushed[i]) return answers[i];
@@ -187,9 +220,11 @@ std::optional<QString> password(const QString& prompt, const QString& title) {
 QStringList openFiles(FileRequest& request, QWidget* parent) {
     const FocusKeeper keepFocus;
     if (g_scripted) {
-        g_asked.push_back({QStringLiteral("open"), request.folder, request.title, Buttons::OkCancel, Icon::None, 1});
+        g_asked.push_back({QStringLiteral("open"), request.folder, request.title, Buttons::OkCancel,
+                           Icon::None, request.filterIndex + 1, request.filter});
         auto r = nextReply();
         if (!r) return {};
+        if (r->filterIndex >= 0 && !r->files.isEmpty()) request.filterIndex = r->filterIndex;
         return request.multiple ? r->files : r->files.mid(0, 1);
     }
     QFileDialog d(parent ? parent : activeParent(), request.title, request.folder, request.filter);
@@ -244,6 +279,7 @@ int exec(QDialog& dialog) {
         if (r && r->modal) return r->modal(dialog);
         return QDialog::Rejected;
     }
+    widenForCaption(dialog);
     return dialog.exec();
 }
 

@@ -59,7 +59,12 @@ QString saveFile(FileRequest& request, QWidget* parent = nullptr);
 QString folder(const QString& title, const QString& start, QWidget* parent = nullptr);
 
 // Shows a dialog modally and returns its result (QDialog::Accepted / Rejected).
+// A dialog narrower than its caption needs is widened first (captionWidth).
 int exec(QDialog& dialog);
+// The width a window needs for the window manager to show its caption whole:
+// the caption in a bold title font, the window icon and the title buttons;
+// never more than the work area of its screen less a margin.
+int captionWidth(const QWidget& window);
 // Shows a window without waiting.
 void show(QWidget& window);
 
@@ -70,8 +75,8 @@ struct Asked {
     QString title;
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
-    int defaultButton = 1;
-    QString defaultText; // input boxes: the proposed answer
+    int defaultButton = 1; // open dialogs: the filter entry offered first, from 1
+    QString defaultText;   // input boxes: the proposed answer; open dialogs: the filter
 };
 
 struct Reply {
@@ -80,6 +85,7 @@ struct Reply {
     QStringList files;                      // open dialogs
     std::function<int(QDialog&)> modal;     // modal windows: act on the window, return its result
     bool closed = false;                    // message boxes: Esc or the close box
+    int filterIndex = -1;                   // open dialogs: the entry chosen, from 0; -1 the one offered
 };
 
 namespace script {

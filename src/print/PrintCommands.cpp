@@ -16,15 +16,12 @@ namespace {
 
 const QString kContents = QStringLiteral("Содержание");
 
-// The marks of the user, put back when a one-copy print ends however it ends.
+// The marks of the user, every copy's whatever its section's count, put back
+// when a one-copy print ends however it ends.
 class СохранённыеОтметки {
   public:
     СохранённыеОтметки() : saved_(ПечататьЭкземпляр) {}
-    ~СохранённыеОтметки() {
-        for (int s = 0; s < int(КлючиРазделов.size()) && s < ЧислоРазделовМакс; ++s)
-            for (int c = 1; c <= ЧислоЭкземпляров[size_t(s)] && c <= ЧислоКопийМакс; ++c)
-                ПечататьЭкземпляр(c, s) = saved_.at(c, s);
-    }
+    ~СохранённыеОтметки() { ПечататьЭкземпляр = saved_; }
     СохранённыеОтметки(const СохранённыеОтметки&) = delete;
     СохранённыеОтметки& operator=(const СохранённыеОтметки&) = delete;
 
@@ -99,9 +96,9 @@ void соединить(Form1& form, bool writer) {
     const МестоПечати place = МестоПечатныхДокументов(form);
     ПоказатьВыборСоединения(&form, place.папка, place.основа, writer);
     if (РезультатДиалога == 0) return;
-    // The joining itself comes later; the choice is kept in ВыборСоединения.
-    form.КомандаНеГотова(writer ? QStringLiteral("Соединение документов Writer")
-                                : QStringLiteral("Соединение документов Word"));
+    // This program does not join the documents; the choice is kept in ВыборСоединения.
+    form.КомандаНедоступна(writer ? QStringLiteral("Соединение документов Writer")
+                                  : QStringLiteral("Соединение документов Word"));
 }
 
 } // namespace
@@ -116,16 +113,16 @@ std::vector<КопияПечати> КопииКПечати() {
     return r;
 }
 
-bool ЗаполнениеДокументовПозже(Form1& form, ОфисПечати office, const std::vector<КопияПечати>&) {
+bool ЗаполнениеДокументовНедоступно(Form1& form, ОфисПечати office, const std::vector<КопияПечати>&) {
     static const char16_t* names[] = {u"Заполнение документов Word по шаблонам",
                                       u"Заполнение документов Writer по шаблонам",
                                       u"Заполнение документов Excel по шаблонам"};
-    form.КомандаНеГотова(QString::fromUtf16(names[int(office)]));
+    form.КомандаНедоступна(QString::fromUtf16(names[int(office)]));
     return false;
 }
 
 ЗаполнениеДокументов& заполнениеДокументов() {
-    static ЗаполнениеДокументов fill = ЗаполнениеДокументовПозже;
+    static ЗаполнениеДокументов fill = ЗаполнениеДокументовНедоступно;
     return fill;
 }
 

@@ -43,8 +43,9 @@ std::vector<КопияПечати> КопииКПечати();
 using ЗаполнениеДокументов =
     std::function<bool(Form1& form, ОфисПечати office, const std::vector<КопияПечати>& copies)>;
 ЗаполнениеДокументов& заполнениеДокументов();
-// What stands in until the documents are filled from the templates: the status bar says so.
-bool ЗаполнениеДокументовПозже(Form1& form, ОфисПечати office, const std::vector<КопияПечати>& copies);
+// What fills the documents in this program, which does not fill them from the
+// templates: it says so (Form1::КомандаНедоступна) and writes nothing.
+bool ЗаполнениеДокументовНедоступно(Form1& form, ОфисПечати office, const std::vector<КопияПечати>& copies);
 
 // The name of the printed document of a section copy: the folder, the stem,
 // a blank, the section's tab caption without "*", for copy 2 and later a

@@ -1,5 +1,6 @@
 #include "schema/frmEditor.h"
 
+#include "core/Unavailable.h"
 #include "schema/EditorBox.h"
 #include "schema/EditorText.h"
 #include "schema/XmlKind.h"
@@ -96,6 +97,10 @@ frmEditor::frmEditor(QWidget* parent) : QDialog(parent) {
     connect(Text1, &QsciScintilla::cursorPositionChanged, this, &frmEditor::ПоказатьНомерСтроки);
     connect(Text1, &QsciScintilla::selectionChanged, this, &frmEditor::ПоказатьНомерСтроки);
     connect(Text1, &QsciScintilla::textChanged, this, &frmEditor::textChanged);
+}
+
+void frmEditor::недоступно(const QString& what) {
+    СообщитьНедоступно(КомандаНедоступнаТекст(what), [this](const QString& text) { status(text); });
 }
 
 void frmEditor::status(const QString& text) {
@@ -416,13 +421,11 @@ void frmEditor::Toolbar1_ButtonClick(const QString& key) {
     else if (key == QLatin1String("Undo"))
         Отменить();
     else if (key == QLatin1String("Macro"))
-        status(QStringLiteral("Проверка электронного документа по XML-схеме появится вместе с проверкой в "
-                              "главном окне."));
+        недоступно(QStringLiteral("Проверка электронного документа по XML-схеме"));
     else if (key == QLatin1String("keySign"))
-        status(QStringLiteral(
-            "Подписание электронного документа появится вместе с подписанием в главном окне."));
+        недоступно(QStringLiteral("Подписание электронного документа"));
     else if (key == QLatin1String("keyZip"))
-        status(QStringLiteral("Создание ZIP-архива появится вместе с ZIP-архивами в главном окне."));
+        недоступно(QStringLiteral("Создание ZIP-архива"));
     else if (key == QLatin1String("keyUp"))
         РазмерШрифта(true);
     else if (key == QLatin1String("keyDown"))

@@ -78,6 +78,8 @@ class frmEditor : public QDialog {
     bool readFile(const QString& path);
     void textChanged();
     void status(const QString& text);
+    // A command this program does not carry out says so (core/Unavailable.h).
+    void недоступно(const QString& what);
 
     bool loaded_ = false;
     bool filling_ = false;

@@ -506,11 +506,6 @@ void frmMDMulti::Статус(const QString& text) {
     SB1->setPanelText(1, text);
 }
 
-void frmMDMulti::командаНеГотова(const QString& what) {
-    const QString text = what + QStringLiteral(": команда будет доступна в следующей версии программы.");
-    if (SB1->PanelText(1) != text) Статус(text);
-}
-
 void frmMDMulti::отметитьИзменение() {
     if (состояниеMDMulti().ИдетЗагрузкаMDMulti || выгружено_) return;
     if (!NoSaveM) {

@@ -304,7 +304,6 @@ class frmMDMulti : public QDialog, public OwnListsSource {
     void appendColumn(FlexGrid& grid, int c, int copy, double width, bool newest);
     bool copyShown(int section, int copy) const;
     bool копияПоказывается(int section, int copy, bool& stopAfter) const;
-    void командаНеГотова(const QString& what);
     void отметитьИзменение();
     void подключитьИзменения(QWidget* w);
     bool колесо(int angleDelta, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);

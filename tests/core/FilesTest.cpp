@@ -197,7 +197,10 @@ TEST(Files, OpensTheManualOrSaysWhyNot) {
     EXPECT_TRUE(missing.text.startsWith("Руководство пользователя не найдено. Оно должно находиться в папке "
                                         "программы: " +
                                         dir + " в файле: \"Руководство пользователя.doc\"."));
-    EXPECT_TRUE(missing.text.contains("Пуск - Программы - Техплан строительства - Руководство пользователя"));
+    // The box names the file and the folder and says what to do in words of this system.
+    EXPECT_TRUE(missing.text.endsWith("Скопируйте файл руководства в эту папку и снова нажмите F1 или кнопку "
+                                      "\"Помощь\"."))
+        << missing.text.toStdString();
     EXPECT_EQ(missing.icon, dlg::Icon::Exclamation);
 
     touch(dir + "/Руководство пользователя 2017.doc");
@@ -210,7 +213,14 @@ TEST(Files, OpensTheManualOrSaysWhyNot) {
     opener.succeed = false;
     ОткрытьРуководство();
     ASSERT_EQ(dlg::script::asked().size(), 1u);
-    EXPECT_TRUE(dlg::script::asked()[0].text.startsWith("Не удается открыть Руководство пользователя."));
+    const QString refused = dlg::script::asked()[0].text;
+    EXPECT_TRUE(refused.startsWith("Не удается открыть Руководство пользователя. Файл \"" + dir +
+                                   "/Руководство пользователя 2017.doc\" не открылся"))
+        << refused.toStdString();
+    EXPECT_TRUE(refused.endsWith("откройте файл из папки программы: " + dir + "."));
+    for (const dlg::Asked& a : dlg::script::asked())
+        for (const char* windowsWord : {"Пуск", "Проводник"})
+            EXPECT_FALSE(a.text.contains(windowsWord));
 
     QFile::remove(dir + "/Руководство пользователя 2017.doc");
     ВерсияДокумента = version;

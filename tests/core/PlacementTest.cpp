@@ -192,3 +192,29 @@ TEST(Placement, HelpersConvertAndCompareRectangles) {
               (ПрямоугольникОбласти{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()}));
     EXPECT_EQ(РабочаяОбласть(w, false), РабочаяОбласть(w, true)) << "one monitor";
 }
+
+// The whole frame of a shown window is fitted into the work area: a window
+// sized to the area by its client part sticks out by its title bar.
+TEST(Placement, TheWholeFrameIsFittedIntoTheWorkArea) {
+    const QRect area(0, 0, 1280, 690); // a 1280×720 screen less a 30-pixel panel
+    struct Case {
+        QRect frame;
+        std::optional<QRect> fitted;
+    };
+    const Case cases[] = {
+        // inside, or out by no more than the tolerance (8 pixels): left as it is
+        {{100, 80, 800, 500}, std::nullopt},
+        {{-8, 0, 1288, 690}, std::nullopt},
+        // the client area as tall as the work area, the title bar above it
+        {{0, 0, 1280, 720}, QRect(0, 0, 1280, 690)},
+        {{200, 100, 1000, 690}, QRect(200, 0, 1000, 690)},
+        // stored on a larger screen: as large as fits, moved in
+        {{160, 100, 1290, 830}, QRect(0, 0, 1280, 690)},
+        {{-300, 500, 600, 400}, QRect(0, 290, 600, 400)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame.x() << "," << c.frame.y() << " " << c.frame.width() << "x"
+                                        << c.frame.height());
+        EXPECT_EQ(РамкаВОбласти(c.frame, area), c.fitted);
+    }
+}

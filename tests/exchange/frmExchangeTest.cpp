@@ -1,6 +1,7 @@
 // The exchange window driven offscreen over a small exchange log.
 #include "exchange/frmExchange.h"
 #include "core/Files.h"
+#include "core/Unavailable.h"
 #include "exchange/ExchangeLog.h"
 #include "mainwindow/Copies.h"
 #include "platform/Dialogs.h"
@@ -349,16 +350,26 @@ TEST_F(ExchangeWindow, SeveralContainersAndManyPackagesKeepTheirOwnRecords) {
 TEST_F(ExchangeWindow, DeletingFromTheListsAndPortalCommands) {
     frmExchange& x = открытьДля(planA, QStringLiteral("/z/a2.zip"));
     const QString before = журналСтрокой();
-    for (const char* key : {"keySend", "keyRefresh"}) {
-        x.Toolbar1_ButtonClick(QString::fromUtf8(key));
-        EXPECT_TRUE(
-            x.SB1->PanelText(1).contains(QStringLiteral("обмен с порталом Росреестра в этой программе "
-                                                        "недоступен")))
-            << key;
+    // The portal's commands say so in the status line, and in a box the first time in a run.
+    ЗабытьПоказанноеНедоступно();
+    for (int run = 1; run <= 2; ++run) {
+        dlg::script::clear();
+        for (const char* key : {"keySend", "keyRefresh"}) {
+            x.Toolbar1_ButtonClick(QString::fromUtf8(key));
+            EXPECT_TRUE(
+                x.SB1->PanelText(1).contains(QStringLiteral("обмен с порталом Росреестра в этой программе "
+                                                            "недоступен")))
+                << key;
+        }
+        const QStringList boxes{
+            "Отправка: обмен с порталом Росреестра в этой программе недоступен.",
+            "Обновление статусов: обмен с порталом Росреестра в этой программе недоступен."};
+        EXPECT_EQ(вопросы(), run == 1 ? boxes : QStringList());
     }
     x.Toolbar1_ButtonMenuClick(QStringLiteral("keyRefresh"), QStringLiteral("keyRefreshZ"));
     x.repair->click();
     EXPECT_EQ(журналСтрокой(), before);
+    dlg::script::clear();
 
     dlg::script::answer(dlg::Answer::No);
     x.Toolbar1_ButtonClick(QStringLiteral("keyDelete"));

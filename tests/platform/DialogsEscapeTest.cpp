@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -56,4 +58,31 @@ TEST(DialogsEscape, ScriptedClose) {
     dlg::script::close();
     EXPECT_EQ(dlg::message(QStringLiteral("?"), dlg::Buttons::YesNo), dlg::Answer::No);
     dlg::script::clear();
+}
+
+// A message box with a short text and a small fixed-size dialog are as wide as
+// their caption needs, so the title bar does not cut the program's title.
+TEST(DialogsEscape, SmallWindowsAreWideEnoughForTheirCaption) {
+    RealBoxes real;
+    int boxWidth = 0, boxNeeds = 0;
+    when_shown([&](QMessageBox& box) {
+        boxWidth = box.width();
+        boxNeeds = dlg::captionWidth(box);
+        box.close();
+    });
+    dlg::message(QStringLiteral("Готово."));
+    EXPECT_GT(boxNeeds, QFontMetrics(QApplication::font()).horizontalAdvance(dlg::programTitle()));
+    EXPECT_GE(boxWidth, boxNeeds);
+
+    QDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Параметры импорта координат из текстового файла"));
+    dialog.setFixedSize(120, 80);
+    int dialogWidth = 0;
+    QTimer::singleShot(0, [&] {
+        dialogWidth = dialog.width();
+        dialog.reject();
+    });
+    dlg::exec(dialog);
+    EXPECT_GE(dialogWidth, dlg::captionWidth(dialog));
+    EXPECT_EQ(dialog.height(), 80) << "only the width changes";
 }

@@ -378,6 +378,30 @@ TEST(ComboPopup, AnOpenListIsAsWideAsItsLongestItem) {
     }
 }
 
+// A list whose items are longer than the screen stays inside the work area
+// less a margin on each side, its long items elided.
+TEST(ComboPopup, AnOpenListStaysInsideTheScreenLessAMargin) {
+    СпискиПоШиринеСтрок(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    QComboBox combo;
+    const QRect area = combo.screen()->availableGeometry();
+    const QString word = QStringLiteral("Документ, подтверждающий право заявителя ");
+    QString longest;
+    while (combo.fontMetrics().horizontalAdvance(longest) < 2 * area.width())
+        longest += word;
+    combo.addItems({QStringLiteral("Короткий"), longest});
+    combo.setFixedWidth(120);
+    combo.move(area.left() + area.width() / 2, area.top() + 10);
+    combo.show();
+    combo.showPopup();
+    QWidget* popup = combo.view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_LE(popup->width(), area.width() - 2 * ПолеСпискаНаЭкране);
+    EXPECT_GE(popup->geometry().left(), area.left() + ПолеСпискаНаЭкране);
+    EXPECT_LE(popup->geometry().right(), area.right() - ПолеСпискаНаЭкране);
+    EXPECT_EQ(combo.view()->textElideMode(), Qt::ElideMiddle);
+    combo.hidePopup();
+}
+
 TEST(DatePicker, ShowsDayFirstAndReportsChanges) {
     DatePicker picker;
     QSignalSpy changes(&picker, &DatePicker::Change);

@@ -3,6 +3,7 @@
 // put back; the whole-plan print and its selection; Excel's refusal.
 #include "print/PrintCommands.h"
 #include "core/DialogState.h"
+#include "core/Unavailable.h"
 #include "mainwindow/GridFixture.h"
 #include "print/frmJoinDial.h"
 #include "print/frmUrDial.h"
@@ -57,7 +58,7 @@ class PrintCommands : public GridFixture {
         ДокументИзменен = false;
     }
     void TearDown() override {
-        заполнениеДокументов() = ЗаполнениеДокументовПозже;
+        заполнениеДокументов() = ЗаполнениеДокументовНедоступно;
         ПечататьЭкземпляр.reset();
         GridFixture::TearDown();
     }
@@ -112,6 +113,26 @@ TEST_F(PrintCommands, RefusalsAskNothingAndLeaveTheMarks) {
         EXPECT_EQ(marks(), userMarks);
         EXPECT_FALSE(ДокументИзменен);
     }
+}
+
+// A section not added has no copy in its count: a print command on its tab
+// leaves no mark behind, so a copy added later starts unmarked.
+TEST_F(PrintCommands, ACopyOutsideTheCountKeepsNoMark) {
+    const int measurements = НомерРаздела("Измерения");
+    ASSERT_EQ(ЧислоЭкземпляров[size_t(measurements)], 0);
+    for (const Command& cmd : kCommands) {
+        SCOPED_TRACE(cmd.name);
+        showSection("Измерения");
+        dlg::script::clear();
+        cmd.run(*form);
+        ASSERT_EQ(dlg::script::asked().size(), 1u);
+        EXPECT_EQ(dlg::script::asked()[0].text, cmd.notAdded);
+        EXPECT_EQ(marks(), userMarks);
+    }
+    form->ДобавитьРаздел(QString(), false);
+    ASSERT_TRUE(ЭкземплярДобавлен(1, measurements));
+    EXPECT_FALSE(ПечататьЭкземпляр(1, measurements));
+    EXPECT_EQ(marks(), userMarks);
 }
 
 TEST_F(PrintCommands, YesHandsOneMarkedCopyToTheFillerAndPutsTheMarksBack) {
@@ -204,17 +225,29 @@ TEST_F(PrintCommands, WholePlanAsksWhichCopiesAndStopsOnCancel) {
     }
 }
 
-// Until the filling from templates exists it says so, after the progress text; Ctrl+P is the Word command.
-TEST_F(PrintCommands, StandInFillingSaysSoInTheStatusBar) {
-    заполнениеДокументов() = ЗаполнениеДокументовПозже;
+// This program does not fill documents from templates: after the question the
+// status line says so every time, a message box the first time in a run;
+// Ctrl+P is the Word command.
+TEST_F(PrintCommands, FillingSaysItIsNotAvailableInTheStatusAndOnceInABox) {
+    заполнениеДокументов() = ЗаполнениеДокументовНедоступно;
+    ЗабытьПоказанноеНедоступно();
+    const QString text = "Заполнение документов Word по шаблонам: команда в этой программе недоступна.";
     showCopy("Чертеж", 1);
-    dlg::script::answer(dlg::Answer::Yes);
-    EXPECT_TRUE(form->Form_KeyDown(80, 2));
-    ASSERT_EQ(dlg::script::asked().size(), 1u);
-    EXPECT_EQ(dlg::script::asked()[0].text, "Печатать текущий раздел?");
-    EXPECT_EQ(status(), "Заполнение документов Word по шаблонам: команда будет доступна в следующей версии "
-                        "программы.");
-    EXPECT_EQ(marks(), userMarks);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        dlg::script::clear();
+        form->Статус("-");
+        dlg::script::answer(dlg::Answer::Yes);
+        EXPECT_TRUE(form->Form_KeyDown(80, 2));
+        ASSERT_EQ(dlg::script::asked().size(), run == 1 ? 2u : 1u);
+        EXPECT_EQ(dlg::script::asked()[0].text, "Печатать текущий раздел?");
+        if (run == 1) {
+            EXPECT_EQ(dlg::script::asked()[1].text, text);
+            EXPECT_EQ(dlg::script::asked()[1].icon, dlg::Icon::Information);
+        }
+        EXPECT_EQ(status(), text);
+        EXPECT_EQ(marks(), userMarks);
+    }
 }
 
 // The join commands look in the documents folder for the plan's printed documents.
@@ -239,7 +272,7 @@ TEST_F(PrintCommands, JoinCommandsListThePrintedDocumentsOfThePlan) {
     });
     form->Toolbar1_ButtonMenuClick("Print", "wStickOO", 3);
     EXPECT_EQ(ВыборСоединения.at(2, drawing), "1");
-    EXPECT_EQ(status(), "Соединение документов Writer: команда будет доступна в следующей версии программы.");
+    EXPECT_EQ(status(), "Соединение документов Writer: команда в этой программе недоступна.");
 }
 
 } // namespace

@@ -363,7 +363,7 @@ TEST_F(Editor, LineIndicatorFontAndKeys) {
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(e->Text1->toPlainText(), QString("новый"));
     e->Toolbar1_ButtonClick("Macro");
-    EXPECT_TRUE(status().contains("главном окне"));
+    EXPECT_EQ(status(), "Проверка электронного документа по XML-схеме: команда в этой программе недоступна.");
 }
 
 TEST(EditorText, CountAndTrailingBreaks) {

@@ -127,8 +127,7 @@ std::function<bool(Form1&)>& окноВыбораРастра() {
     return window;
 }
 
-bool ПоказатьВыборРастра(Form1& form, bool* standIn) {
-    if (standIn) *standIn = false;
+bool ПоказатьВыборРастра(Form1& form) {
     РезультатДиалога = 0;
     if (окноВыбораРастра()) return окноВыбораРастра()(form);
     frmImPic dialog(&form);

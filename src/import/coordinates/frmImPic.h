@@ -31,8 +31,7 @@ class frmImPic : public QDialog {
 
 // Shows the window modally. True when a raster was chosen (РезультатДиалога
 // -1, ИсточникРаздел and ИсточникЭкземпляр set); false when cancelled.
-// standIn is kept for callers that tell a missing window apart; always false.
-bool ПоказатьВыборРастра(Form1& form, bool* standIn = nullptr);
+bool ПоказатьВыборРастра(Form1& form);
 
 // A replacement of the window for tests of the raster commands; empty: the window.
 std::function<bool(Form1&)>& окноВыбораРастра();

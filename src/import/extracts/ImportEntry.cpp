@@ -120,11 +120,6 @@ const ПравилоКорня ТаблицаКорней[] = {
     return r;
 }
 
-void ИмпортерНеГотов(MainWindowImport& window, const char16_t* what) {
-    window.Статус(QString::fromUtf16(what) +
-                  QStringLiteral(": импорт будет доступен в следующей версии программы."));
-}
-
 void ИмпортXML(MainWindowImport& window) {
     СостояниеИмпорта& run = ЗапускИмпорта;
     run.НачатьЗапуск();
@@ -215,7 +210,11 @@ void ИмпортXML(MainWindowImport& window) {
         break;
     }
 
-    if (run.ИмпортВыполнен) ИмпортСведенийОДокументе(window, doc);
+    if (run.ИмпортВыполнен)
+        ИмпортСведенийОДокументе(window, doc);
+    else
+        // An importer that refused or was cancelled leaves no progress text behind.
+        window.Статус(QStringLiteral("Импорт не выполнен."));
     if (run.ИмпортВыполнен || run.РазделыИзменены) {
         ДокументИзменен = true;
         window.ЗаголовокОкна();

@@ -20,6 +20,3 @@ void ИмпортКПТ(MainWindowImport& window, pugi::xml_document& doc, int m
 // unified-register plan of territory.
 void ИмпортУчастковXML(MainWindowImport& window, pugi::xml_document& doc);
 void ИмпортУчастковXMLЕГРН(MainWindowImport& window, pugi::xml_document& doc);
-
-// What a stand-in of an importer that is not built yet tells in the status bar.
-void ИмпортерНеГотов(MainWindowImport& window, const char16_t* what);

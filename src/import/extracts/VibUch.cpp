@@ -34,6 +34,34 @@ QStringList entries(const QString& list) {
     return pieces;
 }
 
+// The options of the parts frame take the room their captions need (the font
+// may be larger than the one the twips were set for): below the frame's
+// title, the second beside the first, the third under them. Returns how much
+// wider and taller the frame must grow to hold them whole.
+QSize уложитьВарианты(const std::array<QRadioButton*, 3>& options, const QGroupBox& frame) {
+    const int gap = ТвипыВПиксели(120);
+    const QRect inside = frame.contentsRect();
+    for (QRadioButton* o : options)
+        o->resize(std::max(o->width(), o->sizeHint().width()), std::max(o->height(), o->sizeHint().height()));
+    QRadioButton* first = options[0];
+    QRadioButton* second = options[1];
+    QRadioButton* third = options[2];
+    const int row = std::max(first->y(), inside.top());
+    first->move(first->x(), row);
+    second->move(std::max(second->x(), first->x() + first->width() + gap), row);
+    third->move(third->x(),
+                std::max(third->y(), row + std::max(first->height(), second->height()) + gap / 2));
+    int right = 0, bottom = 0;
+    for (QRadioButton* o : options) {
+        right = std::max(right, o->x() + o->width());
+        bottom = std::max(bottom, o->y() + o->height());
+    }
+    const int rightBorder = frame.width() - (inside.x() + inside.width());
+    const int bottomBorder = frame.height() - (inside.y() + inside.height());
+    return {std::max(0, right + gap / 2 + rightBorder - frame.width()),
+            std::max(0, bottom + gap / 4 + bottomBorder - frame.height())};
+}
+
 void предупредитьОЛимите() {
     dlg::warning(QStringLiteral("Невозможно добавить разделы, т.к. это превысит максимально допустимое "
                                 "количество разделов: 255."));
@@ -147,10 +175,18 @@ VibUch::VibUch(int tabs, QWidget* parent) : QDialog(parent), tabs_(tabs) {
     }
     // Resize: the frames and the window widen for a second column.
     const int frameWidth = n <= 14 ? 3975 : 5460;
-    Frame1->resize(ТвипыВПиксели(frameWidth), Frame1->height());
     Frame2->resize(ТвипыВПиксели(frameWidth), Frame2->height());
+    // Options larger than their frame widen the frames and the window alike,
+    // and a taller frame moves down what stands below it.
+    const QSize grow = Frame2->isHidden() ? QSize(0, 0) : уложитьВарианты(Option1, *Frame2);
+    Frame1->resize(ТвипыВПиксели(frameWidth) + grow.width(), Frame1->height());
+    Frame2->resize(ТвипыВПиксели(frameWidth) + grow.width(), Frame2->height() + grow.height());
+    if (grow.height() > 0)
+        for (QWidget* w : std::initializer_list<QWidget*>{Check1, Check2, Комманда2, OKButton, CancelButton})
+            if (w->y() > Frame2->y()) w->move(w->x(), w->y() + grow.height());
     // The outer sizes less the border and the title bar.
-    setFixedSize(ТвипыВПиксели((n <= 14 ? 4125 : 5610) - 120), ТвипыВПиксели(height - 420));
+    setFixedSize(ТвипыВПиксели((n <= 14 ? 4125 : 5610) - 120) + grow.width(),
+                 ТвипыВПиксели(height - 420) + grow.height());
     Cmd1[1]->move(Frame1->x() + Frame1->width() - Cmd1[1]->width() - ТвипыВПиксели(75), Cmd1[1]->y());
 
     const int visible = std::min(n, 2 * ВКолонке);

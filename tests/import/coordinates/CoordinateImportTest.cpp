@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -414,14 +415,58 @@ TEST_F(CoordinateImport, AnOpenCellEditorKeepsOffTheImportedCells) {
     EXPECT_FALSE(column(3).contains(""));
 }
 
-TEST(CoordinateImportDialog, Entries) {
-    EXPECT_EQ(
-        ФильтрИмпортаКоординат().split(";;"),
-        (QStringList{"Файлы объектов Тирлант (*.qwh)", "Файлы Microsoft Excel (*.xls)",
-                     "Файлы Microsoft Word (*.doc)", "Текстовые файлы (*.txt)",
-                     "Файлы с разделителями: Tab или ; (*.csv)", "Файлы обмена чертежами AutoCAD (*.dxf)",
-                     "Формат обмена MapInfo (*.mif)", "Тахеометр LEICA TC307 (*.tob)",
-                     "Тахеометр 2ТА5 (*.txt)", "Файлы OpenOffice.org Calc (*.ods)", "Все файлы (*.*)"}));
+// The files of an entry of the open dialog, as the dialog lists them: the
+// patterns in its last parentheses.
+bool entryOffers(const QString& entry, const QString& fileName) {
+    const qsizetype open = entry.lastIndexOf(u'('), close = entry.lastIndexOf(u')');
+    if (open < 0 || close < open) return false;
+    for (const QString& pattern : entry.mid(open + 1, close - open - 1).split(u' ', Qt::SkipEmptyParts)) {
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
+                                    QRegularExpression::CaseInsensitiveOption);
+        if (re.match(fileName).hasMatch()) return true;
+    }
+    return false;
+}
+
+// Each entry of the open dialog lists a file its reader takes, and the file
+// chosen under an entry is read by that entry's reader; the entry chosen is
+// offered first the next time.
+TEST_F(CoordinateImport, EachEntryOffersItsFilesAndTheChosenEntryIsKept) {
+    struct Case {
+        int entry; // from 1, as the settings keep it
+        const char* name;
+        ЧитательФайла reader;
+    };
+    const Case cases[] = {
+        {1, "p.qwh", ЧитательФайла::Объекты}, {2, "p.xls", ЧитательФайла::Excel},
+        {3, "p.doc", ЧитательФайла::Word},    {4, "p.txt", ЧитательФайла::Текст},
+        {5, "p.csv", ЧитательФайла::CSV},     {6, "p.dxf", ЧитательФайла::DXF},
+        {7, "p.mif", ЧитательФайла::MIF},     {8, "p.tob", ЧитательФайла::Leica},
+        {9, "p.txt", ЧитательФайла::ТА5},     {10, "p.ods", ЧитательФайла::Excel},
+        {11, "p.csv", ЧитательФайла::CSV},
+    };
+    const QString empty = file("none.csv", "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The dialog as the user meets it: the entries offered, the file chosen under entry c.entry.
+        dlg::script::clear();
+        dlg::script::push({.files = {empty}, .filterIndex = c.entry - 1});
+        КомандаИмпортКоординат(*focused);
+        const auto asked = dlg::script::asked();
+        ASSERT_FALSE(asked.empty());
+        ASSERT_EQ(asked[0].kind, "open");
+        const QStringList entries = asked[0].defaultText.split(";;");
+        ASSERT_GE(entries.size(), c.entry);
+        EXPECT_TRUE(entryOffers(entries[c.entry - 1], c.name)) << entries[c.entry - 1].toStdString();
+        EXPECT_EQ(ВыбратьЧитателя(dir.filePath(c.name), c.entry), c.reader);
+        EXPECT_EQ(settings::get("User", "iImpExt"), QString::number(c.entry));
+        // The next time the dialog offers the entry chosen.
+        dlg::script::clear();
+        КомандаИмпортКоординат(*focused);
+        ASSERT_FALSE(dlg::script::asked().empty());
+        EXPECT_EQ(dlg::script::asked()[0].defaultButton, c.entry);
+    }
+    EXPECT_TRUE(entryOffers(QStringList(ФильтрИмпортаКоординат().split(";;")).last(), "any.name"));
 }
 
 } // namespace

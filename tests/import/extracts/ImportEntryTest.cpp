@@ -159,6 +159,8 @@ TEST_F(ImportEntry, ARefusingImporterKeepsThePlanAndTheFilterPosition) {
     run({writeFile("kvzu.xml", "<KVZU><Parcels/></KVZU>")});
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_TRUE(messages()[0].text.startsWith("В данный раздел")) << messages()[0].text.toStdString();
+    // The panel does not go on saying the import is running.
+    EXPECT_EQ(status(), "Импорт не выполнен.");
     EXPECT_EQ(settings::get("User", "iImpExt1"), "2");
     // Nothing was taken: the plan is not marked modified.
     EXPECT_FALSE(ДокументИзменен);
@@ -268,6 +270,7 @@ TEST_F(ImportEntry, ACancelledPassportThatAddedCopiesLeavesThePlanModified) {
     form->Toolbar1_ButtonMenuClick("Open", "ImpXML", 0);
     EXPECT_EQ(messages().size(), 1u);
     EXPECT_FALSE(ЗапускИмпорта.ИмпортВыполнен);
+    EXPECT_EQ(status(), "Импорт не выполнен.");
     EXPECT_TRUE(ЭкземплярДобавлен(1, НомерРаздела("Местоположение")));
     EXPECT_TRUE(ДокументИзменен);
     EXPECT_EQ(value("ХНаименованиеЗд"), "прежнее");

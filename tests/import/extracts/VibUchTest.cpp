@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -171,6 +172,32 @@ TEST_F(Choice, ParcelModeAnswersAndOptions) {
     w.CancelButton->click();
     EXPECT_EQ(РезультатДиалога, 0);
     EXPECT_EQ(ВыборИмпорта.ВыборУчастков, list(2));
+}
+
+// With a font wider than the one the layout was drawn for, the options of
+// "Импорт частей ЗУ" keep whole inside their frame, side by side, and the
+// frame inside the window.
+TEST_F(Choice, PartOptionsStayInsideTheirFrame) {
+    const QFont saved = QApplication::font();
+    for (double points : {saved.pointSizeF(), 13.0, 16.0}) {
+        SCOPED_TRACE(points);
+        QFont wide = saved;
+        wide.setPointSizeF(points);
+        QApplication::setFont(wide);
+        ВыборИмпорта.ВыборУчастков = list(3);
+        ВыборИмпорта.ЕстьЧасти = true;
+        VibUch w(1);
+        const auto* frame = qobject_cast<QGroupBox*>(w.Option1[0]->parentWidget());
+        ASSERT_TRUE(frame);
+        for (QRadioButton* o : w.Option1) {
+            EXPECT_GE(o->width(), o->sizeHint().width()) << o->text().toStdString();
+            EXPECT_TRUE(frame->contentsRect().contains(o->geometry())) << o->text().toStdString();
+        }
+        EXPECT_LE(w.Option1[0]->geometry().right(), w.Option1[1]->geometry().left());
+        EXPECT_LE(frame->geometry().right(), w.width());
+        w.CancelButton->click();
+    }
+    QApplication::setFont(saved);
 }
 
 TEST_F(Choice, PartsAndObjectModes) {
