@@ -202,7 +202,7 @@ TEST_F(PointCopyTest, CopiesBetweenTableLayouts) {
     }
 }
 
-TEST_F(PointCopyTest, SameTableDoublesOnceAndEverySectionCopiesNothing) {
+TEST_F(PointCopyTest, SameTableDoublesOnce) {
     buildCopies(3, {{u("Местоположение"), {1}}});
     fill(u("МЗТочкиС"), {{u("1"), u("1"), u("10"), u("20")}, {u("1"), u("2"), u("11"), u("21")}});
     const QString question =
@@ -221,14 +221,6 @@ TEST_F(PointCopyTest, SameTableDoublesOnceAndEverySectionCopiesNothing) {
     EXPECT_EQ(column(u("МЗТочкиС"), 2), (QStringList{u("1"), u("2"), u("1"), u("2")}));
     EXPECT_EQ(gridIn(u("МЗТочкиС"))->TextMatrix(4, 0), u("4"));
     EXPECT_TRUE(gridIn(u("МЗТочкиС"))->Redraw());
-
-    ДокументИзменен = false;
-    choose(u("Все разделы"));
-    calc(u("МЗТочкиС"));
-    EXPECT_EQ(ИсточникРаздел, u("-4"));
-    EXPECT_EQ(column(u("МЗТочкиС"), 2).size(), 4);
-    EXPECT_EQ(status(), u("Перенос координат не выполнен."));
-    EXPECT_FALSE(ДокументИзменен);
 }
 
 TEST_F(PointCopyTest, AfterTheDialogKeysGoBackToTheTable) {
@@ -282,9 +274,9 @@ TEST_F(PointCopyTest, DialogListsTablesAndKeepsTheChoice) {
     QStringList items;
     for (int i = 0; i < dialog.Cm1->count(); ++i)
         items << dialog.Cm1->itemText(i);
-    EXPECT_EQ(items, (QStringList{u("Местоположение (2)"), u("Части"), u("Геодезические построения"),
-                                  u("Все разделы")}))
-        << "empty tables are not listed";
+    // Empty tables are not listed, and no entry offers every section: OK
+    // always names the one table it copies from.
+    EXPECT_EQ(items, (QStringList{u("Местоположение (2)"), u("Части"), u("Геодезические построения")}));
     EXPECT_EQ(dialog.Cm1->currentText(), u("Местоположение (2)"));
     EXPECT_TRUE(dialog.Ch1[0]->isChecked());
     EXPECT_EQ(dialog.ICm1[0]->Text(), u("окружн. зал.")) << "from the source: the default look, locked";

@@ -23,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (qsizetype(r.точки.size()) > lines) __builtin_trap();
     };
     bounded(ЧитатьТекст(text));
+    // The check of the text window's OK walks the same lines.
+    ПроверитьСтолбцыТекста(p, 0, &text, QStringLiteral("f.txt"));
     bounded(ЧитатьCSV(text));
     bounded(ЧитатьLeica(text));
     bounded(Читать2ТА5(text));

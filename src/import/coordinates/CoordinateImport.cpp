@@ -26,6 +26,7 @@
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/OutsideFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
 
@@ -34,6 +35,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
+#include <new>
+#include <optional>
 
 namespace {
 
@@ -49,10 +52,11 @@ struct ЗапускИмпортаКоординат {
     bool СтилиВыбраны = false;
 };
 
+// Each entry lists every extension its reader takes.
 constexpr const char16_t* ФильтрыИмпорта[] = {
     u"Файлы объектов Тирлант (*.qwh)",
-    u"Файлы Microsoft Excel (*.xls)",
-    u"Файлы Microsoft Word (*.doc)",
+    u"Файлы Microsoft Excel (*.xls *.xlsx *.ods)",
+    u"Файлы Microsoft Word (*.doc *.docx *.odt)",
     u"Текстовые файлы (*.txt)",
     u"Файлы с разделителями: Tab или ; (*.csv)",
     u"Файлы обмена чертежами AutoCAD (*.dxf)",
@@ -63,8 +67,17 @@ constexpr const char16_t* ФильтрыИмпорта[] = {
     u"Все файлы (*.*)",
 };
 
-QString текстФайла(const QString& path) {
-    return cp1251::readText(path).value_or(QString());
+// A coordinate file of text: Windows-1251, at most this large.
+constexpr qint64 НаибольшийТекстКоординат = 512 * outside::МиБ;
+
+// The text of a coordinate file, or why it cannot be read (in *error).
+std::optional<QString> текстФайла(const QString& path, QString& error) {
+    outside::Прочитано file = outside::прочитать(path, НаибольшийТекстКоординат);
+    if (!file.ok()) {
+        error = file.ошибка;
+        return std::nullopt;
+    }
+    return cp1251::decode(file.байты);
 }
 
 ТочкиИзФайла отказ(const QString& message = {}) {
@@ -85,22 +98,26 @@ QString текстФайла(const QString& path) {
     mi.СтолбецКонтуров.clear();
     mi.СтолбецПримечаний.clear();
     const QString path = run.ИмяФайлаИмпорта;
-    const QString mifText = текстФайла(path);
+    QString error;
+    const std::optional<QString> mifText = текстФайла(path, error);
+    if (!mifText) return отказ(error);
     const QString midPath = path.left(path.size() - 3) + QStringLiteral("mid");
-    const QString midText = QFileInfo(midPath).isFile() ? текстФайла(midPath) : QString();
+    std::optional<QString> midText = QString();
+    if (QFileInfo(midPath).isFile()) midText = текстФайла(midPath, error);
+    if (!midText) return отказ(error);
     QStringList midRows;
     ТочкиИзФайла out;
-    if (midText.isEmpty()) {
+    if (midText->isEmpty()) {
         mi.НумероватьКонтуры = dlg::message(QStringLiteral("Нумеровать контуры при импорте автоматически?"),
                                             dlg::Buttons::YesNo, dlg::Icon::Question) == dlg::Answer::Yes;
     } else {
-        midRows = СтрокиТекста(midText);
+        midRows = СтрокиТекста(*midText);
         if (midRows.isEmpty()) midRows << QString();
         frmMIF::koordIm = true;
         РезультатДиалога = 0;
         {
             frmMIF dialog(dynamic_cast<QWidget*>(&window));
-            dialog.Заполнить(ИменаСтолбцовMIF(mifText, midRows.first()));
+            dialog.Заполнить(ИменаСтолбцовMIF(*mifText, midRows.first()));
             dialog.Combo1->setCurrentIndex(1);
             if (run.графы.примечание == 0) {
                 dialog.Combo3->setCurrentIndex(0);
@@ -124,12 +141,15 @@ QString текстФайла(const QString& path) {
     const СтолбцыMID columns{position(mi.СтолбецОбозначений), position(mi.СтолбецКонтуров),
                              position(mi.СтолбецПримечаний)};
     ПриемТочек in = приёмТочек(out, run, true);
-    ЧитатьMIF(mifText, midRows, columns, ИмпортКоординат.ПараметрыВставки.ПропускатьВершины, in);
+    ЧитатьMIF(*mifText, midRows, columns, ИмпортКоординат.ПараметрыВставки.ПропускатьВершины, in);
     return out;
 }
 
 ТочкиИзФайла прочитатьОбъекты(MainWindowGrids& window, const ЗапускИмпортаКоординат& run) {
-    const УчасткиФайлаОбъектов file = РазобратьФайлОбъектов(текстФайла(run.ИмяФайлаИмпорта));
+    QString error;
+    const std::optional<QString> text = текстФайла(run.ИмяФайлаИмпорта, error);
+    if (!text) return отказ(error);
+    const УчасткиФайлаОбъектов file = РазобратьФайлОбъектов(*text);
     if (!file.ошибка.isEmpty()) return отказ(file.ошибка);
     ПараметрыExcel& p = ИмпортКоординат.ПараметрыExcel;
     p.Участок = file.номера.first();
@@ -166,27 +186,6 @@ QString текстФайла(const QString& path) {
 
 ТочкиИзФайла прочитать(MainWindowGrids& window, ЧитательФайла reader, const ЗапускИмпортаКоординат& run) {
     switch (reader) {
-    case ЧитательФайла::Текст: {
-        ПараметрДиалога = 0;
-        РезультатДиалога = 0;
-        {
-            frmImTxt dialog(dynamic_cast<QWidget*>(&window));
-            dlg::exec(dialog);
-        }
-        if (РезультатДиалога == 0) {
-            window.Статус(НеВыполнен);
-            ТочкиИзФайла out;
-            out.отказ = true;
-            return out;
-        }
-        return ЧитатьТекст(текстФайла(run.ИмяФайлаИмпорта));
-    }
-    case ЧитательФайла::CSV:
-        return ЧитатьCSV(текстФайла(run.ИмяФайлаИмпорта));
-    case ЧитательФайла::Leica:
-        return ЧитатьLeica(текстФайла(run.ИмяФайлаИмпорта));
-    case ЧитательФайла::ТА5:
-        return Читать2ТА5(текстФайла(run.ИмяФайлаИмпорта));
     case ЧитательФайла::MIF:
         return прочитатьMIF(window, run);
     case ЧитательФайла::Объекты:
@@ -194,16 +193,56 @@ QString текстФайла(const QString& path) {
     case ЧитательФайла::Word:
     case ЧитательФайла::Excel:
         return прочитатьТаблицу(window, run, reader == ЧитательФайла::Word);
+    case ЧитательФайла::Нет:
+        return отказ();
+    default:
+        break;
+    }
+    QString error;
+    const std::optional<QString> text = текстФайла(run.ИмяФайлаИмпорта, error);
+    if (!text) return отказ(error);
+    switch (reader) {
+    case ЧитательФайла::Текст: {
+        ПараметрДиалога = 0;
+        РезультатДиалога = 0;
+        {
+            frmImTxt dialog(dynamic_cast<QWidget*>(&window));
+            // OK checks the columns against the lines of this file.
+            dialog.ПроверятьПоФайлу(*text, run.ИмяФайлаИмпорта);
+            dlg::exec(dialog);
+        }
+        if (РезультатДиалога == 0) {
+            window.Статус(НеВыполнен);
+            return отказ();
+        }
+        return ЧитатьТекст(*text);
+    }
+    case ЧитательФайла::CSV:
+        return ЧитатьCSV(*text);
+    case ЧитательФайла::Leica:
+        return ЧитатьLeica(*text);
+    case ЧитательФайла::ТА5:
+        return Читать2ТА5(*text);
     case ЧитательФайла::DXF: {
         ТочкиИзФайла out;
         ПриемТочек in = приёмТочек(out, run, false);
-        ЧитатьDXF(текстФайла(run.ИмяФайлаИмпорта), in);
+        ЧитатьDXF(*text, in);
         return out;
     }
-    case ЧитательФайла::Нет:
-        break;
+    default:
+        return отказ();
     }
-    return отказ();
+}
+
+// What the status says of the points read and the lines passed over.
+QString итогИмпорта(int points, int skipped) {
+    QString text = points > 0 ? QStringLiteral("Импортировано точек: ") + QString::number(points)
+                              : QStringLiteral("Нет ни одной точки для импорта.");
+    if (skipped > 0) {
+        if (points > 0) text += u'.';
+        text += QStringLiteral(" Пропущено строк, где X или Y не число: ") + QString::number(skipped) + u'.';
+    }
+    return text;
 }
 
 } // namespace
@@ -370,14 +409,25 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
         dlg::warning(QStringLiteral("Импорт из файла такого формата не предусмотрен."));
         return;
     }
-    ТочкиИзФайла read = прочитать(window, reader, run);
-    if (read.отказ) {
+    int skipped = 0;
+    try {
+        ТочкиИзФайла read = прочитать(window, reader, run);
+        if (read.отказ) {
+            window.Статус(НеВыполнен);
+            if (!read.сообщение.isEmpty()) dlg::warning(read.сообщение);
+            return;
+        }
         if (!read.сообщение.isEmpty()) dlg::warning(read.сообщение);
+        skipped = read.пропущено;
+        КонтурыЧертежа = std::move(read.контуры);
+        ТочкиЧертежаИмпорта(std::move(read));
+    } catch (const std::bad_alloc&) {
+        ТочкиЧертежа = {};
+        КонтурыЧертежа = {};
+        window.Статус(НеВыполнен);
+        dlg::warning(outside::нетПамяти(run.ИмяФайлаИмпорта, QFileInfo(run.ИмяФайлаИмпорта).size()));
         return;
     }
-    if (!read.сообщение.isEmpty()) dlg::warning(read.сообщение);
-    ТочкиЧертежаИмпорта(std::move(read));
-    КонтурыЧертежа = std::move(read.контуры);
 
     // The tail.
     const int count = int(ТочкиЧертежа.size());
@@ -385,7 +435,7 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
     const bool numberMif = mif && ИмпортКоординат.ПараметрыMapInfo.НумероватьКонтуры;
     if (numberMif && count > 0) НумероватьКонтурыMIF(ТочкиЧертежа, КонтурыЧертежа);
     if (count == 0) {
-        window.Статус(QStringLiteral("Нет ни одной точки для импорта."));
+        window.Статус(итогИмпорта(0, skipped));
         return;
     }
     const ГрафыТаблицы& g = run.графы;
@@ -413,7 +463,7 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
         : reader == ЧитательФайла::DXF ? РазбивкаКонтуров::РазбитьЕслиНетНачал
                                        : РазбивкаКонтуров::Разбить;
     ЗаписатьТочкиИмпорта(window, *target->сетка, target->поле, columns, contours);
-    window.Статус(QStringLiteral("Импортировано точек: ") + QString::number(count));
+    window.Статус(итогИмпорта(count, skipped));
     ДокументИзменен = true;
     window.ЗаголовокОкна();
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 #include <vector>
 
 // A point as a reader gives it: only what a file can say of a point. The
@@ -34,6 +35,7 @@ struct ТочкиИзФайла {
     std::vector<ДанныеТочки> данные;
     НачалаКонтуров контуры; // recorded by the DXF and MIF readers only
     bool отказ = false;     // the reader refused: nothing is written
+    int пропущено = 0;      // lines (rows) with something in them that gave no point: X or Y is not a number
     QString сообщение;      // a warning shown before the points are written, or the refusal's
 
     // The contour label, note and radius of point i (empty ones when it has none).
@@ -59,6 +61,12 @@ template <class F> void ДляСтрокТекста(QStringView text, F&& f) {
 }
 // A number whose decimal point may be a comma.
 double ЧислоСЗапятой(QStringView field);
+// A field that is one decimal number and nothing else, as a coordinate of a
+// file of points: blanks (spaces, tabs, line breaks, no-break spaces) are
+// passed over anywhere, so "6 170 010,10" is a number; a sign, digits with one
+// decimal point ("." or ","), an exponent (E or D). Nothing for an empty
+// field, a word, a second point, or a value too large for a double.
+std::optional<double> ЧислоЦеликом(QStringView field);
 // The text with the blanks (spaces only) at both ends removed.
 QString БезПробеловПоКраям(const QString& text);
 
@@ -76,13 +84,22 @@ struct ПриемТочек {
                   const QString& note = {}, bool fixed = false);
 };
 
-// Text file with the layout of "Параметры импорта" (mode 0).
+// The line readers take a point from a line whose X and Y fields are numbers
+// and nothing else (a decimal comma read as the point, blanks inside passed
+// over); any other line that is not blank is skipped and counted.
+//
+// Text file with the layout of "Параметры импорта" (mode 0): fields from 1;
+// a name column of 0 takes no names, the points are numbered.
 ТочкиИзФайла ЧитатьТекст(const QString& text);
+// The most fields a line of the text has under the layout of the mode; 0 when
+// no line holds the separator.
+struct ПараметрыТекста;
+qsizetype НаибольшееЧислоПолей(const QString& text, const ПараметрыТекста& layout, int mode);
 // CSV: Tab or ";" separated, X and Y in the first two fields, no names.
 ТочкиИзФайла ЧитатьCSV(const QString& text);
-// Lines of fields separated by blanks, decimal commas read as points: a point
-// from every line of at least `fieldsNeeded` fields, its name in `nameField`
-// (from 0), X and Y in the two after it.
+// Lines of fields separated by blanks: a point from every line of at least
+// `fieldsNeeded` fields, its name in `nameField` (from 0), X and Y in the two
+// after it.
 ТочкиИзФайла ЧитатьПоляПоПробелам(const QString& text, int fieldsNeeded, int nameField);
 // Total stations: Leica TC307 (name, X, Y) and 2ТА5 (fields 3, 4, 5).
 ТочкиИзФайла ЧитатьLeica(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 #include "definitions/Definitions.h"
+#include "import/coordinates/CoordinateReaders.h"
 #include "platform/Settings.h"
 
 #include <limits>
@@ -167,6 +168,32 @@ void СохранитьПараметрыТекста(int mode) {
     for (int k = 0; k < 3; ++k)
         settings::save(User, QStringLiteral("iImT") + QString::number(k) + mark,
                        QString::number(t.Столбцы[size_t(m * 3 + k)]));
+}
+
+QString ПроверитьСтолбцыТекста(const ::ПараметрыТекста& t, int mode, const QString* text,
+                               const QString& fileName) {
+    const size_t m = size_t(РежимТекста(mode));
+    const int name = t.Столбцы[m * 3], x = t.Столбцы[m * 3 + 1], y = t.Столбцы[m * 3 + 2];
+    const bool names = t.СОбозначениями[m];
+    if (names && name < 0)
+        return QStringLiteral(
+            "Номер столбца обозначений точек не может быть меньше 0 (0 - без обозначений).");
+    if (x < 1) return QStringLiteral("Номер столбца X должен быть не меньше 1: столбцы считаются с 1.");
+    if (y < 1) return QStringLiteral("Номер столбца Y должен быть не меньше 1: столбцы считаются с 1.");
+    if (!text) return {};
+    const qsizetype fields = НаибольшееЧислоПолей(*text, t, int(m));
+    if (fields == 0)
+        return QStringLiteral("В строках файла \"") + fileName +
+               QStringLiteral("\" нет выбранного разделителя. Выберите другой разделитель.");
+    const auto beyond = [&](const QString& what, int column) {
+        return QStringLiteral("Номер столбца ") + what + QStringLiteral(" (") + QString::number(column) +
+               QStringLiteral(") больше количества столбцов в строках файла \"") + fileName +
+               QStringLiteral("\" (") + QString::number(fields) + QStringLiteral(").");
+    };
+    if (names && name > fields) return beyond(QStringLiteral("обозначений точек"), name);
+    if (x > fields) return beyond(QStringLiteral("X"), x);
+    if (y > fields) return beyond(QStringLiteral("Y"), y);
+    return {};
 }
 
 QString ОчиститьСтрокуТекста(const QString& line, int mode) {

@@ -90,6 +90,12 @@ int РежимТекста(int mode);
 void ЗагрузитьПараметрыТекста(int mode);
 // Writes the record's set of the mode to the settings store.
 void СохранитьПараметрыТекста(int mode);
+// The check of OK: X and Y columns count from 1, the names column from 0 (0:
+// no names from the file); with the text of the file to be read (not null),
+// no column the reader takes may lie beyond the fields of its lines. The
+// message of the first check that fails; empty when all pass.
+QString ПроверитьСтолбцыТекста(const ::ПараметрыТекста& layout, int mode, const QString* text,
+                               const QString& fileName);
 
 // The look of imported and copied points and lines: point sign and colour,
 // line type and colour; the import styles dialog and the coordinate copy
@@ -108,9 +114,9 @@ inline bool ТипыНовыхИзИсходнойТаблицы = false;
 inline bool ВсеЭкземплярыРаздела = true;
 
 // The source last chosen in the coordinate copy dialog, kept for the next
-// time: the key of its point table ("-4" for every section, "" before the
-// first choice), the copy of its section (from 1), and whether copied points
-// keep the styles of the source rows.
+// time: the key of its point table ("" before the first choice), the copy of
+// its section (from 1), and whether copied points keep the styles of the
+// source rows.
 inline QString ИсточникРаздел;
 inline int ИсточникЭкземпляр = 1;
 inline bool ТипыИзИсходнойТаблицы = false;

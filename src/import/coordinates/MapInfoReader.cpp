@@ -64,8 +64,23 @@ double ЧтениеMapInfo::Координата(const QString& answer) {
     return std::isfinite(v) ? round2(v) : 0;
 }
 
-ИтогMapInfo ЧтениеMapInfo::attach() {
+void ЧтениеMapInfo::release() {
+    if (application_ && boundsSet_ && sessionClause_ && !sessionClause_->isEmpty())
+        run(QStringLiteral("Set ") + *sessionClause_);
+    boundsSet_ = false;
     application_.reset();
+}
+
+// A bounds statement; the session's clause in effect is read before the first.
+void ЧтениеMapInfo::setBounds(const QString& clause, const QString& bounds) {
+    if (!application_) return;
+    if (!sessionClause_) sessionClause_ = eval(QStringLiteral("SessionInfo(1)")).value_or(QString());
+    run(QStringLiteral("Set ") + clause + QStringLiteral(" Bounds ") + bounds);
+    boundsSet_ = true;
+}
+
+ИтогMapInfo ЧтениеMapInfo::attach() {
+    release();
     mapinfo::Присоединение a = mapinfo::attach()();
     if (a.ошибка == 0 && a.приложение) {
         application_ = std::move(a.приложение);
@@ -113,8 +128,8 @@ QString ЧтениеMapInfo::bound(int side) const {
         строк = count(QStringLiteral("SelectionInfo(3)"));
         if (строк == 0) return ИтогMapInfo::НетВыделения;
         const QString clause = eval(QStringLiteral("MapperInfo(FrontWindow(), 17)")).value_or(QString());
-        run(QStringLiteral("Set ") + clause + QStringLiteral(" Bounds (") + bound(0) + u',' + bound(1) +
-            QStringLiteral(")(") + bound(2) + u',' + bound(3) + u')');
+        setBounds(clause, QStringLiteral("(") + bound(0) + u',' + bound(1) + QStringLiteral(")(") + bound(2) +
+                              u',' + bound(3) + u')');
         minX = minY = 100000000;
         maxX = maxY = -100000000;
         bool met = false;
@@ -149,7 +164,7 @@ QString ЧтениеMapInfo::bound(int side) const {
         if (проходов >= МаксимумПроходов) return ИтогMapInfo::Дальше;
         for (size_t side = 0; side < 4; ++side)
             if (touches[side]) ++счетчики[side];
-        application_.reset();
+        release();
     }
 }
 
@@ -157,8 +172,8 @@ QString ЧтениеMapInfo::bound(int side) const {
     if (const ИтогMapInfo r = attach(); r != ИтогMapInfo::Дальше) return r;
     строк = count(QStringLiteral("SelectionInfo(3)"));
     const QString clause = eval(QStringLiteral("MapperInfo(FrontWindow(), 17)")).value_or(QString());
-    run(QStringLiteral("Set ") + clause + QStringLiteral(" Bounds (") + mapBasic(minX) + u',' +
-        mapBasic(minY) + QStringLiteral(")(") + mapBasic(maxX) + u',' + mapBasic(maxY) + u')');
+    setBounds(clause, QStringLiteral("(") + mapBasic(minX) + u',' + mapBasic(minY) + QStringLiteral(")(") +
+                          mapBasic(maxX) + u',' + mapBasic(maxY) + u')');
     return ИтогMapInfo::Дальше;
 }
 

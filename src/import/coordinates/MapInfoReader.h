@@ -4,7 +4,9 @@
 // the final bounds, list the selection's columns, read the selected figures
 // into ТочкиЧертежа/КонтурыЧертежа, and give the selected point objects'
 // names and notes to those points. MapInfo's data and selection are never
-// changed; only its current coordinate system is.
+// changed; its current coordinate system is narrowed to the selection while
+// it is read, and the clause in effect before is set again whenever the
+// application is let go (after the reading, a refusal or Cancel alike).
 #include "geometry/DrawingRecords.h"
 #include "platform/mapinfo/MapInfo.h"
 
@@ -12,6 +14,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <optional>
 
 struct ПараметрыВставки;
 struct ПараметрыMapInfo;
@@ -27,6 +30,11 @@ QString СообщениеMapInfo(ИтогMapInfo result);
 
 class ЧтениеMapInfo {
   public:
+    ЧтениеMapInfo() = default;
+    ЧтениеMapInfo(const ЧтениеMapInfo&) = delete;
+    ЧтениеMapInfo& operator=(const ЧтениеMapInfo&) = delete;
+    ~ЧтениеMapInfo() { release(); }
+
     // Stage 1 runs at most this many passes, then goes on with the extent it read.
     static constexpr int МаксимумПроходов = 100;
 
@@ -36,8 +44,8 @@ class ЧтениеMapInfo {
     void Этап4(СписокТочек& points, НачалаКонтуров& starts, const ПараметрыMapInfo& columns);
     void Этап5(СписокТочек& points, НачалаКонтуров& starts, const ПараметрыMapInfo& columns,
                const ПараметрыВставки& insert, СписокТочек& catalogue);
-    // Lets the application go (every way out of the command).
-    void Освободить() { application_.reset(); }
+    // Lets the application go (every way out of the command), its coordinate system restored.
+    void Освободить() { release(); }
 
     int строк = 0;
     int проходов = 0;
@@ -54,6 +62,8 @@ class ЧтениеMapInfo {
 
   private:
     ИтогMapInfo attach();
+    void release();
+    void setBounds(const QString& clause, const QString& bounds);
     std::optional<QString> eval(const QString& expression);
     void run(const QString& statement);
     int count(const QString& expression);
@@ -61,4 +71,8 @@ class ЧтениеMapInfo {
     QString value(const QString& column);
     QString bound(int side) const;
     std::unique_ptr<mapinfo::Приложение> application_;
+    // The "CoordSys …" clause of the session before the first bounds statement
+    // (none when MapInfo did not tell it), and whether a bounds statement was sent since.
+    std::optional<QString> sessionClause_;
+    bool boundsSet_ = false;
 };

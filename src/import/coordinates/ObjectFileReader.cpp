@@ -52,10 +52,15 @@ int номер(const QStringList& fields) {
         if (!line.startsWith(u"\"ТЧ\"")) continue;
         const QStringList f = поля(line);
         if (номер(f) != plot) continue;
+        const std::optional<double> x = ЧислоЦеликом(f.value(3)), y = ЧислоЦеликом(f.value(4));
+        if (!x || !y) {
+            ++out.пропущено;
+            continue;
+        }
         ТочкаИмпорта t;
         t.Имя = f.value(6);
-        t.X = ЗначениеЧисла(f.value(3));
-        t.Y = ЗначениеЧисла(f.value(4));
+        t.X = *x;
+        t.Y = *y;
         out.точки.push_back(std::move(t));
     }
     return out;

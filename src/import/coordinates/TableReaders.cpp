@@ -5,16 +5,6 @@
 #include "import/coordinates/ImportParameters.h"
 #include "import/coordinates/OfficeTables.h"
 
-namespace {
-
-double число(QString text) {
-    text.replace(u',', u'.');
-    text.remove(QChar(0x00A0));
-    return ЗначениеЧисла(text);
-}
-
-} // namespace
-
 ТочкиИзФайла ЧитатьТаблицуWord(const ТаблицаОфиса& table, ПараметрыExcel& options) {
     ТочкиИзФайла out;
     if (!table.естьТаблица) {
@@ -39,14 +29,19 @@ double число(QString text) {
     for (int r = std::max(1, options.Строки[0]); r <= last; ++r) {
         const QString x = table.ячейка(r, xColumn), y = table.ячейка(r, yColumn);
         if (x.trimmed().isEmpty() && y.trimmed().isEmpty()) continue;
+        const std::optional<double> vx = ЧислоЦеликом(x), vy = ЧислоЦеликом(y);
+        if (!vx || !vy) {
+            ++out.пропущено;
+            continue;
+        }
         ТочкаИмпорта t;
         if (nameColumn > 0) {
             t.Имя = table.ячейка(r, nameColumn);
             t.Имя.remove(u'\r');
             t.Имя.remove(QChar(0x0007));
         }
-        t.X = число(x);
-        t.Y = число(y);
+        t.X = *vx;
+        t.Y = *vy;
         out.точки.push_back(std::move(t));
     }
     return out;
@@ -67,10 +62,15 @@ double число(QString text) {
             if (options.ДоПустойСтроки) break;
             continue;
         }
+        const std::optional<double> vx = ЧислоЦеликом(table.ячейка(r, xColumn)), vy = ЧислоЦеликом(y);
+        if (!vx || !vy) {
+            ++out.пропущено;
+            continue;
+        }
         ТочкаИмпорта t;
         t.Имя = name;
-        t.X = число(table.ячейка(r, xColumn));
-        t.Y = число(y);
+        t.X = *vx;
+        t.Y = *vy;
         out.точки.push_back(std::move(t));
     }
     return out;

@@ -6,6 +6,9 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
 
 QStringList СтрокиТекста(const QString& text) {
     QStringList lines;
@@ -36,12 +39,6 @@ namespace {
 // The fields of a line: views into it, so that a large file costs no text of
 // its own per field.
 using Поля = QVarLengthArray<QStringView, 16>;
-
-bool толькоПробелы(QStringView s) {
-    for (QChar c : s)
-        if (c != u' ') return false;
-    return true;
-}
 
 QStringView безПробеловПоКраям(QStringView s) {
     while (!s.isEmpty() && s.front() == u' ')
@@ -76,6 +73,45 @@ QString собрать(QStringView f, bool runs) {
     return out;
 }
 
+// A line with nothing but blanks and separators: no point, and nothing skipped.
+bool пустаяСтрока(QStringView line, QChar separator) {
+    for (QChar c : line)
+        if (c != u' ' && c != u'\t' && c != separator) return false;
+    return true;
+}
+
+// The coordinate in a field (from 1): the field must be a number and nothing else.
+std::optional<double> координата(const Поля& fields, qsizetype column) {
+    if (column < 1 || column > fields.size()) return std::nullopt;
+    return ЧислоЦеликом(fields[column - 1]);
+}
+
+// The lines of a text file of points as the layout of the mode splits them:
+// a CR is dropped wherever it stands and LF ends a line; the blanks are
+// cleaned as the two boxes ask. f gets the fields of each line that is not
+// blank; a line without the separator comes as one field.
+template <class F> void ДляСтрокРазметки(const QString& text, const ::ПараметрыТекста& p, int mode, F&& f) {
+    const size_t m = size_t(mode);
+    const QChar separator = p.Разделитель[m];
+    const bool leading = p.УдалитьНачальныеПробелы[m], runs = p.МногоПробеловКакОдин[m];
+    Поля fields;
+    QString withoutCr;
+    for (QStringView line : QStringView(text).tokenize(u'\n')) {
+        if (line.endsWith(u'\r')) line.chop(1);
+        if (line.contains(u'\r')) {
+            withoutCr = line.toString();
+            withoutCr.remove(u'\r');
+            line = withoutCr;
+        }
+        if (leading)
+            while (!line.isEmpty() && line.front() == u' ')
+                line = line.mid(1);
+        if (пустаяСтрока(line, separator)) continue;
+        разделить(line, separator, runs && separator == u' ', fields);
+        f(fields);
+    }
+}
+
 // Room for the points of every line: a file's lines end in LF or, failing that, in CR.
 qsizetype числоСтрок(QStringView text) {
     const qsizetype lf = text.count(u'\n');
@@ -91,48 +127,88 @@ double ЧислоСЗапятой(QStringView f) {
     return ЗначениеЧисла(QStringView(b.data(), b.size()));
 }
 
+std::optional<double> ЧислоЦеликом(QStringView text) {
+    QVarLengthArray<char, 64> s;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == 0x00A0) continue;
+        if (u == u',') {
+            s.append('.');
+        } else if (u == u'D' || u == u'd') {
+            s.append('e');
+        } else if (u < 128 &&
+                   (ЭтоЦифра(c) || u == u'.' || u == u'+' || u == u'-' || u == u'e' || u == u'E')) {
+            s.append(char(u));
+        } else {
+            return std::nullopt;
+        }
+    }
+    // sign? digits [. digits] (a digit at least), then e sign? digits
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    const auto digitsAt = [&](qsizetype& k) {
+        const qsizetype from = k;
+        while (k < n && s[k] >= '0' && s[k] <= '9')
+            ++k;
+        return k - from;
+    };
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    const qsizetype mantissa = i;
+    qsizetype digits = digitsAt(i);
+    if (i < n && s[i] == '.') {
+        ++i;
+        digits += digitsAt(i);
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+        if (digitsAt(i) == 0) return std::nullopt;
+    }
+    if (i != n) return std::nullopt;
+    // from_chars takes no "+" before the number; the exponent's own sign it reads.
+    const char* from = s.data();
+    if (s[0] == '+') from = s.data() + mantissa;
+    double v = 0.0;
+    const auto [end, ec] = std::from_chars(from, s.data() + n, v);
+    if (ec != std::errc() || end != s.data() + n || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
 ТочкиИзФайла ЧитатьТекст(const QString& text) {
     const ::ПараметрыТекста& p = ИмпортКоординат.ПараметрыТекста;
-    const QChar separator = p.Разделитель[0];
-    const bool leading = p.УдалитьНачальныеПробелы[0], runs = p.МногоПробеловКакОдин[0];
+    const bool runs = p.МногоПробеловКакОдин[0];
     const int nameColumn = p.Столбцы[0], xColumn = p.Столбцы[1], yColumn = p.Столбцы[2];
-    const qsizetype required = std::max({nameColumn, xColumn, yColumn});
-    Поля fields;
-    const auto number = [&fields](int column) {
-        return column < 1 ? 0.0 : ЧислоСЗапятой(fields[column - 1]);
-    };
+    // A name column of 0 takes no names from the file: the points are numbered.
+    const bool names = p.СОбозначениями[0] && nameColumn > 0;
+    const qsizetype required = std::max({names ? nameColumn : 0, xColumn, yColumn});
 
     ТочкиИзФайла out;
     out.точки.reserve(size_t(text.count(u'\n') + 1));
     int accepted = 0;
-    QString withoutCr;
-    // A CR ends no line here: it is dropped wherever it stands.
-    for (QStringView line : QStringView(text).tokenize(u'\n')) {
-        if (line.endsWith(u'\r')) line.chop(1);
-        if (line.contains(u'\r')) {
-            withoutCr = line.toString();
-            withoutCr.remove(u'\r');
-            line = withoutCr;
+    ДляСтрокРазметки(text, p, 0, [&](const Поля& fields) {
+        if (fields.size() < 2 || fields.size() < required) {
+            ++out.пропущено;
+            return;
         }
-        if (leading)
-            while (!line.isEmpty() && line.front() == u' ')
-                line = line.mid(1);
-        if (толькоПробелы(line) || !line.contains(separator)) continue;
-        разделить(line, separator, runs && separator == u' ', fields);
-        if (fields.size() < required) continue;
+        const std::optional<double> x = координата(fields, xColumn), y = координата(fields, yColumn);
+        if (!x || !y) {
+            ++out.пропущено;
+            return;
+        }
         ++accepted;
         ТочкаИмпорта& t = out.точки.emplace_back();
-        if (p.СОбозначениями[0]) {
-            QStringView name = fields[std::max(nameColumn, 1) - 1];
+        if (names) {
+            QStringView name = fields[nameColumn - 1];
             if (name.size() > 1 && name.startsWith(u'"')) name = name.mid(1);
             if (name.size() > 1 && name.endsWith(u'"')) name.chop(1);
             t.Имя = собрать(безПробеловПоКраям(name), runs);
         } else {
             t.Имя = QString::number(accepted);
         }
-        t.X = number(xColumn);
-        t.Y = number(yColumn);
-    }
+        t.X = *x;
+        t.Y = *y;
+    });
     return out;
 }
 
@@ -147,16 +223,25 @@ double ЧислоСЗапятой(QStringView f) {
         out.сообщение =
             QStringLiteral("Неверный формат файла: нет символа-разделителя. Должен быть либо символ ; "
                            "(точка с запятой), либо символ Tab.");
+        ДляСтрокТекста(text, [&](QStringView line) {
+            if (!пустаяСтрока(line, separator)) ++out.пропущено;
+        });
         return out;
     }
     out.точки.reserve(size_t(числоСтрок(text)));
     Поля fields;
     ДляСтрокТекста(text, [&](QStringView line) {
-        if (толькоПробелы(line) || !line.contains(separator)) return;
+        if (пустаяСтрока(line, separator)) return;
         разделить(line, separator, false, fields);
+        // The field separator is never a comma, so a comma in a number is its decimal point.
+        const std::optional<double> x = координата(fields, 1), y = координата(fields, 2);
+        if (!x || !y) {
+            ++out.пропущено;
+            return;
+        }
         ТочкаИмпорта& t = out.точки.emplace_back();
-        t.X = ЗначениеЧисла(fields[0]);
-        t.Y = ЗначениеЧисла(fields[1]);
+        t.X = *x;
+        t.Y = *y;
     });
     return out;
 }
@@ -167,14 +252,29 @@ double ЧислоСЗапятой(QStringView f) {
     Поля fields;
     ДляСтрокТекста(text, [&](QStringView line) {
         line = безПробеловПоКраям(line);
-        if (line.isEmpty()) return;
+        if (пустаяСтрока(line, u' ')) return;
         разделить(line, u' ', true, fields);
-        if (fields.size() < fieldsNeeded) return;
+        const std::optional<double> x =
+            fields.size() < fieldsNeeded ? std::nullopt : координата(fields, nameField + 2);
+        const std::optional<double> y =
+            fields.size() < fieldsNeeded ? std::nullopt : координата(fields, nameField + 3);
+        if (!x || !y) {
+            ++out.пропущено;
+            return;
+        }
         ТочкаИмпорта& t = out.точки.emplace_back();
         t.Имя = fields[nameField].toString();
         t.Имя.replace(u',', u'.');
-        t.X = ЧислоСЗапятой(fields[nameField + 1]);
-        t.Y = ЧислоСЗапятой(fields[nameField + 2]);
+        t.X = *x;
+        t.Y = *y;
     });
     return out;
+}
+
+qsizetype НаибольшееЧислоПолей(const QString& text, const ::ПараметрыТекста& layout, int mode) {
+    qsizetype most = 0;
+    ДляСтрокРазметки(text, layout, mode, [&](const Поля& fields) {
+        if (fields.size() > 1) most = std::max(most, qsizetype(fields.size()));
+    });
+    return most;
 }

@@ -30,9 +30,6 @@
 
 namespace {
 
-const QString ВсеРазделы = QStringLiteral("Все разделы");
-constexpr int ДанныеВсехРазделов = -4;
-
 struct Источник {
     const char16_t* key;
     const char16_t* name;
@@ -183,9 +180,10 @@ bool frmImDial::Загрузить() {
                      dlg::Buttons::Ok, dlg::Icon::Information);
         return false;
     }
-    Cm1->addItem(ВсеРазделы, ДанныеВсехРазделов);
+    // Points are copied from one table at a time: the list offers no entry for
+    // every section, so OK always names the table it copies from.
 
-    // The previous choice: its table in the same copy, or "Все разделы".
+    // The previous choice: its table in the same copy.
     int chosen = -1;
     if (!ИсточникРаздел.isEmpty()) {
         int position = -1;
@@ -222,7 +220,6 @@ int frmImDial::Спросить(MainWindowGrids& window, bool fromGr, QWidget* p
 void frmImDial::ПриВыбореРаздела() {
     ОбновитьТипы(0);
     ОбновитьТипы(1);
-    if (Cm1->currentText() == ВсеРазделы) AllEx->setCheckState(Qt::PartiallyChecked);
 }
 
 void frmImDial::ТипыПоУмолчанию(int group) {
@@ -234,11 +231,10 @@ void frmImDial::ТипыПоУмолчанию(int group) {
 }
 
 void frmImDial::ОбновитьТипы(int group) {
-    const bool all = Cm1->currentText() == ВсеРазделы;
     const bool ticked = Ch1[size_t(group)]->isChecked();
-    if (ticked && !all) ТипыПоУмолчанию(group);
+    if (ticked) ТипыПоУмолчанию(group);
     for (int k = 0; k < 4; ++k)
-        ICm1[size_t(group * 4 + k)]->setEnabled(!ticked || all);
+        ICm1[size_t(group * 4 + k)]->setEnabled(!ticked);
 }
 
 void frmImDial::ICm1_Click(int index) {
@@ -276,13 +272,9 @@ void frmImDial::OKButton_Click() {
         ТипыИзИсходнойТаблицы = Ch1[0]->isChecked();
         ТипыНовыхИзИсходнойТаблицы = Ch1[1]->isChecked();
     }
-    if (Cm1->itemData(i).toInt() == ДанныеВсехРазделов) {
-        ИсточникРаздел = QString::number(ДанныеВсехРазделов);
-    } else {
-        ИсточникРаздел = QString::fromUtf16(источник(Cm1->itemData(i).toInt()).key);
-        const int copy = int(std::min(ЧислоИзЦифр(Cm1->itemText(i)), 1e6));
-        ИсточникЭкземпляр = copy > 0 ? copy : 1;
-    }
+    ИсточникРаздел = QString::fromUtf16(источник(Cm1->itemData(i).toInt()).key);
+    const int copy = int(std::min(ЧислоИзЦифр(Cm1->itemText(i)), 1e6));
+    ИсточникЭкземпляр = copy > 0 ? copy : 1;
     РезультатДиалога = -1;
     accept();
 }

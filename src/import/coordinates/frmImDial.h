@@ -32,7 +32,7 @@ class frmImDial : public QDialog {
     void ПриВыбореРаздела();
     // The pickers of a group (0 existing points, 1 new points) follow its box
     // "из исходной таблицы": ticked, they show the default look and are
-    // locked, unless every section is chosen.
+    // locked.
     void ОбновитьТипы(int group);
     void ТипыПоУмолчанию(int group);
     // A picker chose an item: the palette and the thickness are asked here.

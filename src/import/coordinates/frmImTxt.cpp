@@ -4,6 +4,7 @@
 #include "core/DialogState.h"
 #include "core/Text.h"
 #include "import/coordinates/ImportParameters.h"
+#include "platform/Dialogs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -58,9 +59,9 @@ frmImTxt::frmImTxt(QWidget* parent) : QDialog(parent) {
         sepLayout->addWidget(Check1[size_t(i)]);
     }
 
-    auto* columns = new QGroupBox(QStringLiteral("Столбцы"), this);
+    auto* columns = new QGroupBox(QStringLiteral("Столбцы (считая с 1)"), this);
     auto* colLayout = new QGridLayout(columns);
-    Check2 = new QCheckBox(QStringLiteral("Обозначения точек, столбец:"), columns);
+    Check2 = new QCheckBox(QStringLiteral("Обозначения точек, столбец (0 - нет):"), columns);
     Check2->setObjectName(QStringLiteral("Check2"));
     connect(Check2, &QCheckBox::clicked, this, [this] { namesClicked(); });
     colLayout->addWidget(Check2, 0, 0);
@@ -136,9 +137,13 @@ void frmImTxt::UpDn1_Change(int index, int step) {
     box->setText(QString::number(std::clamp<qint64>(now + step, 0, 999)));
 }
 
+void frmImTxt::ПроверятьПоФайлу(const QString& text, const QString& fileName) {
+    fileText_ = &text;
+    fileName_ = fileName;
+}
+
 void frmImTxt::OKButton_Click() {
-    РезультатДиалога = -1;
-    ПараметрыТекста& t = ИмпортКоординат.ПараметрыТекста;
+    ПараметрыТекста t = ИмпортКоординат.ПараметрыТекста;
     const size_t m = size_t(mode_);
     if (Option1[1]->isChecked())
         t.Разделитель[m] = u'\t';
@@ -153,6 +158,12 @@ void frmImTxt::OKButton_Click() {
         t.Столбцы[m * 3 + size_t(k)] =
             int(ЦелоеОграниченное(ЗначениеЧисла(Text2[size_t(k)]->text()), std::numeric_limits<int>::min(),
                                   std::numeric_limits<int>::max()));
+    if (const QString refusal = ПроверитьСтолбцыТекста(t, mode_, fileText_, fileName_); !refusal.isEmpty()) {
+        dlg::warning(refusal);
+        return; // the window stays open for another choice
+    }
+    РезультатДиалога = -1;
+    ИмпортКоординат.ПараметрыТекста = t;
     СохранитьПараметрыТекста(mode_);
     accept();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // "Параметры импорта" of a text file of points: the field separator, the
 // cleaning of blanks and the fields of the point name, X and Y, one set per
-// mode (ПараметрДиалога 0..2, a mode outside that range is 0). Loading takes
-// the stored settings; OK stores the record's set and the settings.
+// mode (ПараметрДиалога 0..2, a mode outside that range is 0). Columns count
+// from 1, 0 names no column for the point names. Loading takes the stored
+// settings; OK checks the columns and stores the record's set and the settings.
 #include <QDialog>
 #include <array>
 
@@ -15,6 +16,11 @@ class frmImTxt : public QDialog {
     Q_OBJECT
   public:
     explicit frmImTxt(QWidget* parent = nullptr);
+
+    // OK also checks the columns against the lines of this text (the file to
+    // be read, which outlives the window) and refuses, with the window open,
+    // a column its lines do not have.
+    void ПроверятьПоФайлу(const QString& text, const QString& fileName);
 
     void OKButton_Click();
     void CancelButton_Click();
@@ -35,4 +41,6 @@ class frmImTxt : public QDialog {
     void separatorChosen();
     void namesClicked();
     int mode_ = 0;
+    const QString* fileText_ = nullptr;
+    QString fileName_;
 };

@@ -172,10 +172,13 @@ TEST_F(CoordinateImport, EndsWithoutWriting) {
          [&] { run(file("p.xyz", "1;2")); },
          "Импорт не был выполнен.",
          {"Импорт из файла такого формата не предусмотрен."}},
-        {"no point", [&] { run(file("e.tob", "x\r\n")); }, "Нет ни одной точки для импорта.", {}},
+        {"no point",
+         [&] { run(file("e.tob", "x\r\n")); },
+         "Нет ни одной точки для импорта. Пропущено строк, где X или Y не число: 1.",
+         {}},
         {"no separator",
          [&] { run(file("n.csv", "1 2\r\n")); },
-         "Нет ни одной точки для импорта.",
+         "Нет ни одной точки для импорта. Пропущено строк, где X или Y не число: 1.",
          {"Неверный формат файла: нет символа-разделителя. Должен быть либо символ ; (точка с запятой), либо "
           "символ Tab."}},
     };
@@ -209,6 +212,84 @@ TEST_F(CoordinateImport, EndsWithoutWriting) {
     КомандаИмпортКоординат(*focused);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_TRUE(messages()[0].startsWith("В выбранную Вами таблицу невозможно"));
+}
+
+TEST_F(CoordinateImport, ASkippedHeaderIsCountedInTheStatus) {
+    run(file("h.csv", "X;Y\r\n0;0\r\n0;10,5\r\n10;10\r\n"));
+    EXPECT_EQ(status(), "Импортировано точек: 3. Пропущено строк, где X или Y не число: 1.");
+    EXPECT_TRUE(column(3).contains("10.00") && column(3).contains("0"));
+    EXPECT_TRUE(column(4).contains("10.50"));
+    EXPECT_TRUE(ДокументИзменен);
+}
+
+// A file that cannot be read, or is larger than a text of points can be,
+// ends the import with a box that names it and says why; nothing is written.
+TEST_F(CoordinateImport, UnreadableAndOversizedFilesSayWhy) {
+    const qint64 size = 513 * 1024 * 1024;
+    struct Case {
+        QString name;
+        bool large;
+        QString reason;
+    } cases[] = {
+        {"big.csv", true, "не прочитан: его размер 513 МБ больше допустимых 512 МБ."},
+        {"big.txt", true, "не прочитан: его размер 513 МБ больше допустимых 512 МБ."},
+        {"big.dxf", true, "не прочитан: его размер 513 МБ больше допустимых 512 МБ."},
+        {"big.mif", true, "не прочитан: его размер 513 МБ больше допустимых 512 МБ."},
+        {"big.tob", true, "не прочитан: его размер 513 МБ больше допустимых 512 МБ."},
+        {"mem.csv", false, ": ошибка ввода-вывода."},
+        {"mem.txt", false, ": ошибка ввода-вывода."},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(c.name);
+        if (c.large) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(size)); // sparse: nothing of it is in memory or on the disk
+        } else {
+            // Opened like any file, but every read of it fails.
+            ASSERT_TRUE(QFile::link("/proc/self/mem", path));
+        }
+        dlg::script::clear();
+        ДокументИзменен = false;
+        run(path);
+        EXPECT_EQ(dlg::script::pending(), 0u) << c.name.toStdString();
+        ASSERT_EQ(messages().size(), 1u) << c.name.toStdString();
+        EXPECT_TRUE(messages()[0].contains(path)) << messages()[0].toStdString();
+        EXPECT_TRUE(messages()[0].endsWith(c.reason)) << messages()[0].toStdString();
+        EXPECT_EQ(status(), "Импорт не выполнен.") << c.name.toStdString();
+        EXPECT_TRUE(column(3).join("").isEmpty()) << c.name.toStdString();
+        EXPECT_FALSE(ДокументИзменен) << c.name.toStdString();
+        QFile::remove(path);
+    }
+}
+
+// The text dialog checks its columns against the lines of the chosen file.
+TEST_F(CoordinateImport, TheTextWindowRefusesAColumnTheFileDoesNotHave) {
+    const QString path = file("p.txt", "1 100 200\r\n2 110 200\r\n3 110 210\r\n");
+    QStringList refusals;
+    dlg::script::files({path});
+    dlg::script::modal(ok); // insert parameters
+    dlg::script::modal(ok); // the look of the points
+    dlg::script::modal([&](QDialog& d) {
+        auto& w = dynamic_cast<frmImTxt&>(d);
+        w.Text2[0]->setText("1");
+        w.Text2[1]->setText("2");
+        w.Text2[2]->setText("4"); // the lines have three fields
+        w.OKButton_Click();
+        refusals = messages();
+        EXPECT_EQ(РезультатДиалога, 0);
+        w.Text2[2]->setText("3");
+        w.OKButton_Click();
+        return int(d.result());
+    });
+    КомандаИмпортКоординат(*focused);
+    EXPECT_EQ(dlg::script::pending(), 0u);
+    EXPECT_EQ(refusals, QStringList{"Номер столбца Y (4) больше количества столбцов в строках файла \"" +
+                                    path + "\" (3)."});
+    EXPECT_EQ(status(), "Импортировано точек: 3");
+    QStringList names = column(2).mid(0, 3);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"1", "2", "3"})); // the names from the first field
 }
 
 TEST_F(CoordinateImport, DxfFiguresKeepTheirContours) {
@@ -467,6 +548,30 @@ TEST_F(CoordinateImport, EachEntryOffersItsFilesAndTheChosenEntryIsKept) {
         EXPECT_EQ(dlg::script::asked()[0].defaultButton, c.entry);
     }
     EXPECT_TRUE(entryOffers(QStringList(ФильтрИмпортаКоординат().split(";;")).last(), "any.name"));
+}
+
+// Every extension a reader takes is offered by the entry that leads to it.
+TEST(CoordinateImportDialog, EachEntryListsWhatItsReaderTakes) {
+    const QStringList entries = ФильтрИмпортаКоординат().split(";;");
+    using R = ЧитательФайла;
+    struct Case {
+        const char* extension;
+        R reader;
+    } cases[] = {{"qwh", R::Объекты}, {"xls", R::Excel}, {"xlsx", R::Excel}, {"ods", R::Excel},
+                 {"doc", R::Word},    {"docx", R::Word}, {"odt", R::Word},   {"txt", R::Текст},
+                 {"csv", R::CSV},     {"dxf", R::DXF},   {"mif", R::MIF},    {"tob", R::Leica}};
+    for (const Case& c : cases) {
+        const QString path = QStringLiteral("/a/p.") + c.extension;
+        int offered = 0;
+        for (qsizetype i = 0; i + 1 < entries.size(); ++i) { // the last entry is every file
+            const QString patterns = entries[i].section(u'(', -1).chopped(1);
+            if (!patterns.split(u' ').contains(QStringLiteral("*.") + c.extension)) continue;
+            ++offered;
+            if (ВыбратьЧитателя(path, int(i) + 1) != R::ТА5)
+                EXPECT_EQ(ВыбратьЧитателя(path, int(i) + 1), c.reader) << c.extension;
+        }
+        EXPECT_GE(offered, 1) << c.extension;
+    }
 }
 
 } // namespace

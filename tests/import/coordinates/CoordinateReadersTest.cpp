@@ -6,7 +6,9 @@
 #include "import/coordinates/ImportParameters.h"
 
 #include <QLocale>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -35,16 +37,17 @@ TEST_F(TextReader, FieldsNamesAndNumbers) {
     EXPECT_EQ(pts(ЧитатьТекст("\"12\" 1 2\n\"\" 3 4\nno-separator\n\n  \n")),
               (std::vector<Pt>{{"12", 1, 2}, {"\"", 3, 4}}));
 
-    // Without names the accepted lines are counted, blank ones not.
+    // Without names the accepted lines are counted, blank ones (and lines of
+    // separators alone) not.
     set(u';', false, true, true, 0, 1, 2);
     EXPECT_EQ(pts(ЧитатьТекст("1;2\n\n3;4\r\n;\n5;6")),
-              (std::vector<Pt>{{"1", 1, 2}, {"2", 3, 4}, {"3", 0, 0}, {"4", 5, 6}}));
-    // A name column of 5 still asks five fields when names are off.
+              (std::vector<Pt>{{"1", 1, 2}, {"2", 3, 4}, {"3", 5, 6}}));
+    // The name column asks no fields of its own when names are off.
     set(u';', false, true, true, 5, 1, 2);
-    EXPECT_EQ(pts(ЧитатьТекст("1;2;3;4\n1;2;3;4;5")), (std::vector<Pt>{{"1", 1, 2}}));
-    // An X column of 0 leaves X 0; a field without a number gives 0.
-    set(u';', true, true, true, 1, 0, 2);
-    EXPECT_EQ(pts(ЧитатьТекст("a;x7")), (std::vector<Pt>{{"a", 0, 0}}));
+    EXPECT_EQ(pts(ЧитатьТекст("1;2;3;4\n1;2;3;4;5")), (std::vector<Pt>{{"1", 1, 2}, {"2", 1, 2}}));
+    // A name column of 0 takes no names: the points are numbered.
+    set(u' ', true, true, true, 0, 2, 3);
+    EXPECT_EQ(pts(ЧитатьТекст("a 1 2\nb 3 4")), (std::vector<Pt>{{"1", 1, 2}, {"2", 3, 4}}));
     // Runs of spaces in a name are made one; a CR inside a line is dropped, not a line end.
     set(u';', true, true, true, 1, 2, 3);
     EXPECT_EQ(pts(ЧитатьТекст(" \"a  b \";1;2\r\nc\rd;3,5;4\r\n")),
@@ -55,16 +58,18 @@ TEST_F(TextReader, EachSpaceBoxDoesWhatItSays) {
     const QString line = "  7  100 200";
     struct Case {
         bool many, leading;
-        Pt expected;
+        std::vector<Pt> expected;
     } cases[] = {
-        {false, false, {"", 0, 7}},    // fields "", "", "7", "", "100", "200"
-        {true, false, {"", 7, 100}},   // runs made one: "", "7", "100", "200"
-        {false, true, {"7", 0, 100}},  // leading gone: "7", "", "100", "200"
-        {true, true, {"7", 100, 200}}, // both
+        {false, false, {}},              // fields "", "", "7", "", "100", "200": X is empty
+        {true, false, {{"", 7, 100}}},   // runs made one: "", "7", "100", "200"
+        {false, true, {}},               // leading gone: "7", "", "100", "200": X is empty
+        {true, true, {{"7", 100, 200}}}, // both
     };
     for (const Case& c : cases) {
         set(u' ', true, c.many, c.leading, 1, 2, 3);
-        EXPECT_EQ(pts(ЧитатьТекст(line)), (std::vector<Pt>{c.expected})) << c.many << c.leading;
+        const ТочкиИзФайла r = ЧитатьТекст(line);
+        EXPECT_EQ(pts(r), c.expected) << c.many << c.leading;
+        EXPECT_EQ(r.пропущено, c.expected.empty() ? 1 : 0) << c.many << c.leading;
     }
 }
 
@@ -73,8 +78,9 @@ TEST(CsvReader, SeparatorLinesAndFields) {
               (std::vector<Pt>{{"", 100.5, 200.25}, {"", 1, 2}}));
     // One Tab anywhere: Tabs alone split, the ";" lines give nothing.
     EXPECT_EQ(pts(ЧитатьCSV("1;2\r\n3\t4\r\n")), (std::vector<Pt>{{"", 3, 4}}));
-    // A comma ends the number.
-    EXPECT_EQ(pts(ЧитатьCSV("100,5;200")), (std::vector<Pt>{{"", 100, 200}}));
+    // The separator is never a comma: a comma in a number is its decimal point.
+    EXPECT_EQ(pts(ЧитатьCSV("100,5;200,25")), (std::vector<Pt>{{"", 100.5, 200.25}}));
+    EXPECT_EQ(pts(ЧитатьCSV("100,5\t200")), (std::vector<Pt>{{"", 100.5, 200}}));
     // LF and a lone CR end lines as CR LF does.
     EXPECT_EQ(pts(ЧитатьCSV("1;2\n3;4\r5;6")), (std::vector<Pt>{{"", 1, 2}, {"", 3, 4}, {"", 5, 6}}));
 
@@ -95,6 +101,65 @@ TEST(TotalStationReaders, Lines) {
                          {"13", 1, 2}, // a leading blank keeps the name in its place
                          {"1.5", 3, 4}}));
     EXPECT_EQ(pts(Читать2ТА5("a b c d\r\na b 5 6 7\r\n")), (std::vector<Pt>{{"5", 6, 7}}));
+}
+
+// A line whose X or Y is not a number and nothing else gives no point and is
+// counted; a number is never cut at a character it cannot read.
+TEST_F(TextReader, LinesWithoutNumbersAreSkippedAndCounted) {
+    set(u' ', true, true, true, 1, 2, 3);
+    struct Case {
+        const char* what;
+        std::function<ТочкиИзФайла(const QString&)> read;
+        QString text;
+        std::vector<Pt> points;
+        int skipped;
+    } cases[] = {
+        {"csv header", ЧитатьCSV, "X;Y\r\n100,5;200\r\n101;201\r\n", {{"", 100.5, 200}, {"", 101, 201}}, 1},
+        {"csv grouped and signed", ЧитатьCSV, "6 170 010,10;-1e3\r\n", {{"", 6170010.1, -1000}}, 0},
+        {"csv both separators", ЧитатьCSV, "1,234.5;2\r\n1;2,5,0\r\n", {}, 2},
+        {"csv unit and letter", ЧитатьCSV, "12,5 м;1\r\n20O;1\r\n;\r\n;;\r\n", {}, 2},
+        {"csv one field", ЧитатьCSV, "1;2\r\nИтого\r\n", {{"", 1, 2}}, 1},
+        {"csv no separator", ЧитатьCSV, "1 2\r\n\r\n3 4\r\n", {}, 2},
+        {"text header", ЧитатьТекст, "Имя X Y\n1 100,5 200\n2 x 7\n\n", {{"1", 100.5, 200}}, 2},
+        {"text short line", ЧитатьТекст, "1 2\nкаталог\n", {}, 2},
+        {"leica", ЧитатьLeica, "Имя X Y\r\n1 100,5 200\r\n2 1.2.3 4\r\n", {{"1", 100.5, 200}}, 2},
+        {"2ta5", Читать2ТА5, "a b c d e\r\na b 5 6 7\r\n", {{"5", 6, 7}}, 1},
+    };
+    for (const Case& c : cases) {
+        const ТочкиИзФайла r = c.read(c.text);
+        EXPECT_EQ(pts(r), c.points) << c.what;
+        EXPECT_EQ(r.пропущено, c.skipped) << c.what;
+    }
+}
+
+TEST(WholeNumbers, OnlyANumberAndNothingElse) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"100", 100},
+        {" -100,5 ", -100.5},
+        {"+.5", 0.5},
+        {"6 170 010,10", 6170010.1},
+        {"1\u00A0234.5", 1234.5},
+        {"1e3", 1000},
+        {"2D-1", 0.2},
+        {"5.", 5},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"1,2.3", std::nullopt},
+        {"12 м", std::nullopt},
+        {"&H10", std::nullopt},
+        {"1e", std::nullopt},
+        {"1e999", std::nullopt},
+        {"nan", std::nullopt},
+        {"--1", std::nullopt},
+        {"1-", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ЧислоЦеликом(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
 TEST(ReaderChoice, ByLastFourCharactersAndEntry) {

@@ -51,7 +51,7 @@ class CopyDialogs : public GridFixture {
     НастройкиСтилейИмпорта savedStyles, savedNew;
 };
 
-TEST_F(CopyDialogs, NewPointsGroupDefaultsAndAllSections) {
+TEST_F(CopyDialogs, NewPointsGroupDefaultsAndTheKeptChoice) {
     СтилиНовыхТочек.ЗнакТочки = "квадрат 2 мм";
     ТипыНовыхИзИсходнойТаблицы = false;
     frmImDial w(*form, true, form.get());
@@ -64,14 +64,11 @@ TEST_F(CopyDialogs, NewPointsGroupDefaultsAndAllSections) {
     EXPECT_EQ(w.ICm1[7]->Text(), "красный");
     EXPECT_FALSE(w.ICm1[7]->isEnabled());
     EXPECT_TRUE(w.ICm1[3]->isEnabled());
-    w.Cm1->setCurrentIndex(w.Cm1->findText("Все разделы"));
-    w.ПриВыбореРаздела();
-    EXPECT_TRUE(w.ICm1[7]->isEnabled());
-    EXPECT_EQ(w.ICm1[7]->Text(), "красный");
-    EXPECT_EQ(w.AllEx->checkState(), Qt::PartiallyChecked);
+    // Points are copied from one table at a time: no entry names every section.
+    EXPECT_EQ(w.Cm1->findText("Все разделы"), -1);
     w.OKButton_Click();
     EXPECT_EQ(РезультатДиалога, -1);
-    EXPECT_EQ(ИсточникРаздел, "-4");
+    EXPECT_EQ(ИсточникРаздел, "ЧУТочки");
     EXPECT_EQ(СтилиНовыхТочек.ЦветЛинии, "красный");
     EXPECT_TRUE(ТипыНовыхИзИсходнойТаблицы);
     EXPECT_TRUE(ВсеЭкземплярыРаздела);
@@ -134,9 +131,11 @@ TEST_F(CopyDialogs, WithoutDrawingStylesOrATypedTextNothingIsKept) {
     EXPECT_TRUE(ТипыИзИсходнойТаблицы);
     EXPECT_TRUE(ТипыНовыхИзИсходнойТаблицы);
 
+    // A choice kept from an older run ("-4", every section) selects the first table.
     ИсточникРаздел = "-4";
     frmImDial w(*form, true, form.get());
     ASSERT_TRUE(w.Загрузить());
+    EXPECT_EQ(w.Cm1->currentText(), "Чертеж контура");
     w.Cm1->setEditText("Чертеж контура (9)");
     w.OKButton_Click();
     EXPECT_EQ(РезультатДиалога, 0);
@@ -211,7 +210,6 @@ TEST_F(RasterChoice, TheOtherFileAndTheWarnings) {
     dlg::script::answer(dlg::Answer::Ok); // the warning of the first entry, shown while loading
     dlg::script::modal([](QDialog& d) {
         auto& w = dynamic_cast<frmImPic&>(d);
-        EXPECT_EQ(w.Cm1->count(), 1);
         w.OKButton_Click();
         return int(d.result());
     });

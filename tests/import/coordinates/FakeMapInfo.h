@@ -92,15 +92,23 @@ struct FakeMapInfo {
         }
         return r;
     }
+    // The coordinate system of the session before the import: the clause restored on every way out.
+    static constexpr const char* сессия = "CoordSys Earth Projection 8, 1001, \"m\", 39, 0, 1, 7300000, 0";
     void select(std::vector<QMap<QString, QString>> objects) {
         rows = std::move(objects);
         global["SelectionInfo(3)"] = QString::number(rows.size());
         global["MapperInfo(FrontWindow(), 17)"] = "CoordSys Earth Projection 1, 104";
+        global["SessionInfo(1)"] = сессия;
+    }
+    // The statements sent since the last one that set the session's clause again.
+    QStringList afterRestore() const {
+        const qsizetype last = statements.lastIndexOf(QStringLiteral("Set ") + сессия);
+        return last < 0 ? QStringList{"(never restored)"} : statements.mid(last + 1);
     }
     QStringList bounds() const {
         QStringList out;
         for (const QString& s : statements)
-            if (s.startsWith("Set ")) out << s.mid(s.indexOf(" Bounds ") + 8);
+            if (s.startsWith("Set ") && s.contains(" Bounds ")) out << s.mid(s.indexOf(" Bounds ") + 8);
         return out;
     }
 };

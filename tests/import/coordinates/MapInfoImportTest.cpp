@@ -145,6 +145,7 @@ TEST_F(MapInfoImport, ARegionWithALabelledVertexGoesIntoTheEditedGrid) {
     EXPECT_EQ(dlg::script::pending(), 0u);
     EXPECT_EQ(status(), "Импортировано точек: 6, найдено наименований точек (взятых из подписей точек): 1.");
     EXPECT_TRUE(ДокументИзменен);
+    EXPECT_EQ(mi.afterRestore(), QStringList{}) << "the coordinate system is set back after the reading";
     EXPECT_EQ(ИмпортКоординат.ПараметрыMapInfo.СтолбецОбозначений, "Номер");
     const QStringList names = column(2);
     EXPECT_EQ(names.size(), 6);
@@ -237,10 +238,13 @@ TEST_F(MapInfoImport, NothingChangesWithoutPoints) {
             w.CancelButton_Click();
             return int(w.result());
         });
+        mi.statements.clear();
         ИмпортИзMapInfo(*focused);
         EXPECT_EQ(status(), c.status) << c.what;
         EXPECT_FALSE(ДокументИзменен) << c.what;
         EXPECT_EQ(column(2), before) << c.what;
+        // MapInfo's coordinate system is set back as it was before the import.
+        EXPECT_EQ(mi.afterRestore(), QStringList{}) << c.what;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "FakeMapInfo.h"
 #include "import/coordinates/ImportParameters.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,6 +116,86 @@ TEST_F(MapInfoReading, AttachAndSelectionFailures) {
         СообщениеMapInfo(ИтогMapInfo::НеОткрыта),
         "Программа MapInfo не открыта. Откройте программу, выделите нужную область и повторите попытку.");
     EXPECT_EQ(СообщениеMapInfo(ИтогMapInfo::НетВыделения), "Объект в MapInfo не выделен!");
+}
+
+// MapInfo's coordinate system as it was before: set again whenever the
+// application is let go, whichever way the reading ends.
+TEST(MapInfoSession, TheCoordinateSystemComesBackOnEveryWayOut) {
+    struct Case {
+        const char* what;
+        std::function<void(FakeMapInfo&)> prepare;
+        std::function<void(ЧтениеMapInfo&)> act;
+        int restores;
+    } cases[] = {
+        {"read to the end", [](FakeMapInfo&) {},
+         [](ЧтениеMapInfo& r) {
+             СписокТочек points, catalogue;
+             НачалаКонтуров starts;
+             r.Этап1();
+             r.Этап2();
+             r.Этап3();
+             r.Этап4(points, starts, {});
+             r.Этап5(points, starts, {}, {}, catalogue);
+             r.Освободить();
+         },
+         2},
+        {"columns dialog cancelled", [](FakeMapInfo&) {},
+         [](ЧтениеMapInfo& r) {
+             r.Этап1();
+             r.Этап2();
+             r.Этап3();
+             r.Освободить();
+         },
+         2},
+        {"second attach refused",
+         [](FakeMapInfo& m) { m.onAttach = [](FakeMapInfo& f, int n) { f.attachError = n == 2 ? 1 : 0; }; },
+         [](ЧтениеMapInfo& r) {
+             r.Этап1();
+             EXPECT_EQ(r.Этап2(), ИтогMapInfo::ОшибкаИмпорта);
+             r.Освободить();
+         },
+         1},
+        {"two passes",
+         [](FakeMapInfo& m) {
+             m.onAttach = [](FakeMapInfo& f, int n) {
+                 f.rows[0]["ObjectGeography(Selection.Obj,1)"] = n == 1 ? "-5000000" : "-5600000";
+             };
+         },
+         [](ЧтениеMapInfo& r) {
+             r.Этап1();
+             r.Освободить();
+         },
+         2},
+        {"ended by an exception", [](FakeMapInfo&) {}, [](ЧтениеMapInfo& r) { r.Этап1(); }, 1},
+    };
+    for (const Case& c : cases) {
+        FakeMapInfo m;
+        m.install();
+        m.select({FakeMapInfo::object(7, 100, 200, 300, 600)});
+        c.prepare(m);
+        {
+            ЧтениеMapInfo r;
+            c.act(r);
+        }
+        FakeMapInfo::uninstall();
+        const QString restore = QStringLiteral("Set ") + FakeMapInfo::сессия;
+        EXPECT_EQ(m.statements.count(restore), c.restores) << c.what;
+        EXPECT_EQ(m.afterRestore(), QStringList{}) << c.what;
+        EXPECT_FALSE(m.bounds().isEmpty()) << c.what;
+    }
+
+    // Nothing selected: no bounds were set, and nothing is set back.
+    FakeMapInfo none;
+    none.install();
+    none.global["SelectionInfo(3)"] = "0";
+    none.global["SessionInfo(1)"] = FakeMapInfo::сессия;
+    {
+        ЧтениеMapInfo r;
+        EXPECT_EQ(r.Этап1(), ИтогMapInfo::НетВыделения);
+        r.Освободить();
+    }
+    FakeMapInfo::uninstall();
+    EXPECT_TRUE(none.statements.isEmpty()) << none.statements.join('|').toStdString();
 }
 
 TEST_F(MapInfoReading, FiguresByKind) {

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStorageInfo>
 #include <QTest>
@@ -108,6 +109,78 @@ TEST_F(TextWindow, CancelKeepsTheSettingsAndArrowsStayWithinBounds) {
     frmImTxt nine;
     nine.OKButton_Click();
     EXPECT_EQ(settings::get("User", "sImT0", "?"), " ");
+}
+
+// The captions say how the columns count; OK refuses a column that cannot be
+// read from the file's lines, with a message, and the window stays open.
+TEST_F(TextWindow, OkRefusesColumnsTheLinesDoNotHaveAndStaysOpen) {
+    const QString text = "1;100;200\r\n2;110;210;x\r\n";
+    const QString tooFew = " больше количества столбцов в строках файла \"/d/p.txt\" (4).";
+    struct Case {
+        bool semicolon, names;
+        const char *name, *x, *y;
+        QString message;
+    } cases[] = {
+        {true, true, "1", "0", "3", "Номер столбца X должен быть не меньше 1: столбцы считаются с 1."},
+        {true, true, "1", "2", "0", "Номер столбца Y должен быть не меньше 1: столбцы считаются с 1."},
+        {true, true, "-1", "2", "3",
+         "Номер столбца обозначений точек не может быть меньше 0 (0 - без обозначений)."},
+        {true, true, "5", "2", "3", "Номер столбца обозначений точек (5)" + tooFew},
+        {true, true, "1", "5", "3", "Номер столбца X (5)" + tooFew},
+        {true, true, "1", "2", "5", "Номер столбца Y (5)" + tooFew},
+        {false, true, "1", "2", "3",
+         "В строках файла \"/d/p.txt\" нет выбранного разделителя. Выберите другой разделитель."},
+        {true, false, "9", "2", "3", ""}, // names off: their column is not read
+        {true, true, "0", "2", "4", ""},  // 0: no names; the longest line has a fourth field
+    };
+    const auto type = [](QLineEdit* box, const char* text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    };
+    for (const Case& c : cases) {
+        dlg::script::clear();
+        for (const char* k : textKeys)
+            settings::remove("User", k);
+        frmImTxt w;
+        w.ПроверятьПоФайлу(text, "/d/p.txt");
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        if (c.semicolon)
+            QTest::mouseClick(w.Option1[2], Qt::LeftButton, {}, QPoint(5, w.Option1[2]->height() / 2));
+        type(w.Text2[0], c.name);
+        if (!c.names) QTest::mouseClick(w.Check2, Qt::LeftButton, {}, QPoint(5, w.Check2->height() / 2));
+        type(w.Text2[1], c.x);
+        type(w.Text2[2], c.y);
+        QTest::mouseClick(w.findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+        const QStringList asked = [] {
+            QStringList out;
+            for (const dlg::Asked& a : dlg::script::asked())
+                out << a.text;
+            return out;
+        }();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(asked.isEmpty()) << asked.join('|').toStdString();
+            EXPECT_EQ(РезультатДиалога, -1);
+            EXPECT_FALSE(w.isVisible());
+        } else {
+            EXPECT_EQ(asked, QStringList{c.message}) << c.x << c.y;
+            EXPECT_EQ(РезультатДиалога, 0);
+            EXPECT_TRUE(w.isVisible()) << "the window stays open";
+            EXPECT_EQ(stored(), (QStringList{"?", "?", "?", "?", "?", "?", "?"})) << "nothing is stored";
+        }
+    }
+}
+
+TEST_F(TextWindow, CaptionsSayHowColumnsCount) {
+    frmImTxt w;
+    QStringList captions;
+    for (const QGroupBox* g : w.findChildren<QGroupBox*>())
+        captions << g->title();
+    captions << w.Check2->text();
+    EXPECT_EQ(captions,
+              (QStringList{"Разделитель", "Столбцы (считая с 1)", "Обозначения точек, столбец (0 - нет):"}));
 }
 
 TEST_F(TextWindow, CleaningFollowsTheCaptions) {

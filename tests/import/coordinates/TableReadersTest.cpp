@@ -32,10 +32,12 @@ TEST(ObjectFile, ChecksAndPlots) {
     const УчасткиФайлаОбъектов f = РазобратьФайлОбъектов(
         "ТИРЛАНТ\r\nОБРАТНАЯ\r\n\"УЧ\",2,\"a\"\r\n\"Участок 2\"\r\n\"УЧ\",\"3\"\r\nтретий\r\n"
         "\"ТЧ\",\"2\",\"0\",\"6032.15\",\"1205.40\",\"0\",\"н12\"\r\n\"ТЧ\",3,0,1,2,0,\"a,b\",x\r\n"
-        "ТЧ,2,0,9,9,0,z\r\n\"ТЧ\",2,0,1,2,0,н13\r\n");
+        "ТЧ,2,0,9,9,0,z\r\n\"ТЧ\",2,0,1,2,0,н13\r\n\"ТЧ\",2,0,1.2.3,4,0,н14\r\n");
     EXPECT_EQ(f.подписи, (QStringList{"\"Участок 2\"", "третий"}));
     EXPECT_EQ(f.номера, (QList<int>{2, 3}));
-    EXPECT_EQ(pts(ТочкиУчастка(f.строки, 2)), (std::vector<Pt>{{"н12", 6032.15, 1205.4}, {"н13", 1, 2}}));
+    const ТочкиИзФайла plot2 = ТочкиУчастка(f.строки, 2);
+    EXPECT_EQ(pts(plot2), (std::vector<Pt>{{"н12", 6032.15, 1205.4}, {"н13", 1, 2}}));
+    EXPECT_EQ(plot2.пропущено, 1); // X is no number
     EXPECT_EQ(pts(ТочкиУчастка(f.строки, 3)), (std::vector<Pt>{{"a,b", 1, 2}}));
 }
 
@@ -48,7 +50,7 @@ TEST(ObjectFile, ChecksAndPlots) {
 
 TEST(WordTable, ChecksRowsAndCells) {
     const ТаблицаОфиса t = table({{"№", "X", "Y"},
-                                  {"12\rа", "1 234,56", "12,5 м"},
+                                  {"12\rа", "1 234,56", "12,5"},
                                   {"", "", ""},
                                   {"3", "1\u00A0234,5", "абв"},
                                   {"4", "7", "8"}});
@@ -56,8 +58,10 @@ TEST(WordTable, ChecksRowsAndCells) {
     p.Столбцы = {2, 3, 1};
     p.Строки = {2, 100};
     p.ДоПустойСтроки = false;
-    EXPECT_EQ(pts(ЧитатьТаблицуWord(t, p)),
-              (std::vector<Pt>{{"12а", 1234.56, 12.5}, {"3", 1234.5, 0}, {"4", 7, 8}}));
+    // A row whose X or Y is not a number gives no point and is counted; an empty one is not.
+    const ТочкиИзФайла all = ЧитатьТаблицуWord(t, p);
+    EXPECT_EQ(pts(all), (std::vector<Pt>{{"12а", 1234.56, 12.5}, {"4", 7, 8}}));
+    EXPECT_EQ(all.пропущено, 1);
     EXPECT_EQ(p.Строки[1], 5); // lowered to the table's rows
 
     p.Строки = {5, 100};
@@ -103,15 +107,19 @@ TEST(ExcelSheet, RowsModesAndLetters) {
     const ТаблицаОфиса t = table(rows);
     EXPECT_EQ(pts(ЧитатьЛистExcel(t, p)), (std::vector<Pt>{{"1", 10, 20}}));
 
+    // A name without X and Y gives no point and is counted.
     p.ДоПустойСтроки = false;
-    EXPECT_EQ(pts(ЧитатьЛистExcel(t, p)),
-              (std::vector<Pt>{{"1", 10, 20}, {"2", 0, 0}, {"3", 1234.5, 1234.5}, {"4", 1, 2}}));
+    const ТочкиИзФайла all = ЧитатьЛистExcel(t, p);
+    EXPECT_EQ(pts(all), (std::vector<Pt>{{"1", 10, 20}, {"3", 1234.5, 1234.5}, {"4", 1, 2}}));
+    EXPECT_EQ(all.пропущено, 1);
 
     // No name letters: no names, and an empty Y cell ends the reading.
-    p.Буквы = {"AB", "B", ""};
+    p.Буквы = {"C", "B", ""};
     p.Строки = {4, 100};
     p.ДоПустойСтроки = true;
-    EXPECT_EQ(pts(ЧитатьЛистExcel(t, p)), (std::vector<Pt>{{"", 0, 10}, {"", 0, 5}}));
+    const ТочкиИзФайла noNames = ЧитатьЛистExcel(t, p);
+    EXPECT_EQ(pts(noNames), (std::vector<Pt>{{"", 20, 10}}));
+    EXPECT_EQ(noNames.пропущено, 1); // Y 5 without X
     p.Буквы = {"B", "C", "A"};
     p.Строки = {11, 11};
     p.ДоПустойСтроки = false;

@@ -1,0 +1,85 @@
+// Reading a whole outside file within a bound: what is read, what is refused
+// before reading, and the reason a file could not be read.
+#include "platform/OutsideFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+void write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(OutsideFile, ReadsWithinTheBoundAndRefusesPastIt) {
+    QTemporaryDir dir;
+    const QString small = dir.filePath("small.txt");
+    write(small, "1;2\r\n");
+    const outside::Прочитано read = outside::прочитать(small, 5);
+    EXPECT_TRUE(read.ok()) << read.ошибка.toStdString();
+    EXPECT_EQ(read.байты, QByteArray("1;2\r\n"));
+
+    const outside::Прочитано over = outside::прочитать(small, 4);
+    EXPECT_TRUE(over.байты.isEmpty());
+    EXPECT_EQ(over.ошибка, "Файл \"" + small + "\" не прочитан: его размер 5 байт больше допустимых 4 байт.");
+
+    // A file of gigabytes is refused by its size, with nothing read: it is sparse here.
+    const QString huge = dir.filePath("huge.csv");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(5) * 1024 * 1024 * 1024 / 2));
+    }
+    EXPECT_EQ(outside::прочитать(huge, 512 * outside::МиБ).ошибка,
+              "Файл \"" + huge + "\" не прочитан: его размер 2,5 ГБ больше допустимых 512 МБ.");
+
+    // A device has no size of its own: it is read up to the bound, and past it refused.
+    const outside::Прочитано endless = outside::прочитать("/dev/zero", 3 * outside::МиБ);
+    EXPECT_TRUE(endless.байты.isEmpty());
+    EXPECT_EQ(endless.ошибка, "Файл \"/dev/zero\" не прочитан: он больше допустимых 3 МБ.");
+}
+
+TEST(OutsideFile, TheRealReasonOfAFileThatCannotBeRead) {
+    QTemporaryDir dir;
+    const QString locked = dir.filePath("locked.txt");
+    write(locked, "1;2");
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    struct Case {
+        QString path, reason;
+    } cases[] = {
+        {dir.filePath("none.txt"), "файл не найден"},
+        {dir.filePath("none/p.txt"), "файл не найден"},
+        {dir.path(), "это папка, а не файл"},
+        {"/proc/self/mem", "ошибка ввода-вывода"}, // opened, but no read of it succeeds
+        {locked, "нет прав на чтение"},
+    };
+    for (const Case& c : cases) {
+        if (c.path == locked && ::geteuid() == 0) continue; // the superuser reads anything
+        const outside::Прочитано r = outside::прочитать(c.path, outside::МиБ);
+        EXPECT_EQ(r.ошибка, "Не удалось прочитать файл \"" + c.path + "\": " + c.reason + ".")
+            << c.path.toStdString();
+        EXPECT_TRUE(r.байты.isEmpty());
+    }
+}
+
+TEST(OutsideFile, SizesAsAPersonReadsThem) {
+    struct Case {
+        qint64 bytes;
+        const char* text;
+    } cases[] = {{0, "0 байт"},
+                 {1023, "1023 байт"},
+                 {1024, "1 КБ"},
+                 {512 * outside::МиБ, "512 МБ"},
+                 {1024 * outside::МиБ, "1 ГБ"},
+                 {qint64(5) * 1024 * outside::МиБ / 2, "2,5 ГБ"},
+                 {qint64(1) << 62, "4294967296 ГБ"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(outside::размер(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
+}
+
+} // namespace
