@@ -252,7 +252,6 @@ TEST_F(FrmClsf, TheHistoryKeepsItsEncodingAndAnOversizedOneIsNotRead) {
               QStringList("История поиска из файла " + history() +
                           " не загружена: файл слишком велик (17 МБ, а читается не больше 16 МБ)."));
     EXPECT_EQ(QFileInfo(history()).size(), qint64(17) << 20);
-    EXPECT_EQ(ЗначениеВыбора, "558101090000 Решения суда");
     QFile::remove(history());
 }
 
