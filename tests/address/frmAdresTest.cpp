@@ -514,6 +514,7 @@ TEST_F(AddressWindow, AHugeStoredNoteIsShownCutAndStoredWhole) {
     note.reserve(2000000);
     while (note.size() < 2000000)
         note += QStringLiteral("примечание ") + QString::number(note.size()) + u' ';
+    note = note.trimmed(); // the window trims the stored parts
     const QString stored =
         QStringLiteral(
             "<Address><KLADR>7700000000000010002099</KLADR><Region>77!Москва г</Region><Note>%1</Note>"
@@ -545,8 +546,8 @@ TEST_F(AddressWindow, AHugeStoredNoteIsShownCutAndStoredWhole) {
     QTest::mouseClick(w->clear, Qt::LeftButton);
     EXPECT_FALSE(w->Note->isReadOnly());
     w->Note->setFocus();
-    QTest::keyClicks(w->Note, "новое");
-    EXPECT_EQ(w->поля().Note, "новое");
+    QTest::keyClicks(w->Note, "new");
+    EXPECT_EQ(w->поля().Note, "new");
     dlg::script::clear();
 }
 

@@ -2,6 +2,7 @@
 // Windows-1251 or UTF-8. Input: the file's bytes; its first line is also the
 // text searched for. Reading must not fail on any bytes, and an append must
 // keep every old byte and add the text in the file's own encoding.
+#include "core/Text.h"
 #include "platform/TextFile.h"
 #include "windows/ReferenceRows.h"
 
@@ -27,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const textfile::Encoding encoding = textfile::detect(before);
     ПрочитатьИсторию(path);
-    const QString text = textfile::decode(before, encoding).section(u'\n', 0, 0).left(100);
+    // A search box holds one line.
+    const QString text =
+        textfile::decode(before, encoding).section(u'\n', 0, 0).section(u'\r', 0, 0).left(100);
     const bool written = ДобавитьВИсторию(path, text);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) __builtin_trap();
@@ -42,6 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (encoding != textfile::Encoding::Windows1251 &&
         textfile::detect(after) == textfile::Encoding::Windows1251)
         __builtin_trap();
-    if (!ПрочитатьИсторию(path).contains(text.simplified())) __builtin_trap();
+    // The text as the history stores it, and as reading gives it back.
+    QString stored = text, shown;
+    ОчиститьЗначение(stored, false);
+    shown = stored;
+    ОчиститьЗначение(shown, true);
+    if (!shown.isEmpty() && !ПрочитатьИсторию(path).contains(shown)) __builtin_trap();
     return 0;
 }

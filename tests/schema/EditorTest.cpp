@@ -86,8 +86,9 @@ TEST_F(Editor, CaptionsByKind) {
     e->ОткрытьФайл(dir + "/missing.xml");
     EXPECT_EQ(status(), "Не удалось прочитать файл.");
     EXPECT_TRUE(e->sLog);
-    EXPECT_EQ(e->windowTitle(), dir + "/missing.xml");
+    EXPECT_EQ(e->windowTitle(), QString()) << "a file not read lends the window no name";
     EXPECT_EQ(e->Text1->toPlainText(), QString());
+    dlg::script::clear();
 }
 
 TEST_F(Editor, Encodings) {

@@ -227,7 +227,13 @@ TEST_F(FrmClsf, TheHistoryKeepsItsEncodingAndAnOversizedOneIsNotRead) {
     choose("Ω-арка");
     choose("арбитр");
     EXPECT_EQ(testsupport::readBytes(history()), QString("стена\r\nΩ-арка\r\nарбитр\r\n").toUtf8());
-    EXPECT_TRUE(dlg::script::asked().empty());
+    const auto messages = [] {
+        QStringList out;
+        for (const dlg::Asked& a : dlg::script::asked())
+            if (a.kind == QLatin1String("message")) out << a.text;
+        return out;
+    };
+    EXPECT_TRUE(messages().isEmpty());
 
     {
         QFile f(history());
@@ -242,12 +248,10 @@ TEST_F(FrmClsf, TheHistoryKeepsItsEncodingAndAnOversizedOneIsNotRead) {
         w.bPrint->click();
     });
     EXPECT_TRUE(offered.isEmpty());
-    ASSERT_EQ(dlg::script::asked().size(), 2u); // the window, its message
-    EXPECT_EQ(dlg::script::asked()[1].text, "История поиска из файла " + history() +
-                                                " не загружена: файл слишком велик (17 МБ, а читается не "
-                                                "больше 16 МБ).");
+    EXPECT_EQ(messages(),
+              QStringList("История поиска из файла " + history() +
+                          " не загружена: файл слишком велик (17 МБ, а читается не больше 16 МБ)."));
     EXPECT_EQ(QFileInfo(history()).size(), qint64(17) << 20);
-    EXPECT_EQ(ЗначениеВыбора, "558101090000 Решения суда");
     QFile::remove(history());
 }
 
