@@ -2,7 +2,8 @@
 // cost: the reader against a warm raw read + Windows-1251 decode of the file
 // (buffers kept from run to run); opening into the main window for 10,000 …
 // 200,000 rows against a plain read + decode into fresh memory (both sides
-// start from memory given back to the system), and how the time a row grows;
+// start from memory given back to the system; 50,000 rows also against a
+// time of its own), and how the time a row grows;
 // saving against a raw write + fsync + rename of the same bytes (checked
 // equal); the reader's peak memory against the file's size (measured in a
 // process of its own). Run: scripts/bench document
@@ -196,13 +197,15 @@ int main(int argc, char** argv) {
     bench::Environment env(argc, argv);
     ВерсияДокумента = 6;
     ЗагрузитьОписаниеПолей();
-    for (int rows : kSizes)
-        bench::documentFile(rows);
+    // Each file is made when its first (untimed) run asks for it.
     bench::Comparison& reader10k = registerReader(10000, 15);
     bench::Comparison& reader50k = registerReader(50000, 9);
     std::vector<bench::Comparison*> opens;
     for (int rows : kSizes)
-        opens.push_back(&registerOpen(rows, rows <= 50000 ? 25 : 0, rows <= 50000 ? 5 : 3));
+        opens.push_back(&registerOpen(rows, rows <= 50000 ? 3 : 0, rows <= 50000 ? 5 : 3));
+    // The plan an engineer waits for longest that is still usual.
+    opens[3]->limitMs = 400;
+    opens[3]->limitLabel = "open into the window, 50,000 rows";
     registerSave();
     bench::runAndReport();
     // Linear: the time a row at each size against the time a row at 10,000 rows.

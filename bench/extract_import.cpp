@@ -2,17 +2,17 @@
 // bytes. The parcels of an older plan of territory: a plan of about 10 and
 // 40 MB, made by repeating the parcel records of a trimmed registry sample
 // under a version 07 envelope, read and imported with scripted dialogs and
-// every parcel ticked. Against the bare parse of the same file: the time with
-// the point table's write left out (no grid), the peak memory, and the whole
-// run into a real main window. The same time and memory for a newer plan of
-// 40 MB under the sample's own version 08 envelope, its block boundary and
-// boundaries chosen too, and for the register's own plan of territory (the
-// v11 sample of the shared reference set, else one made of the test slice):
-// every parcel, boundary and zone chosen. A construction-object document of
-// 50,000 contour units (50 spatial elements) and 5,000 parcel numbers: loading
-// and every field rule, the contour through the engine into the points table,
-// over a window of plain tables; and how the time a unit grows from 10,000 to
-// 50,000 units. Run: scripts/bench extract_import
+// every parcel ticked. Against the file parsed and every ordinate visited:
+// the time with the point table's write left out (no grid), and the whole run
+// into a real main window (medians of alternating pairs; the time a MB at 40
+// against at 10 MB; the peak memory above the start against the file); the
+// peak memory of the run without the grid against the bare parse's. The same time and memory for a newer plan
+// of 40 MB under the sample's own version 08 envelope, its block boundary and boundaries chosen too, and for
+// the register's own plan of territory (the v11 sample of the shared reference set, else one made of the test
+// slice): every parcel, boundary and zone chosen. A construction-object document of 50,000 contour units (50
+// spatial elements) and 5,000 parcel numbers: loading and every field rule, the contour through the engine
+// into the points table, over a window of plain tables; and how the time a unit grows from 10,000 to 50,000
+// units. Run: scripts/bench extract_import
 #include "../tests/fuzz/TablesWindow.h"
 #include "BenchSupport.h"
 #include "BenchWindow.h"
@@ -103,6 +103,36 @@ QString planFile(int mib) {
         "<Cadastral_District><Cadastral_Blocks><Cadastral_Block CadastralNumber=\"72:17:0201001\"><Parcels>",
         "</Parcels></Cadastral_Block></Cadastral_Blocks></Cadastral_District></Cadastral_Districts>"
         "</Cadastral_Region></Cadastral_Regions></Federal></Package></Region_Cadastr>");
+}
+
+// The least a reader of the plan's points does: the file parsed and every
+// ordinate visited, its two coordinates read as numbers (the walk goes down
+// and along the tree without recursion). Gives the count of ordinates.
+long long parseAndVisit(const QString& path) {
+    pugi::xml_document doc;
+    if (!doc.load_file(path.toLocal8Bit().constData())) return -1;
+    long long ordinates = 0;
+    double sum = 0;
+    pugi::xml_node n = doc.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element) {
+            const char* name = n.name();
+            const char* colon = std::strrchr(name, ':');
+            if (std::strcmp(colon ? colon + 1 : name, "Ordinate") == 0) {
+                sum += n.attribute("X").as_double() + n.attribute("Y").as_double();
+                ++ordinates;
+            }
+        }
+        if (pugi::xml_node c = n.first_child()) {
+            n = c;
+            continue;
+        }
+        while (n && !n.next_sibling())
+            n = n.parent();
+        if (n) n = n.next_sibling();
+    }
+    benchmark::DoNotOptimize(sum);
+    return ordinates;
 }
 
 void tickAll() {
@@ -241,6 +271,19 @@ long long importNewInto(MainWindowImport& window, const QString& path) {
     return ЗапускИмпорта.ИмпортВыполнен ? 1 : 0;
 }
 
+// The drawing tab selected, as an engineer imports into it.
+void showDrawingTab(Form1& form) {
+    for (int i = 1; i <= form.TS1->Count(); ++i)
+        if (form.TS1->Tag(i) == QStringLiteral("Чертеж")) form.TS1->setSelectedItem(i);
+}
+
+// The whole run into the main window; a run after the first finds the rows of
+// the one before and clears them ("Да").
+void importIntoWindow(Form1& form, const QString& path) {
+    const FlexGrid* table = form.таблицаПоля(НомерЗакладки(QStringLiteral("ЧУТочки")));
+    importInto(form, path, table && !ТаблицаПустая(table, 0));
+}
+
 qint64 statusKiB(const char* key) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return -1;
@@ -252,6 +295,11 @@ qint64 statusKiB(const char* key) {
 
 // In a process of its own: the peak memory of the run or of the bare parse, in KiB above the start.
 int measurePeak(const char* what, const QString& path) {
+    // The window is there before the start is taken.
+    if (std::strcmp(what, "window") == 0) {
+        showDrawingTab(bench::shownWindow());
+        QApplication::processEvents();
+    }
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly)) clear.write("5");
     clear.close();
@@ -259,6 +307,8 @@ int measurePeak(const char* what, const QString& path) {
     if (std::strcmp(what, "parse") == 0) {
         pugi::xml_document doc;
         doc.load_file(path.toLocal8Bit().constData());
+    } else if (std::strcmp(what, "window") == 0) {
+        importIntoWindow(bench::shownWindow(), path);
     } else if (std::strcmp(what, "unified") == 0) {
         CountingWindow window;
         importUnified(window, path);
@@ -270,6 +320,8 @@ int measurePeak(const char* what, const QString& path) {
         importInto(window, path, false);
     }
     std::printf("%lld\n", (long long)(statusKiB("VmHWM:") - before));
+    std::fflush(stdout);
+    bench::closeWindow();
     return 0;
 }
 
@@ -360,16 +412,10 @@ int main(int argc, char** argv) {
 
     CountingWindow counting;
     long long imported = 0;
-    bench::compare("extract_import/40MB", "older plan, 40 MB: import without the grid write / bare parse",
+    bench::compare("extract_import/40MB", "older plan, 40 MB: import without the grid write / parse + visit",
                    1.5,
                    {[] { useVersion(6); }, [&] { imported = importInto(counting, p40, false); }, nullptr},
-                   {nullptr,
-                    [&] {
-                        pugi::xml_document doc;
-                        doc.load_file(p40.toLocal8Bit().constData());
-                    },
-                    nullptr},
-                   5);
+                   {nullptr, [&] { parseAndVisit(p40); }, nullptr}, 5);
     const QString n40 = planFile08(40);
     CountingWindow newer;
     long long importedNew = 0;
@@ -446,43 +492,40 @@ int main(int argc, char** argv) {
                 bench::format("%.1f MiB against %.1f MiB", double(runU) / 1024, double(parseU) / 1024));
     }
 
-    // Into a real main window, grid write included: against the bare parse, and 10 MB against 40 MB.
+    // Into a real main window, grid write included: against parse + visit in
+    // alternating pairs, and the time a MB at 40 MB against at 10 MB.
     Form1& form = bench::shownWindow();
-    for (int i = 1; i <= form.TS1->Count(); ++i)
-        if (form.TS1->Tag(i) == QStringLiteral("Чертеж")) form.TS1->setSelectedItem(i);
+    showDrawingTab(form);
     double perMiB[2] = {0, 0};
     int k = 0;
     for (const QString& path : {p10, p40}) {
         const double mib = double(QFile(path).size()) / kMiB;
-        // The median of three parses.
-        std::vector<double> parses;
-        for (int i = 0; i < 3; ++i)
-            parses.push_back(bench::timedRun({nullptr,
-                                              [&] {
-                                                  pugi::xml_document doc;
-                                                  doc.load_file(path.toLocal8Bit().constData());
-                                              },
-                                              nullptr}));
-        const double parseMs = bench::median(parses);
-        const double runMs = bench::timedRun({nullptr,
-                                              [&] {
-                                                  // The second run finds the rows of the first and clears
-                                                  // them ("Да").
-                                                  const FlexGrid* table = form.таблицаПоля(
-                                                      НомерЗакладки(QStringLiteral("ЧУТочки")));
-                                                  importInto(form, path, table && !ТаблицаПустая(table, 0));
-                                              },
-                                              nullptr});
+        bench::Comparison c;
+        c.label = bench::format("older plan, %.0f MB, into the main window / parse + visit", mib);
+        c.target = 5;
+        c.program = {nullptr, [&] { importIntoWindow(form, path); }, nullptr};
+        c.baseline = {nullptr, [&] { parseAndVisit(path); }, nullptr};
+        c.warmAndCheck();
+        for (int i = 0; i < 9; ++i)
+            c.pair(i);
+        c.ran = true;
+        c.print();
         const FlexGrid* grid = form.таблицаПоля(НомерЗакладки(QStringLiteral("ЧУТочки")));
-        bench::printRatio(bench::format("into the main window, %.0f MB / bare parse", mib), runMs / parseMs,
-                          10,
-                          bench::format("%.4g ms / %.4g ms, ", runMs, parseMs) +
-                              bench::format("%.0f rows written", grid ? grid->Rows() - 1 : -1) +
-                              (ЗапускИмпорта.ИмпортВыполнен ? "" : ", NOTHING IMPORTED"));
-        perMiB[k++] = runMs / mib;
+        std::printf("  %.0f rows written%s\n", grid ? double(grid->Rows() - 1) : -1.0,
+                    ЗапускИмпорта.ИмпортВыполнен ? "" : ", NOTHING IMPORTED");
+        perMiB[k++] = bench::median(c.programMs) / mib;
     }
     if (perMiB[0] > 0)
-        bench::printRatio("into the main window: time a MB at 40 MB / at 10 MB", perMiB[1] / perMiB[0], 1.5);
+        bench::printRatio("into the main window: time a MB at 40 MB / at 10 MB", perMiB[1] / perMiB[0], 1.2,
+                          bench::format("%.1f / %.1f ms a MB, medians of 9 runs", perMiB[1], perMiB[0]));
+    {
+        const double file = double(QFile(p40).size()) / 1024;
+        const qint64 peak = peakOf(argv[0], "window", p40);
+        if (peak > 0)
+            bench::printRatio(
+                "older plan, 40 MB, into the main window: peak memory above the start / file size",
+                double(peak) / file, 4, bench::format("%.1f MiB", double(peak) / 1024));
+    }
     bench::closeWindow();
     bench::printTally();
     return 0;

@@ -295,12 +295,20 @@ void ПронумероватьСтроки(FlexGrid& grid, int& id, const GridS
 
 void ТонироватьСоставныеСтолбцы(FlexGrid& grid, const QList<int>& columns) {
     const int row = grid.Row(), col = grid.Col(), rowSel = grid.RowSel(), colSel = grid.ColSel();
+    // Each cell is tinted where it stands; the cursor goes to the last one
+    // tinted only once, and back (a column outside the table tints the
+    // cell of the current column in its row).
+    int lastRow = -1, lastCol = col;
     for (int r = 1; r < grid.Rows(); ++r)
         for (int n : columns) {
-            grid.setRow(r);
-            grid.setCol(n);
-            grid.setCellBackColor(ЦветСоставнойЯчейки);
+            if (n >= 0 && n < grid.Cols()) lastCol = n;
+            lastRow = r;
+            grid.setCellBackColorAt(r, lastCol, ЦветСоставнойЯчейки);
         }
+    if (lastRow > 0) {
+        grid.setRow(lastRow);
+        grid.setCol(lastCol);
+    }
     ВыделитьЯчейки(grid, row, col, rowSel, colSel);
 }
 

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -426,8 +427,52 @@ struct Heads {
     }
 };
 
-// The whole number at the start of a field's bytes, as leadingWholeNumber reads it.
-int leadingWholeNumber(QByteArrayView b) {
+// What the reader makes of a byte: 0 text, 1 a control byte (counted), a
+// quote, or the end of a line.
+constexpr quint8 kQuote = 2, kLineEnd = 3;
+constexpr std::array<quint8, 256> kByteKinds = [] {
+    std::array<quint8, 256> k{};
+    for (int b = 0; b < 0x20; ++b)
+        k[size_t(b)] = 1;
+    k['\t'] = 0;
+    k['"'] = kQuote;
+    k['\n'] = k['\r'] = kLineEnd;
+    return k;
+}();
+
+// The quotes of the bytes and their line breaks (LF, CR LF or a lone CR).
+void countMarks(QByteArrayView bytes, qsizetype& quotes, qsizetype& lines) {
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype lf = 0, cr = 0, crlf = 0, i = 0;
+    // Blocks of a fixed length, which the compiler counts many bytes at a time.
+    constexpr qsizetype block = 128;
+    for (; i + block <= n; i += block) {
+        quint8 q = 0, l = 0, c = 0;
+        for (qsizetype k = 0; k < block; ++k) {
+            q += p[i + k] == '"';
+            l += p[i + k] == '\n';
+            c += p[i + k] == '\r';
+        }
+        quotes += q;
+        lf += l;
+        cr += c;
+    }
+    for (; i < n; ++i) {
+        quotes += p[i] == '"';
+        lf += p[i] == '\n';
+        cr += p[i] == '\r';
+    }
+    if (cr > 0)
+        for (const char* at = p; (at = static_cast<const char*>(std::memchr(at, '\r', size_t(p + n - at))));
+             ++at)
+            crlf += at + 1 < p + n && at[1] == '\n';
+    lines = lf + cr - crlf;
+}
+
+} // namespace
+
+int leadingWholeNumberOfBytes(QByteArrayView b) {
     qint64 v = 0;
     qsizetype i = 0;
     while (i < b.size() && b[i] == ' ')
@@ -438,6 +483,8 @@ int leadingWholeNumber(QByteArrayView b) {
     }
     return int(v);
 }
+
+namespace {
 
 const QString kNotDocument = QStringLiteral("Файл не является документом техплана: в нем нет записей его "
                                             "разделов.");
@@ -463,13 +510,7 @@ DocumentReadResult parseDocument(QByteArray bytes) {
 
     DocumentModel m;
     qsizetype lineCount = 0, quoteCount = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes[i];
-        if (c == '"')
-            ++quoteCount;
-        else if (c == '\n' || (c == '\r' && (i + 1 >= n || bytes[i + 1] != '\n')))
-            ++lineCount;
-    }
+    countMarks(bytes, quoteCount, lineCount);
     m.records.reserve(size_t(lineCount) + 1);
     std::vector<quint32>& starts = text->starts;
     starts.reserve(size_t(quoteCount / 2 + lineCount) + 2);
@@ -491,15 +532,16 @@ DocumentReadResult parseDocument(QByteArray bytes) {
         starts.push_back(quint32(w));
         bool inside = false, endsWithSeparator = false;
         qsizetype collected = 0, quotes = 0, lineControl = 0;
-        for (; i < n && d[i] != '\n' && d[i] != '\r'; ++i) {
-            const char c = d[i];
-            if (c == '"') {
+        while (i < n) {
+            const quint8 k = kByteKinds[(unsigned char)d[i]];
+            if (k == kLineEnd) break;
+            if (k == kQuote) {
                 ++quotes;
                 if (inside && i + 1 < n && d[i + 1] == '"') {
                     d[w++] = '"';
                     ++collected;
                     endsWithSeparator = false;
-                    ++i;
+                    i += 2;
                     ++quotes;
                     continue;
                 }
@@ -509,12 +551,25 @@ DocumentReadResult parseDocument(QByteArray bytes) {
                     endsWithSeparator = true;
                 }
                 inside = !inside;
-            } else if (inside) {
-                d[w++] = c;
-                ++collected;
-                endsWithSeparator = false;
-                if ((unsigned char)c < 0x20 && c != '\t') ++lineControl;
+                ++i;
+                continue;
             }
+            // A run of bytes up to the next quote or line end: kept inside a
+            // field (control bytes counted), skipped outside.
+            const qsizetype from = i;
+            qsizetype controls = 0;
+            for (; i < n; ++i) {
+                const quint8 b = kByteKinds[(unsigned char)d[i]];
+                if (b >= kQuote) break;
+                controls += b;
+            }
+            if (!inside) continue;
+            const qsizetype length = i - from;
+            std::memmove(d + w, d + from, size_t(length));
+            w += length;
+            collected += length;
+            lineControl += controls;
+            endsWithSeparator = false;
         }
         const bool terminated = i < n;
         if (terminated) i += d[i] == '\r' && i + 1 < n && d[i + 1] == '\n' ? 2 : 1;
@@ -572,7 +627,7 @@ DocumentReadResult parseDocument(QByteArray bytes) {
             continue;
         } else {
             r.kind = DocumentRecordKind::Field;
-            if (starts.size() - firstStart > 1 && leadingWholeNumber(field(1)) > МаксЭкземпляров) {
+            if (starts.size() - firstStart > 1 && leadingWholeNumberOfBytes(field(1)) > МаксЭкземпляров) {
                 drop();
                 ++m.droppedRecords;
                 continue;

@@ -211,6 +211,8 @@ QString encodeCellText(const QString& text);
 // Copy and row numbers: the number at the start of the text (blanks, then digits and one
 // point), its whole part; 0 without one; INT_MAX for a number too large.
 int leadingWholeNumber(const QString& text);
+// The same of a field's bytes as a file holds them (in either encoding).
+int leadingWholeNumberOfBytes(QByteArrayView bytes);
 // A decimal number with "," or "." as the separator; none for any other text.
 std::optional<double> decimalNumber(const QString& text);
 // Written with "," as the separator, as the program has always written them.

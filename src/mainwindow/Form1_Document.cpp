@@ -35,11 +35,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QTextCursor>
+#include <algorithm>
+#include <array>
 #include <climits>
+#include <type_traits>
 
 namespace {
 
@@ -130,9 +134,24 @@ class DocumentApplier {
                 raster(r);
                 break;
             case DocumentRecordKind::Field:
-                field(r.fields.toList());
+                // A cell record of the table copy the record before wrote
+                // into goes to that table at once; any other is looked up.
+                if (run_.follows(r.fields))
+                    cell(run_.id, r.fields);
+                else
+                    field(r.fields);
                 break;
             }
+            if (r.kind != DocumentRecordKind::Field) run_ = {};
+        }
+        // The cursor of each table is left where placing the cell pictures
+        // and colours moved it, once, as it came to rest last.
+        std::stable_sort(cursors.begin(), cursors.end(),
+                         [](const Cursor& a, const Cursor& b) { return a.order < b.order; });
+        for (const Cursor& c : cursors) {
+            ПодъемЗагрузкиТаблицы guard;
+            c.grid->setRow(c.row);
+            c.grid->setCol(c.col);
         }
         // Tables that grew are numbered once, not at every row they gained.
         for (FlexGrid* g : std::as_const(grown)) {
@@ -190,14 +209,19 @@ class DocumentApplier {
         РастрыРазделов(r.copy, s) = x;
     }
 
-    void field(QStringList fields) {
+    void field(const DocumentFields& record) {
+        run_ = {};
+        QStringList fields = record.toList();
+        bool rewritten = false;
         if (fields.size() >= 3) {
             if (ВерсияДокумента == 3 && fields[0] == QStringLiteral("Содержание") &&
                 fields[2] == QStringLiteral("СДПриложения"))
                 addAppendix();
             if (fields[0] == QStringLiteral("Декларация"))
-                if (const QString table = oldDeclarationTable(fields[2]); !table.isEmpty())
+                if (const QString table = oldDeclarationTable(fields[2]); !table.isEmpty()) {
                     fields = {fields[0], fields[1], table, QStringLiteral("1"), fields[2], fields.value(3)};
+                    rewritten = true;
+                }
         }
         if (!built) {
             f.СоздатьЭлементыРаздела(false, 0);
@@ -217,7 +241,9 @@ class DocumentApplier {
                     setFieldText(f, (c - 1) * 1000 + kind, QStringLiteral("05 - Площадь"));
             }
             key = QStringLiteral("Ххарактер");
+            rewritten = true;
         } else if (key == QStringLiteral("ХхарактерВидПарам") || key == QStringLiteral("Ххарактер")) {
+            rewritten = true;
             const QString value = decodeFieldValue(fields.value(3));
             if (value.isEmpty() || value == QStringLiteral("-")) return;
         }
@@ -230,15 +256,19 @@ class DocumentApplier {
         int c = leadingWholeNumber(fields[1]);
         if (c == 0) c = 1;
         if (c > МаксЭкземпляров || !ЭкземплярДобавлен(c, s)) return;
-        place((c - 1) * 1000 + r, r, fields);
+        const int id = (c - 1) * 1000 + r;
+        if (ОписаниеПолей.ТипПоля[r] == QStringLiteral("Таблица")) {
+            // The records that follow with the same section, copy and table
+            // key come to the same table: the key is looked up once for them.
+            if (!rewritten && record.size() >= 3) run_.start(record, id, fields[2]);
+            cell(id, fields);
+            return;
+        }
+        place(id, r, fields);
     }
 
     void place(int id, int r, QStringList& fields) {
         const QString type = ОписаниеПолей.ТипПоля[r];
-        if (type == QStringLiteral("Таблица")) {
-            cell(id, fields);
-            return;
-        }
         if (fields.size() < 4) return;
         if (поля::текстовыйТип(type)) {
             if (ОписаниеПолей.Закладка[r] == kVersionKey) {
@@ -279,10 +309,15 @@ class DocumentApplier {
         }
     }
 
-    void cell(int id, QStringList& fields) {
+    // A cell record: row, column and text into the table of the field id.
+    template <class Fields> void cell(int id, const Fields& fields) {
         FlexGrid* grid = f.FG.at(id);
         if (!grid || fields.size() < 4) return;
-        const int row = leadingWholeNumber(fields[3]);
+        int row;
+        if constexpr (std::is_same_v<Fields, DocumentFields>)
+            row = leadingWholeNumberOfBytes(fields.raw(3));
+        else
+            row = leadingWholeNumber(fields[3]);
         // Row 0 holds the column captions, which no record may overwrite.
         if (row < 1) return;
         if (grid->Rows() < row + 1) {
@@ -300,38 +335,111 @@ class DocumentApplier {
             grown.insert(grid);
         }
         if (fields.size() < 5) return;
-        const QString table = fields[2];
-        const int col = НомерГрафы(table, newPointColumn(fields[4]));
-        if (col <= 0 || col >= grid->Cols() || fields.size() < 6) return;
+        Column column;
+        if constexpr (std::is_same_v<Fields, DocumentFields>)
+            column = run_.column(fields.raw(4), [&] { return columnOf(run_.table, fields[4]); });
+        else
+            column = columnOf(fields[2], fields[4]);
+        if (column.col <= 0 || column.col >= grid->Cols() || fields.size() < 6) return;
         const QString text = fields[5];
-        grid->setTextMatrix(row, col, text);
-
-        const int j = НомерНачальныйТаблицы(table, false) + col - 1;
-        if (j < 0 || j >= ОписаниеГраф.ЧислоСтрок()) return;
-        const int kind = int(ЗначениеЧисла(QStringLiteral("0") + ОписаниеГраф.Редактор[j]));
+        grid->setTextMatrix(row, column.col, text);
+        if (column.j < 0) return;
+        const int kind = column.kind;
         if (kind == 1 || kind == 2) {
-            ImageCombo* pictures = size_t(kind) < f.ICm1.size() ? f.ICm1[size_t(kind)] : nullptr;
-            if (!pictures) return;
-            int image = 0;
-            for (int i = 1; i <= pictures->ComboItemsCount(); ++i)
-                if (pictures->ComboItemText(i) == text && pictures->ComboItemImage(i) > 0)
-                    image = pictures->ComboItemImage(i);
+            const int image = pictureOf(kind, text);
             if (image <= 0) return;
-            ПодъемЗагрузкиТаблицы guard;
-            grid->setRow(row);
-            grid->setCol(col);
-            grid->setCellPicture(ImageToch(kind).ListImages(image));
-            grid->setCellPictureAlignment(7); // right, centred vertically
+            grid->setCellPictureAt(row, column.col, ImageToch(kind).ListImages(image));
+            grid->setCellPictureAlignmentAt(row, column.col, 7); // right, centred vertically
+            moved(grid, row, column.col);
         } else if (kind == 3) {
-            ПодъемЗагрузкиТаблицы guard;
-            grid->setRow(row);
-            grid->setCol(col);
             OleColor back = OleColor(ЦветПоИмени(text));
             // A colour of 0 would give the cell the grid's own colour: black is written as 1.
             if (back == 0) back = 1;
-            grid->setCellBackColor(back);
-            grid->setCellForeColor(OleColor(КонтрастныйЦвет(int(back))));
+            grid->setCellBackColorAt(row, column.col, back);
+            grid->setCellForeColorAt(row, column.col, OleColor(КонтрастныйЦвет(int(back))));
+            moved(grid, row, column.col);
         }
+    }
+
+    // A column of a table: its number (0 when the table has none of that
+    // name), its row of the column definitions and the kind of its editor.
+    struct Column {
+        int col = 0;
+        int j = -1; // -1: none
+        int kind = 0;
+    };
+    static Column columnOf(const QString& table, const QString& name) {
+        Column c;
+        c.col = НомерГрафы(table, newPointColumn(name));
+        if (c.col <= 0) return c;
+        const int j = НомерНачальныйТаблицы(table, false) + c.col - 1;
+        if (j < 0 || j >= ОписаниеГраф.ЧислоСтрок()) return c;
+        c.j = j;
+        c.kind = int(ЗначениеЧисла(QStringLiteral("0") + ОписаниеГраф.Редактор[j]));
+        return c;
+    }
+
+    // The cell records in a row that name the same section, copy and table
+    // (as the file writes a table): the table found for the first of them,
+    // and its columns as they are named.
+    struct CellRun {
+        int id = -1;
+        bool utf8 = false;
+        QByteArray section, copy, key;
+        QString table;
+        std::vector<std::pair<QByteArray, Column>> columns;
+
+        void start(const DocumentFields& record, int field, const QString& tableKey) {
+            id = field;
+            utf8 = record.utf8();
+            section = record.raw(0).toByteArray();
+            copy = record.raw(1).toByteArray();
+            key = record.raw(2).toByteArray();
+            table = tableKey;
+            columns.clear();
+        }
+        bool follows(const DocumentFields& record) const {
+            return id >= 0 && record.size() >= 3 && record.utf8() == utf8 && record.raw(2) == key &&
+                   record.raw(0) == section && record.raw(1) == copy;
+        }
+        template <class Find> Column column(QByteArrayView name, Find find) {
+            for (const auto& [raw, c] : columns)
+                if (raw == name) return c;
+            const Column c = find();
+            // A file names a handful of columns; a file naming more is looked up anew each time.
+            if (columns.size() < 64) columns.emplace_back(name.toByteArray(), c);
+            return c;
+        }
+    };
+
+    // The picture of a text in the list of pictures of a column kind: the
+    // last item of that text that has one.
+    int pictureOf(int kind, const QString& text) {
+        QHash<QString, int>& images = pictures[size_t(kind)];
+        if (!picturesRead[size_t(kind)]) {
+            picturesRead[size_t(kind)] = true;
+            if (ImageCombo* list = size_t(kind) < f.ICm1.size() ? f.ICm1[size_t(kind)] : nullptr)
+                for (int i = 1; i <= list->ComboItemsCount(); ++i)
+                    if (list->ComboItemImage(i) > 0)
+                        images.insert(list->ComboItemText(i), list->ComboItemImage(i));
+        }
+        return images.value(text);
+    }
+
+    // Where the cursor of a table comes to rest once its cell pictures and
+    // colours are placed (each placed cell was once made the current one).
+    struct Cursor {
+        FlexGrid* grid;
+        int row, col;
+        qint64 order; // when it was last moved
+    };
+    void moved(FlexGrid* grid, int row, int col) {
+        auto it =
+            std::find_if(cursors.begin(), cursors.end(), [grid](const Cursor& c) { return c.grid == grid; });
+        if (it == cursors.end()) it = cursors.insert(cursors.end(), {grid, grid->Row(), grid->Col(), 0});
+        it->row = row;
+        it->col = col;
+        it->order = ++moves;
     }
 
     // The largest row up to `bound` named by the cell records from the current
@@ -345,7 +453,7 @@ class DocumentApplier {
                 f.utf8() != here.utf8() || f.raw(0) != here.raw(0) || f.raw(1) != here.raw(1) ||
                 f.raw(2) != here.raw(2))
                 break;
-            const int r = leadingWholeNumber(f[3]);
+            const int r = leadingWholeNumberOfBytes(f.raw(3));
             if (r <= bound) last = std::max(last, r);
         }
         return last;
@@ -360,6 +468,11 @@ class DocumentApplier {
     int shownMarks = 0;
     qint64 addedRows = 0;
     QSet<FlexGrid*> grown;
+    CellRun run_;
+    std::array<QHash<QString, int>, 3> pictures;
+    std::array<bool, 3> picturesRead{};
+    std::vector<Cursor> cursors;
+    qint64 moves = 0;
 };
 
 // ---- collecting the document from the form ----

@@ -423,7 +423,7 @@ int FlexGrid::CellHeight() {
 
 OleColor FlexGrid::CellBackColor() const {
     const FlexCell* c = cells_->cell(row_, col_);
-    return c ? c->back : 0;
+    return c ? c->back() : 0;
 }
 
 void FlexGrid::setCellBackColor(OleColor color) {
@@ -432,14 +432,14 @@ void FlexGrid::setCellBackColor(OleColor color) {
 
 void FlexGrid::setCellBackColorAt(int row, int col, OleColor color) {
     if (FlexCell* c = cells_->cell(row, col)) {
-        c->back = color;
+        c->look().back = color;
         cells_->cellChanged(row, col);
     }
 }
 
 OleColor FlexGrid::CellForeColor() const {
     const FlexCell* c = cells_->cell(row_, col_);
-    return c ? c->fore : 0;
+    return c ? c->fore() : 0;
 }
 
 void FlexGrid::setCellForeColor(OleColor color) {
@@ -448,14 +448,14 @@ void FlexGrid::setCellForeColor(OleColor color) {
 
 void FlexGrid::setCellForeColorAt(int row, int col, OleColor color) {
     if (FlexCell* c = cells_->cell(row, col)) {
-        c->fore = color;
+        c->look().fore = color;
         cells_->cellChanged(row, col);
     }
 }
 
 QPixmap FlexGrid::CellPicture() const {
     const FlexCell* c = cells_->cell(row_, col_);
-    return c && c->picture ? *c->picture : QPixmap();
+    return c && c->picture() ? *c->picture() : QPixmap();
 }
 
 void FlexGrid::setCellPicture(const QPixmap& picture) {
@@ -465,16 +465,16 @@ void FlexGrid::setCellPicture(const QPixmap& picture) {
 void FlexGrid::setCellPictureAt(int row, int col, const QPixmap& picture) {
     if (FlexCell* c = cells_->cell(row, col)) {
         if (picture.isNull()) {
-            c->picture.reset();
+            if (c->picture()) c->look().picture.reset();
         } else {
             const auto same = std::find_if(lastPictures_.begin(), lastPictures_.end(), [&](const auto& p) {
                 return p && p->cacheKey() == picture.cacheKey();
             });
             if (same != lastPictures_.end()) {
-                c->picture = *same;
+                c->look().picture = *same;
             } else {
-                c->picture = std::make_shared<const QPixmap>(picture);
-                lastPictures_[nextPicture_++ % lastPictures_.size()] = c->picture;
+                c->look().picture = std::make_shared<const QPixmap>(picture);
+                lastPictures_[nextPicture_++ % lastPictures_.size()] = c->picture();
             }
         }
         cells_->cellChanged(row, col);
@@ -483,7 +483,7 @@ void FlexGrid::setCellPictureAt(int row, int col, const QPixmap& picture) {
 
 int FlexGrid::CellPictureAlignment() const {
     const FlexCell* c = cells_->cell(row_, col_);
-    return c && c->pictureAlignment >= 0 ? c->pictureAlignment : DefaultPictureAlignment;
+    return c && c->pictureAlignment() >= 0 ? c->pictureAlignment() : DefaultPictureAlignment;
 }
 
 void FlexGrid::setCellPictureAlignment(int alignment) {
@@ -492,7 +492,7 @@ void FlexGrid::setCellPictureAlignment(int alignment) {
 
 void FlexGrid::setCellPictureAlignmentAt(int row, int col, int alignment) {
     if (FlexCell* c = cells_->cell(row, col)) {
-        c->pictureAlignment = qint8(std::clamp(alignment, 0, 9));
+        c->look().pictureAlignment = qint8(std::clamp(alignment, 0, 9));
         cells_->cellChanged(row, col);
     }
 }

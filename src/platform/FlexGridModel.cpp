@@ -4,6 +4,11 @@
 
 QColor colorFromOle(OleColor value); // FlexGrid.h
 
+const std::shared_ptr<const QPixmap>& FlexCell::picture() const {
+    static const std::shared_ptr<const QPixmap> none;
+    return look_ ? look_->picture : none;
+}
+
 FlexGridModel::FlexGridModel(QObject* parent) : QAbstractTableModel(parent) {
     cells_.resize(1);
     cells_[0].resize(1);
@@ -148,17 +153,17 @@ QVariant FlexGridModel::cellData(const FlexCell& c, int role) {
     case Qt::EditRole:
         return c.text;
     case Qt::BackgroundRole:
-        return c.back ? QVariant(QBrush(colorFromOle(c.back))) : QVariant();
+        return c.back() ? QVariant(QBrush(colorFromOle(c.back()))) : QVariant();
     case Qt::ForegroundRole:
-        return c.fore ? QVariant(QBrush(colorFromOle(c.fore))) : QVariant();
+        return c.fore() ? QVariant(QBrush(colorFromOle(c.fore()))) : QVariant();
     case OleBackRole:
-        return c.back ? QVariant(c.back) : QVariant();
+        return c.back() ? QVariant(c.back()) : QVariant();
     case OleForeRole:
-        return c.fore ? QVariant(c.fore) : QVariant();
+        return c.fore() ? QVariant(c.fore()) : QVariant();
     case PictureRole:
-        return c.picture ? QVariant(*c.picture) : QVariant();
+        return c.picture() ? QVariant(*c.picture()) : QVariant();
     case PictureAlignRole:
-        return c.pictureAlignment < 0 ? QVariant() : QVariant(int(c.pictureAlignment));
+        return c.pictureAlignment() < 0 ? QVariant() : QVariant(int(c.pictureAlignment()));
     default:
         return {};
     }

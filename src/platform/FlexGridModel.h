@@ -14,13 +14,41 @@ using OleColor = quint32;
 // Cell attributes beside the text, as roles of the model.
 enum FlexGridRole { OleBackRole = Qt::UserRole + 1, OleForeRole, PictureRole, PictureAlignRole };
 
-struct FlexCell {
-    QString text;
+// What few cells have beside their text.
+struct FlexCellLook {
     OleColor back = 0, fore = 0; // 0: the grid's own colour
     // Held apart and shared between cells of the same picture: an empty cell
     // is made and dropped without a pixmap's construction.
     std::shared_ptr<const QPixmap> picture;
     qint8 pictureAlignment = -1; // -1: the grid's default
+};
+
+// A cell: its text, and its colours and picture held apart, so that a large
+// table of texts costs little more than its texts.
+struct FlexCell {
+    QString text;
+
+    FlexCell() = default;
+    FlexCell(const FlexCell& o) : text(o.text), look_(o.look_ ? new FlexCellLook(*o.look_) : nullptr) {}
+    FlexCell(FlexCell&&) noexcept = default;
+    FlexCell& operator=(const FlexCell& o) {
+        if (this != &o) *this = FlexCell(o);
+        return *this;
+    }
+    FlexCell& operator=(FlexCell&&) noexcept = default;
+
+    OleColor back() const { return look_ ? look_->back : 0; }
+    OleColor fore() const { return look_ ? look_->fore : 0; }
+    const std::shared_ptr<const QPixmap>& picture() const;
+    qint8 pictureAlignment() const { return look_ ? look_->pictureAlignment : qint8(-1); }
+    // The look to change, made on first use.
+    FlexCellLook& look() {
+        if (!look_) look_ = std::make_unique<FlexCellLook>();
+        return *look_;
+    }
+
+  private:
+    std::unique_ptr<FlexCellLook> look_;
 };
 
 class FlexGridModel : public QAbstractTableModel {
