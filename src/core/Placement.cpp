@@ -185,6 +185,8 @@ class FrameFitter : public QObject {
 };
 
 void fitFrameWhenShown(QWidget& window) {
+    // Without a window manager (the offscreen platform) no frame is drawn around the window.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
     if (window.findChild<FrameFitter*>(QStringLiteral("FrameFitter"), Qt::FindDirectChildrenOnly)) return;
     new FrameFitter(window);
 }

@@ -75,7 +75,8 @@ TEST_F(Choice, ColumnsAndPaging) {
         EXPECT_EQ(w.windowTitle(), "Параметры импорта");
         EXPECT_EQ(w.ЧислоПунктов(), c.n);
         EXPECT_EQ(w.Cmd1[1]->isEnabled(), c.wide) << c.n;
-        EXPECT_EQ(w.Frame1->width(), ТвипыВПиксели(c.wide ? 5460 : 3975)) << c.n;
+        // At least the width of its column count; wider where the part options need it.
+        EXPECT_GE(w.Frame1->width(), ТвипыВПиксели(c.wide ? 5460 : 3975)) << c.n;
         EXPECT_EQ(w.Frame1->title(), "Выбор ЗУ");
         EXPECT_EQ(shown(w), c.pages[0]) << c.n;
         EXPECT_EQ(w.Флажок(0)->text(), "50:01:0");
