@@ -6,6 +6,7 @@
 #include "core/Placement.h"
 #include "drawing/RasterCommands.h"
 #include "drawing/SectionPictures.h"
+#include "exchange/ExchangeCommands.h"
 #include "import/coordinates/CoordinateImport.h"
 #include "import/coordinates/ImportParameters.h"
 #include "import/coordinates/MapInfoImport.h"
@@ -13,9 +14,8 @@
 #include "mainwindow/DeferredSections.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/ToolbarIcons.h"
-#include "windows/frmDoYouKnow.h"
 #include "print/PrintCommands.h"
-#include "exchange/ExchangeCommands.h"
+#include "windows/frmDoYouKnow.h"
 #include "windows/frmTPmail.h"
 
 #include "content/CopyFrom.h"
@@ -35,6 +35,7 @@
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/FirstPaint.h"
 #include "platform/FlexGrid.h"
 #include "platform/ImageCombo.h"
 #include "platform/ProgramFolder.h"
@@ -53,8 +54,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -258,9 +259,27 @@ template <class F> void command(F&& f) {
     }
 }
 
-// The sending status of the exchange panel, from the exchange log.
+// The sending status of the exchange panel, from the exchange log. Reading the
+// log derives its key, which takes a noticeable moment: while the program
+// starts, the status waits for the window's first paint.
+constexpr const char* kStatusAfterPaint = "zvtExchangeStatusAfterPaint";
+
+bool статусОбменаЖдетПокраски(const Form1& form) {
+    return form.property(kStatusAfterPaint).toBool();
+}
+
 void обновитьСтатусОбмена(Form1& form) {
+    form.setProperty(kStatusAfterPaint, false);
     ОбновитьСтатусОтправки(form);
+}
+
+void обновитьСтатусОбменаПослеПокраски(Form1& form) {
+    if (статусОбменаЖдетПокраски(form)) return;
+    form.setProperty(kStatusAfterPaint, true);
+    послеПервойПокраски(form, &form, 0, [&form] {
+        if (статусОбменаЖдетПокраски(form) && form.frmPortal && !form.frmPortal->isHidden())
+            обновитьСтатусОбмена(form);
+    });
 }
 
 // ---- helpers ----
@@ -292,11 +311,6 @@ bool isGridOrCellEditor(const QWidget* w) {
 QString at(const QStringList& column, int row) {
     return row >= 0 && row < column.size() ? column[row] : QString();
 }
-
-
-
-
-
 
 ToolBarButtonMenu* пункт(ToolBarEx* bar, const QString& button, const QString& item) {
     ToolBarButton* b = bar ? bar->Buttons(button) : nullptr;
@@ -444,7 +458,8 @@ class ИмяВПанели : public QObject {
 
 void Form1::ВернутьИмяФайла() {
     if (!TextFile) return;
-    if (QObject* name = TextFile->findChild<QObject*>(QStringLiteral("ИмяВПанели"), Qt::FindDirectChildrenOnly))
+    if (QObject* name =
+            TextFile->findChild<QObject*>(QStringLiteral("ИмяВПанели"), Qt::FindDirectChildrenOnly))
         static_cast<ИмяВПанели*>(name)->вернуть();
 }
 
@@ -870,7 +885,8 @@ Form1* новоеГлавноеОкно() {
 void Form1::Form_Activate() {
     command([&] {
         if (!ОкноЗагружено) return;
-        if (frmPortal && !frmPortal->isHidden()) обновитьСтатусОбмена(*this);
+        if (frmPortal && !frmPortal->isHidden() && !статусОбменаЖдетПокраски(*this))
+            обновитьСтатусОбмена(*this);
         if (!ПланВерсииОткрыт) {
             // Flags first: the questions below activate the window again when they close.
             ПланВерсииОткрыт = true;
@@ -959,7 +975,12 @@ void Form1::СоздатьФайл() {
         }
         СкрытьЭлементы = false;
 
-        if (frmPortal && !frmPortal->isHidden()) обновитьСтатусОбмена(*this);
+        if (frmPortal && !frmPortal->isHidden()) {
+            if (отложитьСтраницы_)
+                обновитьСтатусОбменаПослеПокраски(*this);
+            else
+                обновитьСтатусОбмена(*this);
+        }
 
         for (const ДиапазонПамяти& d : ДиапазоныПамяти) {
             if (d.versions == ВерсииДиапазона::Ниже3 && ВерсияДокумента >= 3) continue;

@@ -9,9 +9,11 @@
 #include "testsupport.h"
 
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +33,21 @@ class Window : public ОкноОбменаИнтерфейс {
 };
 
 } // namespace
+
+// Reading the log derives its key: the start shows the window first and fills
+// the panel's status after the first paint.
+TEST(MainWindowExchange, TheStartReadsTheLogAfterTheWindowIsPainted) {
+    ЗабытьЖурнал();
+    QFile::remove(ФайлЖурнала());
+    dlg::script::clear();
+    Form1 form;
+    form.Form_Load();
+    ASSERT_FALSE(form.frmPortal->isHidden());
+    EXPECT_FALSE(ЖурналОбмена.document_element());
+    form.show();
+    EXPECT_TRUE(QTest::qWaitFor([] { return bool(ЖурналОбмена.document_element()); }, 10000));
+    form.close();
+}
 
 TEST(MainWindowExchange, PanelStatusKeysAndMail) {
     ЗабытьЖурнал();
