@@ -6,6 +6,7 @@
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/OutsideFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
 
@@ -13,21 +14,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <fcntl.h>
 #include <memory>
-#include <new>
 #include <openssl/bio.h>
 #include <openssl/cms.h>
 #include <openssl/err.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
 QString ТекстПревышенияРазмера(qint64 size) {
-    return QStringLiteral("размер файла ") + QString::number(size) +
-           QStringLiteral(" байт больше допустимых ") + QString::number(kПределФайлаОбмена / (1024 * 1024)) +
-           QStringLiteral(" МБ");
+    return QStringLiteral("размер файла ") + outside::размерИБайты(size) +
+           QStringLiteral(" больше допустимых ") + outside::размер(kПределФайлаОбмена);
 }
 
 std::optional<QByteArray> ПрочитатьФайлБайты(const QString& path, int* errorNumber, QString* error) {
@@ -36,39 +33,21 @@ std::optional<QByteArray> ПрочитатьФайлБайты(const QString& pa
         if (error) *error = text;
         return std::nullopt;
     };
-    const QByteArray name = QFile::encodeName(локальныйПуть(path));
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(errno, cp1251::errorText(errno, true));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return fail(errno, cp1251::errorText(errno, true));
-    if (S_ISDIR(st.st_mode)) return fail(EISDIR, cp1251::errorText(EISDIR, true));
-    const qint64 size = qint64(st.st_size);
-    if (size > kПределФайлаОбмена) return fail(EFBIG, ТекстПревышенияРазмера(size));
-    QByteArray bytes;
-    try {
-        bytes.reserve(qsizetype(size));
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                return fail(errno, cp1251::errorText(errno, true));
-            }
-            if (n == 0) break;
-            // A file that grew while it was read is held to the same bound.
-            if (bytes.size() + n > kПределФайлаОбмена)
-                return fail(EFBIG, ТекстПревышенияРазмера(bytes.size() + n));
-            bytes.append(buffer, n);
-        }
-    } catch (const std::bad_alloc&) {
+    outside::Чтение read = outside::считать(локальныйПуть(path), kПределФайлаОбмена);
+    switch (read.итог) {
+    case outside::Чтение::Итог::Прочитан:
+        break;
+    case outside::Чтение::Итог::Ошибка:
+        return fail(read.номерОшибки, cp1251::errorText(read.номерОшибки, true));
+    case outside::Чтение::Итог::Велик:
+        return fail(EFBIG, read.размер < 0 ? QStringLiteral("файл больше допустимых ") +
+                                                 outside::размер(kПределФайлаОбмена)
+                                           : ТекстПревышенияРазмера(read.размер));
+    case outside::Чтение::Итог::НетПамяти:
         return fail(ENOMEM, QStringLiteral("недостаточно памяти, чтобы прочитать файл размером ") +
-                                QString::number(size) + QStringLiteral(" байт"));
+                                outside::размер(read.размер));
     }
-    return bytes;
+    return std::move(read.байты);
 }
 
 std::optional<QString> СвободноеИмяКопии(const QString& path) {

@@ -268,6 +268,8 @@ QString errorText(int number, bool reading) {
         return QStringLiteral("на месте файла папка");
     case EIO:
         return QStringLiteral("ошибка ввода-вывода");
+    case ENOMEM:
+        return QStringLiteral("не хватило памяти");
     default:
         // The system's own text is English: the user gets its number.
         return QStringLiteral("системная ошибка ") + QString::number(number);

@@ -1,12 +1,15 @@
 #include "platform/OutsideFile.h"
 
+#include "platform/Cp1251.h"
+
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace outside {
 
@@ -22,8 +25,15 @@ QString размер(qint64 bytes) {
     return text + QStringLiteral(" ГБ");
 }
 
+QString размерИБайты(qint64 bytes) {
+    if (bytes < 1024) return размер(bytes);
+    return размер(bytes) + QStringLiteral(" (") + QString::number(bytes) + QStringLiteral(" байт)");
+}
+
 QString слишкомБольшой(const QString& path, qint64 size, qint64 limit) {
-    const QString what = size < 0 ? QStringLiteral("он") : QStringLiteral("его размер ") + размер(size);
+    // A size just over the limit rounds to the limit's own text: the bytes then show the difference.
+    const QString sizeText = размер(size) == размер(limit) ? размерИБайты(size) : размер(size);
+    const QString what = size < 0 ? QStringLiteral("он") : QStringLiteral("его размер ") + sizeText;
     return QStringLiteral("Файл \"") + path + QStringLiteral("\" не прочитан: ") + what +
            QStringLiteral(" больше допустимых ") + размер(limit) + u'.';
 }
@@ -31,30 +41,6 @@ QString слишкомБольшой(const QString& path, qint64 size, qint64 li
 QString нетПамяти(const QString& path, qint64 size) {
     return QStringLiteral("Файл \"") + path + QStringLiteral("\" не прочитан: для файла размером ") +
            размер(size) + QStringLiteral(" не хватило памяти.");
-}
-
-QString причина(int errorNumber) {
-    switch (errorNumber) {
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("нет прав на чтение");
-    case ENOENT:
-        return QStringLiteral("файл не найден");
-    case ENOTDIR:
-        return QStringLiteral("папка не найдена");
-    case EISDIR:
-        return QStringLiteral("это папка, а не файл");
-    case EIO:
-        return QStringLiteral("ошибка ввода-вывода");
-    case ENAMETOOLONG:
-        return QStringLiteral("слишком длинное имя");
-    case ELOOP:
-        return QStringLiteral("ссылка указывает сама на себя");
-    case ENOMEM:
-        return QStringLiteral("не хватило памяти");
-    default:
-        return QString::fromLocal8Bit(std::strerror(errorNumber));
-    }
 }
 
 namespace {
@@ -68,38 +54,35 @@ struct Дескриптор {
 
 QString неПрочитан(const QString& path, int errorNumber) {
     return QStringLiteral("Не удалось прочитать файл \"") + path + QStringLiteral("\": ") +
-           причина(errorNumber) + u'.';
+           cp1251::errorText(errorNumber, true) + u'.';
 }
 
 } // namespace
 
-Прочитано прочитать(const QString& path, qint64 limit) {
-    Прочитано out;
+Чтение считать(const QString& path, qint64 limit) {
+    Чтение out;
+    const auto failed = [&](int errorNumber) {
+        out.итог = Чтение::Итог::Ошибка;
+        out.номерОшибки = errorNumber;
+        out.байты = QByteArray();
+        return out;
+    };
     const QByteArray name = QFile::encodeName(path);
     const Дескриптор file{::open(name.constData(), O_RDONLY | O_CLOEXEC)};
     const int fd = file.fd;
-    if (fd < 0) {
-        out.ошибка = неПрочитан(path, errno);
-        return out;
-    }
+    if (fd < 0) return failed(errno);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        out.ошибка = неПрочитан(path, errno);
-        return out;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        out.ошибка = неПрочитан(path, EISDIR);
-        return out;
-    }
-    const qint64 declared = S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
-    if (declared > limit) {
-        out.ошибка = слишкомБольшой(path, declared, limit);
+    if (::fstat(fd, &st) != 0) return failed(errno);
+    if (S_ISDIR(st.st_mode)) return failed(EISDIR);
+    const bool regular = S_ISREG(st.st_mode);
+    out.размер = regular ? qint64(st.st_size) : 0;
+    if (out.размер > limit) {
+        out.итог = Чтение::Итог::Велик;
         return out;
     }
     try {
-        // A regular file is read in one piece of its size; a device or a pipe
-        // (no size of its own) in pieces, never past the limit.
-        out.байты.resize(std::max<qint64>(declared, std::min<qint64>(limit, 1 << 20)) + 1);
+        // A regular file is read in one piece of its size; a device or a pipe in pieces.
+        out.байты.resize(std::max<qint64>(out.размер, std::min<qint64>(limit, 1 << 20)) + 1);
         qint64 have = 0;
         for (;;) {
             if (have == out.байты.size()) {
@@ -109,26 +92,42 @@ QString неПрочитан(const QString& path, int errorNumber) {
             const ssize_t got = ::read(fd, out.байты.data() + have, size_t(out.байты.size() - have));
             if (got < 0) {
                 if (errno == EINTR) continue;
-                out.ошибка = неПрочитан(path, errno);
-                break;
+                return failed(errno);
             }
             if (got == 0) break;
             have += got;
         }
-        if (!out.ok()) {
-            out.байты.clear();
-            return out;
-        }
         if (have > limit) {
-            out.байты.clear();
             // A file that grew while it was read, or a device that has no size.
-            out.ошибка = слишкомБольшой(path, S_ISREG(st.st_mode) ? std::max(have, declared) : -1, limit);
+            out.итог = Чтение::Итог::Велик;
+            out.байты = QByteArray();
+            out.размер = regular ? std::max(have, out.размер) : -1;
             return out;
         }
         out.байты.truncate(have);
     } catch (const std::bad_alloc&) {
+        out.итог = Чтение::Итог::НетПамяти;
         out.байты = QByteArray();
-        out.ошибка = нетПамяти(path, declared);
+    }
+    return out;
+}
+
+Прочитано прочитать(const QString& path, qint64 limit) {
+    Чтение read = считать(path, limit);
+    Прочитано out;
+    switch (read.итог) {
+    case Чтение::Итог::Прочитан:
+        out.байты = std::move(read.байты);
+        break;
+    case Чтение::Итог::Ошибка:
+        out.ошибка = неПрочитан(path, read.номерОшибки);
+        break;
+    case Чтение::Итог::Велик:
+        out.ошибка = слишкомБольшой(path, read.размер, limit);
+        break;
+    case Чтение::Итог::НетПамяти:
+        out.ошибка = нетПамяти(path, read.размер);
+        break;
     }
     return out;
 }

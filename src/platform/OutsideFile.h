@@ -18,13 +18,27 @@ struct Прочитано {
 // The bytes of the file when it holds at most `limit` bytes.
 Прочитано прочитать(const QString& path, qint64 limit);
 
+// The one bounded read of a whole file every reader of outside files rests on;
+// each words what went wrong its own way. The size is known before a byte is
+// read: a regular file past the limit is not read at all; a device or a pipe
+// (no size of its own) is read in pieces, never past the limit.
+struct Чтение {
+    enum class Итог { Прочитан, Ошибка, Велик, НетПамяти };
+    Итог итог = Итог::Прочитан;
+    QByteArray байты;    // all of the file for Прочитан, else empty
+    int номерОшибки = 0; // the system's error number, for Ошибка
+    qint64 размер = 0;   // the file's size; for Велик -1 when a device or pipe has none
+};
+Чтение считать(const QString& path, qint64 limit);
+
 // A size as a person reads it: "812 байт", "3 КБ", "600 МБ", "2,5 ГБ".
 QString размер(qint64 bytes);
+// The same with the exact count where the rounded one hides it: "256 МБ (268435457 байт)".
+QString размерИБайты(qint64 bytes);
 // The refusal of a file larger than the limit (size -1: a device or pipe of no size of its own).
 QString слишкомБольшой(const QString& path, qint64 size, qint64 limit);
 // The end of a reader that ran out of memory on the file.
 QString нетПамяти(const QString& path, qint64 size);
-// Why a file could not be read, from the system's error number.
-QString причина(int errorNumber);
+// Why a file could not be read is cp1251::errorText(number, true).
 
 } // namespace outside

@@ -1,16 +1,14 @@
 #include "platform/TextFile.h"
 
 #include "platform/Cp1251.h"
+#include "platform/OutsideFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <new>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <limits>
+#include <utility>
 
 namespace textfile {
 namespace {
@@ -60,70 +58,31 @@ bool writeBytes(const QString& path, const QByteArray& bytes, const Bytes& old, 
 
 } // namespace
 
-QString sizeText(qint64 bytes) {
-    constexpr qint64 kKiB = 1024, kMiB = kKiB * 1024, kGiB = kMiB * 1024;
-    const auto scaled = [&](qint64 unit, const char16_t* name) {
-        QString n = QString::number(double(bytes) / double(unit), 'f', 1);
-        if (n.endsWith(QLatin1String(".0"))) n.chop(2);
-        return n.replace(u'.', u',') + u' ' + QString::fromUtf16(name);
-    };
-    if (bytes >= kGiB) return scaled(kGiB, u"ГБ");
-    if (bytes >= kMiB) return scaled(kMiB, u"МБ");
-    if (bytes >= kKiB) return scaled(kKiB, u"КБ");
-    return QString::number(bytes) + QStringLiteral(" байт");
-}
-
 QString tooLarge(qint64 size, qint64 limit) {
-    return QStringLiteral("файл слишком велик (") + sizeText(size) +
-           QStringLiteral(", а читается не больше ") + sizeText(limit) + u')';
+    return QStringLiteral("файл слишком велик (") + outside::размер(size) +
+           QStringLiteral(", а читается не больше ") + outside::размер(limit) + u')';
 }
 
 Bytes readBytes(const QString& path, qint64 limit) {
     Bytes r;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return r;
-        r.exists = true;
-        r.error = errno == EACCES || errno == EPERM ? QStringLiteral("нет прав на чтение")
-                  : errno == ENAMETOOLONG ? QStringLiteral("слишком длинное имя файла")
-                                          : QStringLiteral("файл не удалось прочитать");
-        return r;
-    }
-    r.exists = true;
-    QFile f;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) ||
-        !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        r.error = S_ISDIR(st.st_mode) ? QStringLiteral("на месте файла папка")
-                                      : QStringLiteral("файл не удалось прочитать");
-        return r;
-    }
-    // The size is known before a byte is read: a file past the limit is not read at all.
-    if (limit > 0 && S_ISREG(st.st_mode) && st.st_size > limit) {
-        r.error = tooLarge(st.st_size, limit);
-        return r;
-    }
-    try {
-        if (limit <= 0 || S_ISREG(st.st_mode))
-            r.bytes = f.readAll();
-        else // a device or a pipe tells no size: read until it ends or passes the limit
-            while (r.bytes.size() <= limit && !f.atEnd() && f.error() == QFileDevice::NoError) {
-                const QByteArray chunk = f.read(std::min<qint64>(1 << 16, limit + 1 - r.bytes.size()));
-                if (chunk.isEmpty()) break;
-                r.bytes += chunk;
-            }
-    } catch (const std::bad_alloc&) {
-        r.bytes = QByteArray();
-        r.error = QStringLiteral("не хватает памяти, чтобы прочитать файл (") + sizeText(st.st_size) + u')';
-        return r;
-    }
-    if (f.error() != QFileDevice::NoError) {
-        r.bytes.clear();
-        r.error = QStringLiteral("файл не удалось прочитать");
-    } else if (limit > 0 && r.bytes.size() > limit) { // grew while it was read, or not a regular file
-        r.bytes.clear();
-        r.error = tooLarge(limit + 1, limit);
+    // No limit asked: any file the memory holds (the bound only keeps the sums in range).
+    const qint64 bound = limit > 0 ? limit : std::numeric_limits<qint64>::max() / 4;
+    outside::Чтение read = outside::считать(path, bound);
+    r.exists = !(read.итог == outside::Чтение::Итог::Ошибка && read.номерОшибки == ENOENT);
+    switch (read.итог) {
+    case outside::Чтение::Итог::Прочитан:
+        r.bytes = std::move(read.байты);
+        break;
+    case outside::Чтение::Итог::Ошибка:
+        if (r.exists) r.error = cp1251::errorText(read.номерОшибки, true);
+        break;
+    case outside::Чтение::Итог::Велик:
+        r.error = tooLarge(read.размер < 0 ? bound + 1 : read.размер, bound);
+        break;
+    case outside::Чтение::Итог::НетПамяти:
+        r.error =
+            QStringLiteral("не хватает памяти, чтобы прочитать файл (") + outside::размер(read.размер) + u')';
+        break;
     }
     return r;
 }

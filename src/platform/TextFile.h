@@ -55,8 +55,6 @@ struct Bytes {
     QString error; // why a file that is there was not read, in Russian; empty on success
 };
 Bytes readBytes(const QString& path, qint64 limit = 0);
-// A size as the program tells it: "512 байт", "1,5 МБ", "2 ГБ".
-QString sizeText(qint64 bytes);
 
 struct WriteOptions {
     bool backup = false;     // copy the old file to its "_bak" name first (see backupPath)

@@ -6,6 +6,7 @@
 #include "schema/XmlKind.h"
 
 #include "platform/Cp1251.h"
+#include "platform/OutsideFile.h"
 #include "platform/TextFile.h"
 
 #include <QCloseEvent>
@@ -244,7 +245,7 @@ bool frmEditor::readFile(const QString& path) {
     } catch (const std::bad_alloc&) {
         filling_ = false;
         return refuse(QStringLiteral("не хватает памяти, чтобы показать файл (") +
-                      textfile::sizeText(fi.size()) + u')');
+                      outside::размер(fi.size()) + u')');
     }
     sd = fi.absolutePath();
     sfl = fi.fileName();

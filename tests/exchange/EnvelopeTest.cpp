@@ -206,7 +206,7 @@ TEST_F(Decryption, FailuresWriteNothingAndSayWhy) {
     } unread[] = {
         {dir + q("/нет.enc"), q("файл не найден")},
         {locked, q("нет прав на чтение")},
-        {large, q("размер файла 268435457 байт больше допустимых 256 МБ")},
+        {large, q("размер файла 256 МБ (268435457 байт) больше допустимых 256 МБ")},
     };
     for (const auto& u : unread) {
         EXPECT_EQ(РасшифроватьФайл(u.source, dir + q("/нет"), QString()),

@@ -125,7 +125,7 @@ TEST_F(StoredLog, UnreadableFileIsToldOnceAndNeverOverwritten) {
          [&] { testsupport::writeBytes(key, "short"); }},
         {"too large", sealed,
          QStringLiteral("Не удалось прочитать файл журнала обмена \"") + log +
-             QStringLiteral("\": размер файла 268435457 байт больше допустимых 256 МБ."),
+             QStringLiteral("\": размер файла 256 МБ (268435457 байт) больше допустимых 256 МБ."),
          [&] { QFile(log).resize(qint64(256) * 1024 * 1024 + 1); }},
         {"not readable", sealed,
          QStringLiteral("Не удалось прочитать файл журнала обмена \"") + log +

@@ -54,7 +54,7 @@ TEST(OutsideFile, TheRealReasonOfAFileThatCannotBeRead) {
     } cases[] = {
         {dir.filePath("none.txt"), "файл не найден"},
         {dir.filePath("none/p.txt"), "файл не найден"},
-        {dir.path(), "это папка, а не файл"},
+        {dir.path(), "на месте файла папка"},
         {"/proc/self/mem", "ошибка ввода-вывода"}, // opened, but no read of it succeeds
         {locked, "нет прав на чтение"},
     };
@@ -80,6 +80,11 @@ TEST(OutsideFile, SizesAsAPersonReadsThem) {
                  {qint64(1) << 62, "4294967296 ГБ"}};
     for (const Case& c : cases)
         EXPECT_EQ(outside::размер(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
+    // The exact count goes with a rounded size where the rounding would hide it.
+    EXPECT_EQ(outside::размерИБайты(1023), "1023 байт");
+    EXPECT_EQ(outside::размерИБайты(256 * outside::МиБ + 1), "256 МБ (268435457 байт)");
+    EXPECT_EQ(outside::слишкомБольшой("f", 4 * outside::МиБ + 1, 4 * outside::МиБ),
+              "Файл \"f\" не прочитан: его размер 4 МБ (4194305 байт) больше допустимых 4 МБ.");
 }
 
 } // namespace

@@ -191,7 +191,7 @@ TEST_F(Sending, FailuresGiveTheirCodes) {
         } unread[] = {
             {locked, q("нет прав на чтение")},
             {dir + q("/нет.txt"), q("файл не найден")},
-            {large, q("размер файла 268435457 байт больше допустимых 256 МБ")},
+            {large, q("размер файла 256 МБ (268435457 байт) больше допустимых 256 МБ")},
         };
         for (const auto& u : unread) {
             QString why;

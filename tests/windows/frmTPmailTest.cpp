@@ -324,8 +324,9 @@ TEST_F(MailForm, ListsEveryFileItAttachesAndSendsNothingItCannotRead) {
     EXPECT_EQ(listed().last(), large + q(" (268435457 байт)"));
     dlg::script::clear();
     w->Ok_Click();
-    EXPECT_EQ(asked(), QStringList{q("Сообщение не отправлено. Не удалось прочитать приложенный файл \"") +
-                                   large + q("\": размер файла 268435457 байт больше допустимых 256 МБ.")});
+    EXPECT_EQ(asked(),
+              QStringList{q("Сообщение не отправлено. Не удалось прочитать приложенный файл \"") + large +
+                          q("\": размер файла 256 МБ (268435457 байт) больше допустимых 256 МБ.")});
     EXPECT_TRUE(sink->sessions().empty());
     EXPECT_NE(w->result(), int(QDialog::Accepted));
 

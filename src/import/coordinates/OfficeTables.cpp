@@ -6,6 +6,7 @@
 #include "platform/BoundedChild.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
+#include "platform/OutsideFile.h"
 #include "platform/office/TemplateFrames.h"
 #include "platform/office/ZipArchive.h"
 
@@ -453,10 +454,9 @@ QString xlsReason(int code) {
 
 ТаблицаОфиса readXls(const QString& path, qint64 size) {
     if (size > kMaxXlsBytes)
-        return badFormat(path, QStringLiteral("файл занимает ") +
-                                   office::МегабайтыТекстом(std::uint64_t(size)) +
+        return badFormat(path, QStringLiteral("файл занимает ") + outside::размер(size) +
                                    QStringLiteral(", а книга может занимать не больше ") +
-                                   office::МегабайтыТекстом(std::uint64_t(kMaxXlsBytes)));
+                                   outside::размер(kMaxXlsBytes));
     // A workbook of Excel 97–2003 is a compound document: its signature first.
     {
         QFile f(path);
@@ -548,17 +548,15 @@ QString ТаблицаОфиса::ячейка(int row, int column) const {
         return failure(ОшибкаФайлНеНайден,
                        QStringLiteral("Файл \"") + path + QStringLiteral("\" не найден."));
     if (!info.isFile())
-        return failure(ОшибкаНетДоступа,
-                       QStringLiteral("Файл \"") + path +
-                           QStringLiteral("\" не удалось прочитать: это папка, а не файл."));
+        return failure(ОшибкаНетДоступа, QStringLiteral("Файл \"") + path +
+                                             QStringLiteral("\" не удалось прочитать: ") +
+                                             cp1251::errorText(EISDIR, true) + u'.');
     if (const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC); fd >= 0)
         ::close(fd);
     else
-        return failure(ОшибкаНетДоступа,
-                       QStringLiteral("Файл \"") + path + QStringLiteral("\" не удалось прочитать: ") +
-                           (errno == EACCES || errno == EPERM ? QStringLiteral("нет прав на чтение файла")
-                                                              : cp1251::errorText(errno)) +
-                           u'.');
+        return failure(ОшибкаНетДоступа, QStringLiteral("Файл \"") + path +
+                                             QStringLiteral("\" не удалось прочитать: ") +
+                                             cp1251::errorText(errno, true) + u'.');
     try {
         return readTable(path, info);
     } catch (const Refusal& r) {

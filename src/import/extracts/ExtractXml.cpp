@@ -2,6 +2,7 @@
 
 #include "core/XmlFragment.h"
 #include "platform/Cp1251.h"
+#include "platform/OutsideFile.h"
 
 #include <QFile>
 #include <charconv>
@@ -70,14 +71,6 @@ QString место(const QByteArray& text, ptrdiff_t offset, bool utf8 = true) {
 // The byte Windows-1251 leaves without a character.
 constexpr char СвободныйБайт1251 = char(0x98);
 
-// The size of a file as the messages give it.
-QString размер(qint64 bytes) {
-    const qint64 mib = qint64(1) << 20;
-    if (bytes < mib) return QString::number(bytes) + QStringLiteral(" байт");
-    return QString::number(bytes / mib) + QStringLiteral(" МБ (") + QString::number(bytes) +
-           QStringLiteral(" байт)");
-}
-
 ЗагрузкаXML отказ(const QString& message) {
     ЗагрузкаXML r;
     r.Код = int(pugi::status_out_of_memory);
@@ -88,8 +81,8 @@ QString размер(qint64 bytes) {
 
 ЗагрузкаXML нетПамяти(const QString& path, qint64 bytes) {
     return отказ(QStringLiteral("Файл \"") + path +
-                 QStringLiteral("\" не был открыт: для чтения файла размером ") + размер(bytes) +
-                 QStringLiteral(" не хватает памяти."));
+                 QStringLiteral("\" не был открыт: для чтения файла размером ") +
+                 outside::размерИБайты(bytes) + QStringLiteral(" не хватает памяти."));
 }
 
 std::string lower(std::string_view s) {
@@ -229,8 +222,9 @@ namespace {
     const qint64 bytes = f.size();
     if (bytes > НаибольшийФайлXML)
         return отказ(QStringLiteral("Файл \"") + path + QStringLiteral("\" не был открыт: его размер ") +
-                     размер(bytes) + QStringLiteral(" больше наибольшего размера файла XML для импорта (") +
-                     QString::number(НаибольшийФайлXML >> 20) + QStringLiteral(" МБ)."));
+                     outside::размерИБайты(bytes) +
+                     QStringLiteral(" больше наибольшего размера файла XML для импорта (") +
+                     outside::размер(НаибольшийФайлXML) + QStringLiteral(")."));
     try {
         ЗагрузкаXML r = загрузитьОткрытый(doc, f);
         if (r.Код == int(pugi::status_out_of_memory)) r = нетПамяти(path, bytes);

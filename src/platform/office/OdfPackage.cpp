@@ -138,13 +138,13 @@ std::optional<ПакетODF> ПакетODF::read(const QString& path, QString* e
         const QString name = QString::fromUtf8(st.name);
         if (st.size > limitOf(name))
             return notRead(QStringLiteral("часть \"") + name +
-                           QStringLiteral("\" занимает после распаковки ") + МегабайтыТекстом(st.size) +
+                           QStringLiteral("\" занимает после распаковки ") + РазмерТекстом(st.size) +
                            QStringLiteral(", а часть документа может занимать не больше ") +
-                           МегабайтыТекстом(limitOf(name)));
+                           РазмерТекстом(limitOf(name)));
     }
     if (archive.объявленоВсего() > МаксРазмерЧастей)
         return notRead(QStringLiteral("части документа занимают после распаковки больше ") +
-                       МегабайтыТекстом(МаксРазмерЧастей));
+                       РазмерТекстом(МаксРазмерЧастей));
     ПакетODF p;
     QSet<QString> seen; // a name the archive holds twice is the first of them, as libzip finds it
     const zip_int64_t n = zip_get_num_entries(archive.архив(), 0);

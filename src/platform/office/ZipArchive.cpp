@@ -1,11 +1,16 @@
 #include "platform/office/ZipArchive.h"
 
+#include "platform/Cp1251.h"
+#include "platform/OutsideFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <new>
 #include <unistd.h>
@@ -47,8 +52,8 @@ QString ПричинаОшибкиZip(int code) {
     }
 }
 
-QString МегабайтыТекстом(std::uint64_t bytes) {
-    return QString::number(bytes / (1024 * 1024)) + QStringLiteral(" МБ");
+QString РазмерТекстом(std::uint64_t bytes) {
+    return outside::размер(qint64(std::min<std::uint64_t>(bytes, std::numeric_limits<qint64>::max())));
 }
 
 АрхивZip::АрхивZip(const QString& path) {
@@ -56,14 +61,14 @@ QString МегабайтыТекстом(std::uint64_t bytes) {
     const QFileInfo info(path);
     if (info.isDir()) {
         code_ = ZIP_ER_OPEN;
-        reason_ = QStringLiteral("это папка, а не файл");
+        reason_ = cp1251::errorText(EISDIR, true);
         return;
     }
     if (const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
         ::close(fd);
     } else if (errno == EACCES || errno == EPERM) {
         code_ = ZIP_ER_OPEN;
-        reason_ = QStringLiteral("нет прав на чтение файла");
+        reason_ = cp1251::errorText(errno, true);
         return;
     }
     archive_ = zip_open(local.constData(), ZIP_RDONLY, &code_);
@@ -117,12 +122,12 @@ std::uint64_t АрхивZip::объявленоВсего() const {
     // would unpack into more is refused before anything is read.
     if (st.size > limit)
         return fail(Часть::Итог::Велика, part + QStringLiteral(" занимает после распаковки ") +
-                                             МегабайтыТекстом(st.size) +
+                                             РазмерТекстом(st.size) +
                                              QStringLiteral(", а часть документа может занимать не больше ") +
-                                             МегабайтыТекстом(limit));
+                                             РазмерТекстом(limit));
     if (read_ + st.size > МаксРазмерЧастей)
         return fail(Часть::Итог::Велика, QStringLiteral("части документа занимают после распаковки больше ") +
-                                             МегабайтыТекстом(МаксРазмерЧастей));
+                                             РазмерТекстом(МаксРазмерЧастей));
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(archive_, index, 0), zip_fclose);
     if (!file)
         return fail(Часть::Итог::Повреждена,

@@ -20,8 +20,8 @@ inline constexpr std::uint64_t МаксРазмерЧастей = std::uint64_t(
 // libzip's failure code in the user's words ("архив поврежден").
 QString ПричинаОшибкиZip(int code);
 
-// A size in whole megabytes for messages ("300 МБ").
-QString МегабайтыТекстом(std::uint64_t bytes);
+// A size an archive declares, as messages give sizes (outside::размер: "300 МБ", "3,9 ГБ").
+QString РазмерТекстом(std::uint64_t bytes);
 
 class АрхивZip {
   public:

@@ -255,8 +255,8 @@ TEST_F(ImportEntry, AFileOverOneGibibyteIsRefusedUnreadWithItsNameAndSize) {
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text,
               "Файл \"" + path +
-                  "\" не был открыт: его размер 1024 МБ (1073741825 байт) больше наибольшего "
-                  "размера файла XML для импорта (1024 МБ).");
+                  "\" не был открыт: его размер 1 ГБ (1073741825 байт) больше наибольшего "
+                  "размера файла XML для импорта (1 ГБ).");
     EXPECT_EQ(status(), "Импорт не выполнен.");
     EXPECT_FALSE(ДокументИзменен);
 }
