@@ -32,16 +32,21 @@ class Window : public ОкноОбменаИнтерфейс {
     QWidget* Окно() override { return nullptr; }
 };
 
+// A main window loaded with no exchange log, in memory or on disk.
+void загрузитьБезЖурнала(Form1& form) {
+    ЗабытьЖурнал();
+    QFile::remove(ФайлЖурнала());
+    dlg::script::clear();
+    form.Form_Load();
+}
+
 } // namespace
 
 // Reading the log derives its key: the start shows the window first and fills
 // the panel's status after the first paint.
 TEST(MainWindowExchange, TheStartReadsTheLogAfterTheWindowIsPainted) {
-    ЗабытьЖурнал();
-    QFile::remove(ФайлЖурнала());
-    dlg::script::clear();
     Form1 form;
-    form.Form_Load();
+    загрузитьБезЖурнала(form);
     ASSERT_FALSE(form.frmPortal->isHidden());
     EXPECT_FALSE(ЖурналОбмена.document_element());
     form.show();
@@ -50,11 +55,8 @@ TEST(MainWindowExchange, TheStartReadsTheLogAfterTheWindowIsPainted) {
 }
 
 TEST(MainWindowExchange, PanelStatusKeysAndMail) {
-    ЗабытьЖурнал();
-    QFile::remove(ФайлЖурнала());
-    dlg::script::clear();
     Form1 form;
-    form.Form_Load();
+    загрузитьБезЖурнала(form);
     const QString plan = testsupport::freshDir(QStringLiteral("планы")) + QStringLiteral("/Объект.zvt");
     form.TextFile->setText(plan);
     ASSERT_TRUE(ЖурналЗагружен(true));
