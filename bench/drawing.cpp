@@ -282,7 +282,7 @@ void registerF5() {
 // One zoom step (enlarge, then reduce) on 1,000,000 points, labels on.
 void registerMillion() {
     static bool in = true;
-    bench::limit("zoom/1M", "zoom step on 1,000,000 points, labels on", 500,
+    bench::limit("zoom/1M", "zoom step on 1,000,000 points, labels on", 300,
                  {[] {
                       if (ТочкиЧертежа.size() != 1000000) {
                           viewer.reset();

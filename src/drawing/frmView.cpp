@@ -787,6 +787,7 @@ void нарисоватьЗнак(QPainter& p, QPointF c, ФигураЗнака
 } // namespace
 
 void frmView::разобратьСтили() {
+    глифыИмен_.начала.clear(); // the names are laid out anew with the styles
     стилиТочек_.clear();
     стилиСегментов_.clear();
     стилиЛиний_.clear();
@@ -823,6 +824,21 @@ void frmView::разобратьСтили() {
     for (const ЛинияЧертежа& l : ЛинииЧертежа)
         стилиЛиний_.push_back(line(l.ЦветЛинии, l.ТипЛинии));
     стилиУстарели_ = false;
+}
+
+void frmView::разложитьИмена(const QFont& font, const QRawFont& raw) {
+    ГлифыИмен& c = глифыИмен_;
+    if (c.начала.size() == ТочкиЧертежа.size() + 1 && c.шрифт == font) return;
+    c = {font, {}, {}, {}};
+    c.начала.reserve(ТочкиЧертежа.size() + 1);
+    c.начала.push_back(0);
+    for (const ТочкаЧертежа& pt : ТочкиЧертежа) {
+        const QList<quint32> glyphs = raw.glyphIndexesForString(pt.Имя);
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+        c.глифы.insert(c.глифы.end(), glyphs.cbegin(), glyphs.cend());
+        c.шаги.insert(c.шаги.end(), advances.cbegin(), advances.cend());
+        c.начала.push_back(quint32(c.глифы.size()));
+    }
 }
 
 void frmView::НарисоватьЧертеж() {
@@ -1033,6 +1049,7 @@ void frmView::НарисоватьЧертеж() {
     // colour; shaping each of many short names costs more than drawing them.
     const QRawFont raw = QRawFont::fromFont(font);
     // The runs of the last redraw keep their room: emptied, not made anew.
+    if (labels && raw.isValid()) разложитьИмена(font, raw);
     QHash<QRgb, Надписи>& names = надписи_;
     for (Надписи& run : names) {
         run.glyphs.clear();
@@ -1054,13 +1071,11 @@ void frmView::НарисоватьЧертеж() {
         if (labels && !pt.Имя.isEmpty()) {
             if (raw.isValid() && !pt.Курсив && !pt.Подчеркнутый) {
                 Надписи& run = names[s.цвет.rgb()];
-                const QList<quint32> glyphs = raw.glyphIndexesForString(pt.Имя);
-                const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
                 QPointF at0 = c + labelOffset;
-                for (qsizetype g = 0; g < glyphs.size(); ++g) {
-                    run.glyphs.append(glyphs[g]);
+                for (quint32 g = глифыИмен_.начала[i], end = глифыИмен_.начала[i + 1]; g < end; ++g) {
+                    run.glyphs.append(глифыИмен_.глифы[g]);
                     run.positions.append(at0);
-                    at0 += advances[g];
+                    at0 += глифыИмен_.шаги[g];
                 }
             } else {
                 font.setItalic(pt.Курсив);

@@ -7,6 +7,7 @@
 #include "mainwindow/Copies.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QPointF>
@@ -15,6 +16,7 @@
 #include <optional>
 
 class QComboBox;
+class QRawFont;
 class QFrame;
 class QScrollBar;
 class ImageCombo;
@@ -104,6 +106,17 @@ class frmView : public QDialog {
         QVector<QPointF> positions;
     };
     QHash<QRgb, Надписи> надписи_;
+    // Every point name laid out once: its glyphs and their advances, from
+    // глифыИмени_[i] to глифыИмени_[i + 1]; kept while the points, their
+    // styles and the font stay the same, so a zoom or scroll only places them.
+    struct ГлифыИмен {
+        QFont шрифт;
+        std::vector<quint32> глифы;
+        std::vector<QPointF> шаги;
+        std::vector<quint32> начала;
+    };
+    ГлифыИмен глифыИмен_;
+    void разложитьИмена(const QFont& font, const QRawFont& raw);
     std::vector<СтильТочки> стилиТочек_;
     std::vector<СтильЛинии> стилиСегментов_, стилиЛиний_;
 };

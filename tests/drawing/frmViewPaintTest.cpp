@@ -274,6 +274,59 @@ TEST_F(ViewerPicture, KeysReachTheWindowFirstButStayInAPicker) {
     v.ЗакрытьОкно();
 }
 
+// Point names are laid out once and only placed at each zoom step: zoomed in
+// and back the picture is the first one, zoomed it is the one a new viewer
+// draws at that zoom (names past the edge left out), and names changed under
+// the same number of points are drawn as they now read.
+TEST_F(ViewerPicture, NamesLaidOutOnceDrawTheSamePictureAtEveryZoom) {
+    const auto scene = [](const QString& prefix) {
+        СписокТочек points;
+        for (int i = 0; i < 40; ++i) {
+            ТочкаЧертежа p = pt((i % 8) * 20, (i / 8) * 25, i % 3 ? "окружн." : "", QString::number(i / 10));
+            p.Имя = prefix + QString::number(i + 1);
+            p.Цвет = i % 2 ? "красный" : "черный";
+            p.Курсив = i == 7;
+            points.push_back(p);
+        }
+        return points;
+    };
+    const auto viewer = [&](frmView& v, float zoom) {
+        EXPECT_TRUE(v.Загрузить());
+        v.КоэффициентУвеличения = zoom;
+        v.resize(700, 500);
+        v.show();
+        QCoreApplication::processEvents();
+        v.ОбновитьЧертеж();
+    };
+    ТочкиЧертежа = scene("т");
+    frmView v(window);
+    viewer(v, 1);
+    const QImage whole = v.Картинка.copy();
+    QTest::keyClick(&v, '+');
+    QTest::keyClick(&v, '+');
+    const float zoom = v.КоэффициентУвеличения;
+    const QImage zoomed = v.Картинка.copy();
+    EXPECT_NE(zoomed, whole);
+    QTest::keyClick(&v, '-');
+    QTest::keyClick(&v, '-');
+    EXPECT_EQ(v.Картинка, whole);
+    {
+        frmView fresh(window);
+        viewer(fresh, zoom);
+        EXPECT_EQ(fresh.Картинка, zoomed);
+        fresh.ЗакрытьОкно();
+    }
+    // The same number of points under other names, loaded into the same viewer.
+    ТочкиЧертежа = scene("п");
+    viewer(v, 1);
+    frmView fresh(window);
+    viewer(fresh, 1);
+    EXPECT_NE(v.Картинка, whole);
+    EXPECT_EQ(v.Картинка, fresh.Картинка);
+    fresh.ЗакрытьОкно();
+    v.ЗакрытьОкно();
+}
+
 } // namespace
 
 namespace {
