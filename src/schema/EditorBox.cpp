@@ -32,6 +32,10 @@ void EditorBox::setDocument(const QByteArray& utf8) {
     const qsizetype lf = utf8.indexOf('\n');
     SendScintilla(SCI_SETEOLMODE, lf < 0 || (lf > 0 && utf8[lf - 1] == '\r') ? SC_EOL_CRLF : SC_EOL_LF);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    // Laying in a new text tells no one of the change: the notice of the
+    // insertion carries the whole text, which would be converted once more.
+    const long events = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
     // By length: a NUL byte in the file must not end the text.
     SendScintilla(SCI_CLEARALL);
     // Room for the whole text at once rather than a buffer grown and moved as it fills.
@@ -41,6 +45,7 @@ void EditorBox::setDocument(const QByteArray& utf8) {
     SendScintilla(SCI_SETINDICATORVALUE, 1);
     for (qsizetype at : breaks)
         SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(at), 1L);
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(events));
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
