@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -69,6 +70,24 @@ inline QString documentFile(int rows) {
         if (f.open(QIODevice::WriteOnly)) f.write(documentOfRows(rows));
     }
     return path;
+}
+
+// ---- memory ----
+
+// A figure of /proc/self/status in KiB ("VmRSS:", "VmHWM:"), -1 when unknown.
+inline qint64 statusKiB(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// The process's peak memory ("VmHWM:") starts again from what it holds now.
+inline void restartPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
 }
 
 // ---- verdicts ----

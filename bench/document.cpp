@@ -155,24 +155,13 @@ void registerSave() {
                    9);
 }
 
-qint64 statusKiB(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
 // In a process of its own: the memory the reader takes above what the process
 // held before, at its peak, in KiB.
 int measurePeak(const QString& path) {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5"); // the peak starts again from here
-    clear.close();
-    const qint64 before = statusKiB("VmRSS:");
+    bench::restartPeak();
+    const qint64 before = bench::statusKiB("VmRSS:");
     const DocumentReadResult r = readDocumentFile(path);
-    const qint64 peak = statusKiB("VmHWM:");
+    const qint64 peak = bench::statusKiB("VmHWM:");
     std::printf("%lld\n", (long long)(r.ok() ? peak - before : -1));
     return 0;
 }

@@ -1,9 +1,10 @@
 // Opening a 50 MB registry XML in the viewer-editor (ОткрытьФайл until the
-// window is shown, the kind included) beside pugixml's bare parse of the same
-// file, once with a line per element and once on one line as several registry
-// documents come; a keystroke in the middle of the one-line document; and the
-// schema analyser building the technical plan v06 tree in its load.
-// Run: scripts/bench editor_open
+// window has painted, the kind included) beside pugixml's bare parse of the
+// same file, in pairs with both sides keeping their memory from run to run,
+// once with a line per element and once on one line as several registry
+// documents come; the same open in a fresh process, its time and peak memory; a keystroke in the middle of
+// the one-line document; and the schema analyser building the technical plan v06 tree in its load. Run:
+// scripts/bench editor_open
 #include "BenchSupport.h"
 
 #include "core/DialogState.h"
@@ -13,6 +14,8 @@
 #include "schema/frmEditor.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -56,44 +59,82 @@ QString makeDocument(bool oneLine) {
     return path;
 }
 
-long rssMb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong() / 1024;
+// The least the same open can cost: the file read and parsed by pugixml in
+// place. Its buffer and document are kept from run to run, as the window keeps
+// its own between opens: both sides reuse the memory of their last run.
+void bareParse(const QString& path) {
+    static QByteArray bytes;
+    static pugi::xml_document doc;
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    bytes.resize(f.size());
+    f.read(bytes.data(), bytes.size());
+    benchmark::DoNotOptimize(doc.load_buffer_inplace(bytes.data(), size_t(bytes.size())));
+}
+
+// The program's side: the file opened into a window that stays open between
+// runs (ОткрытьФайл until the window has painted, the kind included).
+std::unique_ptr<frmEditor> keptEditor;
+
+void openInWindow(const QString& path) {
+    if (!keptEditor) {
+        keptEditor = std::make_unique<frmEditor>();
+        keptEditor->show();
+        (void)QTest::qWaitForWindowExposed(keptEditor.get(), 1000);
+    }
+    keptEditor->ОткрытьФайл(path);
+    QApplication::processEvents();
+}
+
+void registerOpen(bool oneLine) {
+    const std::string what = oneLine ? "on one line" : "in lines";
+    bench::compare(std::string("open/") + (oneLine ? "oneline" : "lines"),
+                   "editor open / pugixml parse, 50 MB " + what, 5,
+                   {{}, [oneLine] { openInWindow(makeDocument(oneLine)); }, {}},
+                   {{}, [oneLine] { bareParse(makeDocument(oneLine)); }, {}}, 5);
+}
+
+// In a process of its own: opening the file into a new window, as an engineer
+// opens it after starting the program; prints the time in ms and the peak
+// memory above the start in KiB.
+int measureFresh(const QString& path) {
+    frmEditor editor;
+    bench::restartPeak();
+    const qint64 before = bench::statusKiB("VmRSS:");
+    const auto t0 = std::chrono::steady_clock::now();
+    editor.ОткрытьФайл(path);
+    editor.show();
+    QApplication::processEvents();
+    (void)QTest::qWaitForWindowExposed(&editor, 1000);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("%.1f %lld\n", ms, (long long)(bench::statusKiB("VmHWM:") - before));
+    std::fflush(stdout);
     return 0;
 }
 
-void BM_PugixmlParse(benchmark::State& state) {
-    const QString path = makeDocument(state.range(0) == 1);
-    for (auto _ : state) {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        const QByteArray bytes = f.readAll();
-        pugi::xml_document doc;
-        benchmark::DoNotOptimize(doc.load_buffer(bytes.constData(), size_t(bytes.size())));
+void reportFresh(const char* self) {
+    for (bool oneLine : {false, true}) {
+        const QString path = makeDocument(oneLine);
+        const std::string what = oneLine ? "on one line" : "in lines";
+        std::vector<double> ms, kib;
+        for (int run = 0; run < 3; ++run) {
+            QProcess p;
+            p.start(QString::fromLocal8Bit(self), {QStringLiteral("--fresh"), path});
+            p.waitForFinished(-1);
+            const QList<QByteArray> figures = p.readAllStandardOutput().trimmed().split(' ');
+            if (figures.size() != 2) return;
+            ms.push_back(figures[0].toDouble());
+            kib.push_back(figures[1].toDouble());
+        }
+        const double file = double(QFileInfo(path).size()) / 1024;
+        bench::printLimit("editor open in a fresh process, 50 MB " + what, bench::median(ms), 1000,
+                          "median of 3 processes");
+        bench::printRatio(
+            "editor open peak memory / file size, 50 MB " + what, bench::median(kib) / file, 4,
+            bench::format("%.1f MiB for a %.1f MiB file", bench::median(kib) / 1024, file / 1024));
     }
 }
-BENCHMARK(BM_PugixmlParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_EditorOpen(benchmark::State& state) {
-    const QString path = makeDocument(state.range(0) == 1);
-    const long before = rssMb();
-    long grown = 0;
-    for (auto _ : state) {
-        frmEditor editor;
-        editor.ОткрытьФайл(path);
-        editor.show();
-        QApplication::processEvents();
-        (void)QTest::qWaitForWindowExposed(&editor, 1000);
-        grown = std::max(grown, rssMb() - before);
-        state.PauseTiming();
-        editor.hide();
-        state.ResumeTiming();
-    }
-    state.counters["MB_memory"] = double(grown);
-}
-BENCHMARK(BM_EditorOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A character typed in the middle of the one-line document, the change mark set.
 void BM_EditorKeystroke(benchmark::State& state) {
@@ -127,11 +168,16 @@ BENCHMARK(BM_SchemaWindowTpV06)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--fresh") == 0) {
+        bench::Environment env(argc, argv);
+        return measureFresh(QString::fromLocal8Bit(argv[2]));
+    }
     bench::Environment env(argc, argv);
-    return bench::runWithRatios([](const bench::RatioReporter& reporter) {
-        reporter.ratio("editor open / pugixml parse, 50 MB in lines", "BM_EditorOpen/0/iterations:3",
-                       "BM_PugixmlParse/0/iterations:3", 5);
-        reporter.ratio("editor open / pugixml parse, 50 MB on one line", "BM_EditorOpen/1/iterations:3",
-                       "BM_PugixmlParse/1/iterations:3", 5);
-    });
+    registerOpen(false);
+    registerOpen(true);
+    bench::runAndReport();
+    keptEditor.reset();
+    reportFresh(argv[0]);
+    bench::printTally();
+    return 0;
 }

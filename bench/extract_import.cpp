@@ -284,15 +284,6 @@ void importIntoWindow(Form1& form, const QString& path) {
     importInto(form, path, table && !ТаблицаПустая(table, 0));
 }
 
-qint64 statusKiB(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
 // In a process of its own: the peak memory of the run or of the bare parse, in KiB above the start.
 int measurePeak(const char* what, const QString& path) {
     // The window is there before the start is taken.
@@ -300,10 +291,8 @@ int measurePeak(const char* what, const QString& path) {
         showDrawingTab(bench::shownWindow());
         QApplication::processEvents();
     }
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-    clear.close();
-    const qint64 before = statusKiB("VmRSS:");
+    bench::restartPeak();
+    const qint64 before = bench::statusKiB("VmRSS:");
     if (std::strcmp(what, "parse") == 0) {
         pugi::xml_document doc;
         doc.load_file(path.toLocal8Bit().constData());
@@ -319,7 +308,7 @@ int measurePeak(const char* what, const QString& path) {
         CountingWindow window;
         importInto(window, path, false);
     }
-    std::printf("%lld\n", (long long)(statusKiB("VmHWM:") - before));
+    std::printf("%lld\n", (long long)(bench::statusKiB("VmHWM:") - before));
     std::fflush(stdout);
     bench::closeWindow();
     return 0;

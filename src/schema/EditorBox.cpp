@@ -10,6 +10,11 @@ constexpr int kBreakIndicator = QsciScintillaBase::INDIC_CONTAINER;
 }
 
 EditorBox::EditorBox(QWidget* parent) : QsciScintilla(parent) {
+    // First, as the settings below belong to the document. Nothing styles the text, so the document keeps no
+    // style byte beside each byte of text: a large file takes half the memory and is laid in faster.
+    const long plain = SendScintilla(SCI_CREATEDOCUMENT, 0UL, long(SC_DOCUMENTOPTION_STYLES_NONE));
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, plain);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, plain);
     setUtf8(true);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setMarginWidth(1, 0);
@@ -27,13 +32,20 @@ void EditorBox::setDocument(const QByteArray& utf8) {
     const qsizetype lf = utf8.indexOf('\n');
     SendScintilla(SCI_SETEOLMODE, lf < 0 || (lf > 0 && utf8[lf - 1] == '\r') ? SC_EOL_CRLF : SC_EOL_LF);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    // Laying in a new text tells no one of the change: the notice of the
+    // insertion carries the whole text, which would be converted once more.
+    const long events = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
     // By length: a NUL byte in the file must not end the text.
     SendScintilla(SCI_CLEARALL);
+    // Room for the whole text at once rather than a buffer grown and moved as it fills.
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(shown.size()) + 1);
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(shown.size()), shown.constData());
     SendScintilla(SCI_SETINDICATORCURRENT, kBreakIndicator);
     SendScintilla(SCI_SETINDICATORVALUE, 1);
     for (qsizetype at : breaks)
         SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(at), 1L);
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(events));
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);

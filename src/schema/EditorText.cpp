@@ -56,7 +56,7 @@ std::optional<QByteArray> encode(const QString& text, bool utf8, QString* error)
     return bytes;
 }
 
-QByteArray withDisplayBreaks(QByteArrayView utf8, qsizetype limit, std::vector<qsizetype>& breaks) {
+QByteArray withDisplayBreaks(const QByteArray& utf8, qsizetype limit, std::vector<qsizetype>& breaks) {
     breaks.clear();
     const char* data = utf8.data();
     const qsizetype n = utf8.size();
@@ -91,7 +91,7 @@ QByteArray withDisplayBreaks(QByteArrayView utf8, qsizetype limit, std::vector<q
         i = lineEnd + 1;
         lineStart = i;
     }
-    if (breaks.empty()) return utf8.toByteArray();
+    if (breaks.empty()) return utf8;
     out.append(data + copied, n - copied);
     return out;
 }

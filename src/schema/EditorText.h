@@ -24,7 +24,8 @@ std::optional<QByteArray> encode(const QString& text, bool utf8, QString* error 
 // A document of very long lines is shown with line breaks of display only:
 // after a ">" followed by "<" once a line has run past `limit` bytes. The
 // positions of the inserted breaks (in the result) go to `breaks`.
-QByteArray withDisplayBreaks(QByteArrayView utf8, qsizetype limit, std::vector<qsizetype>& breaks);
+// Without a break to insert the result shares the bytes given, no copy made.
+QByteArray withDisplayBreaks(const QByteArray& utf8, qsizetype limit, std::vector<qsizetype>& breaks);
 constexpr qsizetype kDisplayLineLimit = 4000;
 
 // The text without the line breaks at its end, dropped one at a time while

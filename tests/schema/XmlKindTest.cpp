@@ -1,6 +1,7 @@
 #include "schema/XmlKind.h"
 #include "testsupport.h"
 
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +43,17 @@ const KindCase kKinds[] = {
     {"existing sub-construction", "<ExistSubConstruction/>", 6},
     {"names compare case-sensitively", "<tp Version=\"06\"/>", 0},
     {"unknown XML", "<Other/>", 0},
+    {"names in a comment, CDATA or attribute are no elements",
+     "<a x=\"<StatementGKN/>\"><!-- <StatementGKN/> --><![CDATA[<STD_TP/>]]><?pi <TP?><TP Version='06'/></a>",
+     7},
+    {"declaration, doctype with its own brackets, BOM",
+     "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+     "<!DOCTYPE a [<!ENTITY e \"x>y\">]>\r\n<a>text &amp; more<ExistAllLinear /></a>",
+     5},
+    {"text outside the root is skipped", "text before <InspectionAct/> after", 3},
+    {"the last two open elements are the path",
+     "<TPLinear><Package><b/><SubConstructions/></Package></TPLinear>", 5},
+    {"a closed Package is no parent", "<TPLinear><Package/><SubConstructions/></TPLinear>", 0},
 };
 
 TEST(XmlKind, EveryCodeAndItsEdges) {
@@ -64,6 +76,28 @@ TEST(XmlKind, NotXmlIsZero) {
         EXPECT_EQ(k.kind, 0) << name;
     }
     EXPECT_EQ(XmlKind::ofFile(QString()).kind, 0);
+}
+
+// Read with the same rules as the program's XML reader: any of these breaks the
+// document, whatever kind its elements name.
+TEST(XmlKind, IllFormedIsNoXml) {
+    for (const char* xml :
+         {"<TP></tp>", "<a><TP></a></TP>", "<TP/></TP>", "<TP Version=06/>", "<TP Version=\"06\"Name=\"x\"/>",
+          "<TP Version=\"06/>", "<TP/><!-- open", "<a><![CDATA[ open</a>", "<a>1 < 2</a>", "<a><!x></a>",
+          "<?pi", "<", "</a>", "<a><!DOCTYPE a><TP/></a>"}) {
+        const XmlKind k = XmlKind::ofBytes(QByteArray(xml));
+        EXPECT_FALSE(k.xml) << xml;
+        EXPECT_EQ(k.kind, 0) << xml;
+    }
+}
+
+TEST(XmlKind, WideEncodingsAreRead) {
+    const QString text =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-16\"?><a><TP Version=\"06\"/></a>");
+    QStringEncoder le(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    QStringEncoder be(QStringConverter::Utf16BE);
+    EXPECT_EQ(XmlKind::ofBytes(QByteArray(le(text))).kind, 7);
+    EXPECT_EQ(XmlKind::ofBytes(QByteArray(be(text))).kind, 7);
 }
 
 TEST(XmlKind, DeepDocumentsNeedNoRecursion) {
