@@ -2,22 +2,17 @@
 // comes as any bytes: read whole within its bounds, or refused with a reason;
 // what is read is written back and reads again the same. The template frame
 // reader takes the same file through the same zip layer.
+#include "InputFile.h"
 #include "platform/office/OdfPackage.h"
 #include "platform/office/TemplateFrames.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("t.odt"));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    const QString path = входнойФайл(QStringLiteral("t.odt"), QByteArrayView(data, qsizetype(size)));
+    if (path.isEmpty()) return 0;
     office::ТекстовыеРамкиODF(path);
     QString error;
     const std::optional<office::ПакетODF> package = office::ПакетODF::Прочитать(path, &error);
@@ -25,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (error.isEmpty()) __builtin_trap();
         return 0;
     }
-    const QString copy = folder.filePath(QStringLiteral("copy.odt"));
+    const QString copy = путьВходногоФайла(QStringLiteral("copy.odt"));
     if (!package->Записать(copy, &error)) __builtin_trap();
     const std::optional<office::ПакетODF> again = office::ПакетODF::Прочитать(copy, &error);
     if (!again) __builtin_trap();

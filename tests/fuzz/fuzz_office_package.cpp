@@ -5,6 +5,8 @@
 // active sheet), each then packed as a part of a package of its kind.
 #include "OfficeTableChecks.h"
 
+#include "InputFile.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstddef>
@@ -14,23 +16,22 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    static QTemporaryDir folder;
     static const char* const kinds[] = {"xlsx", "ods", "odt", "docx"};
-    static const std::vector<const char*> partsOf[] = {
-        {"xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml", "xl/worksheets/sheet1.xml",
-         "xl/worksheets/sheet2.xml"},
-        {"content.xml", "settings.xml"},
-        {"content.xml"},
-        {"word/document.xml"}};
+    static const std::vector<const char*> partsOf[] = {{"xl/workbook.xml", "xl/_rels/workbook.xml.rels",
+                                                        "xl/sharedStrings.xml", "xl/worksheets/sheet1.xml",
+                                                        "xl/worksheets/sheet2.xml"},
+                                                       {"content.xml", "settings.xml"},
+                                                       {"content.xml"},
+                                                       {"word/document.xml"}};
     const int kind = data[0] % 4;
     const bool raw = (data[0] & 4) != 0;
     const QByteArray body(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    const QString path = folder.filePath(QStringLiteral("t.") + QString::fromLatin1(kinds[kind]));
+    const QString name = QStringLiteral("t.") + QString::fromLatin1(kinds[kind]);
+    QString path = путьВходногоФайла(name);
     QFile::remove(path);
     if (raw) {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) return 0;
-        f.write(body);
+        path = входнойФайл(name, body);
+        if (path.isEmpty()) return 0;
     } else {
         const QList<QByteArray> parts = body.split('\x01');
         int error = 0;
