@@ -1,4 +1,5 @@
 #include "drawing/frmView.h"
+#include "drawing/GlyphBands.h"
 
 #include "core/Globals.h"
 #include "core/Placement.h"
@@ -38,7 +39,10 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -787,7 +791,11 @@ void нарисоватьЗнак(QPainter& p, QPointF c, ФигураЗнака
 } // namespace
 
 void frmView::разобратьСтили() {
-    глифыИмен_.начала.clear(); // the names are laid out anew with the styles
+    глифыИмен_.начала.clear(); // the names and contours are laid out anew with the styles
+    проходКонтуров_.reset();
+    цветаТочек_.clear();
+    знакиТочек_.clear();
+    особыеТочки_ = false;
     стилиТочек_.clear();
     стилиСегментов_.clear();
     стилиЛиний_.clear();
@@ -797,6 +805,8 @@ void frmView::разобратьСтили() {
     QHash<QString, СтильТочки> signs;
     QHash<QString, QColor> colours;
     QHash<QString, СтильЛинии> lines;
+    QHash<QRgb, int> colourNumbers;
+    std::map<std::tuple<int, double, QRgb>, int> signNumbers;
     const auto colour = [&](const QString& word) {
         auto it = colours.constFind(word);
         if (it == colours.cend()) it = colours.insert(word, цветСлова(word));
@@ -818,6 +828,23 @@ void frmView::разобратьСтили() {
         }
         СтильТочки point = *it;
         point.цвет = colour(p.Цвет);
+        const QRgb rgb = point.цвет.rgb();
+        auto c = colourNumbers.constFind(rgb);
+        if (c == colourNumbers.cend()) {
+            c = colourNumbers.insert(rgb, int(цветаТочек_.size()));
+            цветаТочек_.push_back(rgb);
+        }
+        point.цветНомер = *c;
+        if (point.фигура.фигура != ФигураЗнака::Нет) {
+            const auto key = std::tuple(int(point.фигура.фигура), point.фигура.размер, rgb);
+            auto k = signNumbers.find(key);
+            if (k == signNumbers.end()) {
+                k = signNumbers.emplace(key, int(знакиТочек_.size())).first;
+                знакиТочек_.emplace_back(point.фигура, point.цвет);
+            }
+            point.знакНомер = k->second;
+        }
+        особыеТочки_ = особыеТочки_ || point.радиус > 0 || ((p.Курсив || p.Подчеркнутый) && !p.Имя.isEmpty());
         стилиТочек_.push_back(point);
         стилиСегментов_.push_back(line(p.ЦветЛинии, p.ТипЛинии));
     }
@@ -827,18 +854,8 @@ void frmView::разобратьСтили() {
 }
 
 void frmView::разложитьИмена(const QFont& font, const QRawFont& raw) {
-    ГлифыИмен& c = глифыИмен_;
-    if (c.начала.size() == ТочкиЧертежа.size() + 1 && c.шрифт == font) return;
-    c = {font, {}, {}, {}};
-    c.начала.reserve(ТочкиЧертежа.size() + 1);
-    c.начала.push_back(0);
-    for (const ТочкаЧертежа& pt : ТочкиЧертежа) {
-        const QList<quint32> glyphs = raw.glyphIndexesForString(pt.Имя);
-        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
-        c.глифы.insert(c.глифы.end(), glyphs.cbegin(), glyphs.cend());
-        c.шаги.insert(c.шаги.end(), advances.cbegin(), advances.cend());
-        c.начала.push_back(quint32(c.глифы.size()));
-    }
+    РазложитьТексты(глифыИмен_, font, raw, ТочкиЧертежа.size(),
+                    [](size_t i) -> const QString& { return ТочкиЧертежа[i].Имя; });
 }
 
 void frmView::НарисоватьЧертеж() {
@@ -983,7 +1000,13 @@ void frmView::НарисоватьЧертеж() {
     if (ВесьЧертеж) {
         const int row = НомерЗакладки(QStringLiteral("МППечСокКадНомера"));
         const bool shortLabels = row >= 0 && window_.ЗначениеПоля(row) == QLatin1String("1");
-        const ПроходКонтуров pass = ОбойтиКонтуры(ТочкиЧертежа, shortLabels);
+        // Zooming and scrolling change neither the contours nor their labels.
+        if (!проходКонтуров_ || короткиеМетки_ != shortLabels) {
+            проходКонтуров_ = ОбойтиКонтуры(ТочкиЧертежа, shortLabels);
+            короткиеМетки_ = shortLabels;
+            глифыМеток_.начала.clear();
+        }
+        const ПроходКонтуров& pass = *проходКонтуров_;
         for (const auto& [i, k] : pass.отрезки) {
             ЛинияЧертежа l;
             l.X1 = ТочкиЧертежа[size_t(i)].X;
@@ -999,7 +1022,11 @@ void frmView::НарисоватьЧертеж() {
         QVector<quint32> glyphs;
         QVector<QPointF> positions;
         p.setPen(Qt::black);
-        for (const МеткаКонтура& m : pass.метки) {
+        if (raw.isValid())
+            РазложитьТексты(глифыМеток_, p.font(), raw, pass.метки.size(),
+                            [&pass](size_t k) -> const QString& { return pass.метки[k].текст; });
+        for (size_t k = 0; k < pass.метки.size(); ++k) {
+            const МеткаКонтура& m = pass.метки[k];
             QPointF at0 = at(m.X, m.Y);
             if (!view.contains(at0) || m.текст.isEmpty()) continue;
             at0 += QPointF(0, ascent);
@@ -1007,21 +1034,14 @@ void frmView::НарисоватьЧертеж() {
                 p.drawText(at0, m.текст);
                 continue;
             }
-            const QList<quint32> g = raw.glyphIndexesForString(m.текст);
-            const QList<QPointF> advances = raw.advancesForGlyphIndexes(g);
-            for (qsizetype k = 0; k < g.size(); ++k) {
-                glyphs.append(g[k]);
+            for (quint32 g = глифыМеток_.начала[k], end = глифыМеток_.начала[k + 1]; g < end; ++g) {
+                glyphs.append(глифыМеток_.глифы[g]);
                 positions.append(at0);
-                at0 += advances[k];
+                at0 += глифыМеток_.шаги[g];
             }
         }
-        if (!glyphs.isEmpty()) {
-            QGlyphRun run;
-            run.setRawFont(raw);
-            run.setGlyphIndexes(glyphs);
-            run.setPositions(positions);
-            p.drawGlyphRun(QPointF(0, 0), run);
-        }
+        if (!glyphs.isEmpty())
+            НарисоватьГлифыПолосами(Картинка, p.font(), {{QColor(Qt::black).rgb(), &glyphs, &positions}});
     }
 
     // Pass 13: dots, names, signs and radius circles. Every sign is stamped
@@ -1041,76 +1061,130 @@ void frmView::НарисоватьЧертеж() {
         q.end();
         return *stamps.insert(key, image);
     };
-    QHash<QRgb, QVector<QPointF>> dots; // points without a sign figure
     QFont font = p.font();
     const QFontMetricsF metrics(font);
     const QPointF labelOffset(metrics.horizontalAdvance(u' '), metrics.ascent());
     // Upright names are laid out glyph by glyph and drawn as one run per
     // colour; shaping each of many short names costs more than drawing them.
     const QRawFont raw = QRawFont::fromFont(font);
-    // The runs of the last redraw keep their room: emptied, not made anew.
     if (labels && raw.isValid()) разложитьИмена(font, raw);
-    QHash<QRgb, Надписи>& names = надписи_;
-    for (Надписи& run : names) {
-        run.glyphs.clear();
-        run.positions.clear();
-    }
-    for (size_t i = 0; i < ТочкиЧертежа.size(); ++i) {
-        const ТочкаЧертежа& pt = ТочкиЧертежа[i];
-        const СтильТочки& s = стилиТочек_[i];
-        const QPointF c = at(pt.X, pt.Y);
-        const double radius = s.радиус > 0 ? s.радиус * pxPerMetre : 0;
-        if (!view.adjusted(-radius, -radius, radius, radius).contains(c)) continue;
-        if (s.фигура.фигура == ФигураЗнака::Нет) {
-            dots[s.цвет.rgb()].append(c);
-        } else {
-            const QImage& image = stamp(s.фигура, s.цвет);
-            const int half = image.width() / 2;
-            p.drawImage(QPoint(int(std::floor(c.x())) - half, int(std::floor(c.y())) - half), image);
-        }
-        if (labels && !pt.Имя.isEmpty()) {
-            if (raw.isValid() && !pt.Курсив && !pt.Подчеркнутый) {
-                Надписи& run = names[s.цвет.rgb()];
-                QPointF at0 = c + labelOffset;
-                for (quint32 g = глифыИмен_.начала[i], end = глифыИмен_.начала[i + 1]; g < end; ++g) {
-                    run.glyphs.append(глифыИмен_.глифы[g]);
-                    run.positions.append(at0);
-                    at0 += глифыИмен_.шаги[g];
+    // Without radius circles and slanted or underlined names, signs, dots
+    // and names are drawn in bands side by side: each band takes the points
+    // that reach it, in their order, then its dots and names by colour.
+    if (!особыеТочки_ && (!labels || raw.isValid())) {
+        std::vector<QImage> signImages;
+        for (const auto& [figure, colour] : знакиТочек_)
+            signImages.push_back(stamp(figure, colour));
+        const QString fontText = font.toString();
+        const size_t colours = цветаТочек_.size();
+        const qsizetype work = qsizetype(ТочкиЧертежа.size()) * (labels ? 4 : 1);
+        РисоватьПолосами(Картинка, ЧислоПолос(work), [&](QPainter& q, int top, int bottom) {
+            QRawFont bandRaw;
+            if (labels) bandRaw = ШрифтПолосы(q, fontText);
+            std::vector<QVector<QPointF>> bandDots(colours), places(colours);
+            std::vector<QVector<quint32>> glyphs(colours);
+            for (size_t i = 0; i < ТочкиЧертежа.size(); ++i) {
+                const ТочкаЧертежа& pt = ТочкиЧертежа[i];
+                const СтильТочки& s = стилиТочек_[i];
+                const QPointF c = at(pt.X, pt.Y);
+                if (!view.contains(c)) continue;
+                if (s.знакНомер < 0) {
+                    if (c.y() > top - 2 && c.y() < bottom + 1) bandDots[size_t(s.цветНомер)].append(c);
+                } else {
+                    const QImage& image = signImages[size_t(s.знакНомер)];
+                    const int half = image.width() / 2, y = int(std::floor(c.y())) - half;
+                    if (y < bottom && y + image.height() > top)
+                        q.drawImage(QPoint(int(std::floor(c.x())) - half, y), image);
                 }
+                if (!labels || pt.Имя.isEmpty()) continue;
+                QPointF at0 = c + labelOffset;
+                if (!ГлифВПолосе(at0.y(), bandRaw, top, bottom)) continue;
+                QVector<quint32>& g = glyphs[size_t(s.цветНомер)];
+                QVector<QPointF>& to = places[size_t(s.цветНомер)];
+                for (quint32 k = глифыИмен_.начала[i], end = глифыИмен_.начала[i + 1]; k < end; ++k) {
+                    g.append(глифыИмен_.глифы[k]);
+                    to.append(at0);
+                    at0 += глифыИмен_.шаги[k];
+                }
+            }
+            for (size_t k = 0; k < colours; ++k)
+                if (!bandDots[k].isEmpty()) {
+                    q.setPen(QColor::fromRgb(цветаТочек_[k]));
+                    q.drawPoints(bandDots[k]);
+                }
+            if (!bandRaw.isValid()) return;
+            for (size_t k = 0; k < colours; ++k) {
+                if (glyphs[k].isEmpty()) continue;
+                QGlyphRun run;
+                run.setRawFont(bandRaw);
+                run.setGlyphIndexes(glyphs[k]);
+                run.setPositions(places[k]);
+                q.setPen(QColor::fromRgb(цветаТочек_[k]));
+                q.drawGlyphRun(QPointF(0, 0), run);
+            }
+        });
+    } else {
+        std::vector<Надписи>& names = надписи_;
+        names.resize(цветаТочек_.size());
+        for (Надписи& run : names) {
+            run.glyphs.clear();
+            run.positions.clear();
+        }
+        std::vector<QVector<QPointF>> dots(цветаТочек_.size()); // points without a sign figure
+        for (size_t i = 0; i < ТочкиЧертежа.size(); ++i) {
+            const ТочкаЧертежа& pt = ТочкиЧертежа[i];
+            const СтильТочки& s = стилиТочек_[i];
+            const QPointF c = at(pt.X, pt.Y);
+            const double radius = s.радиус > 0 ? s.радиус * pxPerMetre : 0;
+            if (!view.adjusted(-radius, -radius, radius, radius).contains(c)) continue;
+            if (s.фигура.фигура == ФигураЗнака::Нет) {
+                dots[size_t(s.цветНомер)].append(c);
             } else {
-                font.setItalic(pt.Курсив);
-                font.setUnderline(pt.Подчеркнутый);
-                p.setFont(font);
-                p.setPen(s.цвет);
-                p.drawText(c + labelOffset, pt.Имя);
-                font.setItalic(false);
-                font.setUnderline(false);
-                p.setFont(font);
+                const QImage& image = stamp(s.фигура, s.цвет);
+                const int half = image.width() / 2;
+                p.drawImage(QPoint(int(std::floor(c.x())) - half, int(std::floor(c.y())) - half), image);
+            }
+            if (labels && !pt.Имя.isEmpty()) {
+                if (raw.isValid() && !pt.Курсив && !pt.Подчеркнутый) {
+                    Надписи& run = names[size_t(s.цветНомер)];
+                    QPointF at0 = c + labelOffset;
+                    for (quint32 g = глифыИмен_.начала[i], end = глифыИмен_.начала[i + 1]; g < end; ++g) {
+                        run.glyphs.append(глифыИмен_.глифы[g]);
+                        run.positions.append(at0);
+                        at0 += глифыИмен_.шаги[g];
+                    }
+                } else {
+                    font.setItalic(pt.Курсив);
+                    font.setUnderline(pt.Подчеркнутый);
+                    p.setFont(font);
+                    p.setPen(s.цвет);
+                    p.drawText(c + labelOffset, pt.Имя);
+                    font.setItalic(false);
+                    font.setUnderline(false);
+                    p.setFont(font);
+                }
+            }
+            if (radius > 0) {
+                QPen pen(s.цвет, 1);
+                pen.setCosmetic(true);
+                p.setPen(pen);
+                p.setBrush(Qt::NoBrush);
+                p.drawEllipse(c, radius, radius);
             }
         }
-        if (radius > 0) {
-            QPen pen(s.цвет, 1);
-            pen.setCosmetic(true);
-            p.setPen(pen);
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(c, radius, radius);
-        }
-    }
-    font.setItalic(false);
-    font.setUnderline(false);
-    p.setFont(font);
-    for (auto it = dots.cbegin(); it != dots.cend(); ++it) {
-        p.setPen(QColor::fromRgb(it.key()));
-        p.drawPoints(it.value());
-    }
-    for (auto it = names.cbegin(); it != names.cend(); ++it) {
-        if (it.value().glyphs.isEmpty()) continue;
-        QGlyphRun run;
-        run.setRawFont(raw);
-        run.setGlyphIndexes(it.value().glyphs);
-        run.setPositions(it.value().positions);
-        p.setPen(QColor::fromRgb(it.key()));
-        p.drawGlyphRun(QPointF(0, 0), run);
+        font.setItalic(false);
+        font.setUnderline(false);
+        p.setFont(font);
+        for (size_t k = 0; k < dots.size(); ++k)
+            if (!dots[k].isEmpty()) {
+                p.setPen(QColor::fromRgb(цветаТочек_[k]));
+                p.drawPoints(dots[k]);
+            }
+        std::vector<ПрогонГлифов> runs;
+        for (size_t k = 0; k < names.size(); ++k)
+            if (!names[k].glyphs.isEmpty())
+                runs.push_back({цветаТочек_[k], &names[k].glyphs, &names[k].positions});
+        НарисоватьГлифыПолосами(Картинка, font, runs);
     }
 
     // Passes 14 and 15: the selection, its marks sized by U.

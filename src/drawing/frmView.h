@@ -3,6 +3,7 @@
 // registered raster, zoomed, scrolled and dragged; a point or line picked
 // with the mouse shows its styles in the pickers and the toolbar, where they
 // are changed. Opened modally by the view command.
+#include "drawing/GlyphBands.h"
 #include "drawing/ViewLogic.h"
 #include "mainwindow/Copies.h"
 
@@ -94,29 +95,36 @@ class frmView : public QDialog {
         QColor цвет;
         ЗнакФигуры фигура;
         double радиус = 0;
+        int цветНомер = 0;  // in цветаТочек_
+        int знакНомер = -1; // in знакиТочек_, -1 for a dot
     };
+    // The distinct colours of points and signs with their colours, in the
+    // order they first come; a point's style names them by number.
+    std::vector<QRgb> цветаТочек_;
+    std::vector<std::pair<ЗнакФигуры, QColor>> знакиТочек_;
+    // Some point has a radius circle or a name in italics or underlined:
+    // those are drawn in the points' order by one painter.
+    bool особыеТочки_ = false;
     struct СтильЛинии {
         QColor цвет;
         ВидЛинии вид = ВидЛинии::Сплошная;
         int толщина = 1;
     };
-    // Point names laid out as glyphs, one run per colour.
+    // Point names laid out as glyphs, one run per colour; the runs of the
+    // last redraw keep their room.
     struct Надписи {
         QVector<quint32> glyphs;
         QVector<QPointF> positions;
     };
-    QHash<QRgb, Надписи> надписи_;
-    // Every point name laid out once: its glyphs and their advances, from
-    // глифыИмени_[i] to глифыИмени_[i + 1]; kept while the points, their
-    // styles and the font stay the same, so a zoom or scroll only places them.
-    struct ГлифыИмен {
-        QFont шрифт;
-        std::vector<quint32> глифы;
-        std::vector<QPointF> шаги;
-        std::vector<quint32> начала;
-    };
+    std::vector<Надписи> надписи_; // by the colour's number
+    // Every point name laid out once, kept while the points, their styles
+    // and the font stay the same, so a zoom or scroll only places them.
     ГлифыИмен глифыИмен_;
     void разложитьИмена(const QFont& font, const QRawFont& raw);
+    // The contour pass and its labels' glyphs, kept with the styles.
+    std::optional<ПроходКонтуров> проходКонтуров_;
+    bool короткиеМетки_ = false;
+    ГлифыИмен глифыМеток_;
     std::vector<СтильТочки> стилиТочек_;
     std::vector<СтильЛинии> стилиСегментов_, стилиЛиний_;
 };

@@ -1,6 +1,7 @@
 // The viewer's picture probed: pens of line types, double lines, signs, and
 // the raster that cannot be read.
 #include "definitions/Definitions.h"
+#include "drawing/GlyphBands.h"
 #include "drawing/frmView.h"
 #include "geometry/DrawingRecords.h"
 #include "geometry/FakeWindow.h"
@@ -357,6 +358,46 @@ TEST_F(ViewerPicture, TheRegisteredRasterLiesUnderTheDrawing) {
     ASSERT_GT(v.Рамка->Верхний, 52);
     EXPECT_EQ(v.Картинка.pixelColor(px(52, 50)), Qt::white); // north of the raster
     v.ЗакрытьОкно();
+}
+
+} // namespace
+
+namespace {
+
+// Signs, dots and names of two colours over several contours, drawn in bands
+// side by side or by one painter, give one picture; so do the points when one
+// of them has a slanted name, which sends the picture to one painter, as long
+// as names are not shown.
+TEST_F(ViewerPicture, BandsDrawThePictureOfOnePainter) {
+    СписокТочек points;
+    for (int i = 0; i < 400; ++i) {
+        ТочкаЧертежа p = pt((i % 20) * 7.3, (i / 20) * 5.1, i % 3 ? "окружн." : "", QString::number(i / 10));
+        p.Имя = QString::number(i * 13);
+        p.Цвет = i % 2 ? "красный" : "черный";
+        points.push_back(p);
+    }
+    const auto picture = [&](int bands, bool labels, bool slanted) {
+        ТочкиЧертежа = points;
+        ТочкиЧертежа[57].Курсив = slanted;
+        ЗадатьЧислоПолос(bands);
+        frmView v(window);
+        EXPECT_TRUE(v.Загрузить());
+        v.resize(640, 480);
+        v.show();
+        QCoreApplication::processEvents();
+        ToolBarButton* abc = v.Toolbar1->Buttons("keyABC");
+        abc->setValue(labels ? 1 : 0);
+        Q_EMIT v.Toolbar1->ButtonClick("keyABC");
+        const QImage image = v.Картинка.copy();
+        v.ЗакрытьОкно();
+        ЗадатьЧислоПолос(0);
+        return image;
+    };
+    const QImage one = picture(1, true, false);
+    for (int bands : {2, 5, 13})
+        EXPECT_EQ(picture(bands, true, false), one) << bands << " bands";
+    EXPECT_NE(picture(5, false, false), one);
+    EXPECT_EQ(picture(5, false, false), picture(1, false, true));
 }
 
 } // namespace
