@@ -3,9 +3,11 @@
 #include "exchange/Envelope.h"
 #include "exchange/Password.h"
 #include "mainwindow/FieldRules.h"
+#include "platform/Cp1251.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
+#include "platform/office/ZipArchive.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -21,7 +23,6 @@
 #include <mutex>
 #include <optional>
 #include <vector>
-#include <zip.h>
 
 namespace {
 
@@ -333,28 +334,14 @@ bool ЗаписатьАрхив(const QString& zipPath, const QStringList& files
     }
     if (packed) packed->clear();
     if (list.empty()) return false;
-    const QByteArray name = QFile::encodeName(zipPath);
-    int error = 0;
-    zip_t* z = zip_open(name.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!z) return false;
-    bool ok = true;
-    for (std::size_t i = 0; i < list.size() && ok; ++i) {
-        const QByteArray entry = QFileInfo(list[i].путь).fileName().toUtf8();
-        zip_source_t* src =
-            zip_source_buffer(z, contents[i].constData(), zip_uint64_t(contents[i].size()), 0);
-        const zip_int64_t index = src ? zip_file_add(z, entry.constData(), src, ZIP_FL_ENC_UTF_8) : -1;
-        if (index < 0) {
-            zip_source_free(src);
-            ok = false;
-            break;
-        }
-        zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
-    }
-    if (!ok || zip_close(z) != 0) {
-        zip_discard(z);
-        QFile::remove(zipPath);
-        return false;
-    }
+    // Made in memory and put in place by the atomic writer: a send cut short
+    // leaves no half-written archive.
+    std::vector<office::ЧастьАрхива> parts;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        parts.push_back({QFileInfo(list[i].путь).fileName(), contents[i], office::Сжатие::Сильное});
+    office::УдалитьОстаткиЗаписиZip(zipPath);
+    const std::optional<QByteArray> bytes = office::СобратьАрхивZip(parts, nullptr);
+    if (!bytes || !cp1251::writeFileAtomically(zipPath, *bytes, nullptr)) return false;
     if (!QFileInfo::exists(zipPath)) return false;
     if (packed) *packed = std::move(list);
     return true;

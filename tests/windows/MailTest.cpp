@@ -270,6 +270,8 @@ TEST(MailArchive, BareNamesLaterWinsUnreadablePassedOver) {
     testsupport::writeBytes(dir + q("/b/план.xml"), "second");
     testsupport::writeBytes(dir + q("/b/Протокол ошибок план.txt"), QByteArray(5000, 'x'));
     const QString zipPath = dir + q("/mail.zip");
+    // What a send cut short left beside the archive goes with the next one.
+    testsupport::writeBytes(zipPath + q(".Xy12Ab"), QByteArray());
     std::vector<ФайлВложения> packed;
     ASSERT_TRUE(ЗаписатьАрхив(zipPath,
                               {dir + q("/a/план.xml"), dir + q("/нет.xml"), dir + q("/b/план.xml"),
@@ -281,6 +283,7 @@ TEST(MailArchive, BareNamesLaterWinsUnreadablePassedOver) {
     EXPECT_EQ(packed[0].размер, 6);
     EXPECT_EQ(packed[1].путь, dir + q("/b/Протокол ошибок план.txt"));
     EXPECT_EQ(packed[1].размер, 5000);
+    EXPECT_FALSE(QFile::exists(zipPath + q(".Xy12Ab")));
     int error = 0;
     zip_t* z = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error);
     ASSERT_TRUE(z);

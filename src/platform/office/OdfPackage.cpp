@@ -57,41 +57,6 @@ QByteArray manifest(const QString& type, const QStringList& parts) {
     return m + "</manifest:manifest>\n";
 }
 
-// libzip saves an archive through "<name>.XXXXXX" beside it; a save killed
-// midway left that file, unfinished: an empty file or a ZIP without its
-// central directory. Such files of this target are removed; anything else of
-// a like name (a whole archive, a folder) is left alone.
-void removeStaleTemporaries(const QString& path) {
-    const QFileInfo target(path);
-    const QString prefix = target.fileName() + u'.';
-    const QStringList candidates = target.dir().entryList({prefix + QStringLiteral("??????")},
-                                                          QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : candidates) {
-        const QStringView suffix = QStringView(name).mid(prefix.size());
-        if (suffix.size() != 6) continue;
-        bool random = true;
-        for (const QChar c : suffix)
-            random = random && c.unicode() < 128 && c.isLetterOrNumber();
-        if (!random) continue;
-        const QString leftover = target.dir().filePath(name);
-        const QFileInfo info(leftover);
-        if (info.isSymLink()) continue;
-        QFile f(leftover);
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        const QByteArray head = f.read(4);
-        f.close();
-        if (!head.isEmpty() && head != QByteArray("PK\x03\x04", 4)) continue;
-        if (!head.isEmpty()) {
-            int code = 0;
-            if (zip_t* whole = zip_open(QFile::encodeName(leftover).constData(), ZIP_RDONLY, &code)) {
-                zip_discard(whole);
-                continue;
-            }
-        }
-        QFile::remove(leftover);
-    }
-}
-
 } // namespace
 
 ПакетODF ПакетODF::НовыйТекстовый() {
@@ -218,60 +183,20 @@ bool ПакетODF::write(const QString& path, QString* error) const {
     // next save of the same file replaces when a save was cut short. What an
     // earlier save through libzip's own temporary file left is removed too.
     QDir().mkpath(QFileInfo(path).absolutePath());
-    removeStaleTemporaries(path);
-    zip_error_t zerr;
-    zip_error_init(&zerr);
-    zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &zerr);
-    zip_t* z = memory ? zip_open_from_source(memory, ZIP_TRUNCATE, &zerr) : nullptr;
-    if (!z) {
-        const QString why = ПричинаОшибкиZip(zip_error_code_zip(&zerr));
-        zip_error_fini(&zerr);
-        if (memory) zip_source_free(memory);
-        return fail(why + u'.');
-    }
-    zip_error_fini(&zerr);
-    zip_source_keep(memory); // stays ours after zip_close, which writes into it
-    std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> keepMemory(memory, zip_source_free);
-    // The sources borrow the bytes: everything added stays alive until zip_close.
-    std::vector<QByteArray> keep;
-    keep.reserve(parts_.size() + 2);
-    const auto add = [&](const QString& name, const QByteArray& bytes, bool store) {
-        keep.push_back(bytes);
-        zip_source_t* src =
-            zip_source_buffer(z, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
-        if (!src) return false;
-        const zip_int64_t i =
-            zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
-        if (i < 0) {
-            zip_source_free(src);
-            return false;
-        }
-        if (store) zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
-        return true;
-    };
-    bool ok = add(QStringLiteral("mimetype"), типДокумента().toUtf8(), true);
+    УдалитьОстаткиЗаписиZip(path);
+    std::vector<ЧастьАрхива> parts;
+    parts.reserve(parts_.size() + 2);
+    parts.push_back({QStringLiteral("mimetype"), типДокумента().toUtf8(), Сжатие::Хранить});
     for (const auto& [n, b] : parts_)
-        if (ok && n != QLatin1String("mimetype")) ok = add(n, b, n.startsWith(QLatin1String("Pictures/")));
-    ok = ok && add(QStringLiteral("META-INF/manifest.xml"), manifest(типДокумента(), части()), false);
-    if (!ok) {
-        zip_discard(z);
-        return fail(QStringLiteral("ошибка архива."));
-    }
-    if (zip_close(z) != 0) {
-        const QString why = QString::fromUtf8(zip_strerror(z));
-        zip_discard(z);
-        return fail(why + u'.');
-    }
-    QByteArray bytes;
-    zip_stat_t st;
-    if (zip_source_stat(memory, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || zip_source_open(memory) != 0)
-        return fail(QStringLiteral("ошибка архива."));
-    bytes.resize(qsizetype(st.size));
-    const zip_int64_t got = zip_source_read(memory, bytes.data(), st.size);
-    zip_source_close(memory);
-    if (got != zip_int64_t(st.size)) return fail(QStringLiteral("ошибка архива."));
+        if (n != QLatin1String("mimetype"))
+            parts.push_back(
+                {n, b, n.startsWith(QLatin1String("Pictures/")) ? Сжатие::Хранить : Сжатие::Обычное});
+    parts.push_back(
+        {QStringLiteral("META-INF/manifest.xml"), manifest(типДокумента(), части()), Сжатие::Обычное});
     QString why;
-    if (!cp1251::writeFileAtomically(path, bytes, &why)) return fail(why + u'.');
+    const std::optional<QByteArray> bytes = СобратьАрхивZip(parts, &why);
+    if (!bytes) return fail(why + u'.');
+    if (!cp1251::writeFileAtomically(path, *bytes, &why)) return fail(why + u'.');
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Cp1251.h"
 #include "platform/OutsideFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <zip.h>
@@ -158,6 +159,91 @@ std::uint64_t АрхивZip::объявленоВсего() const {
     read_ += st.size;
     r.итог = Часть::Итог::Прочитана;
     return r;
+}
+
+// libzip saves an archive through "<name>.XXXXXX" beside it; a save killed
+// midway left that file, unfinished: an empty file or a ZIP without its
+// central directory. Such files of this target are removed; anything else of
+// a like name (a whole archive, a folder) is left alone.
+void УдалитьОстаткиЗаписиZip(const QString& path) {
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + u'.';
+    const QStringList candidates = target.dir().entryList({prefix + QStringLiteral("??????")},
+                                                          QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : candidates) {
+        const QStringView suffix = QStringView(name).mid(prefix.size());
+        if (suffix.size() != 6) continue;
+        bool random = true;
+        for (const QChar c : suffix)
+            random = random && c.unicode() < 128 && c.isLetterOrNumber();
+        if (!random) continue;
+        const QString leftover = target.dir().filePath(name);
+        const QFileInfo info(leftover);
+        if (info.isSymLink()) continue;
+        QFile f(leftover);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QByteArray head = f.read(4);
+        f.close();
+        if (!head.isEmpty() && head != QByteArray("PK\x03\x04", 4)) continue;
+        if (!head.isEmpty()) {
+            int code = 0;
+            if (zip_t* whole = zip_open(QFile::encodeName(leftover).constData(), ZIP_RDONLY, &code)) {
+                zip_discard(whole);
+                continue;
+            }
+        }
+        QFile::remove(leftover);
+    }
+}
+
+std::optional<QByteArray> СобратьАрхивZip(const std::vector<ЧастьАрхива>& parts, QString* why) {
+    const auto fail = [&](const QString& reason) -> std::optional<QByteArray> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    zip_error_t zerr;
+    zip_error_init(&zerr);
+    zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &zerr);
+    zip_t* z = memory ? zip_open_from_source(memory, ZIP_TRUNCATE, &zerr) : nullptr;
+    if (!z) {
+        const QString reason = ПричинаОшибкиZip(zip_error_code_zip(&zerr));
+        zip_error_fini(&zerr);
+        if (memory) zip_source_free(memory);
+        return fail(reason);
+    }
+    zip_error_fini(&zerr);
+    zip_source_keep(memory); // stays ours after zip_close, which writes into it
+    std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> keepMemory(memory, zip_source_free);
+    // The sources borrow the parts' bytes, which outlive zip_close.
+    for (const ЧастьАрхива& part : parts) {
+        zip_source_t* src = zip_source_buffer(z, part.байты.constData(), zip_uint64_t(part.байты.size()), 0);
+        const zip_int64_t i =
+            src ? zip_file_add(z, part.имя.toUtf8().constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
+                : -1;
+        if (i < 0) {
+            if (src) zip_source_free(src);
+            zip_discard(z);
+            return fail(QStringLiteral("ошибка архива"));
+        }
+        if (part.сжатие == Сжатие::Хранить)
+            zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
+        else if (part.сжатие == Сжатие::Сильное)
+            zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 9);
+    }
+    if (zip_close(z) != 0) {
+        const QString reason = QString::fromUtf8(zip_strerror(z));
+        zip_discard(z);
+        return fail(reason);
+    }
+    QByteArray bytes;
+    zip_stat_t st;
+    if (zip_source_stat(memory, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || zip_source_open(memory) != 0)
+        return fail(QStringLiteral("ошибка архива"));
+    bytes.resize(qsizetype(st.size));
+    const zip_int64_t got = zip_source_read(memory, bytes.data(), st.size);
+    zip_source_close(memory);
+    if (got != zip_int64_t(st.size)) return fail(QStringLiteral("ошибка архива"));
+    return bytes;
 }
 
 } // namespace office

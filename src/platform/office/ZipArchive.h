@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 struct zip;
 
@@ -57,5 +59,21 @@ class АрхивZip {
     QString reason_;
     std::uint64_t read_ = 0;
 };
+
+// A part of an archive being made and how it is packed.
+enum class Сжатие { Хранить, Обычное, Сильное };
+struct ЧастьАрхива {
+    QString имя;
+    QByteArray байты;
+    Сжатие сжатие = Сжатие::Обычное;
+};
+// The archive of the parts, in their order, made in memory (a later part of
+// a name replaces an earlier one); nothing when it cannot be made, with the
+// reason in `why`. The program's atomic writer puts it in place, so a save
+// cut short leaves no half-written archive under the target's name.
+std::optional<QByteArray> СобратьАрхивZip(const std::vector<ЧастьАрхива>& parts, QString* why);
+
+// Removes what an archive save cut short left beside `path`.
+void УдалитьОстаткиЗаписиZip(const QString& path);
 
 } // namespace office
