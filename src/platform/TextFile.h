@@ -44,9 +44,11 @@ struct Read {
     QStringList lines() const; // the text cut at CRLF or LF; no empty last line for a final break
 };
 // Reads a file; a missing file is no failure (exists is false). A file larger
-// than `limit` bytes (when it is above 0) is refused before a byte is read,
-// with its size in the reason; so is one there is no memory for.
-Read read(const QString& path, qint64 limit = 0);
+// than `limit` bytes is refused before a byte is read, with its size in the
+// reason; so is one there is no memory for. Without a limit the bound is that
+// of the program's own lists, templates and settings texts.
+inline constexpr qint64 kMaxListFileBytes = qint64(16) * 1024 * 1024;
+Read read(const QString& path, qint64 limit = kMaxListFileBytes);
 
 // The bytes of a file, by the same rules.
 struct Bytes {

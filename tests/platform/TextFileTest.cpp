@@ -108,6 +108,21 @@ TEST(TextFile, UnreadableOrReadOnlyFilesStayAsTheyAre) {
     EXPECT_FALSE(QFile::exists(cp1251::temporaryPathOf(path)));
 }
 
+// A list or template file past its bound (a sparse file of 17 MiB) is refused
+// with its size, not read.
+TEST(TextFile, AListFilePastItsBoundIsNotRead) {
+    const QString path = freshDir(QStringLiteral("bound")) + QStringLiteral("/temp.txt");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(textfile::kMaxListFileBytes + 1));
+    f.close();
+    const textfile::Read read = textfile::read(path);
+    EXPECT_FALSE(read.ok());
+    EXPECT_TRUE(read.exists);
+    EXPECT_TRUE(read.error.contains(QStringLiteral("МБ"))) << read.error.toStdString();
+    EXPECT_TRUE(read.text.isEmpty());
+}
+
 // A write that fails midway (the disk full) leaves the old file and its backup
 // and says why; the backup is written before the file and kept when it fails.
 TEST(TextFile, AFailedWriteKeepsTheOldFileAndSaysWhy) {

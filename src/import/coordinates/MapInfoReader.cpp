@@ -1,10 +1,12 @@
 #include "import/coordinates/MapInfoReader.h"
 
 #include "core/Text.h"
+#include "drawing/PointCatalogue.h"
 #include "import/coordinates/ImportParameters.h"
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -260,18 +262,26 @@ void ЧтениеMapInfo::Этап4(СписокТочек& points, Начала
 
 void ЧтениеMapInfo::Этап5(СписокТочек& points, НачалаКонтуров& starts, const ПараметрыMapInfo& columns,
                           const ПараметрыВставки& insert, СписокТочек& catalogue) {
+    // A point at the place of a catalogued one takes its name: the catalogue
+    // is looked up by place, not walked for every point.
+    std::optional<ИндексКаталога> index;
+    if (insert.ОдинНомер) index.emplace(catalogue);
     const auto nameAt = [&](const ТочкаЧертежа& p, const QString& name) {
-        if (insert.ОдинНомер && !catalogue.empty())
-            for (const ТочкаЧертежа& c : catalogue)
-                if (c.X == p.X && c.Y == p.Y) return c.Имя;
-        return name;
+        if (!index || std::isnan(p.X) || std::isnan(p.Y)) return name;
+        const int found = index->найти(p.X, p.Y);
+        return found >= 0 ? catalogue[size_t(found)].Имя : name;
     };
     const auto catalogued = [&](const ТочкаЧертежа& p) {
-        ТочкаЧертежа record;
-        record.X = p.X;
-        record.Y = p.Y;
-        record.Имя = p.Имя;
-        catalogue.push_back(record);
+        if (index)
+            index->добавить(catalogue, p.X, p.Y, p.Имя);
+        else
+            catalogue.push_back([&] {
+                ТочкаЧертежа record;
+                record.X = p.X;
+                record.Y = p.Y;
+                record.Имя = p.Имя;
+                return record;
+            }());
     };
     run(FetchFirst);
     for (int i = 1; i <= строк; ++i) {
