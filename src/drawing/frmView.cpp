@@ -1007,13 +1007,31 @@ void frmView::НарисоватьЧертеж() {
             глифыМеток_.начала.clear();
         }
         const ПроходКонтуров& pass = *проходКонтуров_;
+        // Solid segments, nearly all of them, go straight to their colour's
+        // list (the list of the last colour at hand); the others are drawn
+        // by their type.
+        QPair<QRgb, int> lastKey;
+        QVector<QLineF>* lastList = nullptr;
         for (const auto& [i, k] : pass.отрезки) {
+            const СтильЛинии& style = стилиСегментов_[size_t(i)];
+            if (style.вид == ВидЛинии::Сплошная) {
+                const ТочкаЧертежа &from = ТочкиЧертежа[size_t(i)], &to = ТочкиЧертежа[size_t(k)];
+                QLineF line(at(from.X, from.Y), at(to.X, to.Y));
+                if (!inside(line) && !обрезать(line, view)) continue;
+                const QPair<QRgb, int> key{style.цвет.rgb(), style.толщина};
+                if (!lastList || key != lastKey) {
+                    lastKey = key;
+                    lastList = &solid[key];
+                }
+                lastList->append(line);
+                continue;
+            }
             ЛинияЧертежа l;
             l.X1 = ТочкиЧертежа[size_t(i)].X;
             l.Y1 = ТочкиЧертежа[size_t(i)].Y;
             l.X2 = ТочкиЧертежа[size_t(k)].X;
             l.Y2 = ТочкиЧертежа[size_t(k)].Y;
-            draw(l, стилиСегментов_[size_t(i)], false);
+            draw(l, style, false);
         }
         flush();
         // Labels as glyph runs, as the point names below.
