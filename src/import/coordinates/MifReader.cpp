@@ -5,8 +5,12 @@
 #include "import/coordinates/CoordinateReaders.h"
 #include "import/coordinates/MifColumns.h"
 
+#include <QHash>
 #include <QVarLengthArray>
+#include <bit>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -167,11 +171,18 @@ class ЧтениеMIF {
         const Элементы e = элементы(line);
         const double x = элемент(e, 2), y = элемент(e, 1);
         ТочкиИмпорта& points = in_.итог.точки;
-        const size_t before = points.size();
+        // The points at this place, by an index of places made at the first
+        // point object and kept as point objects add to the list.
+        if (!местаСобраны_) {
+            for (size_t i = 0; i < points.size(); ++i)
+                учестьМесто(i, points[i].X, points[i].Y);
+            местаСобраны_ = true;
+        }
         bool coincided = false;
-        for (size_t i = 0; i < before; ++i) {
+        const auto here = место(x, y);
+        const std::vector<size_t> same = here ? места_.value(*here) : std::vector<size_t>{};
+        for (const size_t i : same) {
             ТочкаИмпорта& p = points[i];
-            if (p.X != x || p.Y != y) continue;
             coincided = true;
             if (!v.примечание.isEmpty() && skipVertices) {
                 QString& note = in_.итог.своиДанные(i).Примечание;
@@ -179,12 +190,10 @@ class ЧтениеMIF {
             }
             if (v.имя.isEmpty()) continue;
             QString name = v.имя;
-            if (in_.одинНомер && in_.каталог)
-                for (const ТочкаЧертежа& c : *in_.каталог)
-                    if (!c.Имя.isEmpty() && c.X == p.X && c.Y == p.Y) {
-                        name = c.Имя;
-                        break;
-                    }
+            if (in_.одинНомер && in_.каталог) {
+                const auto it = именаКаталога().constFind(*here);
+                if (it != именаКаталога().cend()) name = (*in_.каталог)[size_t(*it)].Имя;
+            }
             p.Имя = name;
             if (in_.каталог) {
                 ТочкаЧертежа entry;
@@ -192,11 +201,15 @@ class ЧтениеMIF {
                 entry.Y = p.Y;
                 entry.Имя = name;
                 in_.каталог->push_back(std::move(entry));
+                if (каталогСобран_) учестьИмя(in_.каталог->size() - 1);
             }
         }
         if (skipVertices && coincided) return;
         начатьКонтур();
+        const size_t before = points.size();
         добавить(x, y, v.имя, v, true);
+        for (size_t i = before; i < points.size(); ++i)
+            учестьМесто(i, points[i].X, points[i].Y);
     }
 
   private:
@@ -210,6 +223,36 @@ class ЧтениеMIF {
         header_ = true;
         pointsLeft_ = 0;
     }
+
+    // A place as a key: +0 and -0 are one coordinate; a place with a NaN has
+    // no key, as it equals no other.
+    using Место = std::pair<quint64, quint64>;
+    static std::optional<Место> место(double x, double y) {
+        if (std::isnan(x) || std::isnan(y)) return std::nullopt;
+        return Место{std::bit_cast<quint64>(x == 0 ? 0.0 : x), std::bit_cast<quint64>(y == 0 ? 0.0 : y)};
+    }
+    void учестьМесто(size_t i, double x, double y) {
+        if (const auto key = место(x, y)) места_[*key].push_back(i);
+    }
+    // The first catalogue entry with a name at each place.
+    const QHash<Место, qsizetype>& именаКаталога() {
+        if (!каталогСобран_) {
+            for (size_t i = 0; i < in_.каталог->size(); ++i)
+                учестьИмя(i);
+            каталогСобран_ = true;
+        }
+        return именаКаталога_;
+    }
+    void учестьИмя(size_t i) {
+        const ТочкаЧертежа& c = (*in_.каталог)[i];
+        if (c.Имя.isEmpty()) return;
+        if (const auto key = место(c.X, c.Y); key && !именаКаталога_.contains(*key))
+            именаКаталога_.insert(*key, qsizetype(i));
+    }
+    QHash<Место, std::vector<size_t>> места_;
+    bool местаСобраны_ = false;
+    QHash<Место, qsizetype> именаКаталога_;
+    bool каталогСобран_ = false;
 
     const QStringList& mid_;
     QString delimiter_;

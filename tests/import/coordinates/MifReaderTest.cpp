@@ -124,6 +124,13 @@ TEST(MifReader, PointObjects) {
     ПриемТочек in{out.r, true, &out.catalogue, false, true};
     ЧитатьMIF(header + data, mid, {1, 2, 3}, true, in);
     EXPECT_EQ(out.r.точки[2].Имя, "н7");
+
+    // A POINT on the place of an earlier POINT names that point too.
+    const QString twice = "Region 1\r\n 3\r\n0 0\r\n0 10\r\n10 0\r\nPoint 50 50\r\nPoint 50 50\r\n";
+    Read again = read(twice, {"r;;v", "P1;;", "P2;;"});
+    EXPECT_EQ(shape(again.r), "|0,0 10,0 0,10 |50,50* |50,50*");
+    EXPECT_EQ(again.r.точки[3].Имя, "P2");
+    EXPECT_EQ(again.r.точки[4].Имя, "P2");
 }
 
 } // namespace
