@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QRawFont>
 #include <algorithm>
+#include <exception>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -60,12 +62,34 @@ void РисоватьПолосами(QImage& image, int bands, const std::funct
                           image.dotsPerMeterY()};
     std::vector<std::thread> threads;
     threads.reserve(size_t(bands - 1));
-    for (int b = 1; b < bands; ++b)
-        threads.emplace_back(нарисоватьПолосу, std::cref(picture), int(qsizetype(h) * b / bands),
-                             int(qsizetype(h) * (b + 1) / bands), std::cref(draw));
-    нарисоватьПолосу(picture, 0, h / bands, draw);
+    std::vector<std::exception_ptr> failures(static_cast<size_t>(bands));
+    // A band no thread could be started for is drawn here after the first.
+    std::vector<std::pair<int, int>> here{{0, h / bands}};
+    for (int b = 1; b < bands; ++b) {
+        const int top = int(qsizetype(h) * b / bands), bottom = int(qsizetype(h) * (b + 1) / bands);
+        try {
+            threads.emplace_back([&, b, top, bottom] {
+                // What fails in a band (memory) is raised again in the calling thread.
+                try {
+                    нарисоватьПолосу(picture, top, bottom, draw);
+                } catch (...) {
+                    failures[size_t(b)] = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            here.emplace_back(top, bottom);
+        }
+    }
+    try {
+        for (const auto& [top, bottom] : here)
+            нарисоватьПолосу(picture, top, bottom, draw);
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
     for (std::thread& t : threads)
         t.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
 }
 
 QRawFont ШрифтПолосы(QPainter& p, const QString& fontText) {
