@@ -92,6 +92,43 @@ TEST(OfficeTables, EachOpenFormat) {
     EXPECT_FALSE(e.естьТаблица);
 }
 
+// A sheet's cells go where their references put them, whatever order and
+// gaps the file has; a cell without a reference follows the one before it.
+TEST(OfficeTables, SheetCellsWhereTheirReferencesPutThem) {
+    const QString dir = testsupport::freshDir("office-cells");
+    writePackage(
+        dir + "/c.xlsx",
+        {{"xl/workbook.xml", "<workbook/>"},
+         {"xl/sharedStrings.xml", "<sst><si><t>н1</t></si><si><t>a\r\nb</t></si><si><t/></si><si><r><t>x</"
+                                  "t></r><r><t>y</t></r></si></sst>"},
+         {"xl/worksheets/sheet1.xml",
+          R"(<worksheet><sheetData>)"
+          R"(<row r="2"><c r="C2" t="s"><v>0</v></c><c r="A2"><v>1,5</v></c><c><v>next</v></c><c r="E3" t="s"><v>1</v></c></row>)"
+          R"(<row><c t="s"><v>1</v></c><c t="s"><v>7</v></c><c t="s"><v>-1</v></c><c t="s"><v>x</v></c><c t="s"><v>2</v></c><c t="s"><v>3</v></c></row>)"
+          R"(<row r="1"><c r="B1" t="inlineStr"><is><r><t>in</t></r><r><t>line</t></r></is></c><c r="B1" t="str"><v>again</v></c></row>)"
+          R"(<row r="5"><c r="a5"><v>1</v></c><c r="A0"><v>2</v></c><c r="ZZ5" t="b"><v>1</v></c><c r="AAA5"><v>3</v></c><c r="D5" t="e"><v>#N/A</v></c><c r="F5"><v/></c><c r="G5" t="n"><v> 7 </v></c></row>)"
+          R"(<row r="0"><c><v>zero</v></c></row>)"
+          R"(<row r="65537"><c><v>far</v></c></row>)"
+          R"(<row r="65536"><c r="B65536"><v>last</v></c></row>)"
+          R"(<row r="4"><c r="B4"><v>4</v></c></row>)"
+          R"(</sheetData></worksheet>)"}});
+    const ТаблицаОфиса t = ОткрытьТаблицуОфиса(dir + "/c.xlsx");
+    ASSERT_TRUE(t.открыта()) << t.описание.toStdString();
+    std::vector<QStringList> expected(65536);
+    expected[0] = {"", "again"};
+    expected[1] = {"1,5", "next", "н1"};
+    expected[2] = {"ab", "", "", "н1", "ab", "xy"}; // "x" reads as string 0
+    expected[3] = {"", "4"};
+    expected[4] = QStringList(702);
+    expected[4][701] = "1";
+    expected[4][3] = "#N/A";
+    expected[4][6] = " 7 ";
+    expected[65535] = {"", "last"};
+    EXPECT_EQ(t.строки.size(), expected.size());
+    for (size_t r = 0; r < std::min(t.строки.size(), expected.size()); ++r)
+        EXPECT_EQ(t.строки[r], expected[r]) << r + 1;
+}
+
 TEST(OfficeTables, RepeatedCellsAreCountedNotCopied) {
     // A few bytes asking many rows: the repeated row is kept once and shared.
     const QString dir = testsupport::freshDir("office-repeats");
