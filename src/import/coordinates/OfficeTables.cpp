@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -80,6 +81,35 @@ QString u8(const char* s) {
     return QString::fromUtf8(s);
 }
 
+// Whether a node's or attribute's name is that name: compared here, not by a
+// call to the library, for the few short names a table is walked by.
+bool named(const char* name, std::string_view wanted) {
+    for (const char c : wanted)
+        if (*name++ != c) return false;
+    return *name == 0;
+}
+
+// The first child, and the next sibling, of that name (what pugixml's child()
+// and next_sibling() with a name find), and the first attribute of that name.
+pugi::xml_node child(pugi::xml_node node, std::string_view name) {
+    pugi::xml_node c = node.first_child();
+    while (c && !named(c.name(), name))
+        c = c.next_sibling();
+    return c;
+}
+pugi::xml_node nextSibling(pugi::xml_node node, std::string_view name) {
+    pugi::xml_node c = node.next_sibling();
+    while (c && !named(c.name(), name))
+        c = c.next_sibling();
+    return c;
+}
+pugi::xml_attribute attribute(pugi::xml_node node, std::string_view name) {
+    pugi::xml_attribute a = node.first_attribute();
+    while (a && !named(a.name(), name))
+        a = a.next_attribute();
+    return a;
+}
+
 QString cellTooLong() {
     return QStringLiteral("в ячейке больше ") + QString::number(kMaxCellChars) +
            QStringLiteral(" знаков, а ячейка листа столько не вмещает");
@@ -100,11 +130,12 @@ QString textOf(pugi::xml_node node) {
     // Most cells hold one element with plain text in it: its text is the cell's.
     if (const pugi::xml_node e = node.first_child(); e.type() == pugi::node_element && !e.next_sibling()) {
         const pugi::xml_node t = e.first_child();
-        const bool special = std::strcmp(e.name(), "text:s") == 0 || std::strcmp(e.name(), "text:tab") == 0 ||
-                             std::strcmp(e.name(), "w:tab") == 0;
+        const bool special =
+            named(e.name(), "text:s") || named(e.name(), "text:tab") || named(e.name(), "w:tab");
         if (!special && t && !t.next_sibling() &&
             (t.type() == pugi::node_pcdata || t.type() == pugi::node_cdata)) {
-            append(out, u8(t.value()));
+            out = u8(t.value());
+            if (out.size() > kMaxCellChars) throw Refusal{cellTooLong()};
             return out;
         }
     }
@@ -113,11 +144,11 @@ QString textOf(pugi::xml_node node) {
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) append(out, u8(n.value()));
         if (n.type() == pugi::node_element) {
             const char* name = n.name();
-            if (std::strcmp(name, "text:s") == 0) {
+            if (named(name, "text:s")) {
                 const long long spaces = std::max(1LL, n.attribute("text:c").as_llong(1));
                 if (spaces > kMaxCellChars - out.size()) throw Refusal{cellTooLong()};
                 out += QString(qsizetype(spaces), u' ');
-            } else if (std::strcmp(name, "text:tab") == 0 || std::strcmp(name, "w:tab") == 0) {
+            } else if (named(name, "text:tab") || named(name, "w:tab")) {
                 append(out, u"\t");
             }
         }
@@ -162,28 +193,29 @@ struct Budget {
 
 // A cell's text as the grid takes it: a line break inside it is dropped, so
 // that a name of two lines reads as one ("12", "а": "12а").
-QString oneLine(QString text) {
-    if (text.contains(u'\n') || text.contains(u'\r')) {
-        text.remove(u'\r');
-        text.remove(u'\n');
-    }
-    return text;
+void oneLine(QString& text) {
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'\n' || c == u'\r'; })) return;
+    text.remove(u'\r');
+    text.remove(u'\n');
 }
 
-// Puts a cell's text into the table; the cells the row gains, and the text,
-// are taken from the budget first.
-void put(ТаблицаОфиса& t, Budget& budget, int row, int column, const QString& text) {
-    if (text.isEmpty() || row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns) return;
-    const QString cell = oneLine(text);
+// Puts a cell's text, made one line, into the table; the cells the row
+// gains, and the text, are taken from the budget first. A row made here has
+// room for `rowCells` cells.
+void put(ТаблицаОфиса& t, Budget& budget, int row, int column, QString cell, int rowCells = 0) {
+    if (cell.isEmpty() || row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns) return;
+    oneLine(cell);
     if (cell.isEmpty()) return;
     if (cell.size() > kMaxCellChars) throw Refusal{cellTooLong()};
     const qsizetype had = int(t.строки.size()) > row ? t.строки[size_t(row)].size() : 0;
     budget.take(std::max<qsizetype>(0, column + 1 - had), cell.size());
     if (int(t.строки.size()) <= row) t.строки.resize(size_t(row) + 1);
     QStringList& cells = t.строки[size_t(row)];
-    while (cells.size() <= column)
-        cells << QString();
-    cells[column] = cell;
+    if (cells.size() <= column) {
+        if (cells.isEmpty()) cells.reserve(std::clamp(rowCells, column + 1, kMaxColumns));
+        cells.resize(column + 1);
+    }
+    cells[column] = std::move(cell);
 }
 
 // "B12" → row 11, column 1 (from 0); false for anything else.
@@ -306,42 +338,60 @@ void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table)
             if (u8(r.attribute("Id").value()) == relation) target = u8(r.attribute("Target").value());
     const QString part = target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
 
+    // Each shared text is read once, made one line, and shared by the cells that name it.
     Budget budget;
-    QStringList shared;
+    std::vector<QString> shared;
     pugi::xml_document sharedDoc;
-    if (loadOptionalPart(archive, "xl/sharedStrings.xml", sharedDoc))
-        for (pugi::xml_node si = sharedDoc.document_element().child("si"); si; si = si.next_sibling("si")) {
-            shared << textOf(si);
-            budget.take(0, shared.back().size());
+    if (loadOptionalPart(archive, "xl/sharedStrings.xml", sharedDoc)) {
+        for (pugi::xml_node si = child(sharedDoc.document_element(), "si"); si; si = nextSibling(si, "si")) {
+            QString& text = shared.emplace_back(textOf(si));
+            budget.take(0, text.size());
+            oneLine(text);
         }
+    }
     sharedDoc.reset();
 
     pugi::xml_document sheet;
     loadPart(archive, part.toUtf8().constData(), sheet);
     ТаблицаОфиса t;
     t.естьТаблица = true;
+    const pugi::xml_node sheetData = child(sheet.document_element(), "sheetData");
+    // Room for the rows up to the last one the sheet numbers, and in a row for its last cell.
+    if (const pugi::xml_node last = sheetData.last_child(); named(last.name(), "row"))
+        t.строки.reserve(size_t(std::clamp<long long>(attribute(last, "r").as_llong(0), 0, kMaxRows)));
     int nextRow = 0;
-    for (pugi::xml_node r = sheet.document_element().child("sheetData").child("row"); r;
-         r = r.next_sibling("row")) {
+    for (pugi::xml_node r = child(sheetData, "row"); r; r = nextSibling(r, "row")) {
         const int rowNumber =
-            int(std::clamp<long long>(r.attribute("r").as_llong(nextRow + 1), 0, 10000000)) - 1;
+            int(std::clamp<long long>(attribute(r, "r").as_llong(nextRow + 1), 0, 10000000)) - 1;
         nextRow = rowNumber + 1;
+        int lastRow = 0, rowCells = 0;
+        if (!cellReference(attribute(r.last_child(), "r").value(), lastRow, rowCells)) rowCells = 0;
+        ++rowCells;
         int nextColumn = 0;
-        for (pugi::xml_node c = r.child("c"); c; c = c.next_sibling("c")) {
+        for (pugi::xml_node c = child(r, "c"); c; c = nextSibling(c, "c")) {
             int row = rowNumber, column = nextColumn;
-            if (const char* ref = c.attribute("r").value(); *ref && !cellReference(ref, row, column))
-                continue;
-            nextColumn = column + 1;
-            const std::string type = c.attribute("t").value();
-            QString text;
-            if (type == "s") {
-                text = shared.value(c.child("v").text().as_int(-1));
-            } else if (type == "inlineStr") {
-                text = textOf(c.child("is"));
-            } else {
-                text = u8(c.child_value("v"));
+            const char *ref = "", *type = "";
+            bool hasRef = false, hasType = false;
+            for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
+                if (!hasRef && named(a.name(), "r")) {
+                    ref = a.value();
+                    hasRef = true;
+                } else if (!hasType && named(a.name(), "t")) {
+                    type = a.value();
+                    hasType = true;
+                }
             }
-            put(t, budget, row, column, text);
+            if (*ref && !cellReference(ref, row, column)) continue;
+            nextColumn = column + 1;
+            if (named(type, "s")) {
+                const int index = child(c, "v").text().as_int(-1);
+                if (index >= 0 && size_t(index) < shared.size())
+                    put(t, budget, row, column, shared[size_t(index)], rowCells);
+            } else if (named(type, "inlineStr")) {
+                put(t, budget, row, column, textOf(child(c, "is")), rowCells);
+            } else {
+                put(t, budget, row, column, u8(child(c, "v").child_value()), rowCells);
+            }
         }
     }
     return t;
@@ -537,9 +587,11 @@ QString xlsReason(int code) {
 
 } // namespace
 
-QString ТаблицаОфиса::ячейка(int row, int column) const {
-    if (row < 1 || row > int(строки.size())) return {};
-    return строки[size_t(row - 1)].value(column - 1);
+const QString& ТаблицаОфиса::ячейка(int row, int column) const {
+    static const QString none;
+    if (row < 1 || row > int(строки.size())) return none;
+    const QStringList& cells = строки[size_t(row - 1)];
+    return column >= 1 && column <= cells.size() ? cells[column - 1] : none;
 }
 
 ТаблицаОфиса ОткрытьТаблицуОфиса(const QString& path) {

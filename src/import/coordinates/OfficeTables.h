@@ -21,7 +21,7 @@ struct ТаблицаОфиса {
     QString описание;
     bool открыта() const { return номер == 0; }
     // The text of a cell by row (from 1) and column (from 1); "" outside.
-    QString ячейка(int row, int column) const;
+    const QString& ячейка(int row, int column) const;
 };
 
 // Failure numbers: the file is missing, cannot be read (no permission, a

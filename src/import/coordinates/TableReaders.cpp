@@ -55,23 +55,25 @@
     // Nothing stands below the sheet's last row.
     const int rows = int(table.строки.size());
     const int last = options.ДоПустойСтроки ? rows : std::min(rows, options.Строки[1]);
-    for (int r = std::max(1, options.Строки[0]); r <= last; ++r) {
-        const QString y = table.ячейка(r, yColumn);
-        const QString name = nameColumn > 0 ? table.ячейка(r, nameColumn) : QString();
+    const int first = std::max(1, options.Строки[0]);
+    out.точки.reserve(size_t(std::max(0, last - first + 1)));
+    const QString none;
+    for (int r = first; r <= last; ++r) {
+        const QString& y = table.ячейка(r, yColumn);
+        const QString& name = nameColumn > 0 ? table.ячейка(r, nameColumn) : none;
         if (y.isEmpty() && name.isEmpty()) {
             if (options.ДоПустойСтроки) break;
             continue;
         }
-        const std::optional<double> vx = ЧислоЦеликом(table.ячейка(r, xColumn)), vy = ЧислоЦеликом(y);
-        if (!vx || !vy) {
+        double vx, vy;
+        if (!ЧислоЦеликом(table.ячейка(r, xColumn), vx) || !ЧислоЦеликом(y, vy)) {
             ++out.пропущено;
             continue;
         }
-        ТочкаИмпорта t;
+        ТочкаИмпорта& t = out.точки.emplace_back();
         t.Имя = name;
-        t.X = *vx;
-        t.Y = *vy;
-        out.точки.push_back(std::move(t));
+        t.X = vx;
+        t.Y = vy;
     }
     return out;
 }
