@@ -22,6 +22,7 @@
 #include <pugixml.hpp>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -124,20 +125,25 @@ void append(QString& out, QStringView text) {
 // The text under a node: its paragraphs one after another, as a cell holds
 // them, without line breaks. Repeated spaces are counted before they are
 // made. A walk without recursion.
+// Most cells hold one element with plain text in it: its text is the cell's,
+// given here; null for any other cell.
+const char* plainText(pugi::xml_node node) {
+    const pugi::xml_node e = node.first_child();
+    if (!e || e.type() != pugi::node_element || e.next_sibling()) return nullptr;
+    const pugi::xml_node t = e.first_child();
+    const bool special = named(e.name(), "text:s") || named(e.name(), "text:tab") || named(e.name(), "w:tab");
+    if (special || !t || t.next_sibling() || (t.type() != pugi::node_pcdata && t.type() != pugi::node_cdata))
+        return nullptr;
+    return t.value();
+}
+
 QString textOf(pugi::xml_node node) {
     QString out;
     if (!node.first_child()) return out;
-    // Most cells hold one element with plain text in it: its text is the cell's.
-    if (const pugi::xml_node e = node.first_child(); e.type() == pugi::node_element && !e.next_sibling()) {
-        const pugi::xml_node t = e.first_child();
-        const bool special =
-            named(e.name(), "text:s") || named(e.name(), "text:tab") || named(e.name(), "w:tab");
-        if (!special && t && !t.next_sibling() &&
-            (t.type() == pugi::node_pcdata || t.type() == pugi::node_cdata)) {
-            out = u8(t.value());
-            if (out.size() > kMaxCellChars) throw Refusal{cellTooLong()};
-            return out;
-        }
+    if (const char* plain = plainText(node)) {
+        out = u8(plain);
+        if (out.size() > kMaxCellChars) throw Refusal{cellTooLong()};
+        return out;
     }
     pugi::xml_node n = node.first_child();
     while (n && n != node) {
@@ -199,23 +205,49 @@ void oneLine(QString& text) {
     text.remove(u'\n');
 }
 
-// Puts a cell's text, made one line, into the table; the cells the row
+// Puts a text the table keeps, made one line, at a cell; the cells the row
 // gains, and the text, are taken from the budget first. A row made here has
-// room for `rowCells` cells.
-void put(ТаблицаОфиса& t, Budget& budget, int row, int column, QString cell, int rowCells = 0) {
-    if (cell.isEmpty() || row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns) return;
-    oneLine(cell);
-    if (cell.isEmpty()) return;
-    if (cell.size() > kMaxCellChars) throw Refusal{cellTooLong()};
-    const qsizetype had = int(t.строки.size()) > row ? t.строки[size_t(row)].size() : 0;
-    budget.take(std::max<qsizetype>(0, column + 1 - had), cell.size());
-    if (int(t.строки.size()) <= row) t.строки.resize(size_t(row) + 1);
-    QStringList& cells = t.строки[size_t(row)];
-    if (cells.size() <= column) {
-        if (cells.isEmpty()) cells.reserve(std::clamp(rowCells, column + 1, kMaxColumns));
-        cells.resize(column + 1);
+// room for `rowCells` cells. `into` may be another table that holds views of
+// the texts `t` keeps.
+void putKept(ТаблицаОфиса& into, Budget& budget, int row, int column, QStringView kept, int rowCells = 0) {
+    if (kept.isEmpty() || row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns) return;
+    if (kept.size() > kMaxCellChars) throw Refusal{cellTooLong()};
+    const qsizetype had = int(into.строки.size()) > row ? into.строки[size_t(row)].size() : 0;
+    budget.take(std::max<qsizetype>(0, column + 1 - had), kept.size());
+    into.поставить(row, column, kept, std::min(rowCells, kMaxColumns));
+}
+
+bool inTable(int row, int column) {
+    return row >= 0 && row < kMaxRows && column >= 0 && column < kMaxColumns;
+}
+
+// Puts a cell's text into the table, made one line and kept there.
+void put(ТаблицаОфиса& t, Budget& budget, int row, int column, QString text, int rowCells = 0) {
+    if (text.isEmpty() || !inTable(row, column)) return;
+    oneLine(text);
+    if (text.size() > kMaxCellChars) throw Refusal{cellTooLong()};
+    putKept(t, budget, row, column, t.сохранить(text), rowCells);
+}
+
+// A text of the file (UTF-8) kept by the table, made one line; `decoded` is
+// its length before. Plain ASCII, as numbers are, is widened here.
+QStringView keepUtf8(ТаблицаОфиса& t, const char* text, qsizetype& decoded) {
+    const char* c = text;
+    bool lineBreak = false;
+    for (; *c; ++c) {
+        if (static_cast<unsigned char>(*c) >= 0x80) {
+            QString s = QString::fromUtf8(text);
+            decoded = s.size();
+            oneLine(s);
+            return t.сохранить(s);
+        }
+        lineBreak |= *c == '\n' || *c == '\r';
     }
-    cells[column] = std::move(cell);
+    decoded = c - text;
+    if (!lineBreak) return t.сохранить(QLatin1String(text, decoded));
+    QString s = QString::fromLatin1(text, decoded);
+    oneLine(s);
+    return t.сохранить(s);
 }
 
 // "B12" → row 11, column 1 (from 0); false for anything else.
@@ -261,10 +293,13 @@ void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table)
                 if (!cell) continue;
                 const long long across = std::clamp<long long>(
                     c.attribute("table:number-columns-repeated").as_llong(1), 1, kMaxColumns);
-                const QString text = textOf(c);
-                if (!text.isEmpty())
+                QString text = textOf(c);
+                oneLine(text);
+                if (!text.isEmpty()) {
+                    const QStringView kept = t.сохранить(text);
                     for (long long k = 0; k < across && column + k < kMaxColumns; ++k)
-                        put(one, cellsOfRow, 0, column + int(k), text);
+                        putKept(one, cellsOfRow, 0, column + int(k), kept);
+                }
                 column += int(across);
             }
             if (!one.строки.empty()) {
@@ -339,22 +374,30 @@ void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table)
     const QString part = target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
 
     // Each shared text is read once, made one line, and shared by the cells that name it.
+    ТаблицаОфиса t;
+    t.естьТаблица = true;
     Budget budget;
-    std::vector<QString> shared;
+    std::vector<QStringView> shared;
     pugi::xml_document sharedDoc;
     if (loadOptionalPart(archive, "xl/sharedStrings.xml", sharedDoc)) {
         for (pugi::xml_node si = child(sharedDoc.document_element(), "si"); si; si = nextSibling(si, "si")) {
-            QString& text = shared.emplace_back(textOf(si));
-            budget.take(0, text.size());
-            oneLine(text);
+            qsizetype decoded = 0;
+            if (const char* plain = plainText(si)) {
+                shared.push_back(keepUtf8(t, plain, decoded));
+                if (decoded > kMaxCellChars) throw Refusal{cellTooLong()};
+            } else {
+                QString text = textOf(si);
+                decoded = text.size();
+                oneLine(text);
+                shared.push_back(t.сохранить(text));
+            }
+            budget.take(0, decoded);
         }
     }
     sharedDoc.reset();
 
     pugi::xml_document sheet;
     loadPart(archive, part.toUtf8().constData(), sheet);
-    ТаблицаОфиса t;
-    t.естьТаблица = true;
     const pugi::xml_node sheetData = child(sheet.document_element(), "sheetData");
     // Room for the rows up to the last one the sheet numbers, and in a row for its last cell.
     if (const pugi::xml_node last = sheetData.last_child(); named(last.name(), "row"))
@@ -386,11 +429,14 @@ void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table)
             if (named(type, "s")) {
                 const int index = child(c, "v").text().as_int(-1);
                 if (index >= 0 && size_t(index) < shared.size())
-                    put(t, budget, row, column, shared[size_t(index)], rowCells);
+                    putKept(t, budget, row, column, shared[size_t(index)], rowCells);
             } else if (named(type, "inlineStr")) {
                 put(t, budget, row, column, textOf(child(c, "is")), rowCells);
             } else {
-                put(t, budget, row, column, u8(child(c, "v").child_value()), rowCells);
+                qsizetype decoded = 0;
+                if (inTable(row, column))
+                    putKept(t, budget, row, column, keepUtf8(t, child(c, "v").child_value(), decoded),
+                            rowCells);
             }
         }
     }
@@ -587,11 +633,62 @@ QString xlsReason(int code) {
 
 } // namespace
 
-const QString& ТаблицаОфиса::ячейка(int row, int column) const {
-    static const QString none;
-    if (row < 1 || row > int(строки.size())) return none;
-    const QStringList& cells = строки[size_t(row - 1)];
-    return column >= 1 && column <= cells.size() ? cells[column - 1] : none;
+QStringView ТаблицаОфиса::ячейка(int row, int column) const {
+    if (row < 1 || row > int(строки.size())) return {};
+    const QList<QStringView>& cells = строки[size_t(row - 1)];
+    return column >= 1 && column <= cells.size() ? cells[column - 1] : QStringView();
+}
+
+char16_t* ТаблицаОфиса::место(qsizetype size) {
+    if (осталось_ < size) {
+        // Blocks of 64 K characters, or one of its own for a longer text.
+        const qsizetype block = std::max<qsizetype>(65536, size);
+        блоки_.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(block)));
+        свободное_ = блоки_.back().get();
+        осталось_ = block;
+    }
+    char16_t* const at = свободное_;
+    свободное_ += size;
+    осталось_ -= size;
+    return at;
+}
+
+QStringView ТаблицаОфиса::сохранить(QStringView text) {
+    if (text.isEmpty()) return {};
+    char16_t* const at = место(text.size());
+    std::copy(text.utf16(), text.utf16() + text.size(), at);
+    return QStringView(at, text.size());
+}
+
+QStringView ТаблицаОфиса::сохранить(QLatin1String text) {
+    if (text.isEmpty()) return {};
+    char16_t* const at = место(text.size());
+    std::transform(text.begin(), text.end(), at,
+                   [](char c) { return char16_t(static_cast<unsigned char>(c)); });
+    return QStringView(at, text.size());
+}
+
+void ТаблицаОфиса::поставить(int row, int column, QStringView kept, int rowCells) {
+    if (int(строки.size()) <= row) строки.resize(size_t(row) + 1);
+    QList<QStringView>& cells = строки[size_t(row)];
+    if (cells.size() <= column) {
+        if (cells.isEmpty()) cells.reserve(std::max(rowCells, column + 1));
+        cells.resize(column + 1);
+    }
+    cells[column] = kept;
+}
+
+ТаблицаОфиса& ТаблицаОфиса::operator=(ТаблицаОфиса&& other) noexcept {
+    строки = std::move(other.строки);
+    естьТаблица = other.естьТаблица;
+    номер = other.номер;
+    описание = std::move(other.описание);
+    блоки_ = std::move(other.блоки_);
+    свободное_ = std::exchange(other.свободное_, nullptr);
+    осталось_ = std::exchange(other.осталось_, 0);
+    other.строки.clear();
+    other.блоки_.clear();
+    return *this;
 }
 
 ТаблицаОфиса ОткрытьТаблицуОфиса(const QString& path) {

@@ -222,10 +222,33 @@ bool ЧислоЦеликом(QStringView text, double& value) {
     static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char16_t* const end = text.utf16() + text.size();
+    {
+        // Most fields are a sign, digits and a point with digits, nothing else.
+        const char16_t* c = text.utf16();
+        const bool minus = c != end && *c == u'-';
+        if (c != end && (*c == u'-' || *c == u'+')) ++c;
+        std::uint64_t digits = 0;
+        const char16_t* const whole = c;
+        while (c != end && char16_t(*c - u'0') < 10)
+            digits = digits * 10 + (*c++ - u'0');
+        qsizetype count = c - whole, fraction = 0;
+        if (c != end && (*c == u'.' || *c == u',')) {
+            const char16_t* const part = ++c;
+            while (c != end && char16_t(*c - u'0') < 10)
+                digits = digits * 10 + (*c++ - u'0');
+            fraction = c - part;
+            count += fraction;
+        }
+        if (c == end && count > 0 && count <= 15) {
+            value = double(digits) / powers[fraction];
+            if (minus) value = -value;
+            return true;
+        }
+    }
     std::uint64_t digits = 0;
     int significant = 0, fraction = 0;
     bool point = false, negative = false, sign = false, any = false;
-    const char16_t* const end = text.utf16() + text.size();
     for (const char16_t* c = text.utf16(); c != end; ++c) {
         const char16_t u = *c;
         if (u >= u'0' && u <= u'9') {

@@ -28,6 +28,13 @@ void writePackage(const QString& path, const std::vector<std::pair<const char*, 
     ASSERT_EQ(zip_close(z), 0);
 }
 
+QStringList texts(const QList<QStringView>& row) {
+    QStringList out;
+    for (QStringView cell : row)
+        out << cell.toString();
+    return out;
+}
+
 const QByteArray odfOpen =
     R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body>)";
 
@@ -46,12 +53,12 @@ TEST(OfficeTables, EachOpenFormat) {
           R"(<worksheet><sheetData><row r="4"><c r="A4" t="s"><v>0</v></c><c r="B4"><v>100.5</v></c><c r="C4" t="inlineStr"><is><t>200</t></is></c></row><row r="5"><c r="A5" t="s"><v>1</v></c><c r="AB5"><v>7</v></c></row></sheetData></worksheet>)"}});
     ТаблицаОфиса x = ОткрытьТаблицуОфиса(dir + "/k.xlsx");
     ASSERT_TRUE(x.открыта()) << x.описание.toStdString();
-    EXPECT_EQ(x.ячейка(4, 1), "н1");
-    EXPECT_EQ(x.ячейка(4, 2), "100.5");
-    EXPECT_EQ(x.ячейка(4, 3), "200");
-    EXPECT_EQ(x.ячейка(5, 1), "н2");
-    EXPECT_EQ(x.ячейка(5, НомерСтолбцаПоБуквам("ab")), "7");
-    EXPECT_EQ(x.ячейка(1, 1), ""); // the other sheet
+    EXPECT_EQ(x.ячейка(4, 1).toString(), "н1");
+    EXPECT_EQ(x.ячейка(4, 2).toString(), "100.5");
+    EXPECT_EQ(x.ячейка(4, 3).toString(), "200");
+    EXPECT_EQ(x.ячейка(5, 1).toString(), "н2");
+    EXPECT_EQ(x.ячейка(5, НомерСтолбцаПоБуквам("ab")).toString(), "7");
+    EXPECT_EQ(x.ячейка(1, 1).toString(), ""); // the other sheet
 
     writePackage(
         dir + "/d.docx",
@@ -61,7 +68,7 @@ TEST(OfficeTables, EachOpenFormat) {
     ASSERT_TRUE(d.открыта());
     EXPECT_TRUE(d.естьТаблица);
     EXPECT_EQ(d.строки.size(), 3u);
-    EXPECT_EQ(d.ячейка(2, 2), "5.25");
+    EXPECT_EQ(d.ячейка(2, 2).toString(), "5.25");
 
     writePackage(
         dir + "/s.ods",
@@ -71,9 +78,9 @@ TEST(OfficeTables, EachOpenFormat) {
     ТаблицаОфиса s = ОткрытьТаблицуОфиса(dir + "/s.ods");
     ASSERT_TRUE(s.открыта());
     EXPECT_EQ(s.строки.size(), 3u);
-    EXPECT_EQ(s.ячейка(3, 1), "7");
-    EXPECT_EQ(s.ячейка(3, 2), "7");
-    EXPECT_EQ(s.ячейка(3, 4), "а  б");
+    EXPECT_EQ(s.ячейка(3, 1).toString(), "7");
+    EXPECT_EQ(s.ячейка(3, 2).toString(), "7");
+    EXPECT_EQ(s.ячейка(3, 4).toString(), "а  б");
 
     writePackage(
         dir + "/t.odt",
@@ -82,8 +89,8 @@ TEST(OfficeTables, EachOpenFormat) {
               R"(<office:text><text:p>нет</text:p><table:table><table:table-header-rows><table:table-row><table:table-cell><text:p>Имя</text:p></table:table-cell></table:table-row></table:table-header-rows><table:table-row><table:table-cell><text:p>н3</text:p><text:p>второй</text:p></table:table-cell></table:table-row></table:table></office:text></office:body></office:document-content>)"}});
     ТаблицаОфиса t = ОткрытьТаблицуОфиса(dir + "/t.odt");
     ASSERT_TRUE(t.открыта());
-    EXPECT_EQ(t.ячейка(1, 1), "Имя");
-    EXPECT_EQ(t.ячейка(2, 1), "н3второй");
+    EXPECT_EQ(t.ячейка(1, 1).toString(), "Имя");
+    EXPECT_EQ(t.ячейка(2, 1).toString(), "н3второй");
 
     writePackage(dir + "/empty.odt",
                  {{"content.xml", odfOpen + "<office:text/></office:body></office:document-content>"}});
@@ -126,7 +133,7 @@ TEST(OfficeTables, SheetCellsWhereTheirReferencesPutThem) {
     expected[65535] = {"", "last"};
     EXPECT_EQ(t.строки.size(), expected.size());
     for (size_t r = 0; r < std::min(t.строки.size(), expected.size()); ++r)
-        EXPECT_EQ(t.строки[r], expected[r]) << r + 1;
+        EXPECT_EQ(texts(t.строки[r]), expected[r]) << r + 1;
 }
 
 TEST(OfficeTables, RepeatedCellsAreCountedNotCopied) {
@@ -141,7 +148,7 @@ TEST(OfficeTables, RepeatedCellsAreCountedNotCopied) {
     const ТаблицаОфиса all = ОткрытьТаблицуОфиса(dir + "/all.ods");
     ASSERT_TRUE(all.открыта()) << all.описание.toStdString();
     EXPECT_EQ(all.строки.size(), 5600u);
-    EXPECT_EQ(all.ячейка(5600, 702), "x");
+    EXPECT_EQ(all.ячейка(5600, 702).toString(), "x");
 }
 
 // Files of a few hundred bytes whose repetitions ask gigabytes: the counts are
@@ -231,9 +238,9 @@ TEST(OfficeTables, ACellOfSeveralParagraphsIsOneLine) {
         writePackage(dir + "/" + c.file, c.parts);
         const ТаблицаОфиса t = ОткрытьТаблицуОфиса(dir + "/" + c.file);
         ASSERT_TRUE(t.открыта()) << c.file << t.описание.toStdString();
-        EXPECT_EQ(t.ячейка(1, 1), "12а") << c.file;
-        EXPECT_EQ(t.ячейка(1, 2), "10") << c.file;
-        EXPECT_EQ(t.ячейка(1, 3), "20") << c.file;
+        EXPECT_EQ(t.ячейка(1, 1).toString(), "12а") << c.file;
+        EXPECT_EQ(t.ячейка(1, 2).toString(), "10") << c.file;
+        EXPECT_EQ(t.ячейка(1, 3).toString(), "20") << c.file;
         ПараметрыExcel options;
         options.Столбцы = {2, 3, 1};
         options.Буквы = {"B", "C", "A"};
@@ -323,7 +330,7 @@ TEST(OfficeTables, ADocGoesThroughTheConverter) {
                   R"(<office:text><table:table><table:table-row><table:table-cell><text:p>1</text:p></table:table-cell></table:table-row></table:table></office:text></office:body></office:document-content>)"}});
         return office::ИтогПреобразования{out + "/old.odt", 0, {}};
     };
-    EXPECT_EQ(ОткрытьТаблицуОфиса(dir + "/old.doc").ячейка(1, 1), "1");
+    EXPECT_EQ(ОткрытьТаблицуОфиса(dir + "/old.doc").ячейка(1, 1).toString(), "1");
     office::преобразователь() = [](const QString&, const QString&, const QString&) {
         return office::ИтогПреобразования{{}, office::ОшибкаНетLibreOffice, "нет"};
     };
@@ -338,10 +345,10 @@ TEST(OfficeTables, AnXlsWorkbook) {
     const ТаблицаОфиса t = ОткрытьТаблицуОфиса(QStringLiteral(ZVT_FIXTURES "/import/coordinates/points.xls"));
     ASSERT_TRUE(t.открыта()) << t.описание.toStdString();
     EXPECT_EQ(t.строки.size(), 6u);
-    EXPECT_EQ(t.ячейка(3, 1), "Точка");
-    EXPECT_EQ(t.ячейка(4, 1), "1");
-    EXPECT_EQ(t.ячейка(4, 2), "6170000.1");
-    EXPECT_EQ(t.ячейка(6, 3), "2250010.2");
+    EXPECT_EQ(t.ячейка(3, 1).toString(), "Точка");
+    EXPECT_EQ(t.ячейка(4, 1).toString(), "1");
+    EXPECT_EQ(t.ячейка(4, 2).toString(), "6170000.1");
+    EXPECT_EQ(t.ячейка(6, 3).toString(), "2250010.2");
 }
 
 } // namespace
