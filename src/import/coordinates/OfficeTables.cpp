@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
@@ -188,12 +189,14 @@ struct Budget {
     void take(qint64 moreCells, qint64 moreChars) {
         cells += moreCells;
         chars += moreChars;
+        if (cells > kMaxCells || chars > kMaxTableChars) refuse();
+    }
+    [[noreturn]] void refuse() const {
         if (cells > kMaxCells)
             throw Refusal{QStringLiteral("в таблице больше ") + QString::number(kMaxCells) +
                           QStringLiteral(" ячеек, а лист столько не вмещает")};
-        if (chars > kMaxTableChars)
-            throw Refusal{QStringLiteral("текст таблицы занимает больше ") +
-                          QString::number(kMaxTableChars * 2 / (1024 * 1024)) + QStringLiteral(" МБ")};
+        throw Refusal{QStringLiteral("текст таблицы занимает больше ") +
+                      QString::number(kMaxTableChars * 2 / (1024 * 1024)) + QStringLiteral(" МБ")};
     }
 };
 
@@ -233,21 +236,36 @@ void put(ТаблицаОфиса& t, Budget& budget, int row, int column, QStri
 // its length before. Plain ASCII, as numbers are, is widened here.
 QStringView keepUtf8(ТаблицаОфиса& t, const char* text, qsizetype& decoded) {
     const char* c = text;
-    bool lineBreak = false;
+    bool ascii = true, lineBreak = false;
     for (; *c; ++c) {
-        if (static_cast<unsigned char>(*c) >= 0x80) {
-            QString s = QString::fromUtf8(text);
-            decoded = s.size();
-            oneLine(s);
-            return t.сохранить(s);
-        }
+        ascii &= static_cast<unsigned char>(*c) < 0x80;
         lineBreak |= *c == '\n' || *c == '\r';
     }
-    decoded = c - text;
-    if (!lineBreak) return t.сохранить(QLatin1String(text, decoded));
-    QString s = QString::fromLatin1(text, decoded);
+    const qsizetype bytes = c - text;
+    if (!lineBreak) {
+        const QStringView kept =
+            ascii ? t.сохранить(QLatin1String(text, bytes)) : t.сохранить(QByteArrayView(text, bytes));
+        decoded = kept.size();
+        return kept;
+    }
+    QString s = QString::fromUtf8(text, bytes);
+    decoded = s.size();
     oneLine(s);
     return t.сохранить(s);
+}
+
+// The text under a node, as textOf gives it, made one line and kept by the
+// table; `decoded` is its length before.
+QStringView keepText(ТаблицаОфиса& t, pugi::xml_node node, qsizetype& decoded) {
+    if (const char* plain = plainText(node)) {
+        const QStringView kept = keepUtf8(t, plain, decoded);
+        if (decoded > kMaxCellChars) throw Refusal{cellTooLong()};
+        return kept;
+    }
+    QString text = textOf(node);
+    decoded = text.size();
+    oneLine(text);
+    return t.сохранить(text);
 }
 
 // "B12" → row 11, column 1 (from 0); false for anything else.
@@ -280,23 +298,21 @@ void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table)
     // Rows may stand in header-row and row-group elements; walk them without recursion.
     pugi::xml_node n = table.first_child();
     while (n && n != table && row < kMaxRows) {
-        const bool isRow = std::strcmp(n.name(), "table:table-row") == 0;
+        const bool isRow = named(n.name(), "table:table-row");
         if (isRow) {
-            const long long asked = std::max(1LL, n.attribute("table:number-rows-repeated").as_llong(1));
+            const long long asked = std::max(1LL, attribute(n, "table:number-rows-repeated").as_llong(1));
             const int repeat = int(std::min<long long>(asked, kMaxRows - row));
             ТаблицаОфиса one;
             Budget cellsOfRow;
             int column = 0;
             for (pugi::xml_node c = n.first_child(); c && column < kMaxColumns; c = c.next_sibling()) {
-                const bool cell = std::strcmp(c.name(), "table:table-cell") == 0 ||
-                                  std::strcmp(c.name(), "table:covered-table-cell") == 0;
+                const bool cell =
+                    named(c.name(), "table:table-cell") || named(c.name(), "table:covered-table-cell");
                 if (!cell) continue;
                 const long long across = std::clamp<long long>(
-                    c.attribute("table:number-columns-repeated").as_llong(1), 1, kMaxColumns);
-                QString text = textOf(c);
-                oneLine(text);
-                if (!text.isEmpty()) {
-                    const QStringView kept = t.сохранить(text);
+                    attribute(c, "table:number-columns-repeated").as_llong(1), 1, kMaxColumns);
+                qsizetype decoded = 0;
+                if (const QStringView kept = keepText(t, c, decoded); !kept.isEmpty()) {
                     for (long long k = 0; k < across && column + k < kMaxColumns; ++k)
                         putKept(one, cellsOfRow, 0, column + int(k), kept);
                 }
@@ -312,9 +328,8 @@ void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table)
             row += repeat;
         }
         const bool group = !isRow && n.type() == pugi::node_element &&
-                           (std::strcmp(n.name(), "table:table-header-rows") == 0 ||
-                            std::strcmp(n.name(), "table:table-row-group") == 0 ||
-                            std::strcmp(n.name(), "table:table-rows") == 0);
+                           (named(n.name(), "table:table-header-rows") ||
+                            named(n.name(), "table:table-row-group") || named(n.name(), "table:table-rows"));
         if (group && n.first_child()) {
             n = n.first_child();
             continue;
@@ -382,15 +397,7 @@ void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table)
     if (loadOptionalPart(archive, "xl/sharedStrings.xml", sharedDoc)) {
         for (pugi::xml_node si = child(sharedDoc.document_element(), "si"); si; si = nextSibling(si, "si")) {
             qsizetype decoded = 0;
-            if (const char* plain = plainText(si)) {
-                shared.push_back(keepUtf8(t, plain, decoded));
-                if (decoded > kMaxCellChars) throw Refusal{cellTooLong()};
-            } else {
-                QString text = textOf(si);
-                decoded = text.size();
-                oneLine(text);
-                shared.push_back(t.сохранить(text));
-            }
+            shared.push_back(keepText(t, si, decoded));
             budget.take(0, decoded);
         }
     }
@@ -658,6 +665,21 @@ QStringView ТаблицаОфиса::сохранить(QStringView text) {
     char16_t* const at = место(text.size());
     std::copy(text.utf16(), text.utf16() + text.size(), at);
     return QStringView(at, text.size());
+}
+
+QStringView ТаблицаОфиса::сохранить(QByteArrayView utf8) {
+    // Valid UTF-8 without a byte-order mark before it has one decoding, made
+    // straight into the block; anything else is read as QString::fromUtf8 reads it.
+    if (utf8.isEmpty()) return {};
+    if (utf8.startsWith("\xEF\xBB\xBF") || !utf8.isValidUtf8()) return сохранить(QString::fromUtf8(utf8));
+    char16_t* const at = место(utf8.size());
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    char16_t* const end =
+        reinterpret_cast<char16_t*>(decoder.appendToBuffer(reinterpret_cast<QChar*>(at), utf8));
+    // The room a character of several bytes did not take goes back to the block.
+    свободное_ = end;
+    осталось_ += at + utf8.size() - end;
+    return QStringView(at, end - at);
 }
 
 QStringView ТаблицаОфиса::сохранить(QLatin1String text) {

@@ -4,6 +4,7 @@
 // table of a text document (.docx, .odt; a binary .doc is converted to .odt
 // by LibreOffice when it is installed). The coordinate file readers take
 // their cells from here.
+#include <QByteArrayView>
 #include <QLatin1String>
 #include <QList>
 #include <QString>
@@ -32,6 +33,7 @@ struct ТаблицаОфиса {
     // A copy of the text kept by the table, for its cells.
     QStringView сохранить(QStringView text);
     QStringView сохранить(QLatin1String text);
+    QStringView сохранить(QByteArrayView utf8); // decoded as QString::fromUtf8 decodes it
     // Puts a text the table keeps at a cell (row and column from 0): the row
     // grows to the column and, when it is made here, has room for `rowCells`.
     void поставить(int row, int column, QStringView kept, int rowCells = 0);

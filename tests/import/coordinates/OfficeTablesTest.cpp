@@ -136,6 +136,49 @@ TEST(OfficeTables, SheetCellsWhereTheirReferencesPutThem) {
         EXPECT_EQ(texts(t.строки[r]), expected[r]) << r + 1;
 }
 
+// A cell's text reads as the UTF-8 of the file reads, whatever its letters:
+// two-, three- and four-byte ones, a byte-order mark before it, a lone
+// surrogate written as a character reference, and line breaks dropped.
+TEST(OfficeTables, CellTextsOfEveryKindOfLetter) {
+    const QString dir = testsupport::freshDir("office-letters");
+    writePackage(
+        dir + "/l.xlsx",
+        {{"xl/workbook.xml", "<workbook/>"},
+         {"xl/sharedStrings.xml", "<sst><si><t>é€\xF0\x9D\x84\x9E</t></si><si><t>\xEF\xBB\xBFн1</t></si>"
+                                  "<si><t>a&#xD800;b</t></si><si><t>ж&#13;&#10;з</t></si></sst>"},
+         {"xl/worksheets/sheet1.xml",
+          R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>)"
+          R"(<c r="C1" t="s"><v>2</v></c><c r="D1" t="s"><v>3</v></c><c r="E1"><v>1&#10;2</v></c>)"
+          R"(<c r="F1"><v>5,5é</v></c><c r="G1"><v>&#xFEFF;7</v></c></row></sheetData></worksheet>)"}});
+    writePackage(
+        dir + "/l.ods",
+        {{"content.xml",
+          odfOpen +
+              R"(<office:spreadsheet><table:table table:name="a"><table:table-row>)"
+              R"(<table:table-cell><text:p>é€)"
+              "\xF0\x9D\x84\x9E"
+              R"(</text:p></table:table-cell><table:table-cell><text:p>&#xFEFF;н1</text:p></table:table-cell>)"
+              R"(<table:table-cell><text:p>a&#xD800;b</text:p></table:table-cell><table:table-cell><text:p>ж&#13;&#10;з</text:p></table:table-cell>)"
+              R"(</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>)"}});
+    const QStringList expected = {QString::fromUtf8("é€\xF0\x9D\x84\x9E"),
+                                  QString::fromUtf8("\xEF\xBB\xBFн1"),
+                                  QString::fromUtf8("a\xED\xA0\x80"
+                                                    "b"),
+                                  "жз",
+                                  "12",
+                                  "5,5é",
+                                  QString::fromUtf8("\xEF\xBB\xBF"
+                                                    "7")};
+    for (const char* file : {"l.xlsx", "l.ods"}) {
+        const ТаблицаОфиса t = ОткрытьТаблицуОфиса(dir + "/" + file);
+        ASSERT_TRUE(t.открыта()) << file << t.описание.toStdString();
+        ASSERT_EQ(t.строки.size(), 1u) << file;
+        const QStringList row = texts(t.строки[0]);
+        EXPECT_EQ(row, expected.mid(0, row.size())) << file;
+        EXPECT_EQ(row.size(), file == std::string("l.xlsx") ? 7 : 4);
+    }
+}
+
 TEST(OfficeTables, RepeatedCellsAreCountedNotCopied) {
     // A few bytes asking many rows: the repeated row is kept once and shared.
     const QString dir = testsupport::freshDir("office-repeats");
