@@ -42,9 +42,9 @@ QString text(const QString& path) {
 }
 
 void pair(const char* name, const char* label, const QString& path,
-          std::function<size_t(const QString&)> read) {
+          std::function<size_t(const QString&)> read, double target = 3) {
     auto count = std::make_shared<size_t>(0);
-    bench::compare(name, label, 3, {{}, [=] { *count = read(text(path)); }, {}},
+    bench::compare(name, label, target, {{}, [=] { *count = read(text(path)); }, {}},
                    {{}, [=] { benchmark::DoNotOptimize(СтрокиТекста(text(path)).size()); }, {}});
 }
 
@@ -148,8 +148,9 @@ int main(int argc, char** argv) {
     const QStringList midRows = СтрокиТекста(text(bench::folder().filePath("p.mid")));
 
     ИмпортКоординат.ПараметрыТекста.Столбцы = {1, 2, 3, 1, 2, 3, 1, 2, 3};
-    pair("text", "text file, 200,000 points / bare read", txt,
-         [](const QString& t) { return ЧитатьТекст(t).точки.size(); });
+    pair(
+        "text", "text file, 200,000 points / bare read", txt,
+        [](const QString& t) { return ЧитатьТекст(t).точки.size(); }, 2);
     pair("csv", "CSV file, 200,000 points / bare read", csv,
          [](const QString& t) { return ЧитатьCSV(t).точки.size(); });
     pair("tob", "total station file, 200,000 points / bare read", tob,

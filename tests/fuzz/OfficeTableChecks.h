@@ -6,9 +6,9 @@
 inline void checkOfficeTable(const ТаблицаОфиса& table) {
     if (!table.открыта() && !table.строки.empty()) __builtin_trap();
     if (table.строки.size() > 65536) __builtin_trap();
-    for (const QStringList& row : table.строки) {
+    for (const QList<QStringView>& row : table.строки) {
         if (row.size() > 702) __builtin_trap();
-        for (const QString& cell : row)
+        for (const QStringView cell : row)
             if (cell.size() > 32767 || cell.contains(u'\n') || cell.contains(u'\r')) __builtin_trap();
     }
 }

@@ -67,6 +67,8 @@ double ЧислоСЗапятой(QStringView field);
 // decimal point ("." or ","), an exponent (E or D). Nothing for an empty
 // field, a word, a second point, or a value too large for a double.
 std::optional<double> ЧислоЦеликом(QStringView field);
+// The same into `value`, false when the field is no number (value untouched).
+bool ЧислоЦеликом(QStringView field, double& value);
 // The text with the blanks (spaces only) at both ends removed.
 QString БезПробеловПоКраям(const QString& text);
 

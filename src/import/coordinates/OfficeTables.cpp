@@ -12,7 +12,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,6 +23,7 @@
 #include <pugixml.hpp>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -80,6 +83,35 @@ QString u8(const char* s) {
     return QString::fromUtf8(s);
 }
 
+// Whether a node's or attribute's name is that name: compared here, not by a
+// call to the library, for the few short names a table is walked by.
+bool named(const char* name, std::string_view wanted) {
+    for (const char c : wanted)
+        if (*name++ != c) return false;
+    return *name == 0;
+}
+
+// The first child, and the next sibling, of that name (what pugixml's child()
+// and next_sibling() with a name find), and the first attribute of that name.
+pugi::xml_node child(pugi::xml_node node, std::string_view name) {
+    pugi::xml_node c = node.first_child();
+    while (c && !named(c.name(), name))
+        c = c.next_sibling();
+    return c;
+}
+pugi::xml_node nextSibling(pugi::xml_node node, std::string_view name) {
+    pugi::xml_node c = node.next_sibling();
+    while (c && !named(c.name(), name))
+        c = c.next_sibling();
+    return c;
+}
+pugi::xml_attribute attribute(pugi::xml_node node, std::string_view name) {
+    pugi::xml_attribute a = node.first_attribute();
+    while (a && !named(a.name(), name))
+        a = a.next_attribute();
+    return a;
+}
+
 QString cellTooLong() {
     return QStringLiteral("в ячейке больше ") + QString::number(kMaxCellChars) +
            QStringLiteral(" знаков, а ячейка листа столько не вмещает");
@@ -94,30 +126,36 @@ void append(QString& out, QStringView text) {
 // The text under a node: its paragraphs one after another, as a cell holds
 // them, without line breaks. Repeated spaces are counted before they are
 // made. A walk without recursion.
+// Most cells hold one element with plain text in it: its text is the cell's,
+// given here; null for any other cell.
+const char* plainText(pugi::xml_node node) {
+    const pugi::xml_node e = node.first_child();
+    if (!e || e.type() != pugi::node_element || e.next_sibling()) return nullptr;
+    const pugi::xml_node t = e.first_child();
+    const bool special = named(e.name(), "text:s") || named(e.name(), "text:tab") || named(e.name(), "w:tab");
+    if (special || !t || t.next_sibling() || (t.type() != pugi::node_pcdata && t.type() != pugi::node_cdata))
+        return nullptr;
+    return t.value();
+}
+
 QString textOf(pugi::xml_node node) {
     QString out;
     if (!node.first_child()) return out;
-    // Most cells hold one element with plain text in it: its text is the cell's.
-    if (const pugi::xml_node e = node.first_child(); e.type() == pugi::node_element && !e.next_sibling()) {
-        const pugi::xml_node t = e.first_child();
-        const bool special = std::strcmp(e.name(), "text:s") == 0 || std::strcmp(e.name(), "text:tab") == 0 ||
-                             std::strcmp(e.name(), "w:tab") == 0;
-        if (!special && t && !t.next_sibling() &&
-            (t.type() == pugi::node_pcdata || t.type() == pugi::node_cdata)) {
-            append(out, u8(t.value()));
-            return out;
-        }
+    if (const char* plain = plainText(node)) {
+        out = u8(plain);
+        if (out.size() > kMaxCellChars) throw Refusal{cellTooLong()};
+        return out;
     }
     pugi::xml_node n = node.first_child();
     while (n && n != node) {
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) append(out, u8(n.value()));
         if (n.type() == pugi::node_element) {
             const char* name = n.name();
-            if (std::strcmp(name, "text:s") == 0) {
+            if (named(name, "text:s")) {
                 const long long spaces = std::max(1LL, n.attribute("text:c").as_llong(1));
                 if (spaces > kMaxCellChars - out.size()) throw Refusal{cellTooLong()};
                 out += QString(qsizetype(spaces), u' ');
-            } else if (std::strcmp(name, "text:tab") == 0 || std::strcmp(name, "w:tab") == 0) {
+            } else if (named(name, "text:tab") || named(name, "w:tab")) {
                 append(out, u"\t");
             }
         }
@@ -151,39 +189,83 @@ struct Budget {
     void take(qint64 moreCells, qint64 moreChars) {
         cells += moreCells;
         chars += moreChars;
+        if (cells > kMaxCells || chars > kMaxTableChars) refuse();
+    }
+    [[noreturn]] void refuse() const {
         if (cells > kMaxCells)
             throw Refusal{QStringLiteral("в таблице больше ") + QString::number(kMaxCells) +
                           QStringLiteral(" ячеек, а лист столько не вмещает")};
-        if (chars > kMaxTableChars)
-            throw Refusal{QStringLiteral("текст таблицы занимает больше ") +
-                          QString::number(kMaxTableChars * 2 / (1024 * 1024)) + QStringLiteral(" МБ")};
+        throw Refusal{QStringLiteral("текст таблицы занимает больше ") +
+                      QString::number(kMaxTableChars * 2 / (1024 * 1024)) + QStringLiteral(" МБ")};
     }
 };
 
 // A cell's text as the grid takes it: a line break inside it is dropped, so
 // that a name of two lines reads as one ("12", "а": "12а").
-QString oneLine(QString text) {
-    if (text.contains(u'\n') || text.contains(u'\r')) {
-        text.remove(u'\r');
-        text.remove(u'\n');
-    }
-    return text;
+void oneLine(QString& text) {
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'\n' || c == u'\r'; })) return;
+    text.remove(u'\r');
+    text.remove(u'\n');
 }
 
-// Puts a cell's text into the table; the cells the row gains, and the text,
-// are taken from the budget first.
-void put(ТаблицаОфиса& t, Budget& budget, int row, int column, const QString& text) {
-    if (text.isEmpty() || row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns) return;
-    const QString cell = oneLine(text);
-    if (cell.isEmpty()) return;
-    if (cell.size() > kMaxCellChars) throw Refusal{cellTooLong()};
-    const qsizetype had = int(t.строки.size()) > row ? t.строки[size_t(row)].size() : 0;
-    budget.take(std::max<qsizetype>(0, column + 1 - had), cell.size());
-    if (int(t.строки.size()) <= row) t.строки.resize(size_t(row) + 1);
-    QStringList& cells = t.строки[size_t(row)];
-    while (cells.size() <= column)
-        cells << QString();
-    cells[column] = cell;
+// Puts a text the table keeps, made one line, at a cell; the cells the row
+// gains, and the text, are taken from the budget first. A row made here has
+// room for `rowCells` cells. `into` may be another table that holds views of
+// the texts `t` keeps.
+void putKept(ТаблицаОфиса& into, Budget& budget, int row, int column, QStringView kept, int rowCells = 0) {
+    if (kept.isEmpty() || row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns) return;
+    if (kept.size() > kMaxCellChars) throw Refusal{cellTooLong()};
+    const qsizetype had = int(into.строки.size()) > row ? into.строки[size_t(row)].size() : 0;
+    budget.take(std::max<qsizetype>(0, column + 1 - had), kept.size());
+    into.поставить(row, column, kept, std::min(rowCells, kMaxColumns));
+}
+
+bool inTable(int row, int column) {
+    return row >= 0 && row < kMaxRows && column >= 0 && column < kMaxColumns;
+}
+
+// Puts a cell's text into the table, made one line and kept there.
+void put(ТаблицаОфиса& t, Budget& budget, int row, int column, QString text, int rowCells = 0) {
+    if (text.isEmpty() || !inTable(row, column)) return;
+    oneLine(text);
+    if (text.size() > kMaxCellChars) throw Refusal{cellTooLong()};
+    putKept(t, budget, row, column, t.сохранить(text), rowCells);
+}
+
+// A text of the file (UTF-8) kept by the table, made one line; `decoded` is
+// its length before. Plain ASCII, as numbers are, is widened here.
+QStringView keepUtf8(ТаблицаОфиса& t, const char* text, qsizetype& decoded) {
+    const char* c = text;
+    bool ascii = true, lineBreak = false;
+    for (; *c; ++c) {
+        ascii &= static_cast<unsigned char>(*c) < 0x80;
+        lineBreak |= *c == '\n' || *c == '\r';
+    }
+    const qsizetype bytes = c - text;
+    if (!lineBreak) {
+        const QStringView kept =
+            ascii ? t.сохранить(QLatin1String(text, bytes)) : t.сохранить(QByteArrayView(text, bytes));
+        decoded = kept.size();
+        return kept;
+    }
+    QString s = QString::fromUtf8(text, bytes);
+    decoded = s.size();
+    oneLine(s);
+    return t.сохранить(s);
+}
+
+// The text under a node, as textOf gives it, made one line and kept by the
+// table; `decoded` is its length before.
+QStringView keepText(ТаблицаОфиса& t, pugi::xml_node node, qsizetype& decoded) {
+    if (const char* plain = plainText(node)) {
+        const QStringView kept = keepUtf8(t, plain, decoded);
+        if (decoded > kMaxCellChars) throw Refusal{cellTooLong()};
+        return kept;
+    }
+    QString text = textOf(node);
+    decoded = text.size();
+    oneLine(text);
+    return t.сохранить(text);
 }
 
 // "B12" → row 11, column 1 (from 0); false for anything else.
@@ -216,23 +298,24 @@ void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table)
     // Rows may stand in header-row and row-group elements; walk them without recursion.
     pugi::xml_node n = table.first_child();
     while (n && n != table && row < kMaxRows) {
-        const bool isRow = std::strcmp(n.name(), "table:table-row") == 0;
+        const bool isRow = named(n.name(), "table:table-row");
         if (isRow) {
-            const long long asked = std::max(1LL, n.attribute("table:number-rows-repeated").as_llong(1));
+            const long long asked = std::max(1LL, attribute(n, "table:number-rows-repeated").as_llong(1));
             const int repeat = int(std::min<long long>(asked, kMaxRows - row));
             ТаблицаОфиса one;
             Budget cellsOfRow;
             int column = 0;
             for (pugi::xml_node c = n.first_child(); c && column < kMaxColumns; c = c.next_sibling()) {
-                const bool cell = std::strcmp(c.name(), "table:table-cell") == 0 ||
-                                  std::strcmp(c.name(), "table:covered-table-cell") == 0;
+                const bool cell =
+                    named(c.name(), "table:table-cell") || named(c.name(), "table:covered-table-cell");
                 if (!cell) continue;
                 const long long across = std::clamp<long long>(
-                    c.attribute("table:number-columns-repeated").as_llong(1), 1, kMaxColumns);
-                const QString text = textOf(c);
-                if (!text.isEmpty())
+                    attribute(c, "table:number-columns-repeated").as_llong(1), 1, kMaxColumns);
+                qsizetype decoded = 0;
+                if (const QStringView kept = keepText(t, c, decoded); !kept.isEmpty()) {
                     for (long long k = 0; k < across && column + k < kMaxColumns; ++k)
-                        put(one, cellsOfRow, 0, column + int(k), text);
+                        putKept(one, cellsOfRow, 0, column + int(k), kept);
+                }
                 column += int(across);
             }
             if (!one.строки.empty()) {
@@ -245,9 +328,8 @@ void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table)
             row += repeat;
         }
         const bool group = !isRow && n.type() == pugi::node_element &&
-                           (std::strcmp(n.name(), "table:table-header-rows") == 0 ||
-                            std::strcmp(n.name(), "table:table-row-group") == 0 ||
-                            std::strcmp(n.name(), "table:table-rows") == 0);
+                           (named(n.name(), "table:table-header-rows") ||
+                            named(n.name(), "table:table-row-group") || named(n.name(), "table:table-rows"));
         if (group && n.first_child()) {
             n = n.first_child();
             continue;
@@ -306,42 +388,63 @@ void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table)
             if (u8(r.attribute("Id").value()) == relation) target = u8(r.attribute("Target").value());
     const QString part = target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
 
+    // Each shared text is read once, made one line, and shared by the cells that name it.
+    ТаблицаОфиса t;
+    t.естьТаблица = true;
     Budget budget;
-    QStringList shared;
+    std::vector<QStringView> shared;
     pugi::xml_document sharedDoc;
-    if (loadOptionalPart(archive, "xl/sharedStrings.xml", sharedDoc))
-        for (pugi::xml_node si = sharedDoc.document_element().child("si"); si; si = si.next_sibling("si")) {
-            shared << textOf(si);
-            budget.take(0, shared.back().size());
+    if (loadOptionalPart(archive, "xl/sharedStrings.xml", sharedDoc)) {
+        for (pugi::xml_node si = child(sharedDoc.document_element(), "si"); si; si = nextSibling(si, "si")) {
+            qsizetype decoded = 0;
+            shared.push_back(keepText(t, si, decoded));
+            budget.take(0, decoded);
         }
+    }
     sharedDoc.reset();
 
     pugi::xml_document sheet;
     loadPart(archive, part.toUtf8().constData(), sheet);
-    ТаблицаОфиса t;
-    t.естьТаблица = true;
+    const pugi::xml_node sheetData = child(sheet.document_element(), "sheetData");
+    // Room for the rows up to the last one the sheet numbers, and in a row for its last cell.
+    if (const pugi::xml_node last = sheetData.last_child(); named(last.name(), "row"))
+        t.строки.reserve(size_t(std::clamp<long long>(attribute(last, "r").as_llong(0), 0, kMaxRows)));
     int nextRow = 0;
-    for (pugi::xml_node r = sheet.document_element().child("sheetData").child("row"); r;
-         r = r.next_sibling("row")) {
+    for (pugi::xml_node r = child(sheetData, "row"); r; r = nextSibling(r, "row")) {
         const int rowNumber =
-            int(std::clamp<long long>(r.attribute("r").as_llong(nextRow + 1), 0, 10000000)) - 1;
+            int(std::clamp<long long>(attribute(r, "r").as_llong(nextRow + 1), 0, 10000000)) - 1;
         nextRow = rowNumber + 1;
+        int lastRow = 0, rowCells = 0;
+        if (!cellReference(attribute(r.last_child(), "r").value(), lastRow, rowCells)) rowCells = 0;
+        ++rowCells;
         int nextColumn = 0;
-        for (pugi::xml_node c = r.child("c"); c; c = c.next_sibling("c")) {
+        for (pugi::xml_node c = child(r, "c"); c; c = nextSibling(c, "c")) {
             int row = rowNumber, column = nextColumn;
-            if (const char* ref = c.attribute("r").value(); *ref && !cellReference(ref, row, column))
-                continue;
-            nextColumn = column + 1;
-            const std::string type = c.attribute("t").value();
-            QString text;
-            if (type == "s") {
-                text = shared.value(c.child("v").text().as_int(-1));
-            } else if (type == "inlineStr") {
-                text = textOf(c.child("is"));
-            } else {
-                text = u8(c.child_value("v"));
+            const char *ref = "", *type = "";
+            bool hasRef = false, hasType = false;
+            for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
+                if (!hasRef && named(a.name(), "r")) {
+                    ref = a.value();
+                    hasRef = true;
+                } else if (!hasType && named(a.name(), "t")) {
+                    type = a.value();
+                    hasType = true;
+                }
             }
-            put(t, budget, row, column, text);
+            if (*ref && !cellReference(ref, row, column)) continue;
+            nextColumn = column + 1;
+            if (named(type, "s")) {
+                const int index = child(c, "v").text().as_int(-1);
+                if (index >= 0 && size_t(index) < shared.size())
+                    putKept(t, budget, row, column, shared[size_t(index)], rowCells);
+            } else if (named(type, "inlineStr")) {
+                put(t, budget, row, column, textOf(child(c, "is")), rowCells);
+            } else {
+                qsizetype decoded = 0;
+                if (inTable(row, column))
+                    putKept(t, budget, row, column, keepUtf8(t, child(c, "v").child_value(), decoded),
+                            rowCells);
+            }
         }
     }
     return t;
@@ -537,9 +640,77 @@ QString xlsReason(int code) {
 
 } // namespace
 
-QString ТаблицаОфиса::ячейка(int row, int column) const {
+QStringView ТаблицаОфиса::ячейка(int row, int column) const {
     if (row < 1 || row > int(строки.size())) return {};
-    return строки[size_t(row - 1)].value(column - 1);
+    const QList<QStringView>& cells = строки[size_t(row - 1)];
+    return column >= 1 && column <= cells.size() ? cells[column - 1] : QStringView();
+}
+
+char16_t* ТаблицаОфиса::место(qsizetype size) {
+    if (осталось_ < size) {
+        // Blocks of 64 K characters, or one of its own for a longer text.
+        const qsizetype block = std::max<qsizetype>(65536, size);
+        блоки_.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(block)));
+        свободное_ = блоки_.back().get();
+        осталось_ = block;
+    }
+    char16_t* const at = свободное_;
+    свободное_ += size;
+    осталось_ -= size;
+    return at;
+}
+
+QStringView ТаблицаОфиса::сохранить(QStringView text) {
+    if (text.isEmpty()) return {};
+    char16_t* const at = место(text.size());
+    std::copy(text.utf16(), text.utf16() + text.size(), at);
+    return QStringView(at, text.size());
+}
+
+QStringView ТаблицаОфиса::сохранить(QByteArrayView utf8) {
+    // Valid UTF-8 without a byte-order mark before it has one decoding, made
+    // straight into the block; anything else is read as QString::fromUtf8 reads it.
+    if (utf8.isEmpty()) return {};
+    if (utf8.startsWith("\xEF\xBB\xBF") || !utf8.isValidUtf8()) return сохранить(QString::fromUtf8(utf8));
+    char16_t* const at = место(utf8.size());
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    char16_t* const end =
+        reinterpret_cast<char16_t*>(decoder.appendToBuffer(reinterpret_cast<QChar*>(at), utf8));
+    // The room a character of several bytes did not take goes back to the block.
+    свободное_ = end;
+    осталось_ += at + utf8.size() - end;
+    return QStringView(at, end - at);
+}
+
+QStringView ТаблицаОфиса::сохранить(QLatin1String text) {
+    if (text.isEmpty()) return {};
+    char16_t* const at = место(text.size());
+    std::transform(text.begin(), text.end(), at,
+                   [](char c) { return char16_t(static_cast<unsigned char>(c)); });
+    return QStringView(at, text.size());
+}
+
+void ТаблицаОфиса::поставить(int row, int column, QStringView kept, int rowCells) {
+    if (int(строки.size()) <= row) строки.resize(size_t(row) + 1);
+    QList<QStringView>& cells = строки[size_t(row)];
+    if (cells.size() <= column) {
+        if (cells.isEmpty()) cells.reserve(std::max(rowCells, column + 1));
+        cells.resize(column + 1);
+    }
+    cells[column] = kept;
+}
+
+ТаблицаОфиса& ТаблицаОфиса::operator=(ТаблицаОфиса&& other) noexcept {
+    строки = std::move(other.строки);
+    естьТаблица = other.естьТаблица;
+    номер = other.номер;
+    описание = std::move(other.описание);
+    блоки_ = std::move(other.блоки_);
+    свободное_ = std::exchange(other.свободное_, nullptr);
+    осталось_ = std::exchange(other.осталось_, 0);
+    other.строки.clear();
+    other.блоки_.clear();
+    return *this;
 }
 
 ТаблицаОфиса ОткрытьТаблицуОфиса(const QString& path) {

@@ -13,7 +13,7 @@
     }
     const int rows = int(table.строки.size());
     int columns = 0;
-    for (const QStringList& row : table.строки)
+    for (const QList<QStringView>& row : table.строки)
         columns = std::max(columns, int(row.size()));
     const int xColumn = options.Столбцы[0], yColumn = options.Столбцы[1], nameColumn = options.Столбцы[2];
     if (rows < options.Строки[0])
@@ -27,7 +27,7 @@
     if (rows < options.Строки[1]) options.Строки[1] = rows;
     const int last = options.ДоПустойСтроки ? rows : options.Строки[1];
     for (int r = std::max(1, options.Строки[0]); r <= last; ++r) {
-        const QString x = table.ячейка(r, xColumn), y = table.ячейка(r, yColumn);
+        const QStringView x = table.ячейка(r, xColumn), y = table.ячейка(r, yColumn);
         if (x.trimmed().isEmpty() && y.trimmed().isEmpty()) continue;
         const std::optional<double> vx = ЧислоЦеликом(x), vy = ЧислоЦеликом(y);
         if (!vx || !vy) {
@@ -36,7 +36,7 @@
         }
         ТочкаИмпорта t;
         if (nameColumn > 0) {
-            t.Имя = table.ячейка(r, nameColumn);
+            t.Имя = table.ячейка(r, nameColumn).toString();
             t.Имя.remove(u'\r');
             t.Имя.remove(QChar(0x0007));
         }
@@ -55,23 +55,24 @@
     // Nothing stands below the sheet's last row.
     const int rows = int(table.строки.size());
     const int last = options.ДоПустойСтроки ? rows : std::min(rows, options.Строки[1]);
-    for (int r = std::max(1, options.Строки[0]); r <= last; ++r) {
-        const QString y = table.ячейка(r, yColumn);
-        const QString name = nameColumn > 0 ? table.ячейка(r, nameColumn) : QString();
+    const int first = std::max(1, options.Строки[0]);
+    out.точки.reserve(size_t(std::max(0, last - first + 1)));
+    for (int r = first; r <= last; ++r) {
+        const QStringView y = table.ячейка(r, yColumn);
+        const QStringView name = nameColumn > 0 ? table.ячейка(r, nameColumn) : QStringView();
         if (y.isEmpty() && name.isEmpty()) {
             if (options.ДоПустойСтроки) break;
             continue;
         }
-        const std::optional<double> vx = ЧислоЦеликом(table.ячейка(r, xColumn)), vy = ЧислоЦеликом(y);
-        if (!vx || !vy) {
+        double vx, vy;
+        if (!ЧислоЦеликом(table.ячейка(r, xColumn), vx) || !ЧислоЦеликом(y, vy)) {
             ++out.пропущено;
             continue;
         }
-        ТочкаИмпорта t;
-        t.Имя = name;
-        t.X = *vx;
-        t.Y = *vy;
-        out.точки.push_back(std::move(t));
+        ТочкаИмпорта& t = out.точки.emplace_back();
+        t.Имя = name.toString();
+        t.X = vx;
+        t.Y = vy;
     }
     return out;
 }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 QStringList СтрокиТекста(const QString& text) {
@@ -51,21 +53,28 @@ QStringView безПробеловПоКраям(QStringView s) {
 // The line split at every separator; with `runs` a run of separators splits once.
 void разделить(QStringView line, QChar separator, bool runs, Поля& fields) {
     fields.clear();
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] != separator) continue;
-        fields.append(line.mid(from, i - from));
+    const char16_t sep = separator.unicode();
+    const char16_t* const begin = line.utf16();
+    const char16_t* const end = begin + line.size();
+    const char16_t* from = begin;
+    for (const char16_t* c = begin; c != end; ++c) {
+        if (*c != sep) continue;
+        fields.append(QStringView(from, c - from));
         if (runs)
-            while (i + 1 < line.size() && line[i + 1] == separator)
-                ++i;
-        from = i + 1;
+            while (c + 1 != end && c[1] == sep)
+                ++c;
+        from = c + 1;
     }
-    fields.append(line.mid(from));
+    fields.append(QStringView(from, end - from));
 }
 
 // The text with every run of spaces made one space.
 QString собрать(QStringView f, bool runs) {
-    if (!runs || !f.contains(u"  ")) return f.toString();
+    bool twoSpaces = false;
+    if (runs)
+        for (qsizetype i = 1; i < f.size() && !twoSpaces; ++i)
+            twoSpaces = f[i] == u' ' && f[i - 1] == u' ';
+    if (!twoSpaces) return f.toString();
     QString out;
     out.reserve(f.size());
     for (QChar c : f)
@@ -81,9 +90,8 @@ bool пустаяСтрока(QStringView line, QChar separator) {
 }
 
 // The coordinate in a field (from 1): the field must be a number and nothing else.
-std::optional<double> координата(const Поля& fields, qsizetype column) {
-    if (column < 1 || column > fields.size()) return std::nullopt;
-    return ЧислоЦеликом(fields[column - 1]);
+bool координата(const Поля& fields, qsizetype column, double& value) {
+    return column >= 1 && column <= fields.size() && ЧислоЦеликом(fields[column - 1], value);
 }
 
 // The lines of a text file of points as the layout of the mode splits them:
@@ -96,7 +104,12 @@ template <class F> void ДляСтрокРазметки(const QString& text, co
     const bool leading = p.УдалитьНачальныеПробелы[m], runs = p.МногоПробеловКакОдин[m];
     Поля fields;
     QString withoutCr;
-    for (QStringView line : QStringView(text).tokenize(u'\n')) {
+    const QStringView all(text);
+    for (qsizetype from = 0, n = all.size(); from < n;) {
+        qsizetype end = all.indexOf(u'\n', from);
+        if (end < 0) end = n;
+        QStringView line = all.sliced(from, end - from);
+        from = end + 1;
         if (line.endsWith(u'\r')) line.chop(1);
         if (line.contains(u'\r')) {
             withoutCr = line.toString();
@@ -112,10 +125,30 @@ template <class F> void ДляСтрокРазметки(const QString& text, co
     }
 }
 
+// How often a character stands in a text, four characters to a step: the
+// lanes of a word that hold it are the ones left zero after the XOR.
+qsizetype сколькоРаз(QStringView text, char16_t character) {
+    const char16_t* c = text.utf16();
+    const char16_t* const end = c + text.size();
+    constexpr std::uint64_t low = 0x7FFF7FFF7FFF7FFF, high = 0x8000800080008000, lanes = 0x0001000100010001;
+    const std::uint64_t pattern = lanes * character;
+    qsizetype count = 0;
+    for (; end - c >= 4; c += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, c, sizeof word);
+        word ^= pattern;
+        const std::uint64_t nonZero = ((((word & low) + low) | word) & high) >> 15;
+        count += 4 - qsizetype((nonZero * lanes) >> 48);
+    }
+    for (; c != end; ++c)
+        count += *c == character;
+    return count;
+}
+
 // Room for the points of every line: a file's lines end in LF or, failing that, in CR.
 qsizetype числоСтрок(QStringView text) {
-    const qsizetype lf = text.count(u'\n');
-    return (lf > 0 ? lf : text.count(u'\r')) + 1;
+    const qsizetype lf = сколькоРаз(text, u'\n');
+    return (lf > 0 ? lf : сколькоРаз(text, u'\r')) + 1;
 }
 
 } // namespace
@@ -127,7 +160,10 @@ double ЧислоСЗапятой(QStringView f) {
     return ЗначениеЧисла(QStringView(b.data(), b.size()));
 }
 
-std::optional<double> ЧислоЦеликом(QStringView text) {
+namespace {
+
+// The full reading of a field, for what the quick one leaves.
+bool числоПолностью(QStringView text, double& value) {
     QVarLengthArray<char, 64> s;
     for (QChar c : text) {
         const char16_t u = c.unicode();
@@ -140,7 +176,7 @@ std::optional<double> ЧислоЦеликом(QStringView text) {
                    (ЭтоЦифра(c) || u == u'.' || u == u'+' || u == u'-' || u == u'e' || u == u'E')) {
             s.append(char(u));
         } else {
-            return std::nullopt;
+            return false;
         }
     }
     // sign? digits [. digits] (a digit at least), then e sign? digits
@@ -159,20 +195,90 @@ std::optional<double> ЧислоЦеликом(QStringView text) {
         ++i;
         digits += digitsAt(i);
     }
-    if (digits == 0) return std::nullopt;
+    if (digits == 0) return false;
     if (i < n && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-        if (digitsAt(i) == 0) return std::nullopt;
+        if (digitsAt(i) == 0) return false;
     }
-    if (i != n) return std::nullopt;
+    if (i != n) return false;
     // from_chars takes no "+" before the number; the exponent's own sign it reads.
     const char* from = s.data();
     if (s[0] == '+') from = s.data() + mantissa;
     double v = 0.0;
     const auto [end, ec] = std::from_chars(from, s.data() + n, v);
-    if (ec != std::errc() || end != s.data() + n || !std::isfinite(v)) return std::nullopt;
-    return v;
+    if (ec != std::errc() || end != s.data() + n || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+} // namespace
+
+bool ЧислоЦеликом(QStringView text, double& value) {
+    // A sign, up to 15 digits and a point with at most 22 digits after it
+    // are read here: the digits and the power of ten are both exact doubles,
+    // so their quotient is the double nearest to the number, as the full
+    // reading gives it. Anything else (an exponent, more digits) goes there.
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char16_t* const end = text.utf16() + text.size();
+    {
+        // Most fields are a sign, digits and a point with digits, nothing else.
+        const char16_t* c = text.utf16();
+        const bool minus = c != end && *c == u'-';
+        if (c != end && (*c == u'-' || *c == u'+')) ++c;
+        std::uint64_t digits = 0;
+        const char16_t* const whole = c;
+        while (c != end && char16_t(*c - u'0') < 10)
+            digits = digits * 10 + (*c++ - u'0');
+        qsizetype count = c - whole, fraction = 0;
+        if (c != end && (*c == u'.' || *c == u',')) {
+            const char16_t* const part = ++c;
+            while (c != end && char16_t(*c - u'0') < 10)
+                digits = digits * 10 + (*c++ - u'0');
+            fraction = c - part;
+            count += fraction;
+        }
+        if (c == end && count > 0 && count <= 15) {
+            value = double(digits) / powers[fraction];
+            if (minus) value = -value;
+            return true;
+        }
+    }
+    std::uint64_t digits = 0;
+    int significant = 0, fraction = 0;
+    bool point = false, negative = false, sign = false, any = false;
+    for (const char16_t* c = text.utf16(); c != end; ++c) {
+        const char16_t u = *c;
+        if (u >= u'0' && u <= u'9') {
+            if (digits != 0 || u != u'0') ++significant;
+            digits = digits * 10 + (u - u'0');
+            if (significant > 15) return числоПолностью(text, value);
+            fraction += point;
+            any = true;
+        } else if (u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == 0x00A0) {
+            continue;
+        } else if (u == u'.' || u == u',') {
+            if (point) return false; // a second point
+            point = true;
+        } else if ((u == u'-' || u == u'+') && !sign && !any && !point) {
+            sign = true;
+            negative = u == u'-';
+        } else {
+            return числоПолностью(text, value);
+        }
+    }
+    if (!any || fraction > 22) return числоПолностью(text, value);
+    value = double(digits) / powers[fraction];
+    if (negative) value = -value;
+    return true;
+}
+
+std::optional<double> ЧислоЦеликом(QStringView text) {
+    double value = 0;
+    if (!ЧислоЦеликом(text, value)) return std::nullopt;
+    return value;
 }
 
 ТочкиИзФайла ЧитатьТекст(const QString& text) {
@@ -184,15 +290,15 @@ std::optional<double> ЧислоЦеликом(QStringView text) {
     const qsizetype required = std::max({names ? nameColumn : 0, xColumn, yColumn});
 
     ТочкиИзФайла out;
-    out.точки.reserve(size_t(text.count(u'\n') + 1));
+    out.точки.reserve(size_t(сколькоРаз(text, u'\n') + 1));
     int accepted = 0;
     ДляСтрокРазметки(text, p, 0, [&](const Поля& fields) {
         if (fields.size() < 2 || fields.size() < required) {
             ++out.пропущено;
             return;
         }
-        const std::optional<double> x = координата(fields, xColumn), y = координата(fields, yColumn);
-        if (!x || !y) {
+        double x, y;
+        if (!координата(fields, xColumn, x) || !координата(fields, yColumn, y)) {
             ++out.пропущено;
             return;
         }
@@ -206,8 +312,8 @@ std::optional<double> ЧислоЦеликом(QStringView text) {
         } else {
             t.Имя = QString::number(accepted);
         }
-        t.X = *x;
-        t.Y = *y;
+        t.X = x;
+        t.Y = y;
     });
     return out;
 }
@@ -234,14 +340,14 @@ std::optional<double> ЧислоЦеликом(QStringView text) {
         if (пустаяСтрока(line, separator)) return;
         разделить(line, separator, false, fields);
         // The field separator is never a comma, so a comma in a number is its decimal point.
-        const std::optional<double> x = координата(fields, 1), y = координата(fields, 2);
-        if (!x || !y) {
+        double x, y;
+        if (!координата(fields, 1, x) || !координата(fields, 2, y)) {
             ++out.пропущено;
             return;
         }
         ТочкаИмпорта& t = out.точки.emplace_back();
-        t.X = *x;
-        t.Y = *y;
+        t.X = x;
+        t.Y = y;
     });
     return out;
 }
@@ -254,19 +360,17 @@ std::optional<double> ЧислоЦеликом(QStringView text) {
         line = безПробеловПоКраям(line);
         if (пустаяСтрока(line, u' ')) return;
         разделить(line, u' ', true, fields);
-        const std::optional<double> x =
-            fields.size() < fieldsNeeded ? std::nullopt : координата(fields, nameField + 2);
-        const std::optional<double> y =
-            fields.size() < fieldsNeeded ? std::nullopt : координата(fields, nameField + 3);
-        if (!x || !y) {
+        double x, y;
+        if (fields.size() < fieldsNeeded || !координата(fields, nameField + 2, x) ||
+            !координата(fields, nameField + 3, y)) {
             ++out.пропущено;
             return;
         }
         ТочкаИмпорта& t = out.точки.emplace_back();
         t.Имя = fields[nameField].toString();
         t.Имя.replace(u',', u'.');
-        t.X = *x;
-        t.Y = *y;
+        t.X = x;
+        t.Y = y;
     });
     return out;
 }

@@ -6,9 +6,12 @@
 #include "import/coordinates/ImportParameters.h"
 
 #include <QLocale>
+#include <charconv>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -160,6 +163,101 @@ TEST(WholeNumbers, OnlyANumberAndNothingElse) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ЧислоЦеликом(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+// Every layout of a line in one table: separators, the two blank boxes,
+// quotes and blanks around names, CRs, short lines, lines with a number that
+// does not stand alone, and what is counted as skipped.
+TEST_F(TextReader, LinesUnderEveryLayout) {
+    struct Case {
+        const char* what;
+        QChar separator;
+        bool names, many, leading;
+        int name, x, y;
+        QString text;
+        std::vector<Pt> points;
+        int skipped;
+    } cases[] = {
+        // clang-format off
+        {"tabs", u'\t', true, true, true, 1, 2, 3, "a\t1\t2\r\n\tb\t3\t4\r\n", {{"a", 1, 2}}, 1},
+        {"tab runs not made one", u'\t', true, true, true, 1, 2, 3, "a\t\t1\t2\n", {}, 1},
+        {"tab with spaces in numbers", u'\t', false, true, true, 0, 1, 2, " 1 000,5\t2 000\t\n", {{"1", 1000.5, 2000}}, 0},
+        {"name and fields beyond", u';', true, true, true, 4, 1, 2, "1;2;3;н 4 ;5\n1;2;3\n", {{"н 4", 1, 2}}, 1},
+        {"name with runs and quotes", u' ', true, true, true, 3, 1, 2, "1 2 \"a\" x\n", {{"a", 1, 2}}, 0},
+        {"name runs kept without the box", u';', true, false, false, 1, 2, 3, "\"a  b\";1;2\n", {{"a  b", 1, 2}}, 0},
+        {"name runs made one", u';', true, true, false, 1, 2, 3, "  a   b  ;1;2\n", {{"a b", 1, 2}}, 0},
+        {"name of one quote", u';', true, true, true, 1, 2, 3, "\";1;2\n\"\"\";3;4\n", {{"\"", 1, 2}, {"\"", 3, 4}}, 0},
+        {"lone CRs join lines", u' ', true, true, true, 1, 2, 3, "1 2 3\r4 5 6\nx y\n7 8 9\r\r\n", {{"1", 2, 34}, {"7", 8, 9}}, 1},
+        {"CR at the line start", u' ', true, true, true, 1, 2, 3, "\r1 2 3\n", {{"1", 2, 3}}, 0},
+        {"trailing separators", u' ', true, true, true, 1, 2, 3, "1 2 3   \n4 5 6 7\n", {{"1", 2, 3}, {"4", 5, 6}}, 0},
+        {"blank lines", u';', false, true, true, 0, 1, 2, "\n \n;;\n\t\n \t; \n1;2", {{"1", 1, 2}}, 0},
+        {"numbers that do not stand alone", u';', false, true, true, 0, 1, 2,
+         "1;2x\n1,2.3;4\n1;--2\n1;2e\n1;.\n1;\n;2\n+1;-2\n1e2;2D1\n", {{"1", 1, -2}, {"2", 100, 20}}, 7},
+        {"one field", u';', false, true, true, 0, 1, 2, "5\n", {}, 1},
+        {"same column for X and Y", u';', true, true, true, 1, 2, 2, "a;7\n", {{"a", 7, 7}}, 0},
+        {"no last line end", u' ', true, true, true, 1, 2, 3, "1 2 3", {{"1", 2, 3}}, 0},
+        {"no-break space is no separator", u' ', true, true, true, 1, 2, 3, "1 2\u00A0000 3\n", {{"1", 2000, 3}}, 0},
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        set(c.separator, c.names, c.many, c.leading, c.name, c.x, c.y);
+        const ТочкиИзФайла r = ЧитатьТекст(c.text);
+        EXPECT_EQ(pts(r), c.points) << c.what;
+        EXPECT_EQ(r.пропущено, c.skipped) << c.what;
+        EXPECT_TRUE(r.сообщение.isEmpty()) << c.what;
+        EXPECT_FALSE(r.отказ) << c.what;
+    }
+}
+
+// A number is read into the double nearest to it, as the C++ library reads
+// it, wherever a quick conversion of short numbers gives way to the full one:
+// past 2^53 in the digits and past 10^22 in the scale.
+TEST(WholeNumbers, TheNearestDouble) {
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"0.1", 0.1},
+        {"0,3", 0.3},
+        {"6170000.51", 6170000.51},
+        {"-2250000,07", -2250000.07},
+        {"9007199254740991", 9007199254740991.0},
+        {"9007199254740993", 9007199254740993.0},
+        {"9007199254740995", 9007199254740995.0},
+        {"900719925474099.35", 900719925474099.35},
+        {"0.0000000000000000000001", 1e-22},
+        {"0.00000000000000000000001", 1e-23},
+        {"1.0000000000000000000001", 1.0000000000000000000001},
+        {"123456789012345678901234567890", 123456789012345678901234567890.0},
+        {"0000000000000000000000000012.5", 12.5},
+        {"12.50000000000000000000000000", 12.5},
+        {"-0", -0.0},
+        {"1e22", 1e22},
+        {"1e23", 1e23},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"4.9e-324", 4.9e-324},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ЧислоЦеликом(QString::fromUtf8(c.text)), c.value) << c.text;
+
+    // Numbers of random digits on both sides of the point, against the library.
+    std::mt19937_64 random(58);
+    for (int i = 0; i < 20000; ++i) {
+        std::string s = random() % 2 ? "-" : "";
+        for (int d = int(random() % 20); d > 0; --d)
+            s += char('0' + random() % 10);
+        const int fraction = int(random() % 26);
+        if (fraction > 0 || s.empty() || s == "-") s += '.';
+        for (int d = fraction; d > 0; --d)
+            s += char('0' + random() % 10);
+        if (s.back() == '.') s += '0';
+        const char* from = s.c_str();
+        double expected = 0;
+        std::from_chars(from, from + s.size(), expected);
+        QString text = QString::fromLatin1(s);
+        if (i % 2) text.replace(u'.', u',');
+        EXPECT_EQ(ЧислоЦеликом(text), expected) << s;
+    }
 }
 
 TEST(ReaderChoice, ByLastFourCharactersAndEntry) {

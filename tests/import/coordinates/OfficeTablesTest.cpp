@@ -28,6 +28,13 @@ void writePackage(const QString& path, const std::vector<std::pair<const char*, 
     ASSERT_EQ(zip_close(z), 0);
 }
 
+QStringList texts(const QList<QStringView>& row) {
+    QStringList out;
+    for (QStringView cell : row)
+        out << cell.toString();
+    return out;
+}
+
 const QByteArray odfOpen =
     R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body>)";
 
@@ -46,12 +53,12 @@ TEST(OfficeTables, EachOpenFormat) {
           R"(<worksheet><sheetData><row r="4"><c r="A4" t="s"><v>0</v></c><c r="B4"><v>100.5</v></c><c r="C4" t="inlineStr"><is><t>200</t></is></c></row><row r="5"><c r="A5" t="s"><v>1</v></c><c r="AB5"><v>7</v></c></row></sheetData></worksheet>)"}});
     ТаблицаОфиса x = ОткрытьТаблицуОфиса(dir + "/k.xlsx");
     ASSERT_TRUE(x.открыта()) << x.описание.toStdString();
-    EXPECT_EQ(x.ячейка(4, 1), "н1");
-    EXPECT_EQ(x.ячейка(4, 2), "100.5");
-    EXPECT_EQ(x.ячейка(4, 3), "200");
-    EXPECT_EQ(x.ячейка(5, 1), "н2");
-    EXPECT_EQ(x.ячейка(5, НомерСтолбцаПоБуквам("ab")), "7");
-    EXPECT_EQ(x.ячейка(1, 1), ""); // the other sheet
+    EXPECT_EQ(x.ячейка(4, 1).toString(), "н1");
+    EXPECT_EQ(x.ячейка(4, 2).toString(), "100.5");
+    EXPECT_EQ(x.ячейка(4, 3).toString(), "200");
+    EXPECT_EQ(x.ячейка(5, 1).toString(), "н2");
+    EXPECT_EQ(x.ячейка(5, НомерСтолбцаПоБуквам("ab")).toString(), "7");
+    EXPECT_EQ(x.ячейка(1, 1).toString(), ""); // the other sheet
 
     writePackage(
         dir + "/d.docx",
@@ -61,7 +68,7 @@ TEST(OfficeTables, EachOpenFormat) {
     ASSERT_TRUE(d.открыта());
     EXPECT_TRUE(d.естьТаблица);
     EXPECT_EQ(d.строки.size(), 3u);
-    EXPECT_EQ(d.ячейка(2, 2), "5.25");
+    EXPECT_EQ(d.ячейка(2, 2).toString(), "5.25");
 
     writePackage(
         dir + "/s.ods",
@@ -71,9 +78,9 @@ TEST(OfficeTables, EachOpenFormat) {
     ТаблицаОфиса s = ОткрытьТаблицуОфиса(dir + "/s.ods");
     ASSERT_TRUE(s.открыта());
     EXPECT_EQ(s.строки.size(), 3u);
-    EXPECT_EQ(s.ячейка(3, 1), "7");
-    EXPECT_EQ(s.ячейка(3, 2), "7");
-    EXPECT_EQ(s.ячейка(3, 4), "а  б");
+    EXPECT_EQ(s.ячейка(3, 1).toString(), "7");
+    EXPECT_EQ(s.ячейка(3, 2).toString(), "7");
+    EXPECT_EQ(s.ячейка(3, 4).toString(), "а  б");
 
     writePackage(
         dir + "/t.odt",
@@ -82,14 +89,94 @@ TEST(OfficeTables, EachOpenFormat) {
               R"(<office:text><text:p>нет</text:p><table:table><table:table-header-rows><table:table-row><table:table-cell><text:p>Имя</text:p></table:table-cell></table:table-row></table:table-header-rows><table:table-row><table:table-cell><text:p>н3</text:p><text:p>второй</text:p></table:table-cell></table:table-row></table:table></office:text></office:body></office:document-content>)"}});
     ТаблицаОфиса t = ОткрытьТаблицуОфиса(dir + "/t.odt");
     ASSERT_TRUE(t.открыта());
-    EXPECT_EQ(t.ячейка(1, 1), "Имя");
-    EXPECT_EQ(t.ячейка(2, 1), "н3второй");
+    EXPECT_EQ(t.ячейка(1, 1).toString(), "Имя");
+    EXPECT_EQ(t.ячейка(2, 1).toString(), "н3второй");
 
     writePackage(dir + "/empty.odt",
                  {{"content.xml", odfOpen + "<office:text/></office:body></office:document-content>"}});
     ТаблицаОфиса e = ОткрытьТаблицуОфиса(dir + "/empty.odt");
     EXPECT_TRUE(e.открыта());
     EXPECT_FALSE(e.естьТаблица);
+}
+
+// A sheet's cells go where their references put them, whatever order and
+// gaps the file has; a cell without a reference follows the one before it.
+TEST(OfficeTables, SheetCellsWhereTheirReferencesPutThem) {
+    const QString dir = testsupport::freshDir("office-cells");
+    writePackage(
+        dir + "/c.xlsx",
+        {{"xl/workbook.xml", "<workbook/>"},
+         {"xl/sharedStrings.xml", "<sst><si><t>н1</t></si><si><t>a\r\nb</t></si><si><t/></si><si><r><t>x</"
+                                  "t></r><r><t>y</t></r></si></sst>"},
+         {"xl/worksheets/sheet1.xml",
+          R"(<worksheet><sheetData>)"
+          R"(<row r="2"><c r="C2" t="s"><v>0</v></c><c r="A2"><v>1,5</v></c><c><v>next</v></c><c r="E3" t="s"><v>1</v></c></row>)"
+          R"(<row><c t="s"><v>1</v></c><c t="s"><v>7</v></c><c t="s"><v>-1</v></c><c t="s"><v>x</v></c><c t="s"><v>2</v></c><c t="s"><v>3</v></c></row>)"
+          R"(<row r="1"><c r="B1" t="inlineStr"><is><r><t>in</t></r><r><t>line</t></r></is></c><c r="B1" t="str"><v>again</v></c></row>)"
+          R"(<row r="5"><c r="a5"><v>1</v></c><c r="A0"><v>2</v></c><c r="ZZ5" t="b"><v>1</v></c><c r="AAA5"><v>3</v></c><c r="D5" t="e"><v>#N/A</v></c><c r="F5"><v/></c><c r="G5" t="n"><v> 7 </v></c></row>)"
+          R"(<row r="0"><c><v>zero</v></c></row>)"
+          R"(<row r="65537"><c><v>far</v></c></row>)"
+          R"(<row r="65536"><c r="B65536"><v>last</v></c></row>)"
+          R"(<row r="4"><c r="B4"><v>4</v></c></row>)"
+          R"(</sheetData></worksheet>)"}});
+    const ТаблицаОфиса t = ОткрытьТаблицуОфиса(dir + "/c.xlsx");
+    ASSERT_TRUE(t.открыта()) << t.описание.toStdString();
+    std::vector<QStringList> expected(65536);
+    expected[0] = {"", "again"};
+    expected[1] = {"1,5", "next", "н1"};
+    expected[2] = {"ab", "", "", "н1", "ab", "xy"}; // "x" reads as string 0
+    expected[3] = {"", "4"};
+    expected[4] = QStringList(702);
+    expected[4][701] = "1";
+    expected[4][3] = "#N/A";
+    expected[4][6] = " 7 ";
+    expected[65535] = {"", "last"};
+    EXPECT_EQ(t.строки.size(), expected.size());
+    for (size_t r = 0; r < std::min(t.строки.size(), expected.size()); ++r)
+        EXPECT_EQ(texts(t.строки[r]), expected[r]) << r + 1;
+}
+
+// A cell's text reads as the UTF-8 of the file reads, whatever its letters:
+// two-, three- and four-byte ones, a byte-order mark before it, a lone
+// surrogate written as a character reference, and line breaks dropped.
+TEST(OfficeTables, CellTextsOfEveryKindOfLetter) {
+    const QString dir = testsupport::freshDir("office-letters");
+    writePackage(
+        dir + "/l.xlsx",
+        {{"xl/workbook.xml", "<workbook/>"},
+         {"xl/sharedStrings.xml", "<sst><si><t>é€\xF0\x9D\x84\x9E</t></si><si><t>\xEF\xBB\xBFн1</t></si>"
+                                  "<si><t>a&#xD800;b</t></si><si><t>ж&#13;&#10;з</t></si></sst>"},
+         {"xl/worksheets/sheet1.xml",
+          R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>)"
+          R"(<c r="C1" t="s"><v>2</v></c><c r="D1" t="s"><v>3</v></c><c r="E1"><v>1&#10;2</v></c>)"
+          R"(<c r="F1"><v>5,5é</v></c><c r="G1"><v>&#xFEFF;7</v></c></row></sheetData></worksheet>)"}});
+    writePackage(
+        dir + "/l.ods",
+        {{"content.xml",
+          odfOpen +
+              R"(<office:spreadsheet><table:table table:name="a"><table:table-row>)"
+              R"(<table:table-cell><text:p>é€)"
+              "\xF0\x9D\x84\x9E"
+              R"(</text:p></table:table-cell><table:table-cell><text:p>&#xFEFF;н1</text:p></table:table-cell>)"
+              R"(<table:table-cell><text:p>a&#xD800;b</text:p></table:table-cell><table:table-cell><text:p>ж&#13;&#10;з</text:p></table:table-cell>)"
+              R"(</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>)"}});
+    const QStringList expected = {QString::fromUtf8("é€\xF0\x9D\x84\x9E"),
+                                  QString::fromUtf8("\xEF\xBB\xBFн1"),
+                                  QString::fromUtf8("a\xED\xA0\x80"
+                                                    "b"),
+                                  "жз",
+                                  "12",
+                                  "5,5é",
+                                  QString::fromUtf8("\xEF\xBB\xBF"
+                                                    "7")};
+    for (const char* file : {"l.xlsx", "l.ods"}) {
+        const ТаблицаОфиса t = ОткрытьТаблицуОфиса(dir + "/" + file);
+        ASSERT_TRUE(t.открыта()) << file << t.описание.toStdString();
+        ASSERT_EQ(t.строки.size(), 1u) << file;
+        const QStringList row = texts(t.строки[0]);
+        EXPECT_EQ(row, expected.mid(0, row.size())) << file;
+        EXPECT_EQ(row.size(), file == std::string("l.xlsx") ? 7 : 4);
+    }
 }
 
 TEST(OfficeTables, RepeatedCellsAreCountedNotCopied) {
@@ -104,7 +191,7 @@ TEST(OfficeTables, RepeatedCellsAreCountedNotCopied) {
     const ТаблицаОфиса all = ОткрытьТаблицуОфиса(dir + "/all.ods");
     ASSERT_TRUE(all.открыта()) << all.описание.toStdString();
     EXPECT_EQ(all.строки.size(), 5600u);
-    EXPECT_EQ(all.ячейка(5600, 702), "x");
+    EXPECT_EQ(all.ячейка(5600, 702).toString(), "x");
 }
 
 // Files of a few hundred bytes whose repetitions ask gigabytes: the counts are
@@ -194,9 +281,9 @@ TEST(OfficeTables, ACellOfSeveralParagraphsIsOneLine) {
         writePackage(dir + "/" + c.file, c.parts);
         const ТаблицаОфиса t = ОткрытьТаблицуОфиса(dir + "/" + c.file);
         ASSERT_TRUE(t.открыта()) << c.file << t.описание.toStdString();
-        EXPECT_EQ(t.ячейка(1, 1), "12а") << c.file;
-        EXPECT_EQ(t.ячейка(1, 2), "10") << c.file;
-        EXPECT_EQ(t.ячейка(1, 3), "20") << c.file;
+        EXPECT_EQ(t.ячейка(1, 1).toString(), "12а") << c.file;
+        EXPECT_EQ(t.ячейка(1, 2).toString(), "10") << c.file;
+        EXPECT_EQ(t.ячейка(1, 3).toString(), "20") << c.file;
         ПараметрыExcel options;
         options.Столбцы = {2, 3, 1};
         options.Буквы = {"B", "C", "A"};
@@ -286,7 +373,7 @@ TEST(OfficeTables, ADocGoesThroughTheConverter) {
                   R"(<office:text><table:table><table:table-row><table:table-cell><text:p>1</text:p></table:table-cell></table:table-row></table:table></office:text></office:body></office:document-content>)"}});
         return office::ИтогПреобразования{out + "/old.odt", 0, {}};
     };
-    EXPECT_EQ(ОткрытьТаблицуОфиса(dir + "/old.doc").ячейка(1, 1), "1");
+    EXPECT_EQ(ОткрытьТаблицуОфиса(dir + "/old.doc").ячейка(1, 1).toString(), "1");
     office::преобразователь() = [](const QString&, const QString&, const QString&) {
         return office::ИтогПреобразования{{}, office::ОшибкаНетLibreOffice, "нет"};
     };
@@ -301,10 +388,10 @@ TEST(OfficeTables, AnXlsWorkbook) {
     const ТаблицаОфиса t = ОткрытьТаблицуОфиса(QStringLiteral(ZVT_FIXTURES "/import/coordinates/points.xls"));
     ASSERT_TRUE(t.открыта()) << t.описание.toStdString();
     EXPECT_EQ(t.строки.size(), 6u);
-    EXPECT_EQ(t.ячейка(3, 1), "Точка");
-    EXPECT_EQ(t.ячейка(4, 1), "1");
-    EXPECT_EQ(t.ячейка(4, 2), "6170000.1");
-    EXPECT_EQ(t.ячейка(6, 3), "2250010.2");
+    EXPECT_EQ(t.ячейка(3, 1).toString(), "Точка");
+    EXPECT_EQ(t.ячейка(4, 1).toString(), "1");
+    EXPECT_EQ(t.ячейка(4, 2).toString(), "6170000.1");
+    EXPECT_EQ(t.ячейка(6, 3).toString(), "2250010.2");
 }
 
 } // namespace

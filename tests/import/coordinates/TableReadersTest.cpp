@@ -41,9 +41,12 @@ TEST(ObjectFile, ChecksAndPlots) {
     EXPECT_EQ(pts(ТочкиУчастка(f.строки, 3)), (std::vector<Pt>{{"a,b", 1, 2}}));
 }
 
-ТаблицаОфиса table(std::vector<QStringList> rows) {
+ТаблицаОфиса table(const std::vector<QStringList>& rows) {
     ТаблицаОфиса t;
-    t.строки = std::move(rows);
+    t.строки.resize(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (qsizetype c = 0; c < rows[r].size(); ++c)
+            t.поставить(int(r), int(c), t.сохранить(rows[r][c]));
     t.естьТаблица = true;
     return t;
 }
