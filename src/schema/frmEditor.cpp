@@ -256,7 +256,8 @@ bool frmEditor::readFile(const QString& path) {
         filling_ = false;
         sEncode = utf8;
         txt.clear();
-        kindCache_ = {path, fi.size(), fi.lastModified(), kind.kind};
+        // Under the path the caption asks with, however the file was named.
+        kindCache_ = {fi.absoluteFilePath(), fi.size(), fi.lastModified(), kind.kind};
         sLog = !kind.xml;
         ShowButtons(kind.xml);
         sd = fi.absolutePath();

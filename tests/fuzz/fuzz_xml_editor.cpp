@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (broken.size() != shown.size() + qsizetype(breaks.size())) __builtin_trap();
     for (const qsizetype at : breaks)
         if (at < 0 || at >= broken.size() || broken[at] != '\n') __builtin_trap();
-    for (const QString& other : {d.text.left(d.text.size() / 2), d.text + u"\r\n"})
+    for (const QString& other : {d.text.left(d.text.size() / 2), d.text + QStringLiteral("\r\n")})
         if (editortext::sameText(QStringView(d.text), QStringView(other)) !=
             editortext::sameText(QByteArrayView(d.text.toUtf8()), QByteArrayView(other.toUtf8())))
             __builtin_trap();
