@@ -8,6 +8,7 @@
 #include "platform/FileSystem.h"
 #include "platform/FirstPaint.h"
 #include "platform/FontConfig.h"
+#include "platform/LazyIcons.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -75,6 +76,7 @@ void задатьГлавноеОкно(MainWindowFactory factory) {
 void Main(const QString& documentToOpen, bool showSplash) {
     try {
         понизитьПулДоПокраски();
+        отложитьКартинкиСтиля();
         (void)ФайловаяСистема();
         if (showSplash) {
             // The splash stands while the main window is built; it closes

@@ -1,6 +1,7 @@
 #include "platform/OutsideFile.h"
 
 #include "platform/Cp1251.h"
+#include "platform/LargePages.h"
 
 #include <QFile>
 #include <algorithm>
@@ -83,6 +84,7 @@ QString неПрочитан(const QString& path, int errorNumber) {
     try {
         // A regular file is read in one piece of its size; a device or a pipe in pieces.
         out.байты.resize(std::max<qint64>(out.размер, std::min<qint64>(limit, 1 << 20)) + 1);
+        largepages::prefer(out.байты.data(), size_t(out.байты.size()));
         qint64 have = 0;
         for (;;) {
             if (have == out.байты.size()) {

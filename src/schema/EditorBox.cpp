@@ -23,11 +23,15 @@ EditorBox::EditorBox(QWidget* parent) : QsciScintilla(parent) {
     // Plain text: no styling pass over the document before the part shown.
     SendScintilla(SCI_SETLEXER, SCLEX_NULL);
     SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
+    // The notice before a change, where the text laid in is still whole.
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SendScintilla(SCI_GETMODEVENTMASK)) |
+                                           SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type) { beforeChange(type); });
 }
 
 void EditorBox::setDocument(const QByteArray& utf8) {
-    std::vector<qsizetype> breaks;
-    const QByteArray shown = editortext::withDisplayBreaks(utf8, editortext::kDisplayLineLimit, breaks);
+    // The display breaks go in as the text is laid in, not into a copy of it.
+    const std::vector<qsizetype> places = editortext::displayBreakPlaces(utf8, editortext::kDisplayLineLimit);
     // New lines end as the document's own do.
     const qsizetype lf = utf8.indexOf('\n');
     SendScintilla(SCI_SETEOLMODE, lf < 0 || (lf > 0 && utf8[lf - 1] == '\r') ? SC_EOL_CRLF : SC_EOL_LF);
@@ -39,17 +43,43 @@ void EditorBox::setDocument(const QByteArray& utf8) {
     // By length: a NUL byte in the file must not end the text.
     SendScintilla(SCI_CLEARALL);
     // Room for the whole text at once rather than a buffer grown and moved as it fills.
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(shown.size()) + 1);
-    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(shown.size()), shown.constData());
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + qsizetype(places.size())) + 1);
+    const auto append = [this](const char* from, qsizetype length) {
+        if (length > 0) SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(length), from);
+    };
     SendScintilla(SCI_SETINDICATORCURRENT, kBreakIndicator);
     SendScintilla(SCI_SETINDICATORVALUE, 1);
-    for (qsizetype at : breaks)
-        SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(at), 1L);
+    qsizetype copied = 0;
+    for (qsizetype at : places) {
+        append(utf8.constData() + copied, at - copied);
+        const qsizetype shownAt = SendScintilla(SCI_GETLENGTH);
+        append("\n", 1);
+        SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(shownAt), 1L);
+        copied = at;
+    }
+    append(utf8.constData() + copied, utf8.size() - copied);
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(events));
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0UL);
+    takeAsLoaded();
+}
+
+void EditorBox::takeAsLoaded() {
+    unchanged_ = true;
+    loaded_ = QByteArray();
+}
+
+void EditorBox::beforeChange(int type) {
+    if (!unchanged_ || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
+    loaded_ = documentBytes();
+    unchanged_ = false;
+}
+
+bool EditorBox::differsFromLoaded() const {
+    if (unchanged_) return false;
+    return !editortext::sameText(QByteArrayView(documentBytes()), QByteArrayView(loaded_));
 }
 
 QByteArray EditorBox::documentBytes() const {

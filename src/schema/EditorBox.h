@@ -24,6 +24,12 @@ class EditorBox : public QsciScintilla {
     // Display breaks currently in the shown text.
     qsizetype displayBreaks() const;
 
+    // Whether the text differs from the one last laid in (or taken as laid
+    // in), by the change mark's rule (editortext::sameText).
+    bool differsFromLoaded() const;
+    // The text as it stands becomes the one compared with (after a save).
+    void takeAsLoaded();
+
     // Positions in UTF-16 units of the shown text.
     qsizetype selectionStartChar() const;
     qsizetype selectionEndChar() const;
@@ -33,6 +39,13 @@ class EditorBox : public QsciScintilla {
     int lineOfSelectionEnd() const;
 
   private:
+    // The text laid in is copied only when its first change is about to be
+    // made: until then the document is that text, and a large file is not
+    // held twice for a comparison that may never come.
+    void beforeChange(int type);
+    bool unchanged_ = true;
+    QByteArray loaded_;
+
     qsizetype bytePosOfChar(qsizetype charPos) const;
     qsizetype charPosOfByte(qsizetype bytePos) const;
 };

@@ -26,17 +26,18 @@ bool containsUtf8Label(QByteArrayView bytes) {
 
 } // namespace
 
+bool isUtf8(QByteArrayView bytes) {
+    return containsUtf8Label(bytes) && bytes.isValidUtf8();
+}
+
 Decoded decode(QByteArrayView bytes) {
     Decoded d;
-    if (containsUtf8Label(bytes)) {
+    if (isUtf8(bytes)) {
         QStringDecoder utf8(QStringDecoder::Utf8,
                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        QString text = utf8.decode(bytes);
-        if (!utf8.hasError()) {
-            d.text = std::move(text);
-            d.utf8 = true;
-            return d;
-        }
+        d.text = utf8.decode(bytes);
+        d.utf8 = true;
+        return d;
     }
     d.text = cp1251::decode(bytes);
     return d;
@@ -56,19 +57,16 @@ std::optional<QByteArray> encode(const QString& text, bool utf8, QString* error)
     return bytes;
 }
 
-QByteArray withDisplayBreaks(const QByteArray& utf8, qsizetype limit, std::vector<qsizetype>& breaks) {
-    breaks.clear();
+std::vector<qsizetype> displayBreakPlaces(QByteArrayView utf8, qsizetype limit) {
+    std::vector<qsizetype> places;
     const char* data = utf8.data();
     const qsizetype n = utf8.size();
-    QByteArray out;
-    qsizetype lineStart = 0; // in the input
-    qsizetype copied = 0;
     qsizetype i = 0;
     while (i < n) {
         const void* nl = std::memchr(data + i, '\n', size_t(n - i));
         const qsizetype lineEnd = nl ? static_cast<const char*>(nl) - data : n;
         // Break this line after "><" each time it has run past the limit.
-        qsizetype from = lineStart + limit;
+        qsizetype from = i + limit;
         while (from < lineEnd) {
             const char* hit = nullptr;
             for (const char* p = data + from; p + 1 < data + lineEnd; ++p) {
@@ -81,18 +79,27 @@ QByteArray withDisplayBreaks(const QByteArray& utf8, qsizetype limit, std::vecto
             }
             if (!hit) break;
             const qsizetype at = hit - data + 1;
-            if (out.isEmpty()) out.reserve(n + n / limit + 16);
-            out.append(data + copied, at - copied);
-            breaks.push_back(out.size());
-            out.append('\n');
-            copied = at;
+            places.push_back(at);
             from = at + limit;
         }
         i = lineEnd + 1;
-        lineStart = i;
     }
+    return places;
+}
+
+QByteArray withDisplayBreaks(const QByteArray& utf8, qsizetype limit, std::vector<qsizetype>& breaks) {
+    breaks = displayBreakPlaces(utf8, limit);
     if (breaks.empty()) return utf8;
-    out.append(data + copied, n - copied);
+    QByteArray out;
+    out.reserve(utf8.size() + qsizetype(breaks.size()));
+    qsizetype copied = 0;
+    for (qsizetype& at : breaks) {
+        out.append(utf8.constData() + copied, at - copied);
+        copied = at;
+        at = out.size();
+        out.append('\n');
+    }
+    out.append(utf8.constData() + copied, utf8.size() - copied);
     return out;
 }
 
@@ -110,6 +117,28 @@ QStringView withoutTrailingBreaks(QStringView text) {
 
 bool sameText(QStringView shown, QStringView reference) {
     return withoutTrailingBreaks(shown) == withoutTrailingBreaks(reference);
+}
+
+namespace {
+// More than two characters: a UTF-8 character takes at most four bytes.
+bool moreThanTwoCharacters(QByteArrayView utf8) {
+    return utf8.size() > 8 || QString::fromUtf8(utf8).size() > 2;
+}
+} // namespace
+
+bool sameText(QByteArrayView shown, QByteArrayView reference) {
+    const auto trimmed = [](QByteArrayView text) {
+        do {
+            if (text.endsWith("\r\n"))
+                text.chop(2);
+            else if (text.endsWith('\n'))
+                text.chop(1);
+            else
+                break;
+        } while (moreThanTwoCharacters(text));
+        return text;
+    };
+    return trimmed(shown) == trimmed(reference);
 }
 
 int countSubStrings(QStringView text, QStringView sub, int start) {

@@ -16,6 +16,8 @@ struct Decoded {
 // UTF-8 when "utf-8" occurs in the bytes in any letter case and the bytes are
 // valid UTF-8; Windows-1251 otherwise. A byte order mark stays in the text.
 Decoded decode(QByteArrayView bytes);
+// What decode() tells of the encoding, without building the text.
+bool isUtf8(QByteArrayView bytes);
 
 // The bytes a save writes: UTF-8 as it stands, or Windows-1251; none when the
 // text holds a character Windows-1251 cannot hold (*error then says so).
@@ -26,6 +28,8 @@ std::optional<QByteArray> encode(const QString& text, bool utf8, QString* error 
 // positions of the inserted breaks (in the result) go to `breaks`.
 // Without a break to insert the result shares the bytes given, no copy made.
 QByteArray withDisplayBreaks(const QByteArray& utf8, qsizetype limit, std::vector<qsizetype>& breaks);
+// The same breaks as places in the bytes given: a break goes before each.
+std::vector<qsizetype> displayBreakPlaces(QByteArrayView utf8, qsizetype limit);
 constexpr qsizetype kDisplayLineLimit = 4000;
 
 // The text without the line breaks at its end, dropped one at a time while
@@ -33,6 +37,8 @@ constexpr qsizetype kDisplayLineLimit = 4000;
 // at the end).
 QStringView withoutTrailingBreaks(QStringView text);
 bool sameText(QStringView shown, QStringView reference);
+// The same comparison of two UTF-8 texts, without decoding them.
+bool sameText(QByteArrayView shown, QByteArrayView reference);
 
 // Non-overlapping occurrences of `sub` in `text` from the 1-based `start` on.
 int countSubStrings(QStringView text, QStringView sub, int start);

@@ -1,27 +1,49 @@
 #include "schema/XmlKind.h"
 
 #include "core/XmlFragment.h"
+#include "platform/LargePages.h"
 
 #include <QFile>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <pugixml.hpp>
 
 namespace {
 
 constexpr const char* kInspection201 = "urn://x-artefacts-rosreestr-ru/incoming/inspection/2.0.1";
 
+// The tree of a large document is built in a region of its own, given back
+// whole when the kind is told: its nodes take fresh memory in large pages, and
+// none is freed one by one. Every other tree of the library is in the heap.
+thread_local largepages::Region* t_region = nullptr;
+
+void* allocateNode(size_t size) {
+    if (t_region)
+        if (void* p = t_region->take(size)) return p;
+    return std::malloc(size);
+}
+
+void freeNode(void* p) {
+    if (t_region && t_region->holds(p)) return;
+    std::free(p);
+}
+
+// Set before main(), while no tree exists and no other thread runs.
+[[maybe_unused]] const bool g_allocationSet = [] {
+    pugi::set_memory_management_functions(allocateNode, freeNode);
+    return true;
+}();
+
+// Below this the heap serves as well.
+constexpr qsizetype kRegionFrom = qsizetype(4) << 20;
+
 bool named(const pugi::xml_node& n, const char* name) {
     return n && std::strcmp(n.name(), name) == 0;
 }
 
-} // namespace
-
-XmlKind XmlKind::ofBytes(QByteArrayView bytes) {
+XmlKind kindOf(const pugi::xml_document& doc, const pugi::xml_parse_result& parsed) {
     XmlKind r;
-    if (bytes.isEmpty()) return r;
-    pugi::xml_document doc;
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer(bytes.data(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_auto);
     if (!parsed || !doc.document_element()) return r;
     r.xml = true;
 
@@ -78,8 +100,33 @@ XmlKind XmlKind::ofBytes(QByteArrayView bytes) {
     return r;
 }
 
+} // namespace
+
+XmlKind XmlKind::ofBytes(QByteArrayView bytes) {
+    if (bytes.isEmpty()) return {};
+    pugi::xml_document doc;
+    return kindOf(
+        doc, doc.load_buffer(bytes.data(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_auto));
+}
+
+XmlKind XmlKind::ofBytesInPlace(QByteArray& bytes) {
+    if (bytes.isEmpty()) return {};
+    char* data = bytes.data();
+    std::optional<largepages::Region> region;
+    // A tree takes a few times the bytes of its text; past the region, the heap.
+    if (bytes.size() >= kRegionFrom) region.emplace(size_t(bytes.size()) * 4);
+    struct Use {
+        explicit Use(largepages::Region* r) { t_region = r; }
+        ~Use() { t_region = nullptr; }
+    } use(region ? &*region : nullptr);
+    pugi::xml_document doc;
+    return kindOf(
+        doc, doc.load_buffer_inplace(data, size_t(bytes.size()), pugi::parse_default, pugi::encoding_auto));
+}
+
 XmlKind XmlKind::ofFile(const QString& path) {
     QFile f(path);
     if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return {};
-    return ofBytes(f.readAll());
+    QByteArray bytes = f.readAll();
+    return ofBytesInPlace(bytes);
 }

@@ -3,6 +3,7 @@
 // inspection act or technical plan, told by its characteristic elements.
 // Element names match as written: a bare name matches an element written
 // without a prefix, whatever default namespace is in force.
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -12,6 +13,9 @@ struct XmlKind {
 
     // One parse of the bytes.
     static XmlKind ofBytes(QByteArrayView bytes);
+    // The same parse in the bytes' own memory, which it overwrites: no copy of
+    // a large file beside its tree.
+    static XmlKind ofBytesInPlace(QByteArray& bytes);
     // A missing or unreadable file is no XML and kind 0.
     static XmlKind ofFile(const QString& path);
 };

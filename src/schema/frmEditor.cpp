@@ -205,7 +205,7 @@ void frmEditor::Заголовок() {
 void frmEditor::textChanged() {
     if (filling_ || marked()) return;
     // Compared until the mark is set; from then on an edit costs nothing.
-    if (editortext::sameText(Text1->toPlainText(), txt)) return;
+    if (!Text1->differsFromLoaded()) return;
     setWindowTitle(windowTitle() + QStringLiteral(" *"));
 }
 
@@ -216,7 +216,6 @@ bool frmEditor::ОткрытьФайл(const QString& path) {
 }
 
 bool frmEditor::readFile(const QString& path) {
-    const QFileInfo fi(path);
     // A file that cannot be read leaves the window as it was: its name never
     // stands over a text that is not its content, so no save can replace it.
     const auto refuse = [&](const QString& reason) {
@@ -225,30 +224,49 @@ bool frmEditor::readFile(const QString& path) {
                      dlg::Buttons::Ok, dlg::Icon::Exclamation);
         return false;
     };
-    textfile::Bytes read = textfile::readBytes(path, kMaxFileBytes);
-    if (!read.exists) return refuse(QStringLiteral("файл не найден"));
-    if (!read.error.isEmpty()) return refuse(read.error);
     try {
-        editortext::Decoded d = editortext::decode(read.bytes);
-        // One parse tells both whether the file is XML and its kind.
-        const XmlKind kind = XmlKind::ofBytes(read.bytes);
-        const QByteArray shown = d.utf8 ? read.bytes : d.text.toUtf8();
+        // The kind is told from a read of its own, parsed in place and let go
+        // before the text is read for the text box: the document's tree and the
+        // shown text are never held together. A file changed between the two
+        // reads is read again.
+        XmlKind kind;
+        textfile::Bytes read;
+        QFileInfo fi;
+        for (int attempt = 0;; ++attempt) {
+            const QDateTime before = QFileInfo(path).lastModified();
+            textfile::Bytes forKind = textfile::readBytes(path, kMaxFileBytes);
+            if (!forKind.exists) return refuse(QStringLiteral("файл не найден"));
+            if (!forKind.error.isEmpty()) return refuse(forKind.error);
+            const qsizetype size = forKind.bytes.size();
+            kind = XmlKind::ofBytesInPlace(forKind.bytes);
+            forKind = {};
+            read = textfile::readBytes(path, kMaxFileBytes);
+            if (!read.exists) return refuse(QStringLiteral("файл не найден"));
+            if (!read.error.isEmpty()) return refuse(read.error);
+            fi = QFileInfo(path);
+            if ((read.bytes.size() == size && fi.lastModified() == before) || attempt == 2) break;
+        }
+        const bool utf8 = editortext::isUtf8(read.bytes);
+        // UTF-8 goes into the text box as it was read; Windows-1251 as UTF-8.
+        const QByteArray shown = utf8 ? read.bytes : editortext::decode(read.bytes).text.toUtf8();
+        read = {};
         filling_ = true;
         Text1->setWrapMode(QsciScintilla::WrapNone);
         Text1->setDocument(shown);
         filling_ = false;
-        sEncode = d.utf8;
-        txt = std::move(d.text);
-        kindCache_ = {path, fi.size(), fi.lastModified(), kind.kind};
+        sEncode = utf8;
+        txt.clear();
+        // Under the path the caption asks with, however the file was named.
+        kindCache_ = {fi.absoluteFilePath(), fi.size(), fi.lastModified(), kind.kind};
         sLog = !kind.xml;
         ShowButtons(kind.xml);
+        sd = fi.absolutePath();
+        sfl = fi.fileName();
     } catch (const std::bad_alloc&) {
         filling_ = false;
         return refuse(QStringLiteral("не хватает памяти, чтобы показать файл (") +
-                      outside::размер(fi.size()) + u')');
+                      outside::размер(QFileInfo(path).size()) + u')');
     }
-    sd = fi.absolutePath();
-    sfl = fi.fileName();
     Заголовок();
     ПоказатьНомерСтроки();
     status(QStringLiteral("Файл успешно открыт."));
@@ -260,9 +278,12 @@ bool frmEditor::СохранитьФайл(const QString& path) {
         СохранитьКак();
         return !marked() && !sfl.isEmpty();
     }
-    const QString text = Text1->toPlainText();
+    // UTF-8 is written as the text box holds it, with no conversion there and back.
+    const QByteArray shown = Text1->documentBytes();
     QString error;
-    const std::optional<QByteArray> bytes = editortext::encode(text, sEncode, &error);
+    const std::optional<QByteArray> bytes = sEncode && QByteArrayView(shown).isValidUtf8()
+                                                ? std::optional<QByteArray>(shown)
+                                                : editortext::encode(Text1->toPlainText(), sEncode, &error);
     if (!bytes) {
         dlg::message(error, dlg::Buttons::Ok, dlg::Icon::Exclamation);
         return false;
@@ -272,7 +293,7 @@ bool frmEditor::СохранитьФайл(const QString& path) {
                      dlg::Buttons::Ok, dlg::Icon::Exclamation);
         return false;
     }
-    txt = text;
+    Text1->takeAsLoaded();
     kindCache_ = {};
     return true;
 }

@@ -20,12 +20,12 @@ class frmEditor : public QDialog {
     explicit frmEditor(QWidget* parent = nullptr);
 
     // Set by the caller before the window loads.
-    QString txt;          // the text shown, and the reference of the change mark
-    bool sLog = false;    // text mode: a plain text or protocol rather than an electronic document
-    QString sd;           // folder of the shown file
-    QString sfl;          // its file name
-    bool sAct = false;    // kept for the caller; the window does not read it
-    QString sOpPath;      // a copy of sd made at load
+    QString txt;       // the text shown when the window loads; the change mark compares with what was laid in
+    bool sLog = false; // text mode: a plain text or protocol rather than an electronic document
+    QString sd;        // folder of the shown file
+    QString sfl;       // its file name
+    bool sAct = false; // kept for the caller; the window does not read it
+    QString sOpPath;   // a copy of sd made at load
     bool sEncode = false; // the text was decoded from UTF-8 rather than Windows-1251
 
     EditorBox* Text1 = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/Files.h"
 #include "platform/Dialogs.h"
+#include "platform/LazyIcons.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 
@@ -41,9 +42,8 @@ frmDoYouKnow::frmDoYouKnow(QWidget* parent, std::optional<quint32> seed, const Q
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setBackgroundRole(QPalette::Base);
     panel->setAutoFillBackground(true);
-    auto* picture = new QLabel(panel);
+    auto* picture = new КартинкаСтиля(QStyle::SP_MessageBoxInformation, 24, panel);
     picture->setGeometry(твипы(120, 100, 375, 375));
-    picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
     auto* heading = new QLabel(QStringLiteral("Знаете ли Вы, что..."), panel);
     heading->setGeometry(твипы(600, 180, 5535, 480));
     QFont headingFont(Шрифт, 12, QFont::Bold);

@@ -3,6 +3,7 @@
 // governed fields, settings paths, side buttons, clipboard, the editing
 // command, symbols and the modified mark.
 #include "FieldsFixture.h"
+#include "schema/EditorBox.h"
 
 namespace {
 
@@ -451,7 +452,7 @@ TEST_F(Fields, XmlEditorCommand) {
     form->ОткрытьРедакторXML();
     bool found = false;
     for (frmEditor* e : form->findChildren<frmEditor*>())
-        found = found || e->txt.contains("<План>ё</План>");
+        found = found || e->Text1->toPlainText().contains("<План>ё</План>");
     EXPECT_TRUE(found);
     EXPECT_EQ(form->findChildren<frmEditor*>().size(), 2); // a new window every time
 

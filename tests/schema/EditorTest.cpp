@@ -257,6 +257,40 @@ TEST_F(Editor, ChangeMark) {
     EXPECT_EQ(e->windowTitle(), dir + "/a.txt *") << "one mark, kept after undoing the edit by hand";
 }
 
+// The mark of a file opened and saved: the text compared with is the one read,
+// then the one saved; empty lines added at the end are no change.
+TEST_F(Editor, ChangeMarkOfAFileOpenedAndSaved) {
+    QByteArray oneLine = "<?xml version=\"1.0\" encoding=\"utf-8\"?><TP Version=\"06\">";
+    for (int i = 0; i < 600; ++i)
+        oneLine += "<Point><X>" + QByteArray::number(i) + "</X><Y>ъ</Y></Point>";
+    oneLine += "</TP>";
+    for (const QByteArray& bytes : {QByteArray("<TP Version=\"06\"/>\r\n<!-- ж -->"), oneLine}) {
+        const QString path = file("tp.xml", bytes);
+        e = std::make_unique<frmEditor>();
+        e->ОткрытьФайл(path);
+        const QString title = e->windowTitle();
+        EXPECT_EQ(title, "Технический план: " + path);
+        key(Qt::Key_End, Qt::ControlModifier);
+        key(Qt::Key_Return);
+        key(Qt::Key_Return);
+        EXPECT_FALSE(e->marked()) << "empty lines added at the end";
+        key(Qt::Key_Home, Qt::ControlModifier);
+        key(Qt::Key_Delete);
+        EXPECT_EQ(e->windowTitle(), title + " *") << "a character taken away";
+        key(Qt::Key_Z, Qt::ControlModifier);
+        key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(e->windowTitle(), title);
+        EXPECT_EQ(testsupport::readBytes(path), bytes + "\r\n\r\n");
+        key(Qt::Key_End, Qt::ControlModifier);
+        key(Qt::Key_Backspace);
+        EXPECT_FALSE(e->marked()) << "an empty line of the saved text taken away";
+        key(Qt::Key_Backspace);
+        key(Qt::Key_Backspace);
+        type("<");
+        EXPECT_TRUE(e->marked()) << "the saved text is the one compared with";
+    }
+}
+
 TEST_F(Editor, SaveQuestionBeforeTheTextGoes) {
     const QString a = file("a.txt", "first\r\n");
     const QString b = file("b.txt", "second\r\n");
@@ -373,6 +407,55 @@ TEST(EditorText, CountAndTrailingBreaks) {
     EXPECT_EQ(frmEditor::StrUtils_GetCountSubStrings("aaaa", "aa", 1), 2);
     EXPECT_TRUE(editortext::sameText(u"abc\r\n\r\n", u"abc"));
     EXPECT_FALSE(editortext::sameText(u"abc\r\nx", u"abc"));
+}
+
+// The change mark compares the UTF-8 bytes of the text box without decoding
+// them: it must say what the comparison of the decoded texts says.
+TEST(EditorText, BytesCompareAsTheirTexts) {
+    const QString texts[] = {"",
+                             "\n",
+                             "\r\n",
+                             "\n\n",
+                             "a\n",
+                             "a\n\n",
+                             "ab\n\n",
+                             "abc\r\n\r\n",
+                             "abc",
+                             "abc\n\r\n",
+                             "abc\r",
+                             "ж\n\n",
+                             "жё\n\n",
+                             "жёз\n\n",
+                             "ж\r\n\r\n",
+                             QStringLiteral("\U0001F600\n\n"),
+                             QStringLiteral("a\U0001F600\n\n"),
+                             "\r\n\r\n\r\n",
+                             "x\r\n\n\r\n",
+                             "abc\r\nx"};
+    for (const QString& a : texts)
+        for (const QString& b : texts)
+            EXPECT_EQ(editortext::sameText(QByteArrayView(a.toUtf8()), QByteArrayView(b.toUtf8())),
+                      editortext::sameText(QStringView(a), QStringView(b)))
+                << a.toStdString() << " / " << b.toStdString();
+}
+
+// The text box is filled as UTF-8 when decode() would decode the bytes as UTF-8.
+TEST(EditorText, Utf8AsDecodeTellsIt) {
+    const QByteArray cases[] = {
+        "utf-8 plain",
+        "UTF-8 \xD0\xB6",
+        "utf-8 overlong \xC0\xAF",
+        "utf-8 surrogate \xED\xA0\x80",
+        "utf-8 cut \xD0",
+        "utf-8 past the last character \xF4\x90\x80\x80",
+        "utf-8 noncharacter \xEF\xBF\xBF",
+        "\xEF\xBB\xBFutf-8 with its mark",
+        QByteArray("utf-8 \0 nul", 12),
+        "no label \xD0\xB6",
+        "utf-8 in Windows-1251 \xF1\xF2",
+    };
+    for (const QByteArray& c : cases)
+        EXPECT_EQ(editortext::isUtf8(c), editortext::decode(c).utf8) << c.toStdString();
 }
 
 } // namespace

@@ -61,6 +61,27 @@ TEST(XmlKind, EveryCodeAndItsEdges) {
         const XmlKind k = XmlKind::ofBytes(QByteArray(c.xml));
         EXPECT_TRUE(k.xml) << c.what;
         EXPECT_EQ(k.kind, c.kind) << c.what;
+        QByteArray inPlace(c.xml);
+        const XmlKind p = XmlKind::ofBytesInPlace(inPlace);
+        EXPECT_TRUE(p.xml) << c.what;
+        EXPECT_EQ(p.kind, c.kind) << c.what;
+    }
+}
+
+// A large document's tree is built in a region of its own, which it outgrows
+// when its elements are small: the kind is the same, and so is that of the
+// next document, read with the heap alone.
+TEST(XmlKind, LargeDocumentsInPlace) {
+    for (const char* element : {"<p x=\"1\" y=\"2\">text</p>", "<b/>"}) {
+        QByteArray large = "<a>";
+        while (large.size() < (qsizetype(5) << 20))
+            large += element;
+        large += "<ExistAllLinear/></a>";
+        QByteArray broken = large;
+        broken.chop(1);
+        EXPECT_EQ(XmlKind::ofBytesInPlace(large).kind, 5) << element;
+        EXPECT_FALSE(XmlKind::ofBytesInPlace(broken).xml) << element;
+        EXPECT_EQ(XmlKind::ofBytes("<TP Version=\"06\"/>").kind, 7);
     }
 }
 
@@ -88,6 +109,8 @@ TEST(XmlKind, IllFormedIsNoXml) {
         const XmlKind k = XmlKind::ofBytes(QByteArray(xml));
         EXPECT_FALSE(k.xml) << xml;
         EXPECT_EQ(k.kind, 0) << xml;
+        QByteArray inPlace(xml);
+        EXPECT_FALSE(XmlKind::ofBytesInPlace(inPlace).xml) << xml;
     }
 }
 

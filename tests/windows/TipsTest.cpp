@@ -3,6 +3,8 @@
 #include "windows/Tips.h"
 #include "core/Files.h"
 #include "platform/Dialogs.h"
+#include "platform/LazyIcons.h"
+#include "platform/LazyIcons.h"
 #include "platform/Settings.h"
 #include "windows/frmDoYouKnow.h"
 
@@ -287,4 +289,17 @@ TEST_F(TipsWindow, EveryWayOfClosingStoresTheChoice) {
             EXPECT_FALSE(w.isVisible());
             EXPECT_EQ(settings::get("Settings", "ShowOnStart"), ticked ? "0" : "1");
         }
+}
+
+// The picture is the style's information picture, looked up when the window is first drawn.
+TEST(Tips, PictureLookedUpForTheFirstPaint) {
+    frmDoYouKnow w(nullptr, 1u, "<tips/>");
+    QLabel* label = nullptr;
+    for (QLabel* l : w.findChildren<QLabel*>())
+        if (dynamic_cast<КартинкаСтиля*>(l)) label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->pixmap().isNull()) << "nothing looked up before the window is drawn";
+    (void)w.grab();
+    EXPECT_EQ(label->pixmap().toImage(),
+              w.style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24).toImage());
 }
