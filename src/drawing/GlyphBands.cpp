@@ -1,7 +1,6 @@
 #include "drawing/GlyphBands.h"
 
 #include <QGlyphRun>
-#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
@@ -149,7 +148,14 @@ void РазложитьТексты(ГлифыИмен& c, const QFont& font, co
     c = {font, {}, {}, {}};
     c.начала.reserve(count + 1);
     c.начала.push_back(0);
-    QHash<char16_t, std::pair<quint32, QPointF>> known;
+    // Each character's entry in `known` once looked up; -1 not yet, -2 not one glyph.
+    std::vector<int> slot(0x10000, -1);
+    std::vector<std::pair<quint32, QPointF>> known;
+    size_t length = 0;
+    for (size_t i = 0; i < count; ++i)
+        length += size_t(text(i).size());
+    c.глифы.reserve(length);
+    c.шаги.reserve(length);
     const auto whole = [&](const QString& t) {
         const QList<quint32> glyphs = raw.glyphIndexesForString(t);
         const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
@@ -163,20 +169,23 @@ void РазложитьТексты(ГлифыИмен& c, const QFont& font, co
             whole(t);
         } else {
             for (QChar ch : t) {
-                auto it = known.constFind(ch.unicode());
-                if (it == known.cend()) {
+                int& k = slot[ch.unicode()];
+                if (k == -1) {
                     const QList<quint32> g = raw.glyphIndexesForString(QString(ch));
                     const QList<QPointF> a = raw.advancesForGlyphIndexes(g);
-                    if (g.size() != 1 || a.size() != 1) {
-                        // Not one glyph for one character: no shortcut for it.
-                        c.глифы.insert(c.глифы.end(), g.cbegin(), g.cend());
-                        c.шаги.insert(c.шаги.end(), a.cbegin(), a.cend());
-                        continue;
+                    if (g.size() == 1 && a.size() == 1) {
+                        k = int(known.size());
+                        known.emplace_back(g[0], a[0]);
+                    } else {
+                        k = -2;
                     }
-                    it = known.insert(ch.unicode(), {g[0], a[0]});
                 }
-                c.глифы.push_back(it->first);
-                c.шаги.push_back(it->second);
+                if (k == -2) {
+                    whole(QString(ch)); // not one glyph for one character: no shortcut for it
+                    continue;
+                }
+                c.глифы.push_back(known[size_t(k)].first);
+                c.шаги.push_back(known[size_t(k)].second);
             }
         }
         c.начала.push_back(quint32(c.глифы.size()));
