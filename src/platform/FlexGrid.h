@@ -88,6 +88,11 @@ class FlexGrid : public QTableView {
     void setCellForeColorAt(int row, int col, OleColor color);
     void setCellPictureAt(int row, int col, const QPixmap& picture);
     void setCellPictureAlignmentAt(int row, int col, int alignment);
+    // Writers of many rows: both colours in one step, and a picture that
+    // cells share (null: none) with its alignment (-1: as the cell has it).
+    void setCellColorsAt(int row, int col, OleColor back, OleColor fore);
+    void setCellSharedPictureAt(int row, int col, const std::shared_ptr<const QPixmap>& picture,
+                                int alignment);
 
     // Colours of the grid: data cells' background, fixed cells' text.
     OleColor BackColor() const { return backColor_; }
