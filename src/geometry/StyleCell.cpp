@@ -9,6 +9,22 @@
 
 namespace {
 
+// The last word looked up and what it gave: the parcels of a plan written one
+// after another repeat the same style.
+template <typename T> struct Память {
+    QString word;
+    T value{};
+    bool filled = false;
+    template <typename F> T operator()(const QString& text, F&& find) {
+        if (!filled || text != word) {
+            value = find(text);
+            word = text;
+            filled = true;
+        }
+        return value;
+    }
+};
+
 // The pictures of the line types (list 2) and point signs (list 1), each made
 // once and shared by every cell that shows it.
 const std::shared_ptr<const QPixmap>& общаяКартинка(bool line, int number) {
@@ -65,16 +81,34 @@ void ОформлениеСтолбцаСтиля::operator()(int row) {
         filled_ = true;
         if (kind_ == Вид::Цвет) {
             // A background of 0 gives the cell the grid's own colour back, so black is written as 1.
-            back_ = OleColor(ЦветПоИмени(text));
+            static Память<qint64> цвет;
+            back_ = OleColor(цвет(text, ЦветПоИмени));
             if (back_ == 0) back_ = 1;
             fore_ = OleColor(КонтрастныйЦвет(int(back_)));
         } else {
             const bool line = kind_ == Вид::Линия;
-            const int number = НомерКартинкиСтиля(text, line);
+            static Память<int> линия, знак;
+            const int number =
+                (line ? линия : знак)(text, [line](const QString& t) { return НомерКартинкиСтиля(t, line); });
             pictured_ = number > 0;
             picture_ = общаяКартинка(line, number);
         }
+        // What a cell without a look of its own comes to: the same look for every such cell.
+        shared_.reset();
+        if (kind_ == Вид::Цвет || pictured_) {
+            shared_ = new FlexCellLook;
+            if (kind_ == Вид::Цвет) {
+                shared_->back = back_;
+                shared_->fore = fore_;
+            } else if (picture_ && !picture_->isNull()) {
+                shared_->picture = picture_;
+                shared_->pictureAlignment = 7;
+            } else {
+                shared_->pictureAlignment = 7;
+            }
+        }
     }
+    if (shared_ && grid_.shareCellLookAt(row, column_, shared_)) return;
     if (kind_ == Вид::Цвет) {
         grid_.setCellSharedPictureAt(row, column_, nullptr, -1);
         grid_.setCellColorsAt(row, column_, back_, fore_);

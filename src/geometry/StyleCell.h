@@ -1,12 +1,12 @@
 #pragma once
 // The look of a cell of a style column after its text changed: a colour
 // column shows the colour, a line-type or point-sign column its picture.
+#include "platform/FlexGridModel.h"
+
 #include <QString>
-#include <QtGlobal>
 #include <memory>
 
 class FlexGrid;
-class QPixmap;
 
 // The picture number of a style word (case ignored, no trimming) among the
 // line types (isLine) or the point signs; -1 for any other word.
@@ -36,4 +36,5 @@ class ОформлениеСтолбцаСтиля {
     quint32 back_ = 0, fore_ = 0;
     bool pictured_ = false; // the word is a line type or point sign of the list
     std::shared_ptr<const QPixmap> picture_;
+    QExplicitlySharedDataPointer<FlexCellLook> shared_;
 };

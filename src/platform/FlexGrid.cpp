@@ -521,6 +521,14 @@ void FlexGrid::setCellSharedPictureAt(int row, int col, const std::shared_ptr<co
     cells_->cellChanged(row, col);
 }
 
+bool FlexGrid::shareCellLookAt(int row, int col, const QExplicitlySharedDataPointer<FlexCellLook>& look) {
+    FlexCell* c = cells_->cell(row, col);
+    if (!c || c->hasLook()) return false;
+    c->shareLook(look);
+    cells_->cellChanged(row, col);
+    return true;
+}
+
 void FlexGrid::setBackColor(OleColor color) {
     backColor_ = color;
     QPalette pal = palette();

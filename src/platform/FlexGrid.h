@@ -93,6 +93,9 @@ class FlexGrid : public QTableView {
     void setCellColorsAt(int row, int col, OleColor back, OleColor fore);
     void setCellSharedPictureAt(int row, int col, const std::shared_ptr<const QPixmap>& picture,
                                 int alignment);
+    // Gives a cell that has no colour or picture of its own a look it shares
+    // with other cells; false, changing nothing, for a cell that has one.
+    bool shareCellLookAt(int row, int col, const QExplicitlySharedDataPointer<FlexCellLook>& look);
 
     // Colours of the grid: data cells' background, fixed cells' text.
     OleColor BackColor() const { return backColor_; }
