@@ -252,6 +252,12 @@ QString FlexGrid::TextMatrix(int row, int col) const {
     return c ? c->text : QString();
 }
 
+const QString& FlexGrid::TextMatrixRef(int row, int col) const {
+    static const QString none;
+    const FlexCell* c = cells_->cell(row, col);
+    return c ? c->text : none;
+}
+
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
     FlexCell* c = cells_->cell(row, col);
     if (!c || c->text == text) return;

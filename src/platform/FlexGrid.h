@@ -42,6 +42,8 @@ class FlexGrid : public QTableView {
     // Cell texts; every cell, fixed ones included, is addressable. Reading a
     // cell outside the grid gives the empty text, writing one does nothing.
     QString TextMatrix(int row, int col) const;
+    // The same without a copy, for passes over many cells; valid until the grid changes.
+    const QString& TextMatrixRef(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
     QString TextArray(int index) const; // index = row × Cols + col
     void setTextArray(int index, const QString& text);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,32 @@ bool utf16Bom(const QByteArray& b) {
 
 namespace {
 
+// Whether bytes are UTF-8, as QByteArrayView::isValidUtf8 tells: the runs of
+// ASCII between the other characters, most of a registry file, are passed
+// eight bytes at a time, and only the runs between them are asked. A text
+// cut at ASCII bytes is UTF-8 exactly when every piece is.
+bool ВернаяUtf8(const char* bytes, size_t size) {
+    constexpr quint64 high = 0x8080808080808080ULL;
+    size_t i = 0;
+    while (i < size) {
+        while (i + 8 <= size) {
+            quint64 word;
+            std::memcpy(&word, bytes + i, 8);
+            if (word & high) break;
+            i += 8;
+        }
+        while (i < size && static_cast<unsigned char>(bytes[i]) < 0x80)
+            ++i;
+        if (i >= size) break;
+        size_t end = i + 1;
+        while (end < size && static_cast<unsigned char>(bytes[end]) >= 0x80)
+            ++end;
+        if (!QByteArrayView(bytes + i, qsizetype(end - i)).isValidUtf8()) return false;
+        i = end;
+    }
+    return true;
+}
+
 ЗагрузкаXML загрузитьОткрытый(pugi::xml_document& doc, QFile& f) {
     // A UTF-8 file is read straight into the buffer the document parses in
     // place and keeps: no copy of a file of many megabytes. Any other file,
@@ -191,7 +218,7 @@ namespace {
         void* buffer = pugi::get_memory_allocation_function()(size);
         if (!buffer) return ошибка(pugi::status_out_of_memory, QString());
         if (f.read(static_cast<char*>(buffer), qint64(size)) == qint64(size)) {
-            if (!QByteArrayView(static_cast<const char*>(buffer), qsizetype(size)).isValidUtf8()) {
+            if (!ВернаяUtf8(static_cast<const char*>(buffer), size)) {
                 // Not UTF-8: the general road decides from the bytes already read.
                 struct Free {
                     void* p;
