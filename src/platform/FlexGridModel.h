@@ -76,8 +76,15 @@ class FlexGridModel : public QAbstractTableModel {
     void removeGridRow(int row);
     void removeGridRows(int row, int count);
 
-    const FlexCell* cell(int row, int col) const;
-    FlexCell* cell(int row, int col);
+    // Every cell of a table is reached through these: kept inline.
+    const FlexCell* cell(int row, int col) const {
+        if (row < 0 || col < 0 || row >= rows() || col >= cols_) return nullptr;
+        return &cells_[size_t(row)][size_t(col)];
+    }
+    FlexCell* cell(int row, int col) {
+        if (row < 0 || col < 0 || row >= rows() || col >= cols_) return nullptr;
+        return &cells_[size_t(row)][size_t(col)];
+    }
     // Tells the view that the cell changed.
     void cellChanged(int row, int col);
     // Empties every cell, fixed ones included.

@@ -177,28 +177,45 @@ bool utf16Bom(const QByteArray& b) {
 
 namespace {
 
-// Whether bytes are UTF-8, as QByteArrayView::isValidUtf8 tells: the runs of
-// ASCII between the other characters, most of a registry file, are passed
-// eight bytes at a time, and only the runs between them are asked. A text
-// cut at ASCII bytes is UTF-8 exactly when every piece is.
+// Whether bytes are UTF-8 as QByteArrayView::isValidUtf8 tells (no sequence
+// longer than needed, no surrogate, nothing past U+10FFFF), in one pass: the
+// runs of ASCII, most of a registry file, eight bytes at a time.
 bool ВернаяUtf8(const char* bytes, size_t size) {
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes);
     constexpr quint64 high = 0x8080808080808080ULL;
     size_t i = 0;
     while (i < size) {
         while (i + 8 <= size) {
             quint64 word;
-            std::memcpy(&word, bytes + i, 8);
+            std::memcpy(&word, s + i, 8);
             if (word & high) break;
             i += 8;
         }
-        while (i < size && static_cast<unsigned char>(bytes[i]) < 0x80)
-            ++i;
         if (i >= size) break;
-        size_t end = i + 1;
-        while (end < size && static_cast<unsigned char>(bytes[end]) >= 0x80)
-            ++end;
-        if (!QByteArrayView(bytes + i, qsizetype(end - i)).isValidUtf8()) return false;
-        i = end;
+        const unsigned char lead = s[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t more = 0;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            more = 1;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            more = 2;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            more = 3;
+        else
+            return false;
+        if (size - i - 1 < more) return false;
+        char32_t code = lead & (0x3F >> more);
+        for (size_t k = 1; k <= more; ++k) {
+            const unsigned char c = s[i + k];
+            if ((c & 0xC0) != 0x80) return false;
+            code = (code << 6) | (c & 0x3F);
+        }
+        if (more == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) return false;
+        if (more == 3 && (code < 0x10000 || code > 0x10FFFF)) return false;
+        i += more + 1;
     }
     return true;
 }

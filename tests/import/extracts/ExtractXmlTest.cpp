@@ -112,6 +112,12 @@ TEST(ExtractXml, TextThatIsNotUtf8IsReadAsWindows1251OrRefused) {
          true, nullptr},
         {"a lone continuation", utf8 + "<a><b>" + QByteArray(20, 'x') + "д\xB0</b></a>", true, true, nullptr},
         {"cut before a tag", utf8 + "<a><b>" + QByteArray(22, 'x') + "\xD0</b></a>", true, true, nullptr},
+        {"three bytes for two", utf8 + "<a><b>" + QByteArray(9, 'x') + "\xE0\x80\xAF</b></a>", true, true,
+         nullptr},
+        {"four bytes for three", utf8 + "<a><b>" + QByteArray(10, 'x') + "\xF0\x80\x80\xAF</b></a>", true,
+         true, nullptr},
+        {"four bytes of one character", utf8 + "<a><b>" + QByteArray(11, 'x') + "\xF0\x9F\x98\x80</b></a>",
+         true, false, nullptr},
     };
     const QString dir = testsupport::freshDir("encodings");
     for (const Case& c : cases) {
