@@ -411,6 +411,9 @@ TEST_F(PlanImport, AnOlderPlanFillsThePointsTableCellForCell) {
         ASSERT_EQ(dlg::script::pending(), 0u) << pass;
         dlg::script::clear();
     }
+    // Painted again once the last parcel is written.
+    EXPECT_TRUE(grid("ЧУТочки")->Redraw());
+    EXPECT_TRUE(grid("ЧУТочки")->updatesEnabled());
     const QStringList actual = gridContents(*grid("ЧУТочки"));
     QFile expectedFile(fixture("plan07_points_table.txt"));
     ASSERT_TRUE(expectedFile.open(QIODevice::ReadOnly | QIODevice::Text));
