@@ -7,7 +7,6 @@
 #include <QFile>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -177,49 +176,6 @@ bool utf16Bom(const QByteArray& b) {
 
 namespace {
 
-// Whether bytes are UTF-8 as QByteArrayView::isValidUtf8 tells (no sequence
-// longer than needed, no surrogate, nothing past U+10FFFF), in one pass: the
-// runs of ASCII, most of a registry file, eight bytes at a time.
-bool ВернаяUtf8(const char* bytes, size_t size) {
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes);
-    constexpr quint64 high = 0x8080808080808080ULL;
-    size_t i = 0;
-    while (i < size) {
-        while (i + 8 <= size) {
-            quint64 word;
-            std::memcpy(&word, s + i, 8);
-            if (word & high) break;
-            i += 8;
-        }
-        if (i >= size) break;
-        const unsigned char lead = s[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t more = 0;
-        if (lead >= 0xC2 && lead <= 0xDF)
-            more = 1;
-        else if (lead >= 0xE0 && lead <= 0xEF)
-            more = 2;
-        else if (lead >= 0xF0 && lead <= 0xF4)
-            more = 3;
-        else
-            return false;
-        if (size - i - 1 < more) return false;
-        char32_t code = lead & (0x3F >> more);
-        for (size_t k = 1; k <= more; ++k) {
-            const unsigned char c = s[i + k];
-            if ((c & 0xC0) != 0x80) return false;
-            code = (code << 6) | (c & 0x3F);
-        }
-        if (more == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) return false;
-        if (more == 3 && (code < 0x10000 || code > 0x10FFFF)) return false;
-        i += more + 1;
-    }
-    return true;
-}
-
 ЗагрузкаXML загрузитьОткрытый(pugi::xml_document& doc, QFile& f) {
     // A UTF-8 file is read straight into the buffer the document parses in
     // place and keeps: no copy of a file of many megabytes. Any other file,
@@ -235,7 +191,7 @@ bool ВернаяUtf8(const char* bytes, size_t size) {
         void* buffer = pugi::get_memory_allocation_function()(size);
         if (!buffer) return ошибка(pugi::status_out_of_memory, QString());
         if (f.read(static_cast<char*>(buffer), qint64(size)) == qint64(size)) {
-            if (!ВернаяUtf8(static_cast<const char*>(buffer), size)) {
+            if (!QByteArrayView(static_cast<const char*>(buffer), qsizetype(size)).isValidUtf8()) {
                 // Not UTF-8: the general road decides from the bytes already read.
                 struct Free {
                     void* p;
