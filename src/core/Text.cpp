@@ -140,6 +140,35 @@ namespace {
 size_t короткийТекст(double value, char (&g)[48]) {
     const double a = std::fabs(value);
     if (!(a >= 1e-4 && a < 1e15)) return 0;
+    // A number of at most four decimals (coordinates, areas): the nearest
+    // number to an integer of at most 15 digits over a power of ten is that
+    // decimal, the one text of 15 digits or less that reads back the same.
+    static constexpr double powers[] = {1, 10, 100, 1000, 10000};
+    for (int k = 0; k <= 4; ++k) {
+        const double scaled = std::nearbyint(a * powers[k]);
+        if (scaled >= 1e15) break;
+        if (scaled / powers[k] != a) continue;
+        auto whole = static_cast<unsigned long long>(scaled);
+        char digits[24];
+        int n = 0;
+        do {
+            digits[n++] = char('0' + whole % 10);
+            whole /= 10;
+        } while (whole > 0 || n <= k);
+        size_t out = 0;
+        if (value < 0) g[out++] = '-';
+        for (int i = n - 1; i >= k; --i)
+            g[out++] = digits[i];
+        int last = 0; // the decimals without trailing zeros
+        while (last < k && digits[last] == '0')
+            ++last;
+        if (last < k) {
+            g[out++] = '.';
+            for (int i = k - 1; i >= last; --i)
+                g[out++] = digits[i];
+        }
+        return out;
+    }
     const auto [end, error] = std::to_chars(g, g + sizeof g, value, std::chars_format::fixed);
     if (error != std::errc()) return 0;
     int digits = 0;

@@ -18,7 +18,8 @@ class Писатель {
     Писатель(FlexGrid& grid, const СтолбцыТочек& columns, bool fromCurrentRow, bool useTexts, bool tableEmpty,
              int rows, bool dry)
         : grid_(grid), c_(columns), fromCurrentRow_(fromCurrentRow), useTexts_(useTexts), dry_(dry),
-          tableEmpty_(tableEmpty), row_(grid.Row() - 1), rows_(rows) {}
+          tableEmpty_(tableEmpty), row_(grid.Row() - 1), rows_(rows), знак_(grid, columns.Знак),
+          типЛинии_(grid, columns.ТипЛинии), цвет_(grid, columns.Цвет), цветЛинии_(grid, columns.ЦветЛинии) {}
 
     int строк() const { return rows_; }
 
@@ -62,10 +63,10 @@ class Писатель {
         const auto put = [this](int col, const QString& text) {
             if (col > 0) grid_.setTextMatrix(row_, col, text);
         };
-        const auto style = [this](int col, const QString& text) {
+        const auto style = [this](ОформлениеСтолбцаСтиля& look, int col, const QString& text) {
             if (col <= 0) return;
             grid_.setTextMatrix(row_, col, text);
-            ОформитьЯчейкуСтиляНаМесте(grid_, row_, col);
+            look(row_);
         };
         if (c_.Контур > 0) put(c_.Контур, p.Контур);
         grid_.setTextMatrix(row_, c_.Имя, p.Имя);
@@ -77,13 +78,13 @@ class Писатель {
         if (c_.Знак > 0) {
             // A circle's radius written into the same column stays.
             if (c_.Знак == c_.Радиус && !grid_.TextMatrix(row_, c_.Знак).isEmpty())
-                ОформитьЯчейкуСтиляНаМесте(grid_, row_, c_.Знак);
+                знак_(row_);
             else
-                style(c_.Знак, p.Знак);
+                style(знак_, c_.Знак, p.Знак);
         }
-        style(c_.ТипЛинии, p.ТипЛинии);
-        style(c_.Цвет, p.Цвет);
-        style(c_.ЦветЛинии, p.ЦветЛинии);
+        style(типЛинии_, c_.ТипЛинии, p.ТипЛинии);
+        style(цвет_, c_.Цвет, p.Цвет);
+        style(цветЛинии_, c_.ЦветЛинии, p.ЦветЛинии);
         put(c_.Подчеркнутый, p.Подчеркнутый ? QStringLiteral("+") : QString());
         put(c_.Курсив, p.Курсив ? QStringLiteral("+") : QString());
     }
@@ -95,6 +96,7 @@ class Писатель {
     bool tableEmpty_;
     int row_;
     int rows_; // the row count the writing has reached
+    ОформлениеСтолбцаСтиля знак_, типЛинии_, цвет_, цветЛинии_;
 };
 
 void записать(Писатель& w, const СписокТочек& points, const std::vector<char>& begins,

@@ -382,7 +382,7 @@ void Form1::округлениеТаблиц(int index, int firstRow, int lastRo
     grid->setRedraw(false);
     bool changed = false;
     auto write = [&](int row, int col, const QString& text) {
-        if (grid->TextMatrix(row, col) == text) return;
+        if (grid->TextMatrixRef(row, col) == text) return;
         grid->setTextMatrix(row, col, text);
         changed = true;
     };
@@ -392,7 +392,7 @@ void Form1::округлениеТаблиц(int index, int firstRow, int lastRo
         const QString rule = ОписаниеГраф.ФорматЧисла[g];
         if (rule.isEmpty()) continue;
         for (int row = firstRow; row <= lastRow; ++row) {
-            const QString text = grid->TextMatrix(row, c);
+            const QString& text = grid->TextMatrixRef(row, c);
             if (text.isEmpty() || text == QStringLiteral("-")) continue;
             const QString ruleHere =
                 characteristic ? ПравилоВидаХарактеристики(
@@ -403,7 +403,7 @@ void Form1::округлениеТаблиц(int index, int firstRow, int lastRo
     }
     for (int c = 1; c < grid->Cols(); ++c)
         for (int row = firstRow; row <= lastRow; ++row)
-            if (const std::optional<QString> dash = ПрочеркВместо(grid->TextMatrix(row, c)))
+            if (const std::optional<QString> dash = ПрочеркВместо(grid->TextMatrixRef(row, c)))
                 write(row, c, *dash);
     grid->setRedraw(redraw);
     if (changed) отметитьИзменение();

@@ -34,8 +34,39 @@ std::optional<int> ПределПоМаксДлине(const QString& maxLength) 
 
 // ---- table rounding ----
 
+namespace {
+
+// A text as the rounding to `decimals` places writes it: a minus maybe, the
+// whole part without leading zeros, the point and exactly `decimals` digits
+// (no point for none), at most 15 digits in all, and either a whole part
+// other than 0 or at most four decimals. Its number has that text as its
+// shortest one, so the rounding gives the text back without reading it.
+bool ТекстОкруглен(QStringView text, qsizetype decimals) {
+    qsizetype i = !text.isEmpty() && text[0] == u'-' ? 1 : 0;
+    const qsizetype wholeStart = i;
+    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+        ++i;
+    const qsizetype whole = i - wholeStart;
+    if (whole == 0 || (whole > 1 && text[wholeStart] == u'0')) return false;
+    if (decimals == 0) return i == text.size() && whole <= 15;
+    if (i >= text.size() || text[i] != u'.' || text.size() - i - 1 != decimals) return false;
+    for (qsizetype k = i + 1; k < text.size(); ++k)
+        if (text[k] < u'0' || text[k] > u'9') return false;
+    const bool zeroWhole = whole == 1 && text[wholeStart] == u'0';
+    if (zeroWhole && decimals > 4) return false;
+    qsizetype significant = zeroWhole ? decimals : whole + decimals;
+    if (zeroWhole)
+        for (qsizetype k = i + 1; k < text.size() && text[k] == u'0'; ++k)
+            --significant;
+    return significant <= 15;
+}
+
+} // namespace
+
 QString ОкруглитьПоПравилу(const QString& text, const QString& rule) {
     if (text.isEmpty() || text == QStringLiteral("-") || rule.isEmpty()) return text;
+    if (rule != QStringLiteral("-1") && rule != QStringLiteral("-2") && ТекстОкруглен(text, rule.size()))
+        return text;
     QString t = text;
     t.replace(u',', u'.');
     const double value = ЗначениеЧисла(t);

@@ -252,6 +252,12 @@ QString FlexGrid::TextMatrix(int row, int col) const {
     return c ? c->text : QString();
 }
 
+const QString& FlexGrid::TextMatrixRef(int row, int col) const {
+    static const QString none;
+    const FlexCell* c = cells_->cell(row, col);
+    return c ? c->text : none;
+}
+
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
     FlexCell* c = cells_->cell(row, col);
     if (!c || c->text == text) return;
@@ -497,6 +503,38 @@ void FlexGrid::setCellPictureAlignmentAt(int row, int col, int alignment) {
     }
 }
 
+void FlexGrid::setCellColorsAt(int row, int col, OleColor back, OleColor fore) {
+    if (FlexCell* c = cells_->cell(row, col)) {
+        FlexCellLook& look = c->look();
+        look.back = back;
+        look.fore = fore;
+        cells_->cellChanged(row, col);
+    }
+}
+
+void FlexGrid::setCellSharedPictureAt(int row, int col, const std::shared_ptr<const QPixmap>& picture,
+                                      int alignment) {
+    FlexCell* c = cells_->cell(row, col);
+    if (!c) return;
+    if (picture && !picture->isNull()) {
+        FlexCellLook& look = c->look();
+        look.picture = picture;
+        if (alignment >= 0) look.pictureAlignment = qint8(std::clamp(alignment, 0, 9));
+    } else {
+        if (c->picture()) c->look().picture.reset();
+        if (alignment >= 0) c->look().pictureAlignment = qint8(std::clamp(alignment, 0, 9));
+    }
+    cells_->cellChanged(row, col);
+}
+
+bool FlexGrid::shareCellLookAt(int row, int col, const QExplicitlySharedDataPointer<FlexCellLook>& look) {
+    FlexCell* c = cells_->cell(row, col);
+    if (!c || c->hasLook()) return false;
+    c->shareLook(look);
+    cells_->cellChanged(row, col);
+    return true;
+}
+
 void FlexGrid::setBackColor(OleColor color) {
     backColor_ = color;
     QPalette pal = palette();
@@ -520,8 +558,11 @@ void FlexGrid::applyFixedForeColor() {
 }
 
 void FlexGrid::setRedraw(bool on) {
+    // Turning it back on repaints the whole grid once; turning it off again
+    // while it is off changes nothing (writers of many parcels nest).
+    if (!on && !redraw_ && !updatesEnabled()) return;
     redraw_ = on;
-    setUpdatesEnabled(on); // turning it back on repaints the whole grid once
+    setUpdatesEnabled(on);
 }
 
 int FlexGrid::TopRow() const {

@@ -42,6 +42,8 @@ class FlexGrid : public QTableView {
     // Cell texts; every cell, fixed ones included, is addressable. Reading a
     // cell outside the grid gives the empty text, writing one does nothing.
     QString TextMatrix(int row, int col) const;
+    // The same without a copy, for passes over many cells; valid until the grid changes.
+    const QString& TextMatrixRef(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
     QString TextArray(int index) const; // index = row × Cols + col
     void setTextArray(int index, const QString& text);
@@ -88,6 +90,14 @@ class FlexGrid : public QTableView {
     void setCellForeColorAt(int row, int col, OleColor color);
     void setCellPictureAt(int row, int col, const QPixmap& picture);
     void setCellPictureAlignmentAt(int row, int col, int alignment);
+    // Writers of many rows: both colours in one step, and a picture that
+    // cells share (null: none) with its alignment (-1: as the cell has it).
+    void setCellColorsAt(int row, int col, OleColor back, OleColor fore);
+    void setCellSharedPictureAt(int row, int col, const std::shared_ptr<const QPixmap>& picture,
+                                int alignment);
+    // Gives a cell that has no colour or picture of its own a look it shares
+    // with other cells; false, changing nothing, for a cell that has one.
+    bool shareCellLookAt(int row, int col, const QExplicitlySharedDataPointer<FlexCellLook>& look);
 
     // Colours of the grid: data cells' background, fixed cells' text.
     OleColor BackColor() const { return backColor_; }

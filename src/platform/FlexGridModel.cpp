@@ -70,16 +70,6 @@ void FlexGridModel::removeGridRows(int row, int count) {
     endRemoveRows();
 }
 
-const FlexCell* FlexGridModel::cell(int row, int col) const {
-    if (row < 0 || col < 0 || row >= rows() || col >= cols_) return nullptr;
-    return &cells_[size_t(row)][size_t(col)];
-}
-
-FlexCell* FlexGridModel::cell(int row, int col) {
-    if (row < 0 || col < 0 || row >= rows() || col >= cols_) return nullptr;
-    return &cells_[size_t(row)][size_t(col)];
-}
-
 void FlexGridModel::cellChanged(int row, int col) {
     if (row >= 1 && col >= 1) {
         PendingCells& p = pendingCells_;

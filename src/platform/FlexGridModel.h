@@ -4,7 +4,9 @@
 // row 0 and column 0 its header sections. Rows are inserted, removed and
 // numbered in time independent of how many cells a table holds.
 #include <QAbstractTableModel>
+#include <QExplicitlySharedDataPointer>
 #include <QPixmap>
+#include <QSharedData>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -14,8 +16,10 @@ using OleColor = quint32;
 // Cell attributes beside the text, as roles of the model.
 enum FlexGridRole { OleBackRole = Qt::UserRole + 1, OleForeRole, PictureRole, PictureAlignRole };
 
-// What few cells have beside their text.
-struct FlexCellLook {
+// What few cells have beside their text; cells of the same look (a column of
+// styles written by an import) share one, and a change to one cell's look
+// leaves the others as they are.
+struct FlexCellLook : QSharedData {
     OleColor back = 0, fore = 0; // 0: the grid's own colour
     // Held apart and shared between cells of the same picture: an empty cell
     // is made and dropped without a pixmap's construction.
@@ -29,7 +33,7 @@ struct FlexCell {
     QString text;
 
     FlexCell() = default;
-    FlexCell(const FlexCell& o) : text(o.text), look_(o.look_ ? new FlexCellLook(*o.look_) : nullptr) {}
+    FlexCell(const FlexCell& o) = default;
     FlexCell(FlexCell&&) noexcept = default;
     FlexCell& operator=(const FlexCell& o) {
         if (this != &o) *this = FlexCell(o);
@@ -43,12 +47,18 @@ struct FlexCell {
     qint8 pictureAlignment() const { return look_ ? look_->pictureAlignment : qint8(-1); }
     // The look to change, made on first use.
     FlexCellLook& look() {
-        if (!look_) look_ = std::make_unique<FlexCellLook>();
+        if (!look_)
+            look_ = new FlexCellLook;
+        else
+            look_.detach();
         return *look_;
     }
+    bool hasLook() const { return bool(look_); }
+    // A look shared with other cells.
+    void shareLook(const QExplicitlySharedDataPointer<FlexCellLook>& look) { look_ = look; }
 
   private:
-    std::unique_ptr<FlexCellLook> look_;
+    QExplicitlySharedDataPointer<FlexCellLook> look_;
 };
 
 class FlexGridModel : public QAbstractTableModel {
@@ -66,8 +76,15 @@ class FlexGridModel : public QAbstractTableModel {
     void removeGridRow(int row);
     void removeGridRows(int row, int count);
 
-    const FlexCell* cell(int row, int col) const;
-    FlexCell* cell(int row, int col);
+    // Every cell of a table is reached through these: kept inline.
+    const FlexCell* cell(int row, int col) const {
+        if (row < 0 || col < 0 || row >= rows() || col >= cols_) return nullptr;
+        return &cells_[size_t(row)][size_t(col)];
+    }
+    FlexCell* cell(int row, int col) {
+        if (row < 0 || col < 0 || row >= rows() || col >= cols_) return nullptr;
+        return &cells_[size_t(row)][size_t(col)];
+    }
     // Tells the view that the cell changed.
     void cellChanged(int row, int col);
     // Empties every cell, fixed ones included.

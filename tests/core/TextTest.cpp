@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 TEST(Text, LeadingNumberAndNumberText) {
     struct C {
@@ -59,6 +60,19 @@ TEST(Text, LeadingNumberAndNumberText) {
                  {2.0 / 3 * 1e5, "66666.6666666667"}};
     for (const auto& c : texts)
         EXPECT_EQ(ЧислоВТекст(c.v), QString::fromLatin1(c.text)) << c.text;
+    // Numbers read from texts of up to four decimals (coordinates, areas), of
+    // every length up to the 15 digits and past them: the text of 15
+    // significant digits that Qt gives.
+    std::mt19937_64 random(58);
+    for (int i = 0; i < 20000; ++i) {
+        const int decimals = int(random() % 5), digits = 1 + int(random() % 17);
+        long long whole = 0;
+        for (int d = 0; d < digits; ++d)
+            whole = whole * 10 + int(random() % 10);
+        const double v = (random() % 2 ? -1 : 1) * double(whole) / std::pow(10.0, decimals);
+        const QString qt = QString::number(v, 'g', 15);
+        if (v != 0 && !qt.contains(u'e')) ASSERT_EQ(ЧислоВТекст(v), qt) << whole << " / 10^" << decimals;
+    }
 }
 
 TEST(Text, DigitsSpacesColonAndStars) {

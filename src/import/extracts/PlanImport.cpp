@@ -17,6 +17,8 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 
+#include <QPointer>
+
 #include <QStringList>
 
 namespace {
@@ -95,11 +97,40 @@ bool СпроситьОЗаполненнойТаблице(MainWindowImport& wi
     return clear;
 }
 
+namespace {
+
+// The table of the import's section in the tab being written.
+FlexGrid* таблицаЦели(MainWindowImport& window, const ХодИмпортаУчастков& step) {
+    if (step.Позиция < 0 || step.Позиция >= int(step.Цели.Таблицы.size())) return nullptr;
+    const QString& table = step.Цели.Таблицы[size_t(step.Позиция)];
+    return window.таблицаПоля((step.Копия - 1) * 1000 + НомерЗакладки(table));
+}
+
+// A table not repainted while many parcels are written into it, once after the last.
+class БезПерерисовки {
+  public:
+    explicit БезПерерисовки(FlexGrid* grid) : grid_(grid) {
+        if (!grid_) return;
+        redraw_ = grid_->Redraw();
+        grid_->setRedraw(false);
+    }
+    ~БезПерерисовки() {
+        if (grid_) grid_->setRedraw(redraw_);
+    }
+    БезПерерисовки(const БезПерерисовки&) = delete;
+    БезПерерисовки& operator=(const БезПерерисовки&) = delete;
+
+  private:
+    QPointer<FlexGrid> grid_;
+    bool redraw_ = true;
+};
+
+} // namespace
+
 void ОчиститьЦельПоОтвету(MainWindowImport& window, ХодИмпортаУчастков& step) {
     if (!step.Очистить) return;
     step.Очистить = false;
-    const QString& table = step.Цели.Таблицы[size_t(step.Позиция)];
-    if (FlexGrid* grid = window.таблицаПоля((step.Копия - 1) * 1000 + НомерЗакладки(table))) {
+    if (FlexGrid* grid = таблицаЦели(window, step)) {
         window.ОчиститьТаблицу(grid);
         ЗапускИмпорта.РазделыИзменены = true;
     }
@@ -129,6 +160,7 @@ int ИмпортВыбранныхУчастков(MainWindowImport& window, pug
         window.Статус(QStringLiteral("Импорт участка..."));
         read(window, node, step.Позиция, step.Копия, step.Цели, true, choose);
     } else if (run.РезультатВыбораУчастков == 1) {
+        const БезПерерисовки hold(таблицаЦели(window, step));
         ИмпортНесколькихУчастков(window, nodes, step.Копия, [&](const pugi::xml_node& parcel, int copy) {
             read(window, parcel, step.Позиция, copy, step.Цели, false, choose);
         });

@@ -100,6 +100,24 @@ TEST(ExtractXml, TextThatIsNotUtf8IsReadAsWindows1251OrRefused) {
         {"UTF-8 cut inside a character", utf8 + "<a><b>" + QByteArray("Дом").left(5) + "</b></a>", true, true,
          nullptr},
         {"a byte of neither", utf8 + "\n<a>\n<b>" + name + "\x98</b></a>", false, false, nullptr},
+        // Long runs of ASCII around the other characters, at every place of eight bytes.
+        {"UTF-8 between long runs",
+         utf8 + "<a><b>" + QByteArray(21, 'x') + "Дом" + QByteArray(9, 'y') + "№ 1" + QByteArray(3, ' ') +
+             "ё</b></a>",
+         true, false, nullptr},
+        {"a sequence too long", utf8 + "<a><b>" + QByteArray(17, 'x') + "\xC0\xAF</b></a>", true, true,
+         nullptr},
+        {"a surrogate", utf8 + "<a><b>" + QByteArray(18, 'x') + "\xED\xA0\x80</b></a>", true, true, nullptr},
+        {"past the last character", utf8 + "<a><b>" + QByteArray(19, 'x') + "\xF4\x90\x80\x80</b></a>", true,
+         true, nullptr},
+        {"a lone continuation", utf8 + "<a><b>" + QByteArray(20, 'x') + "д\xB0</b></a>", true, true, nullptr},
+        {"cut before a tag", utf8 + "<a><b>" + QByteArray(22, 'x') + "\xD0</b></a>", true, true, nullptr},
+        {"three bytes for two", utf8 + "<a><b>" + QByteArray(9, 'x') + "\xE0\x80\xAF</b></a>", true, true,
+         nullptr},
+        {"four bytes for three", utf8 + "<a><b>" + QByteArray(10, 'x') + "\xF0\x80\x80\xAF</b></a>", true,
+         true, nullptr},
+        {"four bytes of one character", utf8 + "<a><b>" + QByteArray(11, 'x') + "\xF0\x9F\x98\x80</b></a>",
+         true, false, nullptr},
     };
     const QString dir = testsupport::freshDir("encodings");
     for (const Case& c : cases) {

@@ -12,6 +12,8 @@
 #include "platform/ImageCombo.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -327,3 +329,101 @@ TEST_F(PlanImport, PartsOfASingleLandUse) {
 }
 
 } // namespace
+
+namespace {
+
+// What a grid holds, a line a row: every cell's text, and after it in braces
+// the colours and picture the program gave it (b back, f fore, the picture by
+// its list and number, a its alignment).
+QStringList gridContents(const FlexGrid& g) {
+    const auto pictureName = [](const QPixmap& p) -> QString {
+        for (int list = 1; list <= 3; ++list)
+            for (int n = 1; n <= ImageToch(list).Count(); ++n)
+                if (ImageToch(list).ListImages(n).cacheKey() == p.cacheKey())
+                    return QString::number(list) + '.' + QString::number(n);
+        return "?";
+    };
+    QStringList lines;
+    const QAbstractItemModel* m = g.model();
+    for (int r = 0; r < g.Rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g.Cols(); ++c) {
+            QString cell = g.TextMatrix(r, c);
+            if (r > 0 && c > 0) {
+                const QModelIndex i = m->index(r - 1, c - 1);
+                QStringList look;
+                if (const QVariant v = m->data(i, OleBackRole); v.isValid())
+                    look << "b" + QString::number(v.toUInt(), 16);
+                if (const QVariant v = m->data(i, OleForeRole); v.isValid())
+                    look << "f" + QString::number(v.toUInt(), 16);
+                if (const QVariant v = m->data(i, PictureRole); v.isValid())
+                    look << "p" + pictureName(v.value<QPixmap>());
+                if (const QVariant v = m->data(i, PictureAlignRole); v.isValid())
+                    look << "a" + QString::number(v.toInt());
+                if (!look.isEmpty()) cell += '{' + look.join(',') + '}';
+            }
+            cells << cell;
+        }
+        lines << cells.join('|');
+    }
+    return lines;
+}
+
+} // namespace
+
+// A small older plan, imported twice into the drawing section (the second time
+// after the rows of the first): every cell of the points table, its text,
+// colours and picture, as the file of expected rows holds them.
+TEST_F(PlanImport, AnOlderPlanFillsThePointsTableCellForCell) {
+    QFile sample(fixture("Region_Cadastr_v08_trimmed.xml"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray s = sample.readAll();
+    const qsizetype from = s.indexOf("<Parcels>") + 9, to = s.lastIndexOf("</Parcels>");
+    // Besides the registry's own parcels: coordinates to be rounded (halves,
+    // many digits, a comma, negative and tiny values), a contour not closed,
+    // parts and contours of a parcel.
+    const QByteArray odd =
+        "<Parcel CadastralNumber='72:17:0201001:900'><Entity_Spatial><Spatial_Element><U>"
+        "<Ordinate X='325930.125' Y='1476575.875'/><Ordinate X='2.675' Y='-0.005'/>"
+        "<Ordinate X='0.00004' Y='123456789012.34567'/><Ordinate X='-17' Y='1.5e2'/>"
+        "<Ordinate X='0.1' Y='0.30000000000000004'/></U></Spatial_Element></Entity_Spatial>"
+        "<SubParcels><SubParcel Number_PP='1'>" +
+        ring(100, 0, "Entity_Spatial") +
+        "</SubParcel></SubParcels></Parcel>"
+        "<Parcel CadastralNumber='72:17:0201001:901'><Contours><Contour Number_PP='1'>" +
+        ring(7, 7, "Entity_Spatial") + "</Contour><Contour Number_PP='2'>" + ring(70, 70, "Entity_Spatial") +
+        "</Contour></Contours></Parcel>";
+    const QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><Region_Cadastr><eDocument CodeType=\"014\" "
+        "Version=\"07\"/><Package><Federal><Cadastral_Regions><Cadastral_Region><Cadastral_Districts>"
+        "<Cadastral_District><Cadastral_Blocks><Cadastral_Block CadastralNumber=\"72:17:0201001\"><Parcels>" +
+        s.mid(from, to - from) + odd +
+        "</Parcels></Cadastral_Block></Cadastral_Blocks></Cadastral_District></Cadastral_Districts>"
+        "</Cadastral_Region></Cadastral_Regions></Federal></Package></Region_Cadastr>";
+    drawing();
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) dlg::script::answer(dlg::Answer::No); // rows after the first import's
+        acceptInsertParameters();
+        acceptStyles();
+        choose(); // every parcel with its own coordinates and all its parts, into one table
+        run(xml);
+        ASSERT_TRUE(ЗапускИмпорта.ИмпортВыполнен) << pass;
+        ASSERT_EQ(dlg::script::pending(), 0u) << pass;
+        dlg::script::clear();
+    }
+    // Painted again once the last parcel is written.
+    EXPECT_TRUE(grid("ЧУТочки")->Redraw());
+    EXPECT_TRUE(grid("ЧУТочки")->updatesEnabled());
+    const QStringList actual = gridContents(*grid("ЧУТочки"));
+    QFile expectedFile(fixture("plan07_points_table.txt"));
+    ASSERT_TRUE(expectedFile.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList expected = QString::fromUtf8(expectedFile.readAll()).split('\n', Qt::SkipEmptyParts);
+    if (actual != expected) {
+        // What it holds instead, to compare by eye.
+        QFile out(QDir::temp().filePath("plan07_points_table.actual.txt"));
+        if (out.open(QIODevice::WriteOnly)) out.write(actual.join('\n').toUtf8() + '\n');
+    }
+    for (qsizetype i = 0; i < std::min(actual.size(), expected.size()); ++i)
+        ASSERT_EQ(actual[i], expected[i]) << "row " << i;
+    EXPECT_EQ(actual.size(), expected.size());
+}
