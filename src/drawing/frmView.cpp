@@ -1033,7 +1033,31 @@ void frmView::НарисоватьЧертеж() {
             l.Y2 = ТочкиЧертежа[size_t(k)].Y;
             draw(l, style, false);
         }
-        flush();
+        // The solid segments, most of the lines of a big drawing, are drawn in
+        // bands: each band draws the segments that reach it, colour by colour
+        // in the order one painter would.
+        std::vector<std::pair<QPair<QRgb, int>, const QVector<QLineF>*>> lists;
+        qsizetype segments = 0;
+        for (auto it = solid.cbegin(); it != solid.cend(); ++it) {
+            lists.emplace_back(it.key(), &it.value());
+            segments += it.value().size();
+        }
+        РисоватьПолосами(Картинка, ЧислоПолос(segments), [&lists](QPainter& q, int top, int bottom) {
+            QVector<QLineF> band;
+            for (const auto& [key, lines] : lists) {
+                const double reach = key.second + 2;
+                band.clear();
+                for (const QLineF& l : *lines)
+                    if (std::min(l.y1(), l.y2()) - reach <= bottom && std::max(l.y1(), l.y2()) + reach >= top)
+                        band.append(l);
+                if (band.isEmpty()) continue;
+                QPen pen(QColor::fromRgb(key.first), key.second);
+                pen.setCosmetic(true);
+                q.setPen(pen);
+                q.drawLines(band);
+            }
+        });
+        solid.clear();
         // Labels as glyph runs, as the point names below.
         const QRawFont raw = QRawFont::fromFont(p.font());
         const double ascent = p.fontMetrics().ascent();

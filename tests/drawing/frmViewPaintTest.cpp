@@ -364,7 +364,7 @@ TEST_F(ViewerPicture, TheRegisteredRasterLiesUnderTheDrawing) {
 
 namespace {
 
-// Signs, dots and names of two colours over several contours, drawn in bands
+// Signs, dots, names and contour segments of several colours, drawn in bands
 // side by side or by one painter, give one picture; so do the points when one
 // of them has a slanted name, which sends the picture to one painter, as long
 // as names are not shown.
@@ -374,6 +374,8 @@ TEST_F(ViewerPicture, BandsDrawThePictureOfOnePainter) {
         ТочкаЧертежа p = pt((i % 20) * 7.3, (i / 20) * 5.1, i % 3 ? "окружн." : "", QString::number(i / 10));
         p.Имя = QString::number(i * 13);
         p.Цвет = i % 2 ? "красный" : "черный";
+        p.ТипЛинии = i % 4 ? "сплошная" : "нет";
+        p.ЦветЛинии = i % 3 ? "синий" : "черный";
         points.push_back(p);
     }
     const auto picture = [&](int bands, bool labels, bool slanted) {
