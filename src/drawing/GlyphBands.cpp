@@ -106,6 +106,17 @@ bool ГлифВПолосе(double baseline, const QRawFont& raw, int top, int b
     return baseline >= top - reach && baseline <= bottom + reach;
 }
 
+void НарисоватьПрогон(QPainter& p, const QRawFont& raw, QRgb colour, const QVector<quint32>& glyphs,
+                      const QVector<QPointF>& places) {
+    if (glyphs.isEmpty()) return;
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(places);
+    p.setPen(QColor::fromRgb(colour));
+    p.drawGlyphRun(QPointF(0, 0), run);
+}
+
 void НарисоватьГлифыПолосами(QImage& image, const QFont& font, const std::vector<ПрогонГлифов>& runs,
                              int bands) {
     qsizetype total = 0;
@@ -128,13 +139,7 @@ void НарисоватьГлифыПолосами(QImage& image, const QFont& 
                 glyphs.append((*run.глифы)[i]);
                 places.append(at);
             }
-            if (glyphs.isEmpty()) continue;
-            QGlyphRun g;
-            g.setRawFont(raw);
-            g.setGlyphIndexes(glyphs);
-            g.setPositions(places);
-            p.setPen(QColor::fromRgb(run.цвет));
-            p.drawGlyphRun(QPointF(0, 0), g);
+            НарисоватьПрогон(p, raw, run.цвет, glyphs, places);
         }
     });
 }

@@ -42,12 +42,24 @@ struct ГлифыИмен {
     std::vector<quint32> глифы;
     std::vector<QPointF> шаги;
     std::vector<quint32> начала;
+    // Appends the glyphs of text i, its first on the baseline point `at`.
+    void поставить(size_t i, QPointF at, QVector<quint32>& glyphs, QVector<QPointF>& places) const {
+        for (quint32 g = начала[i], end = начала[i + 1]; g < end; ++g) {
+            glyphs.append(глифы[g]);
+            places.append(at);
+            at += шаги[g];
+        }
+    }
 };
 // Lays out `count` texts, each as the font maps its characters, glyph by
 // glyph without shaping; kept as they are while their count and the font
 // stay the same.
 void РазложитьТексты(ГлифыИмен& c, const QFont& font, const QRawFont& raw, size_t count,
                      const std::function<const QString&(size_t)>& text);
+
+// Draws glyphs at their places in one colour.
+void НарисоватьПрогон(QPainter& p, const QRawFont& raw, QRgb colour, const QVector<quint32>& glyphs,
+                      const QVector<QPointF>& places);
 
 struct ПрогонГлифов {
     QRgb цвет = 0;

@@ -26,7 +26,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QGlyphRun>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -920,13 +919,32 @@ void frmView::НарисоватьЧертеж() {
     // Solid segments are gathered by colour and width and drawn together at
     // the end of their pass.
     QHash<QPair<QRgb, int>, QVector<QLineF>> solid;
+    // Drawn in bands: each band draws the segments that reach it, colour by
+    // colour in the order one painter would.
     const auto flush = [&] {
+        std::vector<std::pair<QPair<QRgb, int>, const QVector<QLineF>*>> lists;
+        qsizetype segments = 0;
         for (auto it = solid.cbegin(); it != solid.cend(); ++it) {
-            QPen pen(QColor::fromRgb(it.key().first), it.key().second);
-            pen.setCosmetic(true);
-            p.setPen(pen);
-            p.drawLines(it.value());
+            lists.emplace_back(it.key(), &it.value());
+            segments += it.value().size();
         }
+        if (segments > 0)
+            РисоватьПолосами(Картинка, ЧислоПолос(segments), [&lists](QPainter& q, int top, int bottom) {
+                QVector<QLineF> band;
+                for (const auto& [key, lines] : lists) {
+                    const double reach = key.second + 2;
+                    band.clear();
+                    for (const QLineF& l : *lines)
+                        if (std::min(l.y1(), l.y2()) - reach <= bottom &&
+                            std::max(l.y1(), l.y2()) + reach >= top)
+                            band.append(l);
+                    if (band.isEmpty()) continue;
+                    QPen pen(QColor::fromRgb(key.first), key.second);
+                    pen.setCosmetic(true);
+                    q.setPen(pen);
+                    q.drawLines(band);
+                }
+            });
         solid.clear();
     };
     const auto draw = [&](const ЛинияЧертежа& l, const СтильЛинии& s, bool lengthLabel) {
@@ -1033,31 +1051,7 @@ void frmView::НарисоватьЧертеж() {
             l.Y2 = ТочкиЧертежа[size_t(k)].Y;
             draw(l, style, false);
         }
-        // The solid segments, most of the lines of a big drawing, are drawn in
-        // bands: each band draws the segments that reach it, colour by colour
-        // in the order one painter would.
-        std::vector<std::pair<QPair<QRgb, int>, const QVector<QLineF>*>> lists;
-        qsizetype segments = 0;
-        for (auto it = solid.cbegin(); it != solid.cend(); ++it) {
-            lists.emplace_back(it.key(), &it.value());
-            segments += it.value().size();
-        }
-        РисоватьПолосами(Картинка, ЧислоПолос(segments), [&lists](QPainter& q, int top, int bottom) {
-            QVector<QLineF> band;
-            for (const auto& [key, lines] : lists) {
-                const double reach = key.second + 2;
-                band.clear();
-                for (const QLineF& l : *lines)
-                    if (std::min(l.y1(), l.y2()) - reach <= bottom && std::max(l.y1(), l.y2()) + reach >= top)
-                        band.append(l);
-                if (band.isEmpty()) continue;
-                QPen pen(QColor::fromRgb(key.first), key.second);
-                pen.setCosmetic(true);
-                q.setPen(pen);
-                q.drawLines(band);
-            }
-        });
-        solid.clear();
+        flush();
         // Labels as glyph runs, as the point names below.
         const QRawFont raw = QRawFont::fromFont(p.font());
         const double ascent = p.fontMetrics().ascent();
@@ -1076,11 +1070,7 @@ void frmView::НарисоватьЧертеж() {
                 p.drawText(at0, m.текст);
                 continue;
             }
-            for (quint32 g = глифыМеток_.начала[k], end = глифыМеток_.начала[k + 1]; g < end; ++g) {
-                glyphs.append(глифыМеток_.глифы[g]);
-                positions.append(at0);
-                at0 += глифыМеток_.шаги[g];
-            }
+            глифыМеток_.поставить(k, at0, glyphs, positions);
         }
         if (!glyphs.isEmpty())
             НарисоватьГлифыПолосами(Картинка, p.font(), {{QColor(Qt::black).rgb(), &glyphs, &positions}});
@@ -1102,6 +1092,11 @@ void frmView::НарисоватьЧертеж() {
         нарисоватьЗнак(q, QPointF(half + 0.5, half + 0.5), figure.фигура, sz, Upx, colour);
         q.end();
         return *stamps.insert(key, image);
+    };
+    // A sign's picture is centred on the pixel of its point.
+    const auto stampCorner = [](QPointF c, const QImage& image) {
+        const int half = image.width() / 2;
+        return QPoint(int(std::floor(c.x())) - half, int(std::floor(c.y())) - half);
     };
     QFont font = p.font();
     const QFontMetricsF metrics(font);
@@ -1134,20 +1129,13 @@ void frmView::НарисоватьЧертеж() {
                     if (c.y() > top - 2 && c.y() < bottom + 1) bandDots[size_t(s.цветНомер)].append(c);
                 } else {
                     const QImage& image = signImages[size_t(s.знакНомер)];
-                    const int half = image.width() / 2, y = int(std::floor(c.y())) - half;
-                    if (y < bottom && y + image.height() > top)
-                        q.drawImage(QPoint(int(std::floor(c.x())) - half, y), image);
+                    const QPoint corner = stampCorner(c, image);
+                    if (corner.y() < bottom && corner.y() + image.height() > top) q.drawImage(corner, image);
                 }
                 if (!labels || pt.Имя.isEmpty()) continue;
                 QPointF at0 = c + labelOffset;
                 if (!ГлифВПолосе(at0.y(), bandRaw, top, bottom)) continue;
-                QVector<quint32>& g = glyphs[size_t(s.цветНомер)];
-                QVector<QPointF>& to = places[size_t(s.цветНомер)];
-                for (quint32 k = глифыИмен_.начала[i], end = глифыИмен_.начала[i + 1]; k < end; ++k) {
-                    g.append(глифыИмен_.глифы[k]);
-                    to.append(at0);
-                    at0 += глифыИмен_.шаги[k];
-                }
+                глифыИмен_.поставить(i, at0, glyphs[size_t(s.цветНомер)], places[size_t(s.цветНомер)]);
             }
             for (size_t k = 0; k < colours; ++k)
                 if (!bandDots[k].isEmpty()) {
@@ -1155,15 +1143,8 @@ void frmView::НарисоватьЧертеж() {
                     q.drawPoints(bandDots[k]);
                 }
             if (!bandRaw.isValid()) return;
-            for (size_t k = 0; k < colours; ++k) {
-                if (glyphs[k].isEmpty()) continue;
-                QGlyphRun run;
-                run.setRawFont(bandRaw);
-                run.setGlyphIndexes(glyphs[k]);
-                run.setPositions(places[k]);
-                q.setPen(QColor::fromRgb(цветаТочек_[k]));
-                q.drawGlyphRun(QPointF(0, 0), run);
-            }
+            for (size_t k = 0; k < colours; ++k)
+                НарисоватьПрогон(q, bandRaw, цветаТочек_[k], glyphs[k], places[k]);
         });
     } else {
         std::vector<Надписи>& names = надписи_;
@@ -1183,18 +1164,12 @@ void frmView::НарисоватьЧертеж() {
                 dots[size_t(s.цветНомер)].append(c);
             } else {
                 const QImage& image = stamp(s.фигура, s.цвет);
-                const int half = image.width() / 2;
-                p.drawImage(QPoint(int(std::floor(c.x())) - half, int(std::floor(c.y())) - half), image);
+                p.drawImage(stampCorner(c, image), image);
             }
             if (labels && !pt.Имя.isEmpty()) {
                 if (raw.isValid() && !pt.Курсив && !pt.Подчеркнутый) {
                     Надписи& run = names[size_t(s.цветНомер)];
-                    QPointF at0 = c + labelOffset;
-                    for (quint32 g = глифыИмен_.начала[i], end = глифыИмен_.начала[i + 1]; g < end; ++g) {
-                        run.glyphs.append(глифыИмен_.глифы[g]);
-                        run.positions.append(at0);
-                        at0 += глифыИмен_.шаги[g];
-                    }
+                    глифыИмен_.поставить(i, c + labelOffset, run.glyphs, run.positions);
                 } else {
                     font.setItalic(pt.Курсив);
                     font.setUnderline(pt.Подчеркнутый);
