@@ -17,7 +17,6 @@
 #include <atomic>
 #include <cerrno>
 #include <curl/curl.h>
-#include <deque>
 #include <iconv.h>
 #include <memory>
 #include <mutex>
@@ -254,9 +253,14 @@ bool localSpecial(char16_t u) {
     return QStringView(u"!#$%&'*+/=?^_`{|}~-.").contains(QChar(u));
 }
 
-bool letterOrDigit(QChar c) {
-    return c.isLetter() || (c >= u'0' && c <= u'9') || c.category() == QChar::Mark_NonSpacing ||
+// A letter of any script, with the marks that combine with letters.
+bool letter(QChar c) {
+    return c.isLetter() || c.category() == QChar::Mark_NonSpacing ||
            c.category() == QChar::Mark_SpacingCombining;
+}
+
+bool letterOrDigit(QChar c) {
+    return letter(c) || (c >= u'0' && c <= u'9');
 }
 
 // The reason text for one address (trimmed, lower-cased); "" when it is valid.
@@ -287,9 +291,7 @@ QString addressProblem(const QString& r) {
     // The top-level domain is letters, or its ASCII form ("xn--p1ai" for "рф").
     if (!top.startsWith(u"xn--"))
         for (QChar c : top)
-            if (!c.isLetter() && c.category() != QChar::Mark_NonSpacing &&
-                c.category() != QChar::Mark_SpacingCombining)
-                return invalid;
+            if (!letter(c)) return invalid;
     return QString();
 }
 
@@ -316,33 +318,30 @@ void УстановитьПочтуДляТеста(int port, const QString& caF
 }
 
 bool ЗаписатьАрхив(const QString& zipPath, const QStringList& files, std::vector<ФайлВложения>* packed) {
-    // The files are read first, so that what is packed is exactly what the list says.
-    std::deque<QByteArray> contents;
+    // The files are read first, so that what is packed is exactly what the
+    // list says; of files of one name the last is packed.
+    std::vector<office::ЧастьАрхива> parts;
     std::vector<ФайлВложения> list;
     for (const QString& path : files) {
         std::optional<QByteArray> bytes = ПрочитатьФайлБайты(path);
         if (!bytes) continue;
         const QString entry = QFileInfo(path).fileName();
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (QFileInfo(list[i].путь).fileName() == entry) {
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            if (parts[i].имя == entry) {
+                parts.erase(parts.begin() + qsizetype(i));
                 list.erase(list.begin() + qsizetype(i));
-                contents.erase(contents.begin() + qsizetype(i));
                 break;
             }
         list.push_back({path, qint64(bytes->size())});
-        contents.push_back(std::move(*bytes));
+        parts.push_back({entry, std::move(*bytes), office::Сжатие::Сильное});
     }
     if (packed) packed->clear();
     if (list.empty()) return false;
     // Made in memory and put in place by the atomic writer: a send cut short
     // leaves no half-written archive.
-    std::vector<office::ЧастьАрхива> parts;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        parts.push_back({QFileInfo(list[i].путь).fileName(), contents[i], office::Сжатие::Сильное});
     office::УдалитьОстаткиЗаписиZip(zipPath);
     const std::optional<QByteArray> bytes = office::СобратьАрхивZip(parts, nullptr);
     if (!bytes || !cp1251::writeFileAtomically(zipPath, *bytes, nullptr)) return false;
-    if (!QFileInfo::exists(zipPath)) return false;
     if (packed) *packed = std::move(list);
     return true;
 }
