@@ -55,12 +55,23 @@ void каждаяТаблица(const MainWindowGrids& window,
     }
 }
 
-// +0.0 and -0.0 are the same coordinate.
 quint64 ключКоординаты(double v) {
     return std::bit_cast<quint64>(v == 0 ? 0.0 : v);
 }
 
 } // namespace
+
+КлючМеста ключМеста(double x, double y) {
+    return {ключКоординаты(x), ключКоординаты(y)};
+}
+
+ТочкаЧертежа ЗаписьКаталога(double x, double y, const QString& name) {
+    ТочкаЧертежа p;
+    p.X = x;
+    p.Y = y;
+    p.Имя = name;
+    return p;
+}
 
 void ТочкиВТаблицахПрограммы(const MainWindowGrids& window) {
     ТочкиПрограммы.clear();
@@ -108,7 +119,7 @@ int НомерТочкиБольш(const MainWindowGrids& window) {
 }
 
 int ИндексКаталога::найти(double x, double y) const {
-    return поМесту_.value({ключКоординаты(x), ключКоординаты(y)}, -1);
+    return поМесту_.value(ключМеста(x, y), -1);
 }
 
 bool ИндексКаталога::имяЗанято(const QString& name) const {
@@ -116,17 +127,13 @@ bool ИндексКаталога::имяЗанято(const QString& name) const
 }
 
 void ИндексКаталога::добавить(СписокТочек& catalogue, double x, double y, const QString& name) {
-    ТочкаЧертежа p;
-    p.X = x;
-    p.Y = y;
-    p.Имя = name;
-    catalogue.push_back(std::move(p));
+    catalogue.push_back(ЗаписьКаталога(x, y, name));
     учесть(int(catalogue.size()) - 1, x, y, name);
 }
 
 void ИндексКаталога::учесть(int index, double x, double y, const QString& name) {
     // The first entry at a place is the one a look-up finds.
-    const std::pair key{ключКоординаты(x), ключКоординаты(y)};
+    const КлючМеста key = ключМеста(x, y);
     if (!поМесту_.contains(key)) поМесту_.insert(key, index);
     имена_.insert(name.toUpper());
 }

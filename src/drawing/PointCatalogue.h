@@ -22,6 +22,12 @@ void ТочкиВТаблицахПрограммы(const MainWindowGrids& windo
 // of the point tables ("н" before a number allowed); at least 1.
 int НомерТочкиБольш(const MainWindowGrids& window);
 
+// A place as a hash key: +0.0 and -0.0 are one coordinate.
+using КлючМеста = std::pair<quint64, quint64>;
+КлючМеста ключМеста(double x, double y);
+// A catalogue entry: the place and its name.
+ТочкаЧертежа ЗаписьКаталога(double x, double y, const QString& name);
+
 // Look-ups into a catalogue that grows while points are numbered: the first
 // entry at exactly (X, Y), and whether a name (case ignored) is taken.
 class ИндексКаталога {
@@ -35,6 +41,6 @@ class ИндексКаталога {
 
   private:
     void учесть(int index, double x, double y, const QString& name);
-    QHash<std::pair<quint64, quint64>, int> поМесту_;
+    QHash<КлючМеста, int> поМесту_;
     QSet<QString> имена_;
 };

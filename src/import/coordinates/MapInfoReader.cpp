@@ -275,13 +275,7 @@ void ЧтениеMapInfo::Этап5(СписокТочек& points, Начала
         if (index)
             index->добавить(catalogue, p.X, p.Y, p.Имя);
         else
-            catalogue.push_back([&] {
-                ТочкаЧертежа record;
-                record.X = p.X;
-                record.Y = p.Y;
-                record.Имя = p.Имя;
-                return record;
-            }());
+            catalogue.push_back(ЗаписьКаталога(p.X, p.Y, p.Имя));
     };
     run(FetchFirst);
     for (int i = 1; i <= строк; ++i) {

@@ -2,12 +2,12 @@
 // over the lines there are: counts read from the file only say how many of
 // the following lines belong to an object.
 #include "core/Text.h"
+#include "drawing/PointCatalogue.h"
 #include "import/coordinates/CoordinateReaders.h"
 #include "import/coordinates/MifColumns.h"
 
 #include <QHash>
 #include <QVarLengthArray>
-#include <bit>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -196,11 +196,7 @@ class ЧтениеMIF {
             }
             p.Имя = name;
             if (in_.каталог) {
-                ТочкаЧертежа entry;
-                entry.X = p.X;
-                entry.Y = p.Y;
-                entry.Имя = name;
-                in_.каталог->push_back(std::move(entry));
+                in_.каталог->push_back(ЗаписьКаталога(p.X, p.Y, name));
                 if (каталогСобран_) учестьИмя(in_.каталог->size() - 1);
             }
         }
@@ -224,12 +220,11 @@ class ЧтениеMIF {
         pointsLeft_ = 0;
     }
 
-    // A place as a key: +0 and -0 are one coordinate; a place with a NaN has
-    // no key, as it equals no other.
-    using Место = std::pair<quint64, quint64>;
+    // A place with a NaN has no key, as it equals no other.
+    using Место = КлючМеста;
     static std::optional<Место> место(double x, double y) {
         if (std::isnan(x) || std::isnan(y)) return std::nullopt;
-        return Место{std::bit_cast<quint64>(x == 0 ? 0.0 : x), std::bit_cast<quint64>(y == 0 ? 0.0 : y)};
+        return ключМеста(x, y);
     }
     void учестьМесто(size_t i, double x, double y) {
         if (const auto key = место(x, y)) места_[*key].push_back(i);
