@@ -22,10 +22,17 @@
 #include <openssl/x509.h>
 #include <utility>
 
-QString ТекстПревышенияРазмера(qint64 size) {
-    return QStringLiteral("размер файла ") + outside::размерИБайты(size) +
+namespace {
+
+// "размер файла 300 МБ (314572800 байт) больше допустимых 256 МБ"; a device or
+// pipe (size -1) has no size of its own to name.
+QString текстПревышенияРазмера(qint64 size) {
+    return (size < 0 ? QStringLiteral("файл")
+                     : QStringLiteral("размер файла ") + outside::размерИБайты(size)) +
            QStringLiteral(" больше допустимых ") + outside::размер(kПределФайлаОбмена);
 }
+
+} // namespace
 
 std::optional<QByteArray> ПрочитатьФайлБайты(const QString& path, int* errorNumber, QString* error) {
     auto fail = [&](int number, const QString& text) -> std::optional<QByteArray> {
@@ -40,9 +47,7 @@ std::optional<QByteArray> ПрочитатьФайлБайты(const QString& pa
     case outside::Чтение::Итог::Ошибка:
         return fail(read.номерОшибки, cp1251::errorText(read.номерОшибки, true));
     case outside::Чтение::Итог::Велик:
-        return fail(EFBIG, read.размер < 0 ? QStringLiteral("файл больше допустимых ") +
-                                                 outside::размер(kПределФайлаОбмена)
-                                           : ТекстПревышенияРазмера(read.размер));
+        return fail(EFBIG, текстПревышенияРазмера(read.размер));
     case outside::Чтение::Итог::НетПамяти:
         return fail(ENOMEM, QStringLiteral("недостаточно памяти, чтобы прочитать файл размером ") +
                                 outside::размер(read.размер));

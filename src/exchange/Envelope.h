@@ -15,8 +15,6 @@ inline constexpr qint64 kПределФайлаОбмена = qint64(256) * 1024
 // is refused before reading (EFBIG, the text names its size).
 std::optional<QByteArray> ПрочитатьФайлБайты(const QString& path, int* errorNumber = nullptr,
                                              QString* error = nullptr);
-// "размер файла 300 МБ (314572800 байт) больше допустимых 256 МБ" for a file of `size` bytes.
-QString ТекстПревышенияРазмера(qint64 size);
 
 // The first free name for a copy of `path` in its folder: "<base> (n).<ext>"
 // for n = 1…500; nothing when all are taken.
