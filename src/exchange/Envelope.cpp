@@ -59,7 +59,7 @@ std::optional<QString> СвободноеИмяКопии(const QString& path) {
     const FileSystemService& fs = ФайловаяСистема();
     const QString folder = fs.GetParentFolderName(path);
     const QString base = fs.GetBaseName(path), ext = fs.GetExtensionName(path);
-    for (int n = 1; n <= 500; ++n) {
+    for (int n = 1; n <= kИменКопийМакс; ++n) {
         const QString name = base + QStringLiteral(" (") + QString::number(n) + u')' +
                              (ext.isEmpty() ? QString() : u'.' + ext);
         const QString candidate = folder.isEmpty() ? name : fs.BuildPath(folder, name);
@@ -293,7 +293,8 @@ QString РасшифроватьФайлДиалог(QString& path, bool quiet, 
             const QString text =
                 QStringLiteral("Файл \"") + path + QStringLiteral("\" не расшифрован: в папке \"") +
                 fs.GetParentFolderName(target) + QStringLiteral("\" заняты все имена копий файла \"") +
-                fs.GetFileName(target) + QStringLiteral("\", от (1) до (500).");
+                fs.GetFileName(target) + QStringLiteral("\", от (1) до (") + QString::number(kИменКопийМакс) +
+                QStringLiteral(").");
             if (quiet) return text;
             dlg::warning(text);
             return QString();
