@@ -470,10 +470,9 @@ void frmAdres::высотаБезСпискаДомов() {
     b.Txt2 = Txt2->text();
     b.txt3 = txt3->text();
     b.txtNumberRoom = txtNumberRoom->text();
-    const auto crlf = [this](const QPlainTextEdit* e) { return текстПоля(e); };
-    b.Other = crlf(Other);
-    b.Note = crlf(Note);
-    b.Name_Cons = crlf(Name_Cons);
+    b.Other = текстПоля(Other);
+    b.Note = текстПоля(Note);
+    b.Name_Cons = текстПоля(Name_Cons);
     b.chkRFShown = !chkRF->isHidden();
     b.chkRF = chkRF->isChecked();
     return b;

@@ -22,10 +22,17 @@
 #include <openssl/x509.h>
 #include <utility>
 
-QString ТекстПревышенияРазмера(qint64 size) {
-    return QStringLiteral("размер файла ") + outside::размерИБайты(size) +
+namespace {
+
+// "размер файла 300 МБ (314572800 байт) больше допустимых 256 МБ"; a device or
+// pipe (size -1) has no size of its own to name.
+QString текстПревышенияРазмера(qint64 size) {
+    return (size < 0 ? QStringLiteral("файл")
+                     : QStringLiteral("размер файла ") + outside::размерИБайты(size)) +
            QStringLiteral(" больше допустимых ") + outside::размер(kПределФайлаОбмена);
 }
+
+} // namespace
 
 std::optional<QByteArray> ПрочитатьФайлБайты(const QString& path, int* errorNumber, QString* error) {
     auto fail = [&](int number, const QString& text) -> std::optional<QByteArray> {
@@ -40,9 +47,7 @@ std::optional<QByteArray> ПрочитатьФайлБайты(const QString& pa
     case outside::Чтение::Итог::Ошибка:
         return fail(read.номерОшибки, cp1251::errorText(read.номерОшибки, true));
     case outside::Чтение::Итог::Велик:
-        return fail(EFBIG, read.размер < 0 ? QStringLiteral("файл больше допустимых ") +
-                                                 outside::размер(kПределФайлаОбмена)
-                                           : ТекстПревышенияРазмера(read.размер));
+        return fail(EFBIG, текстПревышенияРазмера(read.размер));
     case outside::Чтение::Итог::НетПамяти:
         return fail(ENOMEM, QStringLiteral("недостаточно памяти, чтобы прочитать файл размером ") +
                                 outside::размер(read.размер));
@@ -54,7 +59,7 @@ std::optional<QString> СвободноеИмяКопии(const QString& path) {
     const FileSystemService& fs = ФайловаяСистема();
     const QString folder = fs.GetParentFolderName(path);
     const QString base = fs.GetBaseName(path), ext = fs.GetExtensionName(path);
-    for (int n = 1; n <= 500; ++n) {
+    for (int n = 1; n <= kИменКопийМакс; ++n) {
         const QString name = base + QStringLiteral(" (") + QString::number(n) + u')' +
                              (ext.isEmpty() ? QString() : u'.' + ext);
         const QString candidate = folder.isEmpty() ? name : fs.BuildPath(folder, name);
@@ -288,7 +293,8 @@ QString РасшифроватьФайлДиалог(QString& path, bool quiet, 
             const QString text =
                 QStringLiteral("Файл \"") + path + QStringLiteral("\" не расшифрован: в папке \"") +
                 fs.GetParentFolderName(target) + QStringLiteral("\" заняты все имена копий файла \"") +
-                fs.GetFileName(target) + QStringLiteral("\", от (1) до (500).");
+                fs.GetFileName(target) + QStringLiteral("\", от (1) до (") + QString::number(kИменКопийМакс) +
+                QStringLiteral(").");
             if (quiet) return text;
             dlg::warning(text);
             return QString();

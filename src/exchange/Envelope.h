@@ -15,11 +15,11 @@ inline constexpr qint64 kПределФайлаОбмена = qint64(256) * 1024
 // is refused before reading (EFBIG, the text names its size).
 std::optional<QByteArray> ПрочитатьФайлБайты(const QString& path, int* errorNumber = nullptr,
                                              QString* error = nullptr);
-// "размер файла 300 МБ (314572800 байт) больше допустимых 256 МБ" for a file of `size` bytes.
-QString ТекстПревышенияРазмера(qint64 size);
 
+// How many copy names a file may take beside its own: "<base> (1)" … "<base> (500)".
+inline constexpr int kИменКопийМакс = 500;
 // The first free name for a copy of `path` in its folder: "<base> (n).<ext>"
-// for n = 1…500; nothing when all are taken.
+// for n = 1…kИменКопийМакс; nothing when all are taken.
 std::optional<QString> СвободноеИмяКопии(const QString& path);
 // Replaces the file's content by the bytes (temporary file and rename).
 bool ЗаписатьФайлБайты(const QString& path, const QByteArray& bytes, int* errorNumber = nullptr,

@@ -106,7 +106,7 @@ bool имяСохранения(const QString& name, const QString& fileName) {
             QStringView(name).mid(base.size() + 2, name.size() - base.size() - 2 - tail.size());
         bool ok = false;
         const int number = n.toInt(&ok);
-        if (ok && number >= 1 && number <= 500 && QString::number(number) == n) return true;
+        if (ok && number >= 1 && number <= kИменКопийМакс && QString::number(number) == n) return true;
     }
     return false;
 }

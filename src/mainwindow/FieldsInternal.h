@@ -49,16 +49,20 @@ inline bool редакторЯчейки(const QWidget* w) {
            n == QLatin1String("CmT");
 }
 
-// A character typed on a table whose current cell is not being edited: the
-// entry of the cell has placed and focused its editor, which now takes the
-// character as if it had been typed there, over the cell's text that the
-// entry selects. False when no in-cell editor has the focus.
-inline bool передатьСимволРедактору(const QWidget* window, int keyAscii) {
+// A character typed on a table whose current cell (row `currentRow`) is not
+// being edited starts the cell's editing with that character: `enterCell`
+// places and focuses the cell's editor, which then takes the character as if
+// it had been typed there, over the cell's text that the entry selects. A
+// character the editor took becomes 0.
+template <class EnterCell>
+void начатьПравкуСимволом(const QWidget* window, int currentRow, int& keyAscii, EnterCell enterCell) {
+    if (currentRow < 1 || keyAscii < 32 || keyAscii == 127) return;
+    enterCell();
     QWidget* editor = window->focusWidget();
-    if (!editor || editor->isHidden() || !редакторЯчейки(активныйЭлемент(window))) return false;
+    if (!editor || editor->isHidden() || !редакторЯчейки(активныйЭлемент(window))) return;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(char16_t(keyAscii))));
     QCoreApplication::sendEvent(editor, &press);
-    return true;
+    keyAscii = 0;
 }
 
 // The field types whose input control is a text box.

@@ -184,10 +184,8 @@ void фокусТаблицеРедактора(Form1& f) {
 // A character typed on a table whose current cell is not being edited starts
 // the cell's editing with that character.
 void символНаТаблице(Form1& f, int id, int& keyAscii) {
-    FlexGrid* grid = f.таблицаПоля(id);
-    if (!grid || grid->Row() < 1 || keyAscii < 32 || keyAscii == 127) return;
-    f.FG_EnterCell(id);
-    if (поля::передатьСимволРедактору(&f, keyAscii)) keyAscii = 0;
+    if (const FlexGrid* grid = f.таблицаПоля(id))
+        поля::начатьПравкуСимволом(&f, grid->Row(), keyAscii, [&] { f.FG_EnterCell(id); });
 }
 
 } // namespace

@@ -409,10 +409,8 @@ void frmMDMulti::FG_KeyDown(int id, int& keyCode, int shift) {
 // A character typed on a cell that is not being edited starts its editing
 // with that character, in place of the cell's text.
 void frmMDMulti::FG_KeyPress(int id, int& keyAscii) {
-    FlexGrid* grid = FG.at(id);
-    if (!grid || grid->Row() < 1 || keyAscii < 32 || keyAscii == 127) return;
-    FG_EnterCell(id);
-    if (поля::передатьСимволРедактору(this, keyAscii)) keyAscii = 0;
+    if (const FlexGrid* grid = FG.at(id))
+        поля::начатьПравкуСимволом(this, grid->Row(), keyAscii, [&] { FG_EnterCell(id); });
 }
 
 void frmMDMulti::FG_EnterCell(int id) {

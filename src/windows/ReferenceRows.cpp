@@ -186,17 +186,13 @@ const ТаблицаСправочников& СправочникиДляПои
     return Справочники;
 }
 
-namespace {
-constexpr qint64 kMaxHistoryBytes = qint64(16) << 20;
-} // namespace
-
 QString ФайлИсторииПоиска() {
     return вПапкеПрограммы(QStringLiteral("clsflist.txt"));
 }
 
 QStringList ПрочитатьИсторию(const QString& path, QString* error) {
     QStringList out;
-    const textfile::Read read = textfile::read(path, kMaxHistoryBytes);
+    const textfile::Read read = textfile::read(path);
     if (!read.ok()) {
         if (error) *error = read.error;
         return out;
@@ -211,7 +207,7 @@ QStringList ПрочитатьИсторию(const QString& path, QString* error
 bool ДобавитьВИсторию(const QString& path, QString text, QString* error) {
     const QString s = ОчиститьЗначение(text, false);
     if (s.isEmpty()) return false;
-    const textfile::Read read = textfile::read(path, kMaxHistoryBytes);
+    const textfile::Read read = textfile::read(path);
     if (!read.exists) return false;
     if (!read.ok()) {
         if (error) *error = read.error;
@@ -225,6 +221,6 @@ bool ДобавитьВИсторию(const QString& path, QString text, QString
     // text stands on a line of its own.
     const QString lead = stored.isEmpty() || stored.endsWith(crlf) ? QString() : crlf;
     textfile::WriteOptions options;
-    options.limit = kMaxHistoryBytes;
+    options.limit = textfile::kMaxListFileBytes; // the bound the history is read within
     return textfile::append(path, lead + s + crlf, options, error);
 }

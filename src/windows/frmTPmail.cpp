@@ -137,9 +137,12 @@ void frmTPmail::Form_Load(const ФайлыПисьма& files) {
     if (Text6->text().isEmpty())
         Text6->setText(settings::get(QStringLiteral("Settings"), QStringLiteral("МПЛогин")));
     ПутьАрхива = СоздатьАрхивПисьма(files, &СоставАрхива);
-    if (!ПутьАрхива.isEmpty()) УстановитьВложение(0, ПутьАрхива);
+    // Setting the slot lists the attachments; without an archive the list says there are none.
+    if (!ПутьАрхива.isEmpty())
+        УстановитьВложение(0, ПутьАрхива);
+    else
+        ПоказатьВложения();
     Text1->setText(версия());
-    ПоказатьВложения();
 }
 
 void frmTPmail::Form_Unload() {
