@@ -34,9 +34,8 @@ QString текстПревышенияРазмера(qint64 size) {
 
 } // namespace
 
-std::optional<QByteArray> ПрочитатьФайлБайты(const QString& path, int* errorNumber, QString* error) {
-    auto fail = [&](int number, const QString& text) -> std::optional<QByteArray> {
-        if (errorNumber) *errorNumber = number;
+std::optional<QByteArray> ПрочитатьФайлБайты(const QString& path, QString* error) {
+    auto fail = [&](const QString& text) -> std::optional<QByteArray> {
         if (error) *error = text;
         return std::nullopt;
     };
@@ -45,12 +44,12 @@ std::optional<QByteArray> ПрочитатьФайлБайты(const QString& pa
     case outside::Чтение::Итог::Прочитан:
         break;
     case outside::Чтение::Итог::Ошибка:
-        return fail(read.номерОшибки, cp1251::errorText(read.номерОшибки, true));
+        return fail(cp1251::errorText(read.номерОшибки, true));
     case outside::Чтение::Итог::Велик:
-        return fail(EFBIG, текстПревышенияРазмера(read.размер));
+        return fail(текстПревышенияРазмера(read.размер));
     case outside::Чтение::Итог::НетПамяти:
-        return fail(ENOMEM, QStringLiteral("недостаточно памяти, чтобы прочитать файл размером ") +
-                                outside::размер(read.размер));
+        return fail(QStringLiteral("недостаточно памяти, чтобы прочитать файл размером ") +
+                    outside::размер(read.размер));
     }
     return std::move(read.байты);
 }
@@ -68,13 +67,10 @@ std::optional<QString> СвободноеИмяКопии(const QString& path) {
     return std::nullopt;
 }
 
-bool ЗаписатьФайлБайты(const QString& path, const QByteArray& bytes, int* errorNumber, QString* error) {
-    errno = 0;
+bool ЗаписатьФайлБайты(const QString& path, const QByteArray& bytes, QString* error) {
     cp1251::AtomicFile file(локальныйПуть(path));
     file.write(bytes.constData(), bytes.size());
-    if (file.commit(error)) return true;
-    if (errorNumber) *errorNumber = errno ? errno : EIO;
-    return false;
+    return file.commit(error);
 }
 
 namespace {
@@ -137,7 +133,7 @@ std::optional<Identity> identity(CryptoFailure& failure) {
         return std::nullopt;
     }
     QString error;
-    const std::optional<QByteArray> bytes = ПрочитатьФайлБайты(file, nullptr, &error);
+    const std::optional<QByteArray> bytes = ПрочитатьФайлБайты(file, &error);
     if (!bytes) {
         failure = {QStringLiteral("не удалось прочитать файл сертификата \"") + file +
                    QStringLiteral("\": ") + error};
@@ -204,7 +200,7 @@ QString РасшифроватьФайл(const QString& source, const QString& t
         raw = message.toLatin1();
     } else {
         QString error;
-        const std::optional<QByteArray> bytes = ПрочитатьФайлБайты(source, nullptr, &error);
+        const std::optional<QByteArray> bytes = ПрочитатьФайлБайты(source, &error);
         if (!bytes)
             return QStringLiteral("Не удалось прочитать файл \"") + source + QStringLiteral("\": ") + error +
                    u'.';
@@ -230,7 +226,7 @@ QString РасшифроватьФайл(const QString& source, const QString& t
     const long size = BIO_get_mem_data(out.get(), &data);
     const QByteArray plain(data, qsizetype(size));
     QString error;
-    if (!ЗаписатьФайлБайты(target, plain, nullptr, &error))
+    if (!ЗаписатьФайлБайты(target, plain, &error))
         return QStringLiteral("Файл \"") + source + QStringLiteral("\" расшифрован, но записать файл \"") +
                target + QStringLiteral("\" не удалось: ") + error + u'.';
     return QStringLiteral("Файл \"") + source +

@@ -10,11 +10,10 @@
 // The largest received file, encrypted message or log that is read (256 MiB).
 inline constexpr qint64 kПределФайлаОбмена = qint64(256) * 1024 * 1024;
 
-// The whole file; nothing, with the system's error number and the Russian text
-// of what went wrong, when it cannot be read. A file larger than kПределФайлаОбмена
+// The whole file; nothing, with the Russian text of what went wrong, when it
+// cannot be read. A file larger than kПределФайлаОбмена
 // is refused before reading (EFBIG, the text names its size).
-std::optional<QByteArray> ПрочитатьФайлБайты(const QString& path, int* errorNumber = nullptr,
-                                             QString* error = nullptr);
+std::optional<QByteArray> ПрочитатьФайлБайты(const QString& path, QString* error = nullptr);
 
 // How many copy names a file may take beside its own: "<base> (1)" … "<base> (500)".
 inline constexpr int kИменКопийМакс = 500;
@@ -22,8 +21,7 @@ inline constexpr int kИменКопийМакс = 500;
 // for n = 1…kИменКопийМакс; nothing when all are taken.
 std::optional<QString> СвободноеИмяКопии(const QString& path);
 // Replaces the file's content by the bytes (temporary file and rename).
-bool ЗаписатьФайлБайты(const QString& path, const QByteArray& bytes, int* errorNumber = nullptr,
-                       QString* error = nullptr);
+bool ЗаписатьФайлБайты(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Decrypts the message (the given text, or when it is empty the source file) into
 // the target, which is replaced only when the decryption succeeded. The text says

@@ -132,7 +132,7 @@ Reading readStored(pugi::xml_document& doc, QString* text, QString* problem = nu
     const QFileInfo info(path);
     if (!info.exists() || info.size() == 0) return Reading::NoFile;
     QString error;
-    const std::optional<QByteArray> bytes = ПрочитатьФайлБайты(path, nullptr, &error);
+    const std::optional<QByteArray> bytes = ПрочитатьФайлБайты(path, &error);
     if (!bytes) {
         if (problem)
             *problem = QStringLiteral("Не удалось прочитать файл журнала обмена \"") + path +

@@ -160,7 +160,7 @@ int ОтправитьПисьмо(const НастройкиПочты& s, const 
     for (const QString& path : MailAttachment) {
         if (path.isEmpty()) continue;
         QString error;
-        std::optional<QByteArray> bytes = ПрочитатьФайлБайты(path, nullptr, &error);
+        std::optional<QByteArray> bytes = ПрочитатьФайлБайты(path, &error);
         if (!bytes) {
             if (unreadable)
                 *unreadable = QStringLiteral("Не удалось прочитать приложенный файл \"") + path +
