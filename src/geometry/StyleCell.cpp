@@ -100,10 +100,8 @@ void ОформлениеСтолбцаСтиля::operator()(int row) {
             if (kind_ == Вид::Цвет) {
                 shared_->back = back_;
                 shared_->fore = fore_;
-            } else if (picture_ && !picture_->isNull()) {
-                shared_->picture = picture_;
-                shared_->pictureAlignment = 7;
             } else {
+                if (picture_ && !picture_->isNull()) shared_->picture = picture_;
                 shared_->pictureAlignment = 7;
             }
         }

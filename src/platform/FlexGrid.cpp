@@ -516,14 +516,11 @@ void FlexGrid::setCellSharedPictureAt(int row, int col, const std::shared_ptr<co
                                       int alignment) {
     FlexCell* c = cells_->cell(row, col);
     if (!c) return;
-    if (picture && !picture->isNull()) {
-        FlexCellLook& look = c->look();
-        look.picture = picture;
-        if (alignment >= 0) look.pictureAlignment = qint8(std::clamp(alignment, 0, 9));
-    } else {
-        if (c->picture()) c->look().picture.reset();
-        if (alignment >= 0) c->look().pictureAlignment = qint8(std::clamp(alignment, 0, 9));
-    }
+    if (picture && !picture->isNull())
+        c->look().picture = picture;
+    else if (c->picture())
+        c->look().picture.reset();
+    if (alignment >= 0) c->look().pictureAlignment = qint8(std::clamp(alignment, 0, 9));
     cells_->cellChanged(row, col);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/FlexGridModel.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QTableView>
 #include <array>
 #include <memory>
@@ -174,4 +175,25 @@ class FlexGrid : public QTableView {
     OleColor backColor_ = 0x80000005;
     OleColor foreColorFixed_ = 0x80000012;
     FlexGridModel* cells_; // every cell, fixed ones included
+};
+
+// Repainting of a grid off while a writer fills it, and set back as it was
+// when the writer is done, so that writers nest; a grid (may be null) deleted
+// meanwhile is left alone.
+class FlexGridRedrawOff {
+  public:
+    explicit FlexGridRedrawOff(FlexGrid* grid) : grid_(grid) {
+        if (!grid_) return;
+        redraw_ = grid_->Redraw();
+        grid_->setRedraw(false);
+    }
+    ~FlexGridRedrawOff() {
+        if (grid_) grid_->setRedraw(redraw_);
+    }
+    FlexGridRedrawOff(const FlexGridRedrawOff&) = delete;
+    FlexGridRedrawOff& operator=(const FlexGridRedrawOff&) = delete;
+
+  private:
+    QPointer<FlexGrid> grid_;
+    bool redraw_ = true;
 };

@@ -32,15 +32,6 @@ struct FlexCellLook : QSharedData {
 struct FlexCell {
     QString text;
 
-    FlexCell() = default;
-    FlexCell(const FlexCell& o) = default;
-    FlexCell(FlexCell&&) noexcept = default;
-    FlexCell& operator=(const FlexCell& o) {
-        if (this != &o) *this = FlexCell(o);
-        return *this;
-    }
-    FlexCell& operator=(FlexCell&&) noexcept = default;
-
     OleColor back() const { return look_ ? look_->back : 0; }
     OleColor fore() const { return look_ ? look_->fore : 0; }
     const std::shared_ptr<const QPixmap>& picture() const;

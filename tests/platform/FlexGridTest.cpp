@@ -429,6 +429,30 @@ TEST_F(GridFixture, RedrawSuspendsPaintingButNotTheData) {
     EXPECT_TRUE(grid.Redraw());
 }
 
+// Writers nest: each sets repainting back as it found it, and one whose grid
+// went away meanwhile leaves it alone.
+TEST_F(GridFixture, RedrawOffNestsAndOutlivesItsGrid) {
+    {
+        const FlexGridRedrawOff outer(&grid);
+        EXPECT_FALSE(grid.Redraw());
+        {
+            const FlexGridRedrawOff inner(&grid);
+            EXPECT_FALSE(grid.Redraw());
+        }
+        EXPECT_FALSE(grid.Redraw());
+        EXPECT_FALSE(grid.updatesEnabled());
+    }
+    EXPECT_TRUE(grid.Redraw());
+    EXPECT_TRUE(grid.updatesEnabled());
+
+    auto* gone = new FlexGrid;
+    {
+        const FlexGridRedrawOff hold(gone);
+        delete gone;
+    }
+    const FlexGridRedrawOff none(nullptr);
+}
+
 TEST_F(GridFixture, ClearEmptiesEveryCellButKeepsTheSize) {
     grid.setTextMatrix(0, 1, QStringLiteral("caption"));
     grid.setTextMatrix(1, 0, QStringLiteral("1"));

@@ -123,9 +123,6 @@ void append(QString& out, QStringView text) {
     out += text;
 }
 
-// The text under a node: its paragraphs one after another, as a cell holds
-// them, without line breaks. Repeated spaces are counted before they are
-// made. A walk without recursion.
 // Most cells hold one element with plain text in it: its text is the cell's,
 // given here; null for any other cell.
 const char* plainText(pugi::xml_node node) {
@@ -138,6 +135,9 @@ const char* plainText(pugi::xml_node node) {
     return t.value();
 }
 
+// The text under a node: its paragraphs one after another, as a cell holds
+// them, without line breaks. Repeated spaces are counted before they are
+// made. A walk without recursion.
 QString textOf(pugi::xml_node node) {
     QString out;
     if (!node.first_child()) return out;
@@ -208,27 +208,26 @@ void oneLine(QString& text) {
     text.remove(u'\n');
 }
 
-// Puts a text the table keeps, made one line, at a cell; the cells the row
+bool inTable(int row, int column) {
+    return row >= 0 && row < kMaxRows && column >= 0 && column < kMaxColumns;
+}
+
+// Puts a kept text, already one line, at a cell of `into`; the cells the row
 // gains, and the text, are taken from the budget first. A row made here has
-// room for `rowCells` cells. `into` may be another table that holds views of
-// the texts `t` keeps.
+// room for `rowCells` cells. The text may be kept by another table than
+// `into` (a repeated row of an ODF table is built apart, then shared).
 void putKept(ТаблицаОфиса& into, Budget& budget, int row, int column, QStringView kept, int rowCells = 0) {
-    if (kept.isEmpty() || row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns) return;
+    if (kept.isEmpty() || !inTable(row, column)) return;
     if (kept.size() > kMaxCellChars) throw Refusal{cellTooLong()};
     const qsizetype had = int(into.строки.size()) > row ? into.строки[size_t(row)].size() : 0;
     budget.take(std::max<qsizetype>(0, column + 1 - had), kept.size());
     into.поставить(row, column, kept, std::min(rowCells, kMaxColumns));
 }
 
-bool inTable(int row, int column) {
-    return row >= 0 && row < kMaxRows && column >= 0 && column < kMaxColumns;
-}
-
 // Puts a cell's text into the table, made one line and kept there.
 void put(ТаблицаОфиса& t, Budget& budget, int row, int column, QString text, int rowCells = 0) {
     if (text.isEmpty() || !inTable(row, column)) return;
     oneLine(text);
-    if (text.size() > kMaxCellChars) throw Refusal{cellTooLong()};
     putKept(t, budget, row, column, t.сохранить(text), rowCells);
 }
 

@@ -110,19 +110,12 @@ std::vector<pugi::xml_node> дети(const pugi::xml_node& e) {
     return r;
 }
 
-// Repainting off for the handler's writing.
-struct БезПерерисовки {
-    FlexGrid& g;
-    explicit БезПерерисовки(FlexGrid& grid) : g(grid) { g.setRedraw(false); }
-    ~БезПерерисовки() { g.setRedraw(true); }
-};
-
 void системыКоординат(Прогон& p, int id, const QString&) {
     // The passport's systems are under its root wherever they stand.
     const pugi::xml_node systems = ПервыйЭлемент(p.root, {"Coord_Systems"});
     FlexGrid* grid = p.w.таблицаПоля(id);
     if (!systems || !grid) return;
-    const БезПерерисовки quiet(*grid);
+    const FlexGridRedrawOff quiet(grid); // repainted once the handler has written
     if (grid->Cols() < 3 && !p.расширенная) {
         p.расширенная = grid;
         p.столбцовБыло = grid->Cols();
@@ -153,7 +146,7 @@ void исходныеОбъекты(Прогон& p, int id, const QString& path
     const pugi::xml_node e1 = p.найти(path);
     const pugi::xml_node e2 = p.найти(QString(path).replace(QStringLiteral("Prev_CadastralNumbers"),
                                                             QStringLiteral("Parent_CadastralNumbers")));
-    const БезПерерисовки quiet(*grid);
+    const FlexGridRedrawOff quiet(grid); // repainted once the handler has written
     if (e1) номераПоСтрокам(*grid, e1);
     if (e2) номераПоСтрокам(*grid, e2);
 }

@@ -17,8 +17,6 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 
-#include <QPointer>
-
 #include <QStringList>
 
 namespace {
@@ -106,25 +104,6 @@ FlexGrid* таблицаЦели(MainWindowImport& window, const ХодИмпо�
     return window.таблицаПоля((step.Копия - 1) * 1000 + НомерЗакладки(table));
 }
 
-// A table not repainted while many parcels are written into it, once after the last.
-class БезПерерисовки {
-  public:
-    explicit БезПерерисовки(FlexGrid* grid) : grid_(grid) {
-        if (!grid_) return;
-        redraw_ = grid_->Redraw();
-        grid_->setRedraw(false);
-    }
-    ~БезПерерисовки() {
-        if (grid_) grid_->setRedraw(redraw_);
-    }
-    БезПерерисовки(const БезПерерисовки&) = delete;
-    БезПерерисовки& operator=(const БезПерерисовки&) = delete;
-
-  private:
-    QPointer<FlexGrid> grid_;
-    bool redraw_ = true;
-};
-
 } // namespace
 
 void ОчиститьЦельПоОтвету(MainWindowImport& window, ХодИмпортаУчастков& step) {
@@ -160,7 +139,8 @@ int ИмпортВыбранныхУчастков(MainWindowImport& window, pug
         window.Статус(QStringLiteral("Импорт участка..."));
         read(window, node, step.Позиция, step.Копия, step.Цели, true, choose);
     } else if (run.РезультатВыбораУчастков == 1) {
-        const БезПерерисовки hold(таблицаЦели(window, step));
+        // The table is repainted once, after the last parcel.
+        const FlexGridRedrawOff hold(таблицаЦели(window, step));
         ИмпортНесколькихУчастков(window, nodes, step.Копия, [&](const pugi::xml_node& parcel, int copy) {
             read(window, parcel, step.Позиция, copy, step.Цели, false, choose);
         });
