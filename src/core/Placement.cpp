@@ -196,10 +196,11 @@ void fitFrameWhenShown(QWidget& window) {
 std::optional<QRect> РамкаВОбласти(const QRect& frame, const QRect& area) {
     ПрямоугольникОбласти f = fromQRect(frame), a = fromQRect(area);
     if (ОкноВОбласти(ПикселиВТвипы(f), ПикселиВТвипы(a))) return std::nullopt;
-    const int width = std::min(frame.width(), area.width());
-    const int height = std::min(frame.height(), area.height());
-    return QRect(std::clamp(frame.left(), area.left(), area.left() + area.width() - width),
-                 std::clamp(frame.top(), area.top(), area.top() + area.height() - height), width, height);
+    // Fitted as a stored place is, in pixels (the area above is now in twips): whole numbers stay whole.
+    const Placement p =
+        fitted({double(frame.left()), double(frame.top()), double(frame.width()), double(frame.height())},
+               fromQRect(area));
+    return QRect(int(p.left), int(p.top), int(p.width), int(p.height));
 }
 
 ПрямоугольникОбласти РабочаяОбластьУ(const QRect& pixels) {

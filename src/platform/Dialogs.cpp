@@ -97,6 +97,8 @@ constexpr int kTitleFurniture = 140;
 // Widens a window whose caption the title bar would cut.
 void widenForCaption(QWidget& window) {
     const int need = captionWidth(window);
+    // A window wide enough is not touched: a minimum width set, even to its
+    // present value, becomes explicit, and the layout no longer sets it.
     if (window.width() >= need && window.minimumWidth() >= std::min(need, window.maximumWidth())) return;
     if (window.maximumWidth() < need) window.setMaximumWidth(need);
     window.setMinimumWidth(std::max(window.minimumWidth(), need));

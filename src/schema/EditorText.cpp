@@ -87,22 +87,6 @@ std::vector<qsizetype> displayBreakPlaces(QByteArrayView utf8, qsizetype limit) 
     return places;
 }
 
-QByteArray withDisplayBreaks(const QByteArray& utf8, qsizetype limit, std::vector<qsizetype>& breaks) {
-    breaks = displayBreakPlaces(utf8, limit);
-    if (breaks.empty()) return utf8;
-    QByteArray out;
-    out.reserve(utf8.size() + qsizetype(breaks.size()));
-    qsizetype copied = 0;
-    for (qsizetype& at : breaks) {
-        out.append(utf8.constData() + copied, at - copied);
-        copied = at;
-        at = out.size();
-        out.append('\n');
-    }
-    out.append(utf8.constData() + copied, utf8.size() - copied);
-    return out;
-}
-
 QStringView withoutTrailingBreaks(QStringView text) {
     do {
         if (text.endsWith(u"\r\n"))

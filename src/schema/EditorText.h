@@ -25,10 +25,8 @@ std::optional<QByteArray> encode(const QString& text, bool utf8, QString* error 
 
 // A document of very long lines is shown with line breaks of display only:
 // after a ">" followed by "<" once a line has run past `limit` bytes. The
-// positions of the inserted breaks (in the result) go to `breaks`.
-// Without a break to insert the result shares the bytes given, no copy made.
-QByteArray withDisplayBreaks(const QByteArray& utf8, qsizetype limit, std::vector<qsizetype>& breaks);
-// The same breaks as places in the bytes given: a break goes before each.
+// places of the breaks in the bytes given: a break goes before each (the text
+// box inserts them as it lays the text in).
 std::vector<qsizetype> displayBreakPlaces(QByteArrayView utf8, qsizetype limit);
 constexpr qsizetype kDisplayLineLimit = 4000;
 

@@ -208,8 +208,8 @@ bool SchemaModel::load(const QString& path, const QString& rootName, const QStri
     parser_.reset();
     pool_.reset();
     targetNamespace_.clear();
-    const QString main =
-        QFileInfo(path).canonicalFilePath().isEmpty() ? path : QFileInfo(path).canonicalFilePath();
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QString main = canonical.isEmpty() ? path : canonical;
     SchemaFile file = readSchemaFile(main);
     if (!file.error.isEmpty()) {
         error_ = file.error;

@@ -10,6 +10,27 @@
 #include <cstdint>
 #include <vector>
 
+namespace {
+
+// The shown text with the display breaks put in, as the text box holds it;
+// the positions of the breaks in it go to `breaks`.
+QByteArray withDisplayBreaks(const QByteArray& utf8, qsizetype limit, std::vector<qsizetype>& breaks) {
+    breaks = editortext::displayBreakPlaces(utf8, limit);
+    QByteArray out;
+    out.reserve(utf8.size() + qsizetype(breaks.size()));
+    qsizetype copied = 0;
+    for (qsizetype& at : breaks) {
+        out.append(utf8.constData() + copied, at - copied);
+        copied = at;
+        at = out.size();
+        out.append('\n');
+    }
+    out.append(utf8.constData() + copied, utf8.size() - copied);
+    return out;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const XmlKind kind = XmlKind::ofBytes(bytes);
@@ -23,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (d.utf8 && (!saved || *saved != bytes)) __builtin_trap();
     const QByteArray shown = d.utf8 ? bytes.toByteArray() : d.text.toUtf8();
     std::vector<qsizetype> breaks;
-    const QByteArray broken = editortext::withDisplayBreaks(shown, 64, breaks);
+    const QByteArray broken = withDisplayBreaks(shown, 64, breaks);
     if (broken.size() != shown.size() + qsizetype(breaks.size())) __builtin_trap();
     for (const qsizetype at : breaks)
         if (at < 0 || at >= broken.size() || broken[at] != '\n') __builtin_trap();
