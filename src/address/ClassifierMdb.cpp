@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -146,22 +145,15 @@ Outcome readTable(MdbHandle* mdb, const char* name, Index& index) {
 
 // ---- the reading child ----
 
-template <class T> void put(std::string& out, const T& v) {
-    out.append(reinterpret_cast<const char*>(&v), sizeof v);
-}
-template <class T> bool take(std::string_view& in, T& v) {
-    if (in.size() < sizeof v) return false;
-    std::memcpy(&v, in.data(), sizeof v);
-    in.remove_prefix(sizeof v);
-    return true;
-}
+using platform::взятьИзДанных;
+using platform::положитьВДанные;
 
 // The outcome and the rows of a table as the child hands them over.
 std::string packed(Outcome outcome, const Index& index) {
     std::string out(1, char(outcome));
-    put(out, uint64_t(index.arena.size()));
+    положитьВДанные(out, uint64_t(index.arena.size()));
     out += index.arena;
-    put(out, uint64_t(index.rows.size()));
+    положитьВДанные(out, uint64_t(index.rows.size()));
     out.append(reinterpret_cast<const char*>(index.rows.data()), index.rows.size() * sizeof(index.rows[0]));
     return out;
 }
@@ -173,10 +165,10 @@ std::optional<Outcome> unpacked(std::string_view in, Index& index) {
         return std::nullopt;
     in.remove_prefix(1);
     uint64_t arena = 0, rows = 0;
-    if (!take(in, arena) || in.size() < arena) return std::nullopt;
+    if (!взятьИзДанных(in, arena) || in.size() < arena) return std::nullopt;
     index.arena.assign(in.data(), size_t(arena));
     in.remove_prefix(size_t(arena));
-    if (!take(in, rows) || in.size() != rows * sizeof(index.rows[0])) return std::nullopt;
+    if (!взятьИзДанных(in, rows) || in.size() != rows * sizeof(index.rows[0])) return std::nullopt;
     index.rows.resize(size_t(rows));
     std::memcpy(index.rows.data(), in.data(), in.size());
     for (const auto& r : index.rows)

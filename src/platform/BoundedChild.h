@@ -4,9 +4,11 @@
 // bounded in memory and time: what goes wrong costs the child alone. The
 // child hands its result back as bytes through a pipe.
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -27,5 +29,18 @@ struct ИтогДочернего {
 // nowhere. A std::bad_alloc in the work ends the child as Память.
 ИтогДочернего ВыполнитьВДочернемПроцессе(const std::function<std::string()>& work, std::uint64_t extraBytes,
                                          int seconds);
+
+// The child's result is a string of values laid one after another in the
+// machine's own order (parent and child are one program): a value is put at
+// its end, and taken from the front of what is left.
+template <class T> void положитьВДанные(std::string& out, const T& v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+template <class T> bool взятьИзДанных(std::string_view& in, T& v) {
+    if (in.size() < sizeof v) return false;
+    std::memcpy(&v, in.data(), sizeof v);
+    in.remove_prefix(sizeof v);
+    return true;
+}
 
 } // namespace platform

@@ -474,15 +474,8 @@ void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table)
 // length of the text (4 bytes) and its UTF-8 bytes. A failure of freexl comes
 // back as one mark byte 'E' and its code.
 
-template <class T> void pack(std::string& out, T v) {
-    out.append(reinterpret_cast<const char*>(&v), sizeof v);
-}
-template <class T> bool unpack(std::string_view& in, T& v) {
-    if (in.size() < sizeof v) return false;
-    std::memcpy(&v, in.data(), sizeof v);
-    in.remove_prefix(sizeof v);
-    return true;
-}
+using platform::взятьИзДанных;
+using platform::положитьВДанные;
 
 std::string xlsCells(const std::string& file) {
     const void* handle = nullptr;
@@ -491,7 +484,7 @@ std::string xlsCells(const std::string& file) {
     if (opened != FREEXL_OK) {
         if (handle) freexl_close(handle);
         out += 'E';
-        pack(out, std::int32_t(opened));
+        положитьВДанные(out, std::int32_t(opened));
         return out;
     }
     out += 'C';
@@ -524,9 +517,9 @@ std::string xlsCells(const std::string& file) {
                     break;
                 }
                 if (text.empty()) continue;
-                pack(out, std::uint32_t(r));
-                pack(out, std::uint16_t(c));
-                pack(out, std::uint32_t(text.size()));
+                положитьВДанные(out, std::uint32_t(r));
+                положитьВДанные(out, std::uint16_t(c));
+                положитьВДанные(out, std::uint32_t(text.size()));
                 out += text;
             }
     }
@@ -591,7 +584,7 @@ QString xlsReason(int code) {
     in.remove_prefix(1);
     if (mark == 'E') {
         std::int32_t code = 0;
-        if (!unpack(in, code)) return damaged();
+        if (!взятьИзДанных(in, code)) return damaged();
         return badFormat(path, xlsReason(code));
     }
     if (mark != 'C') return damaged();
@@ -601,7 +594,9 @@ QString xlsReason(int code) {
     while (!in.empty()) {
         std::uint32_t r = 0, length = 0;
         std::uint16_t c = 0;
-        if (!unpack(in, r) || !unpack(in, c) || !unpack(in, length) || in.size() < length) return damaged();
+        if (!взятьИзДанных(in, r) || !взятьИзДанных(in, c) || !взятьИзДанных(in, length) ||
+            in.size() < length)
+            return damaged();
         put(t, budget, int(std::min<std::uint32_t>(r, kMaxRows)), c,
             QString::fromUtf8(in.data(), qsizetype(length)));
         in.remove_prefix(length);
