@@ -1,0 +1,98 @@
+#include "platform/OutsideText.h"
+
+#include "platform/Cp1251.h"
+
+#include <QStringDecoder>
+
+namespace outsidetext {
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at p (RFC 3629: no overlong forms,
+// no surrogates, nothing past U+10FFFF), or 0.
+int sequenceLength(const unsigned char* p, const unsigned char* end) {
+    const unsigned char c = p[0];
+    auto cont = [&](int i) { return p + i < end && (p[i] & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (!cont(1) || !cont(2)) return 0;
+        if (c == 0xE0 && p[1] < 0xA0) return 0;
+        if (c == 0xED && p[1] > 0x9F) return 0;
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (!cont(1) || !cont(2) || !cont(3)) return 0;
+        if (c == 0xF0 && p[1] < 0x90) return 0;
+        if (c == 0xF4 && p[1] > 0x8F) return 0;
+        return 4;
+    }
+    return 0;
+}
+
+} // namespace
+
+Utf8Scan scanUtf8(QByteArrayView bytes) {
+    Utf8Scan s;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const begin = p;
+    const auto* const end = p + bytes.size();
+    s.bom = bytes.size() >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF;
+    qint64 line = 1;
+    const unsigned char* lineStart = p;
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            if (c == '\n') {
+                ++line;
+                lineStart = p + 1;
+            }
+            ++p;
+            continue;
+        }
+        s.nonAscii = true;
+        const int n = sequenceLength(p, end);
+        if (n > 0) {
+            ++s.goodSequences;
+            p += n;
+            continue;
+        }
+        if (s.badSequences++ == 0) {
+            s.firstBad = p - begin;
+            s.firstBadLine = line;
+            // Characters from the line's start to the bad byte, as UTF-8 counts them.
+            qint64 chars = 0;
+            for (const unsigned char* q = lineStart; q < p; ++q)
+                if ((*q & 0xC0) != 0x80) ++chars;
+            s.firstBadColumn = chars + 1;
+        }
+        ++p;
+    }
+    return s;
+}
+
+bool brokenUtf8(const Utf8Scan& scan) {
+    if (scan.valid()) return false;
+    return scan.bom || scan.goodSequences > scan.badSequences;
+}
+
+Encoding decide(QByteArrayView bytes) {
+    const Utf8Scan s = scanUtf8(bytes);
+    if (s.bom) return Encoding::Utf8;
+    return s.valid() && s.nonAscii ? Encoding::Utf8 : Encoding::Cp1251;
+}
+
+QString decode(QByteArrayView bytes, Encoding encoding) {
+    if (encoding == Encoding::Cp1251) return cp1251::decode(bytes);
+    if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
+        static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
+        bytes = bytes.sliced(3);
+    return QString::fromUtf8(bytes);
+}
+
+QString decode(QByteArrayView bytes) { return decode(bytes, decide(bytes)); }
+
+QString badPlaceText(const Utf8Scan& scan) {
+    return QStringLiteral("строка %1, позиция %2").arg(scan.firstBadLine).arg(scan.firstBadColumn);
+}
+
+} // namespace outsidetext
