@@ -13,6 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// Set by a checking tool (sanitizer) when the program runs under one; absent otherwise.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
 namespace platform {
 
 namespace {
@@ -43,10 +46,14 @@ bool writeAll(int fd, const std::string& data) {
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
     }
-    // Handlers the program (or a checking tool) installed would report the
-    // child's fault as its own: the child ends by the signal itself.
-    for (const int s : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGALRM, SIGXCPU})
+    // Handlers the program (or a checking tool, or a fuzzer) installed would
+    // report the child's fault as its own: the child ends by the signal itself.
+    for (const int s : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGTRAP, SIGALRM, SIGXCPU, SIGXFSZ, SIGINT,
+                        SIGTERM, SIGUSR1, SIGUSR2})
         signal(s, SIG_DFL);
+    // A checking tool that stops the child (its memory ran out under the
+    // limit) ends it with a code of its own, without the program's callback.
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
     const rlimit memory{limit, limit};
     setrlimit(RLIMIT_AS, &memory);
     const rlimit cpu{rlim_t(seconds), rlim_t(seconds) + 1};
@@ -68,6 +75,7 @@ bool writeAll(int fd, const std::string& data) {
     ИтогДочернего r;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return r;
+    const auto started = std::chrono::steady_clock::now();
     rlim_t limit = addressSpaceNow() + rlim_t(extraBytes);
     // A limit the program runs under already is never raised, only lowered.
     if (rlimit now; getrlimit(RLIMIT_AS, &now) == 0 && now.rlim_cur != RLIM_INFINITY)
@@ -111,6 +119,7 @@ bool writeAll(int fd, const std::string& data) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    r.секунд = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (timedOut || (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGALRM))) {
         r.конец = ИтогДочернего::Конец::Время;
     } else if (WIFEXITED(status) && WEXITSTATUS(status) == kOutOfMemory) {
@@ -120,6 +129,10 @@ bool writeAll(int fd, const std::string& data) {
         r.данные = std::move(out);
     }
     return r;
+}
+
+QString секундДочернего(const ИтогДочернего& итог) {
+    return QString::number(итог.секунд, 'f', 1).replace(u'.', u',') + QStringLiteral(" с");
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 // an allocation of gigabytes, a read past a buffer) runs in a child process
 // bounded in memory and time: what goes wrong costs the child alone. The
 // child hands its result back as bytes through a pipe.
+#include <QString>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -21,14 +22,20 @@ struct ИтогДочернего {
     };
     Конец конец = Конец::Сбой;
     std::string данные; // what the work gave, when it ended
+    double секунд = 0;  // how long the child ran, by the clock on the wall
     bool ok() const { return конец == Конец::Выполнено; }
 };
 
 // Runs `work` in a child that may take `extraBytes` of memory beyond what the
 // program holds and `seconds` of processor time; what the child prints goes
-// nowhere. A std::bad_alloc in the work ends the child as Память.
+// nowhere. A std::bad_alloc in the work ends the child as Память. The child
+// ends by _exit or by a signal, never through exit handlers or the death
+// callbacks of a checking tool, which belong to the program.
 ИтогДочернего ВыполнитьВДочернемПроцессе(const std::function<std::string()>& work, std::uint64_t extraBytes,
                                          int seconds);
+
+// How long the child ran, as a message says it: "28,7 с".
+QString секундДочернего(const ИтогДочернего& итог);
 
 // The child's result is a string of values laid one after another in the
 // machine's own order (parent and child are one program): a value is put at

@@ -47,10 +47,33 @@ TEST(BoundedChild, EachEndIsToldApart) {
         const platform::ИтогДочернего r = platform::ВыполнитьВДочернемПроцессе(c.work, 256 * mb, c.seconds);
         EXPECT_EQ(r.конец, c.end) << c.what;
         EXPECT_EQ(r.ok(), c.end == Конец::Выполнено) << c.what;
+        // A child stopped for its time ran at least that long: a message says how long.
+        if (c.end == Конец::Время) EXPECT_GE(r.секунд, double(c.seconds)) << c.what;
         if (r.ok())
             EXPECT_EQ(r.данные, std::string("строка\0с нулем", 20));
         else
             EXPECT_TRUE(r.данные.empty()) << c.what;
+    }
+}
+
+// Handlers the program installed (as a fuzzer or a checking tool does, to
+// report a fault of its own) never run in the child: a signal there ends the
+// child, which the program is told as a crash.
+TEST(BoundedChild, TheProgramsHandlersStayOutOfTheChild) {
+    for (const int s : {SIGTRAP, SIGTERM, SIGINT, SIGUSR1, SIGXFSZ}) {
+        struct sigaction handler {
+        }, before{};
+        handler.sa_handler = [](int) {}; // would let the work go on as if nothing happened
+        ASSERT_EQ(sigaction(s, &handler, &before), 0);
+        const platform::ИтогДочернего r = platform::ВыполнитьВДочернемПроцессе(
+            [s] {
+                std::raise(s);
+                return std::string("дальше");
+            },
+            64 * 1024 * 1024, 20);
+        sigaction(s, &before, nullptr);
+        EXPECT_EQ(r.конец, Конец::Сбой) << s;
+        EXPECT_TRUE(r.данные.empty()) << s;
     }
 }
 

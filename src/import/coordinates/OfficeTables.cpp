@@ -572,8 +572,8 @@ QString xlsReason(int code) {
         return badFormat(path,
                          QStringLiteral("для чтения книги нужно больше памяти, чем может занимать лист"));
     case platform::ИтогДочернего::Конец::Время:
-        return badFormat(path, QStringLiteral("книга не прочитана за ") + QString::number(seconds) +
-                                   QStringLiteral(" с, она повреждена или слишком велика"));
+        return badFormat(path, QStringLiteral("книга не прочитана за ") + platform::секундДочернего(child) +
+                                   QStringLiteral(", она повреждена или слишком велика"));
     case platform::ИтогДочернего::Конец::Сбой:
         return badFormat(path, QStringLiteral("книга повреждена: чтение ее прервалось сбоем"));
     }
