@@ -27,9 +27,11 @@ namespace {
 
 constexpr int kMinFont = 4;
 constexpr int kMaxFont = 40;
-// The largest file the window reads: its text is held three times over (the
-// bytes, the text, the box's own copy).
-constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+// The largest file the window reads, refused by its size before a byte is
+// read: opening holds the file 3.5 to 7 times over at its peak (the bytes,
+// the text, the text box's own copy and its line index), so a file of this
+// size stays within about 2 GiB of memory.
+constexpr qint64 kMaxFileBytes = qint64(256) << 20;
 
 struct Button {
     const char* key;

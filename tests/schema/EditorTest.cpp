@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <unistd.h>
 
@@ -161,11 +162,13 @@ TEST_F(Editor, FileThatCannotBeReadIsNotOpenedNorSavedOver) {
     const QString good = file("good.txt", "good\r\n");
     const QString folder = dir + "/folder.xml";
     QDir().mkpath(folder);
-    const QString big = dir + "/big.xml";
-    {
-        QFile f(big);
+    // Sparse files: 1.5 GB and 300 MB of nothing, both past what the window holds.
+    const QString big = dir + "/big.xml", over = dir + "/over.xml";
+    const std::map<QString, qint64> sparse = {{big, qint64(3) << 29}, {over, qint64(300) << 20}};
+    for (const auto& [path, size] : sparse) {
+        QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.resize(qint64(3) << 29)); // sparse: 1.5 GB of nothing
+        ASSERT_TRUE(f.resize(size));
     }
     const QString locked = file("locked.xml", "<secret/>");
     QFile::setPermissions(locked, {});
@@ -175,13 +178,14 @@ TEST_F(Editor, FileThatCannotBeReadIsNotOpenedNorSavedOver) {
     } cases[] = {
         {dir + "/missing.xml", "файл не найден"},
         {folder, "на месте файла папка"},
-        {big, "файл слишком велик (1,5 ГБ, а читается не больше 1 ГБ)"},
+        {big, "файл слишком велик (1,5 ГБ, а читается не больше 256 МБ)"},
+        {over, "файл слишком велик (300 МБ, а читается не больше 256 МБ)"},
         {locked, "нет прав на чтение"},
     };
     for (const Case& c : cases) {
         if (c.path == locked && ::geteuid() == 0) continue; // the superuser reads any file
         const QByteArray before =
-            QFileInfo(c.path).isFile() && c.path != big ? testsupport::readBytes(c.path) : "";
+            QFileInfo(c.path).isFile() && !sparse.count(c.path) ? testsupport::readBytes(c.path) : "";
         // Over an open file: the window keeps it.
         e = std::make_unique<frmEditor>();
         dlg::script::clear();
@@ -208,11 +212,12 @@ TEST_F(Editor, FileThatCannotBeReadIsNotOpenedNorSavedOver) {
         EXPECT_EQ(asked("save").size(), 1u);
         EXPECT_EQ(QFileInfo(c.path).exists(), c.path != dir + "/missing.xml");
         if (QFileInfo(c.path).isFile()) {
-            EXPECT_EQ(QFileInfo(c.path).size(), c.path == big ? qint64(3) << 29 : before.size());
+            EXPECT_EQ(QFileInfo(c.path).size(), sparse.count(c.path) ? sparse.at(c.path) : before.size());
         }
     }
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner);
     QFile::remove(big);
+    QFile::remove(over);
 }
 
 // A save cut short by a kill leaves its temporary file beside the document;
