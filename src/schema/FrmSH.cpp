@@ -2,8 +2,7 @@
 
 #include "schema/SchemaBinding.h"
 #include "schema/SchemaCommands.h"
-#include "schema/SchemaModel.h"
-#include "schema/SchemaTree.h"
+#include "schema/SchemaLoad.h"
 
 #include "core/DialogState.h"
 #include "core/Placement.h"
@@ -129,9 +128,7 @@ FrmSH::FrmSH(Form1* main, QWidget* parent)
     layout->addWidget(Frm22);
 }
 
-FrmSH::~FrmSH() {
-    TreeView1->clear(); // the items before the schema objects they were made from
-}
+FrmSH::~FrmSH() = default;
 
 void FrmSH::status(const QString& text) {
     if (main_) main_->Статус(text);
@@ -178,22 +175,19 @@ void FrmSH::ЗагрузитьСправочники() {
 }
 
 void FrmSH::ЗагрузитьСхемуВСЮ() {
-    model_ = std::make_unique<SchemaModel>();
-    if (!model_->load(ПутьКСхеме, ИмяКорня, папкиСхем())) {
-        const QString why = model_->error();
-        dlg::message(why.isEmpty() ? QStringLiteral("Не найден корневой элемент схемы: ") + ИмяСхемы
-                                   : QStringLiteral("Схема ") + ПутьКСхеме +
-                                         QStringLiteral(" не загружена: ") + why + u'.',
+    const ЗагруженнаяСхема schema = ЗагрузитьСхемуВГраницах(ПутьКСхеме, ИмяКорня, папкиСхем(), dictionaries);
+    if (!schema.ok) {
+        dlg::message(schema.error.isEmpty() ? QStringLiteral("Не найден корневой элемент схемы: ") + ИмяСхемы
+                                            : QStringLiteral("Схема ") + ПутьКСхеме +
+                                                  QStringLiteral(" не загружена: ") + schema.error + u'.',
                      dlg::Buttons::Ok, dlg::Icon::Exclamation);
         return;
     }
-    ЦелевоеПространство = model_->targetNamespace();
-    tree_ = std::make_unique<SchemaTree>(*model_, dictionaries);
-    tree_->build(ИмяКорня);
+    ЦелевоеПространство = schema.targetNamespace;
     nodes.clear();
-    nodes.reserve(qsizetype(tree_->nodes.size()));
-    for (size_t i = 0; i < tree_->nodes.size(); ++i) {
-        const SchemaNode& n = tree_->nodes[i];
+    nodes.reserve(qsizetype(schema.nodes.size()));
+    for (size_t i = 0; i < schema.nodes.size(); ++i) {
+        const SchemaNode& n = schema.nodes[i];
         auto* item = n.parent < 0 ? new QTreeWidgetItem(TreeView1) : new QTreeWidgetItem(nodes[n.parent]);
         item->setText(0, n.text);
         item->setData(0, kNodeIndex, int(i));

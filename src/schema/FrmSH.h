@@ -7,7 +7,6 @@
 
 #include <QDialog>
 #include <QString>
-#include <memory>
 
 class Form1;
 class QGroupBox;
@@ -15,8 +14,6 @@ class QPlainTextEdit;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
-class SchemaModel;
-class SchemaTree;
 
 class FrmSH : public QDialog {
     Q_OBJECT
@@ -62,8 +59,6 @@ class FrmSH : public QDialog {
 
     Form1* main_ = nullptr;
     bool СхемаНеНайдена = false;
-    std::unique_ptr<SchemaModel> model_;
-    std::unique_ptr<SchemaTree> tree_;
     QString ТекстПоиска;
     bool searched_ = false;
     int ПозицияПоиска = 0;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <list>
+#include <new>
 #include <pugixml.hpp>
 #include <string_view>
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -20,6 +21,7 @@
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax/ErrorHandler.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLEntityResolver.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
@@ -41,13 +43,29 @@ const XMLCh* x(const QString& s) {
     return reinterpret_cast<const XMLCh*>(s.utf16());
 }
 
-// A schema that does not compile is told by the missing root; its errors are not shown one by one.
-class QuietErrors : public ErrorHandler {
+QString q(const XMLCh* s) {
+    return s ? QString::fromUtf16(reinterpret_cast<const char16_t*>(s)) : QString();
+}
+
+// The library's own messages are English: a schema that does not compile is
+// told by the file and the place of its first error.
+class FirstError : public ErrorHandler {
   public:
+    QString text;
     void warning(const SAXParseException&) override {}
-    void error(const SAXParseException&) override {}
-    void fatalError(const SAXParseException&) override {}
+    void error(const SAXParseException& e) override { note(e); }
+    void fatalError(const SAXParseException& e) override { note(e); }
     void resetErrors() override {}
+
+  private:
+    void note(const SAXParseException& e) {
+        if (!text.isEmpty()) return;
+        const QString file = QFileInfo(q(e.getSystemId())).fileName();
+        text = (file.isEmpty() ? QString() : file + QStringLiteral(": ")) +
+               QStringLiteral("схема составлена с ошибкой (строка %1, позиция %2)")
+                   .arg(e.getLineNumber())
+                   .arg(e.getColumnNumber());
+    }
 };
 
 // Schema files are read whole before the schema library sees them, and only
@@ -59,7 +77,6 @@ constexpr int kMaxSchemaDepth = 256;
 // recursion: the declarations of a whole set are bounded, and it compiles on
 // a stack that holds that many levels with room to spare.
 constexpr qsizetype kMaxSchemaDeclarations = 20000;
-constexpr uint kCompileStackBytes = 256u << 20;
 
 struct SchemaFile {
     QByteArray bytes;
@@ -79,6 +96,18 @@ bool declares(const char* qualified) {
     return std::find(std::begin(leaves), std::end(leaves), name) == std::end(leaves);
 }
 
+// " в строке L, позиции C" of where the markup breaks, for a file in UTF-8
+// (or ASCII); empty for the other encodings, whose places the parser counts
+// in its own decoded text.
+QString разметкаНарушенаГде(QByteArrayView bytes, const pugi::xml_parse_result& parsed) {
+    if (parsed.encoding != pugi::encoding_utf8 || parsed.offset < 0) return {};
+    const QByteArrayView before = bytes.first(std::min<qsizetype>(parsed.offset, bytes.size()));
+    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+    return QStringLiteral(" в строке %1, позиции %2")
+        .arg(before.count('\n') + 1)
+        .arg(QString::fromUtf8(before.sliced(lineStart)).size() + 1);
+}
+
 SchemaFile readSchemaFile(const QString& path) {
     SchemaFile f;
     const QString name = QFileInfo(path).fileName();
@@ -88,15 +117,22 @@ SchemaFile readSchemaFile(const QString& path) {
         f.error = name + QStringLiteral(": ") + read.error;
         return f;
     }
+    // Decoded from whatever encoding its bytes are in (UTF-8, UTF-16, UTF-32),
+    // with its document type declaration kept as a node to be found.
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(read.bytes.constData(), size_t(read.bytes.size()));
+    const pugi::xml_parse_result parsed = doc.load_buffer(read.bytes.constData(), size_t(read.bytes.size()),
+                                                          pugi::parse_default | pugi::parse_doctype);
     if (!parsed || !doc.document_element()) {
-        f.error = name + QStringLiteral(": файл не является XML-схемой (") +
-                  QString::fromUtf8(parsed ? "нет корневого элемента" : parsed.description()) + u')';
+        f.error = name + QStringLiteral(": файл не является XML-схемой: ") +
+                  (parsed || parsed.status == pugi::status_no_document_element
+                       ? QStringLiteral("в нем нет корневого элемента")
+                       : QStringLiteral("разметка XML нарушена") + разметкаНарушенаГде(read.bytes, parsed));
         return f;
     }
-    const QByteArrayView prolog(read.bytes.constData(), doc.document_element().offset_debug());
-    if (prolog.contains("<!DOCTYPE")) {
+    bool doctype = false;
+    for (pugi::xml_node n = doc.first_child(); n && !doctype; n = n.next_sibling())
+        doctype = n.type() == pugi::node_doctype;
+    if (doctype) {
         f.error = name + QStringLiteral(": в схеме есть объявление типа документа (<!DOCTYPE>), а схемы "
                                         "читаются без него и без внешних сущностей");
         return f;
@@ -203,8 +239,18 @@ SchemaModel::~SchemaModel() {
 }
 
 bool SchemaModel::load(const QString& path, const QString& rootName, const QStringList& folders) {
+    return compile(path, rootName, folders, true);
+}
+
+bool SchemaModel::loadOnThisThread(const QString& path, const QString& rootName, const QStringList& folders) {
+    return compile(path, rootName, folders, false);
+}
+
+bool SchemaModel::compile(const QString& path, const QString& rootName, const QStringList& folders,
+                          bool ownThread) {
     root_ = nullptr;
     error_.clear();
+    outOfMemory_ = false;
     parser_.reset();
     pool_.reset();
     targetNamespace_.clear();
@@ -224,13 +270,13 @@ bool SchemaModel::load(const QString& path, const QString& rootName, const QStri
         return false;
     }
     XSModel* model = nullptr;
-    std::unique_ptr<QThread> compile(QThread::create([&] {
+    FirstError errors;
+    const auto work = [&] {
         try {
             pool_ = std::make_unique<XMLGrammarPoolImpl>(XMLPlatformUtils::fgMemoryManager);
             parser_ =
                 std::make_unique<XercesDOMParser>(nullptr, XMLPlatformUtils::fgMemoryManager, pool_.get());
-            static QuietErrors quiet;
-            parser_->setErrorHandler(&quiet);
+            parser_->setErrorHandler(&errors);
             parser_->setDoNamespaces(true);
             parser_->setDoSchema(true);
             parser_->setHandleMultipleImports(true);
@@ -243,14 +289,30 @@ bool SchemaModel::load(const QString& path, const QString& rootName, const QStri
             if (!loaded || !files.error.isEmpty()) return;
             bool changed = false;
             model = pool_->getXSModel(changed);
+        } catch (const OutOfMemoryException&) {
+            outOfMemory_ = true;
+        } catch (const std::bad_alloc&) {
+            outOfMemory_ = true;
         } catch (...) {
-            model = nullptr;
         }
-    }));
-    compile->setStackSize(kCompileStackBytes);
-    compile->start();
-    compile->wait();
+        if (outOfMemory_) model = nullptr;
+        if (parser_) parser_->setErrorHandler(nullptr);
+    };
+    if (ownThread) {
+        std::unique_ptr<QThread> thread(QThread::create(work));
+        thread->setStackSize(kCompileStackBytes);
+        thread->start();
+        thread->wait();
+    } else {
+        work();
+    }
     error_ = files.error;
+    if (error_.isEmpty() && outOfMemory_)
+        error_ = QFileInfo(main).fileName() + QStringLiteral(": для разбора схемы не хватает памяти");
+    if (error_.isEmpty() && !model)
+        error_ = errors.text.isEmpty()
+                     ? QFileInfo(main).fileName() + QStringLiteral(": схема не разобрана библиотекой схем")
+                     : errors.text;
     if (!model || !error_.isEmpty()) return false;
     root_ = model->getElementDeclaration(x(name), targetNamespace_.isEmpty() ? nullptr : x(targetNamespace_));
     return root_ != nullptr;

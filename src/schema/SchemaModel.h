@@ -31,8 +31,18 @@ class SchemaModel {
     // by path; nothing else is ever fetched. A file that is too large, nested
     // too deep or declares a document type is refused before compiling, and
     // error() says which and why.
+    // The schema library compiles on a thread of its own, whose stack holds
+    // the library's recursion over the declarations the set may have.
     bool load(const QString& path, const QString& rootName, const QStringList& folders = {});
+    // The same on the calling thread, whose stack must have kCompileStackBytes
+    // (a child process forked by a thread of that stack).
+    bool loadOnThisThread(const QString& path, const QString& rootName, const QStringList& folders = {});
+    static constexpr uint kCompileStackBytes = 256u << 20;
+    // Why the schema gave no root, in Russian, naming the file; empty when it
+    // compiled and only has no global element of that name.
     const QString& error() const { return error_; }
+    // The compile ran out of memory (error() says so too).
+    bool outOfMemory() const { return outOfMemory_; }
     xercesc::XSElementDeclaration* root() const { return root_; }
     // The schema's "targetNamespace", empty when it has none.
     const QString& targetNamespace() const { return targetNamespace_; }
@@ -43,4 +53,7 @@ class SchemaModel {
     xercesc::XSElementDeclaration* root_ = nullptr;
     QString targetNamespace_;
     QString error_;
+    bool outOfMemory_ = false;
+
+    bool compile(const QString& path, const QString& rootName, const QStringList& folders, bool ownThread);
 };

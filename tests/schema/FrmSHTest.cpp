@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -89,10 +90,42 @@ TEST_F(SchemaWindow, MissingAndBrokenSchemas) {
     EXPECT_EQ(w->windowTitle(), "Просмотр схемы TP v.03");
 }
 
+// A schema that is not loaded is told with its file and the cause, in Russian.
+TEST_F(SchemaWindow, SchemaNotLoadedIsToldWithItsFileAndCause) {
+    const QString path = вПапкеПрограммы("xmlZVT/TP_v03/TP_v03.xsd");
+    const QByteArray head = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">";
+    const struct {
+        QByteArray bytes;
+        QString cause;
+    } cases[] = {
+        {head + "<xs:include schemaLocation=\"http://example.org/types.xsd\"/>"
+                "<xs:element name=\"TP\" type=\"xs:string\"/></xs:schema>",
+         "http://example.org/types.xsd: схемы подключаются только по пути к файлу в папке схем"},
+        {head + "<xs:import namespace=\"urn:other\" schemaLocation=\"/etc/types.xsd\"/>"
+                "<xs:element name=\"TP\" type=\"xs:string\"/></xs:schema>",
+         "/etc/types.xsd: файл не найден в папке схем программы"},
+        {"", "TP_v03.xsd: файл не является XML-схемой: в нем нет корневого элемента"},
+    };
+    for (const auto& c : cases) {
+        dlg::script::clear();
+        writePlan(c.bytes);
+        auto w = open(12);
+        EXPECT_TRUE(loaded);
+        ASSERT_EQ(asked("message").size(), 1u);
+        EXPECT_EQ(asked("message")[0].text, "Схема " + path + " не загружена: " + c.cause + ".");
+        EXPECT_EQ(w->TreeView1->topLevelItemCount(), 0);
+    }
+}
+
 TEST_F(SchemaWindow, ShippedPlanSchema) {
     ASSERT_TRUE(schema::УстановитьСхемыПрограммы());
     EXPECT_TRUE(QFileInfo::exists(вПапкеПрограммы("xmlZVT/TP_v06/TP_v06.xsd")));
+    // The schema is compiled away from the window's thread, which goes on
+    // with its events meanwhile.
+    bool eventDuringLoad = false;
+    QTimer::singleShot(0, [&] { eventDuringLoad = true; });
     auto w = open(schema::КодСхемыВерсии(6));
+    EXPECT_TRUE(eventDuringLoad);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(w->windowTitle(), "Просмотр схемы TP v.06");
     ASSERT_EQ(w->TreeView1->topLevelItemCount(), 1);

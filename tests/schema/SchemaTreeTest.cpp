@@ -236,7 +236,8 @@ TEST(SchemaModel, RefusesWhatTheLibraryMustNotSee) {
          "/etc/passwd: файл не найден в папке схем программы"},
         {"deep include", nestedSchema(1, {}, include + "deep.xsd\"/>"),
          "deep.xsd: элементы схемы вложены глубже 256 уровней"},
-        {"not XML", "<xs:schema", "main.xsd: файл не является XML-схемой (Error parsing start element tag)"},
+        {"not XML", "<xs:schema",
+         "main.xsd: файл не является XML-схемой: разметка XML нарушена в строке 1, позиции 10"},
     };
     for (const Case& c : cases) {
         testsupport::writeBytes(folder + "/main.xsd", c.bytes);
