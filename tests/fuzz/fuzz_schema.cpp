@@ -3,6 +3,8 @@
 // crash, recurse past the stack or fetch anything. Input: the main schema;
 // a second schema "types.xsd" beside it holds the same bytes, so that an
 // include or import of it goes through the same checks.
+#include "InputFile.h"
+
 #include "schema/SchemaDictionaries.h"
 #include "schema/SchemaModel.h"
 #include "schema/SchemaTree.h"
@@ -10,11 +12,11 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <pugixml.hpp>
-#include <unistd.h>
 
 namespace {
 
@@ -36,9 +38,9 @@ QString firstElement(const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The run's one temporary folder, removed when the run ends.
     static const QString folder = [] {
-        const QString f =
-            QDir::tempPath() + QStringLiteral("/zvt-fuzz-schema-") + QString::number(::getpid());
+        const QString f = QFileInfo(путьВходногоФайла(QStringLiteral("main.xsd"))).path();
         QDir().mkpath(f + QStringLiteral("/sub"));
         return f;
     }();

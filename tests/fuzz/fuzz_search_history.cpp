@@ -2,24 +2,20 @@
 // Windows-1251 or UTF-8. Input: the file's bytes; its first line is also the
 // text searched for. Reading must not fail on any bytes, and an append must
 // keep every old byte and add the text in the file's own encoding.
+#include "InputFile.h"
+
 #include "core/Text.h"
 #include "platform/TextFile.h"
 #include "windows/ReferenceRows.h"
 
-#include <QDir>
 #include <QFile>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const QString path = [] {
-        const QString f =
-            QDir::tempPath() + QStringLiteral("/zvt-fuzz-history-") + QString::number(::getpid());
-        QDir().mkpath(f);
-        return f + QStringLiteral("/clsflist.txt");
-    }();
+    // In the run's one temporary folder, removed when the run ends.
+    static const QString path = путьВходногоФайла(QStringLiteral("clsflist.txt"));
     const QByteArray before(reinterpret_cast<const char*>(data), qsizetype(size));
     {
         QFile f(path);
