@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,37 +105,6 @@ TEST(SchemaModel, DocumentTypeIsRefusedInEveryEncoding) {
         SchemaModel m;
         EXPECT_TRUE(m.load(folder + "/main.xsd", "Root", {folder}))
             << e.name << ' ' << m.error().toStdString();
-    }
-}
-
-// What goes wrong is told in Russian, with the file and the cause.
-TEST(SchemaModel, ErrorsNameTheFileAndTheCause) {
-    const QString folder = testsupport::freshDir("schema-errors");
-    testsupport::writeBytes(folder + "/bad.xsd",
-                            kSchemaOpen + "<xs:element name=\"X\" type=\"xs:nothing\"/>");
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        QString error;
-    } cases[] = {
-        {"empty", "", "main.xsd: файл не является XML-схемой: в нем нет корневого элемента"},
-        {"only a comment", "<!-- схема -->",
-         "main.xsd: файл не является XML-схемой: в нем нет корневого элемента"},
-        {"broken tag", "<xs:schema\n  <xs:element/>",
-         "main.xsd: файл не является XML-схемой: разметка XML нарушена в строке 2, позиции 3"},
-        {"unclosed", kSchemaOpen + "\n<xs:element name=\"Корень\">",
-         "main.xsd: файл не является XML-схемой: разметка XML нарушена в строке 2, позиции 26"},
-        {"prefix not bound", "<xs:schema>\n<xs:element name=\"Root\" type=\"xs:string\"/></xs:schema>",
-         "main.xsd: схема составлена с ошибкой (строка 1, позиция 12)"},
-        {"included file broken", kSchemaOpen + "<xs:include schemaLocation=\"bad.xsd\"/></xs:schema>",
-         "bad.xsd: файл не является XML-схемой: разметка XML нарушена в строке 1, позиции 95"},
-    };
-    for (const auto& c : cases) {
-        testsupport::writeBytes(folder + "/main.xsd", c.bytes);
-        SchemaModel m;
-        EXPECT_FALSE(m.load(folder + "/main.xsd", "Root", {folder})) << c.name;
-        EXPECT_EQ(m.error(), c.error) << c.name;
-        EXPECT_FALSE(m.error().contains(QRegularExpression("[A-Za-z]{4,} [a-z]{3,}"))) << c.name;
     }
 }
 

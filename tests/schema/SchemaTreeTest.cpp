@@ -198,6 +198,9 @@ TEST(SchemaModel, RefusesWhatTheLibraryMustNotSee) {
     QDir().mkpath(folder);
     testsupport::writeBytes(root + "/outside.xsd", nestedSchema(1));
     testsupport::writeBytes(folder + "/deep.xsd", nestedSchema(12000));
+    testsupport::writeBytes(folder + "/broken.xsd",
+                            "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                            "<xs:element name=\"X\" type=\"xs:nothing\"/>");
     // A listener on loopback: a schema that names it must not reach it.
     const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
     sockaddr_in address{};
@@ -236,14 +239,28 @@ TEST(SchemaModel, RefusesWhatTheLibraryMustNotSee) {
          "/etc/passwd: файл не найден в папке схем программы"},
         {"deep include", nestedSchema(1, {}, include + "deep.xsd\"/>"),
          "deep.xsd: элементы схемы вложены глубже 256 уровней"},
+        // What goes wrong is told in Russian, with the file and the cause.
         {"not XML", "<xs:schema",
          "main.xsd: файл не является XML-схемой: разметка XML нарушена в строке 1, позиции 10"},
+        {"empty", "", "main.xsd: файл не является XML-схемой: в нем нет корневого элемента"},
+        {"only a comment", "<!-- схема -->",
+         "main.xsd: файл не является XML-схемой: в нем нет корневого элемента"},
+        {"broken tag", "<xs:schema\n  <xs:element/>",
+         "main.xsd: файл не является XML-схемой: разметка XML нарушена в строке 2, позиции 3"},
+        {"unclosed",
+         "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n<xs:element name=\"Корень\">",
+         "main.xsd: файл не является XML-схемой: разметка XML нарушена в строке 2, позиции 26"},
+        {"prefix not bound", "<xs:schema>\n<xs:element name=\"Root\" type=\"xs:string\"/></xs:schema>",
+         "main.xsd: схема составлена с ошибкой (строка 1, позиция 12)"},
+        {"included file broken", nestedSchema(1, {}, include + "broken.xsd\"/>"),
+         "broken.xsd: файл не является XML-схемой: разметка XML нарушена в строке 1, позиции 95"},
     };
     for (const Case& c : cases) {
         testsupport::writeBytes(folder + "/main.xsd", c.bytes);
         SchemaModel m;
         EXPECT_FALSE(m.load(folder + "/main.xsd", "Root", {folder})) << c.name;
         EXPECT_EQ(m.error(), c.error) << c.name;
+        EXPECT_FALSE(m.error().contains(QRegularExpression("[A-Za-z]{4,} [a-z]{3,}"))) << c.name;
         EXPECT_EQ(m.root(), nullptr) << c.name;
     }
     EXPECT_LT(::accept(server, nullptr, nullptr), 0) << "a connection was made";
