@@ -59,6 +59,21 @@ void починитьЗапись(pugi::xml_node e) {
     }
 }
 
+// The one walk by which entries are listed and found again by their number:
+// every entry below the root that lies in no other entry. What lies inside an
+// entry (a damaged or hand-made log may nest one in another's package) is that
+// entry's content, which the repair and the listing of its packages change;
+// counting it would shift the number of every entry after it. `visit` says
+// whether to go on.
+template <class Visit> void обойтиЗаписи(pugi::xml_node root, Visit&& visit) {
+    const std::string& name = имяЗаписи();
+    ОбойтиПотомков(root, [&](const pugi::xml_node& n) {
+        if (n.type() != pugi::node_element) return ШагОбхода::Мимо;
+        if (name != n.name()) return ШагОбхода::Внутрь;
+        return visit(n) ? ШагОбхода::Мимо : ШагОбхода::Стоп;
+    });
+}
+
 // The last component of a path; "\\" separates too.
 QString имяФайла(const QString& path) {
     const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
@@ -109,11 +124,9 @@ QString ИмяЭлементаФайлов() {
 
 std::vector<pugi::xml_node> ЭлементыФайлов(pugi::xml_node root) {
     std::vector<pugi::xml_node> entries;
-    const std::string& name = имяЗаписи();
-    ОбойтиПотомков(root, [&](const pugi::xml_node& n) {
-        if (n.type() != pugi::node_element) return ШагОбхода::Мимо;
-        if (name == n.name()) entries.push_back(n);
-        return ШагОбхода::Внутрь;
+    обойтиЗаписи(root, [&](const pugi::xml_node& e) {
+        entries.push_back(e);
+        return true;
     });
     return entries;
 }
@@ -122,21 +135,17 @@ pugi::xml_node ЭлементФайлов(pugi::xml_node root, int n) {
     if (n < 0) return {};
     pugi::xml_node found;
     int i = 0;
-    const std::string& name = имяЗаписи();
-    ОбойтиПотомков(root, [&](const pugi::xml_node& e) {
-        if (e.type() != pugi::node_element) return ШагОбхода::Мимо;
-        if (name == e.name() && i++ == n) {
-            found = e;
-            return ШагОбхода::Стоп;
-        }
-        return ШагОбхода::Внутрь;
+    обойтиЗаписи(root, [&](const pugi::xml_node& e) {
+        if (i++ != n) return true;
+        found = e;
+        return false;
     });
     return found;
 }
 
 void ПочинитьЖурнал(pugi::xml_node root) {
     // From the last entry to the first: a repair changes only its own entry and
-    // what lies inside it, which holds nothing but entries already repaired.
+    // what lies inside it.
     const std::vector<pugi::xml_node> entries = ЭлементыФайлов(root);
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
         починитьЗапись(*it);

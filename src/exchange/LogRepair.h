@@ -10,9 +10,11 @@
 
 // The name of a document-file entry: the lower-case short name + "files".
 QString ИмяЭлементаФайлов();
-// Every entry at any depth below the node, in document order (one walk).
+// Every entry at any depth below the node that lies in no other entry, in
+// document order (one walk). An entry nested in another is part of the outer
+// one's content, neither listed nor counted.
 std::vector<pugi::xml_node> ЭлементыФайлов(pugi::xml_node root);
-// The n-th entry (from 0, document order), or a null node.
+// The n-th entry (from 0) of ЭлементыФайлов, or a null node.
 pugi::xml_node ЭлементФайлов(pugi::xml_node root, int n);
 
 // The path given to an entry that has content but lost its path.

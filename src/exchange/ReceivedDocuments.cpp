@@ -2,6 +2,7 @@
 
 #include "core/Files.h"
 #include "exchange/ExchangeLog.h"
+#include "exchange/SaveReceived.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 
@@ -17,9 +18,14 @@ std::vector<ПолученныйДокумент> ДокументыПакета
         if (r.type() != pugi::node_element || std::string_view(r.name()) != "receipt") continue;
         ++ordinal;
         auto a = [&](const char* name) { return QString::fromUtf8(r.attribute(name).value()); };
-        const QString name = a("sname"), date = a("sdate"), number = a("snum"), file = a("sfile");
+        const QString name = a("sname"), date = a("sdate"), number = a("snum");
+        QString file = a("sfile");
         if (name.isEmpty() && date.isEmpty() && number.isEmpty() && file.isEmpty()) continue;
-        QString text = name.isEmpty() ? QStringLiteral("Полученный документ") : name;
+        // A name that would show as another one (a log written by hand) is not
+        // shown, and a file whose name would is not offered to be shown.
+        QString text =
+            name.isEmpty() || !ТекстВиденКакЕсть(name) ? QStringLiteral("Полученный документ") : name;
+        if (!file.isEmpty() && !ИмяПолученногоГодится(ФайловаяСистема().GetFileName(file))) file.clear();
         if (!number.isEmpty()) text = text.trimmed() + QStringLiteral(" № ") + number;
         if (!date.isEmpty()) text = text.trimmed() + QStringLiteral(" от ") + date;
         // The "/" keeps a receipt's key apart from every package's key, which has none.

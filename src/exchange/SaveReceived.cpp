@@ -74,21 +74,53 @@ struct Описание {
     return d;
 }
 
-// Controls of either code range and the marks that turn the direction of the
-// text, which would show a name other than the file's real one.
-bool управляющий(char16_t c) {
-    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x061c || c == 0x200e || c == 0x200f ||
-           (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
-}
+} // namespace
 
-// A name that stays inside the folder of received documents, that the file
-// system can take and that shows as what it is.
-bool имяГодится(const QString& name) {
-    if (name.trimmed().isEmpty() || name.contains(QStringLiteral(".."))) return false;
-    for (QChar c : name)
-        if (c == u'/' || c == u'\\' || управляющий(c.unicode())) return false;
+bool ТекстВиденКакЕсть(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:       // C0 and C1
+        case QChar::Other_Format:        // direction marks, zero-width ones, soft hyphen, BOM, tags
+        case QChar::Other_Surrogate:     // half a character
+        case QChar::Other_PrivateUse:    // a font's own pictures
+        case QChar::Separator_Line:      // U+2028
+        case QChar::Separator_Paragraph: // U+2029
+            return false;
+        default:
+            break;
+        }
+        if (QChar::isNonCharacter(c)) return false;
+        // Characters that show as nothing though they are no format characters:
+        // the Hangul fillers, the combining grapheme joiner, Khmer inherent
+        // vowels, Mongolian and other variation selectors, the reserved
+        // specials before U+FFF9.
+        if (c == 0x034f || c == 0x115f || c == 0x1160 || c == 0x17b4 || c == 0x17b5 ||
+            (c >= 0x180b && c <= 0x180f) || c == 0x3164 || (c >= 0xfe00 && c <= 0xfe0f) || c == 0xffa0 ||
+            (c >= 0xfff0 && c <= 0xfff8) || (c >= 0xe0100 && c <= 0xe01ef))
+            return false;
+    }
     return true;
 }
+
+bool ИмяПолученногоГодится(const QString& name) {
+    if (!ТекстВиденКакЕсть(name)) return false;
+    // What the name looks like: a fullwidth or small dot is a dot to the eye,
+    // a fullwidth solidus a slash, a no-break space a blank.
+    const QString seen = name.normalized(QString::NormalizationForm_KC);
+    if (seen.isEmpty() || seen.trimmed() != seen || seen.startsWith(u'.') || seen.endsWith(u'.') ||
+        seen.contains(QStringLiteral("..")))
+        return false;
+    for (QChar c : seen)
+        if (c == u'/' || c == u'\\') return false;
+    return true;
+}
+
+namespace {
 
 // The names a save of the document may write: its own, the name without ".enc"
 // that the decryption writes, and the copies " (n)" of both.
@@ -185,7 +217,7 @@ QString СохранитьПолученныйДокумент(pugi::xml_node de
     const QByteArray bytes = decoded.decoded;
     if (bytes.isEmpty()) return {};
 
-    if (!имяГодится(fileName)) {
+    if (!ИмяПолученногоГодится(fileName)) {
         ошибкаСохранения(kBadFileName, QStringLiteral("Недопустимое имя файла \"%1\".").arg(fileName));
         return {};
     }

@@ -12,6 +12,17 @@
 using РасшифровкаФайла = std::function<QString(const QString& path, bool quiet, const QString& content)>;
 РасшифровкаФайла& РасшифровкаПолученныхФайлов();
 
+// Whether the text shows as what it holds: no control, format, private-use,
+// line or paragraph separator character, no noncharacter or half of one, and
+// none of the characters that show as nothing (zero-width ones, fillers,
+// variation selectors, tags).
+bool ТекстВиденКакЕсть(const QString& text);
+// A name of a received document that the folder of received documents can
+// take and that shows as the file it is: it shows as what it holds, and as it
+// looks (fullwidth dots and slashes taken for what they look like) it has no
+// slash or backslash, no "..", no blank or dot at either end.
+bool ИмяПолученногоГодится(const QString& name);
+
 // description: a node of the response whose document holds the elements
 // name, type, date and num (the first of each anywhere in it, by local name);
 // content: the document as Base64 text; fileName: the name to store it under;

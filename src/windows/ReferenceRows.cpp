@@ -9,6 +9,11 @@
 #include <QFile>
 #include <QWidget>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -190,6 +195,55 @@ QString ФайлИсторииПоиска() {
     return вПапкеПрограммы(QStringLiteral("clsflist.txt"));
 }
 
+namespace {
+
+// The lines of the history: a lone CR ends a line as CR LF and LF do (an
+// editor of another system may have written it).
+QStringList строкиИстории(const QString& text) {
+    return cp1251::splitLines(cp1251::toCrlf(text));
+}
+
+// An advisory lock on the history file itself, held while one instance reads
+// and appends, so that instances adding at the same moment take turns. The
+// append puts a new file in the old one's place; a lock that was taken on a
+// file replaced meanwhile is given up and taken again on the file now there.
+class ЗамокИстории {
+  public:
+    explicit ЗамокИстории(const QString& path) {
+        const QByteArray name = QFile::encodeName(path);
+        for (;;) {
+            const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) return; // the append finds out why and says so
+            int locked;
+            do
+                locked = ::flock(fd, LOCK_EX);
+            while (locked != 0 && errno == EINTR);
+            struct stat held {
+            }, there{};
+            if (locked != 0 || (::fstat(fd, &held) == 0 && ::stat(name.constData(), &there) == 0 &&
+                                held.st_dev == there.st_dev && held.st_ino == there.st_ino)) {
+                // A file system without locks still gets the append, unserialised.
+                if (locked == 0)
+                    fd_ = fd;
+                else
+                    ::close(fd);
+                return;
+            }
+            ::close(fd);
+        }
+    }
+    ~ЗамокИстории() {
+        if (fd_ >= 0) ::close(fd_); // closing gives the lock up
+    }
+    ЗамокИстории(const ЗамокИстории&) = delete;
+    ЗамокИстории& operator=(const ЗамокИстории&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
+} // namespace
+
 QStringList ПрочитатьИсторию(const QString& path, QString* error) {
     QStringList out;
     const textfile::Read read = textfile::read(path);
@@ -197,7 +251,7 @@ QStringList ПрочитатьИсторию(const QString& path, QString* error
         if (error) *error = read.error;
         return out;
     }
-    for (QString line : cp1251::splitLines(read.text)) {
+    for (QString line : строкиИстории(read.text)) {
         const QString clean = ОчиститьЗначение(line, true);
         if (!clean.isEmpty()) out << clean;
     }
@@ -207,18 +261,24 @@ QStringList ПрочитатьИсторию(const QString& path, QString* error
 bool ДобавитьВИсторию(const QString& path, QString text, QString* error) {
     const QString s = ОчиститьЗначение(text, false);
     if (s.isEmpty()) return false;
+    const ЗамокИстории lock(path);
     const textfile::Read read = textfile::read(path);
-    if (!read.exists) return false;
+    if (!read.exists) {
+        // The window made the file when it opened; one that is gone now is not
+        // made again behind the user's back.
+        if (error) *error = QStringLiteral("файл не найден");
+        return false;
+    }
     if (!read.ok()) {
         if (error) *error = read.error;
         return false;
     }
-    if (read.encoding == textfile::Encoding::Windows1251 && !textfile::encode(s, read.encoding)) return false;
+    if (!textfile::encode(s, read.encoding, error)) return false;
     const QString stored = cp1251::toCrlf(read.text);
     const QString crlf = QStringLiteral("\r\n");
     if (stored.contains(s + crlf) || stored.contains(crlf + s) || stored == s) return false;
     // A file whose last line has no line break gets one first, so that the new
-    // text stands on a line of its own.
+    // text stands on a line of its own (a lone CR at the end is one already).
     const QString lead = stored.isEmpty() || stored.endsWith(crlf) ? QString() : crlf;
     textfile::WriteOptions options;
     options.limit = textfile::kMaxListFileBytes; // the bound the history is read within

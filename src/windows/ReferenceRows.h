@@ -60,11 +60,14 @@ const ТаблицаСправочников& СправочникиДляПои
 QString ФайлИсторииПоиска();
 // The history is read in Windows-1251 or UTF-8, as the file holds it, up to
 // 16 MB: a larger file (or one that cannot be read) gives no texts and the
-// reason in *error.
+// reason in *error. Lines end in CR LF, LF or a lone CR.
 // The texts of the history for the search box: cleaned, blanks and lone dashes left out.
 QStringList ПрочитатьИсторию(const QString& path, QString* error = nullptr);
 // Appends the cleaned search text unless the file holds it already as a line
 // (or at a line's end or start, as the file has always been tested), as one
-// whole write in the file's own encoding; a text that encoding cannot hold is
-// never written, nor is a missing file made. False when nothing was written.
+// whole write in the file's own encoding, under an advisory lock on the file
+// that makes other instances' appends wait their turn. A text that encoding
+// cannot hold is never written, nor is a missing file made. False when
+// nothing was written; *error then says why when the text was to be added
+// (and stays empty for an empty text or one the file holds already).
 bool ДобавитьВИсторию(const QString& path, QString text, QString* error = nullptr);

@@ -279,8 +279,13 @@ void frmClsf::Выбрать() {
     QTreeWidgetItem* chosen = trV->currentItem() ? trV->currentItem() : trV->topLevelItem(0);
     РезультатДиалога = -1;
     ЗначениеВыбора = chosen->text(0);
-    ДобавитьВИсторию(ФайлИсторииПоиска(), cmFind->currentText());
-    Timer1->stop();
+    Timer1->stop(); // the pending search must not run behind a message
+    QString error;
+    if (!ДобавитьВИсторию(ФайлИсторииПоиска(), cmFind->currentText(), &error) && !error.isEmpty())
+        dlg::message(QStringLiteral("Текст поиска \"") + cmFind->currentText().trimmed() +
+                         QStringLiteral("\" не добавлен в историю поиска в файле ") + ФайлИсторииПоиска() +
+                         QStringLiteral(": ") + error + u'.',
+                     dlg::Buttons::Ok, dlg::Icon::Exclamation);
     accept();
 }
 

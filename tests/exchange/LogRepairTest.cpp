@@ -1,5 +1,6 @@
 // The repair of the exchange log's document-file entries and the tree of plans.
 #include "exchange/LogRepair.h"
+#include "exchange/Packages.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,39 @@ TEST(LogRepair, PlansAreListedUnderTheirRootsWithCounts) {
     EXPECT_TRUE(none.nodes.empty());
     EXPECT_EQ(ТекстКорняФайлов(none.counts), QStringLiteral("Технические планы (0)"));
     EXPECT_EQ(ТекстКорняОтправленных(none.counts), QStringLiteral("Отправленные (0 / 0)"));
+}
+
+// An entry that a damaged or hand-made log nests in another entry's package is
+// part of that entry's content: it gets no node of its own, and every node is
+// found again by its number after the repair and after the packages of every
+// entry were listed (which drops a package without a file, and what it holds).
+TEST(LogRepair, AnEntryNestedInAnotherIsNeitherListedNorCounted) {
+    pugi::xml_document doc =
+        журнал("<root>"
+               "<zvtfiles path='a.zvt'><send><zip>"
+               "<zvtfiles path='b.zvt'><send><zip filezip='b.zip'/></send></zvtfiles>"
+               "</zip><zip filezip='a.zip'/></send></zvtfiles>"
+               "<zvtfiles path='c.zvt'><file><zvtfiles path='d.zvt'><file/></zvtfiles></file>"
+               "<send><zip filezip='c.zip'/></send></zvtfiles>"
+               "<g><zvtfiles path='e.zvt'><file/></zvtfiles></g>"
+               "</root>");
+    const pugi::xml_node root = doc.document_element();
+    ПочинитьЖурнал(root);
+    const ДеревоПланов t = ПланыЖурнала(root, QString());
+    EXPECT_EQ(узлы(t), "0k send a.zvt|a.zvt\n"
+                       "1k send c.zvt|c.zvt\n"
+                       "2k file e.zvt|e.zvt\n");
+    EXPECT_EQ(ЭлементыФайлов(root).size(), t.nodes.size());
+    for (int pass = 0; pass < 2; ++pass)
+        for (const УзелПлана& node : t.nodes) {
+            const pugi::xml_node entry = ЭлементФайлов(root, *НомерПлана(node.key));
+            ASSERT_TRUE(entry) << node.key.toStdString();
+            EXPECT_EQ(QString::fromUtf8(entry.attribute("path").value()), node.tag) << node.key.toStdString();
+            const ПакетыПлана packages = ПакетыЗаписи(entry, node.key, QString());
+            for (const ЗаписьПакета& p : packages.entries)
+                EXPECT_TRUE(ЭлементПакета(entry, p)) << p.key.toStdString();
+        }
+    EXPECT_FALSE(ЭлементФайлов(root, 3));
 }
 
 TEST(LogRepair, FindSelectsTheLastEntryOfThePathWhateverItsCase) {

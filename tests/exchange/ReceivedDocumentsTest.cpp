@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QString q(const char* s) {
     return QString::fromUtf8(s);
@@ -49,6 +51,28 @@ TEST(ReceivedDocuments, TextsKeysAndEmptyReceipts) {
     EXPECT_NE(ДокументыПакета(q("0 send 1"), zip)[0].ключ, q("0 send 11"));
     ЗабытьЖурнал();
     QFile::remove(ФайлЖурнала());
+}
+
+// A receipt of a log written by hand may carry a name that shows as another:
+// the tree shows the standard name, and a file whose name would show as
+// another is not offered to be shown in its folder.
+TEST(ReceivedDocuments, NamesThatShowAsAnotherAreNotShown) {
+    ЗабытьЖурнал();
+    const QString xml = u"<root><zvtfiles><send><zip>"
+                        u"<receipt sname='Выписка\u202Eфдп' snum='1' sfile='/r/doc\u200B.pdf'/>"
+                        u"<receipt sname='Уведомление' sfile='/r/\uFF0E\uFF0E'/>"
+                        u"<receipt sname='Выписка' sfile='/r/doc.pdf'/>"
+                        u"</zip></send></zvtfiles></root>"_s;
+    ASSERT_TRUE(ЖурналОбмена.load_string(xml.toUtf8().constData()));
+    const std::vector<ПолученныйДокумент> got =
+        ДокументыПакета(q("0 send 0"), ЖурналОбмена.select_node("//zip").node());
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].текст, q("Полученный документ № 1"));
+    EXPECT_EQ(got[0].тег, QString());
+    EXPECT_EQ(got[1].текст, q("Уведомление"));
+    EXPECT_EQ(got[1].тег, QString());
+    EXPECT_EQ(got[2].текст, q("Выписка"));
+    EXPECT_EQ(got[2].тег, q("/r/doc.pdf"));
 }
 
 TEST(ReceivedDocuments, ShownInTheFileManagerOrToldMissing) {

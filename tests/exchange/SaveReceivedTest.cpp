@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class SaveReceived : public ::testing::Test {
@@ -176,7 +178,17 @@ TEST_F(SaveReceived, RefusedNamesAndFailedWrites) {
           QStringLiteral(".."), QStringLiteral("x\n.pdf"), QStringLiteral("  "),
           // Marks that turn the text's direction show another name than the file's.
           QStringLiteral("doc\u202Efdp.exe"), QStringLiteral("a\u200Fb.pdf"), QStringLiteral("a\u2066b.pdf"),
-          QStringLiteral("a\u061Cb.pdf"), QStringLiteral("a\u0085b.pdf")}) {
+          QStringLiteral("a\u061Cb.pdf"), QStringLiteral("a\u0085b.pdf"),
+          // So do invisible and format characters, private-use characters and
+          // noncharacters, dots and slashes of other widths, and blanks and dots
+          // at either end: "doc\u200B.pdf" shows exactly as "doc.pdf" does.
+          u"doc\u200B.pdf"_s, u"doc\u200D.pdf"_s, u"\uFEFFdoc.pdf"_s, u"do\u00ADc.pdf"_s, u"doc\u2028.pdf"_s,
+          u"doc\u2029.pdf"_s, u"doc\uFFF9.pdf"_s, u"doc\uFFFA.pdf"_s, u"doc\uFFFB.pdf"_s, u"doc\u3164.pdf"_s,
+          u"doc\u2060.pdf"_s, u"doc\uFE0F.pdf"_s, u"doc\U000E0041.pdf"_s, u"doc\uE000.pdf"_s,
+          u"doc\U000F0000.pdf"_s, u"doc\uFDD0.pdf"_s, u"doc\uFFFE.pdf"_s, u"doc\U0001FFFF.pdf"_s,
+          QString(QChar(0xD800)) + u"doc.pdf"_s, u"\uFF0E\uFF0E"_s, u"\uFF0E\uFF0E\uFF0Fup.pdf"_s,
+          u"a\uFF0Fb.pdf"_s, u"a\uFF3Cb.pdf"_s, u"\uFE52\uFE52"_s, u" doc.pdf"_s, u"doc.pdf "_s,
+          u"\u00A0doc.pdf"_s, u"doc.pdf\u3000"_s, u".doc.pdf"_s, u"doc.pdf."_s, u"doc.pdf\uFF0E"_s, u"."_s}) {
         dlg::script::clear();
         EXPECT_EQ(сохранить(kDesc, kPdf, name), QString()) << name.toStdString();
         ASSERT_EQ(dlg::script::asked().size(), 1u) << name.toStdString();
@@ -185,6 +197,7 @@ TEST_F(SaveReceived, RefusedNamesAndFailedWrites) {
             << name.toStdString();
     }
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/../up.pdf")));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
     EXPECT_EQ(получения(), "");
 
     // A folder that cannot be written keeps the file it has.
@@ -202,6 +215,16 @@ TEST_F(SaveReceived, RefusedNamesAndFailedWrites) {
     EXPECT_EQ(testsupport::readBytes(путь("doc.pdf")), QByteArray("old"));
     EXPECT_EQ(получения(), "");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"doc.pdf"});
+}
+
+// Names of every script, with dots, blanks and brackets inside, are taken.
+TEST_F(SaveReceived, NamesOfEveryScriptAreTaken) {
+    for (const QString& name : {u"Выписка № 12 от 01.02.2020.pdf"_s, u"report (1).v2.xml"_s, u"名前.pdf"_s,
+                                u"\U0001F4C4 scan.pdf"_s, u"noext"_s}) {
+        dlg::script::clear();
+        EXPECT_NE(сохранить(kDesc, kPdf, name), QString()) << name.toStdString();
+        EXPECT_TRUE(QFile::exists(путь(name))) << name.toStdString();
+    }
 }
 
 TEST_F(SaveReceived, DecryptionAfterTheStore) {

@@ -272,6 +272,24 @@ TEST_F(FrmClsf, AHistoryThatCannotBeWrittenStillReturnsTheChoice) {
     EXPECT_EQ(ЗначениеВыбора, "558101090000 Решения суда");
 }
 
+// An entry that cannot be added to the history is not dropped without a word:
+// the window says so, and the choice still comes back.
+TEST_F(FrmClsf, AnEntryThatCannotBeAddedIsToldInTheWindow) {
+    testsupport::writeBytes(history(), cp1251::encode("стена\r\n"));
+    search("dTest", [&](frmClsf& w) {
+        w.cmFind->setEditText("Ω");
+        QTest::mouseClick(w.bPrint, Qt::LeftButton);
+    });
+    EXPECT_EQ(РезультатДиалога, -1);
+    EXPECT_EQ(ЗначениеВыбора, "558101000000 Документы о праве");
+    QStringList messages;
+    for (const dlg::Asked& a : dlg::script::asked())
+        if (a.kind == QLatin1String("message")) messages << a.text;
+    EXPECT_EQ(messages, QStringList("Текст поиска \"Ω\" не добавлен в историю поиска в файле " + history() +
+                                    ": в кодировке файла (Windows-1251) нет знака «Ω»."));
+    EXPECT_EQ(testsupport::readBytes(history()), cp1251::encode("стена\r\n"));
+}
+
 TEST_F(FrmClsf, SortButtonsReleaseEachOtherAndKeepTheSelection) {
     ЗначениеВыбора = "dSort";
     frmClsf w;

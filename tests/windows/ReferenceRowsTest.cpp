@@ -7,9 +7,14 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QWidget>
+#include <atomic>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -225,4 +230,120 @@ TEST(SearchHistory, AppendReplacesTheFileWhole) {
     EXPECT_NE(before.st_ino, after.st_ino);
     EXPECT_EQ(testsupport::readBytes(path), cp1251::encode("кирпич\r\n" + QString(100000, u'ы') + "\r\n"));
     EXPECT_FALSE(QFile::exists(path + ".tmp"));
+}
+
+// A lone CR ends a line where the history is read and where it is appended to:
+// the new text stands on its own line and the old last line stays as it was.
+TEST(SearchHistory, ALoneCarriageReturnEndsALine) {
+    struct Case {
+        QByteArray before;
+        QString text;
+        bool written;
+        QStringList listed; // what the search box offers afterwards
+    } cases[] = {
+        {"кирпич\r", "кир", true, {"кирпич", "кир"}},
+        {"кирпич\rбетон\r", "бет", false, {"кирпич", "бетон"}},
+        {"кирпич\rбетон\r", "бетон", false, {"кирпич", "бетон"}},
+        {"кирпич\rбетон\r", "камень", true, {"кирпич", "бетон", "камень"}},
+        {"а\rб\r\nв\nг", "д", true, {"а", "б", "в", "г", "д"}},
+    };
+    for (const Case& c : cases) {
+        const QString path = testsupport::freshDir("history-cr") + "/clsflist.txt";
+        const QByteArray before = cp1251::encode(QString::fromUtf8(c.before));
+        testsupport::writeBytes(path, before);
+        QString error;
+        EXPECT_EQ(ДобавитьВИсторию(path, c.text, &error), c.written) << c.text.toStdString();
+        EXPECT_EQ(error, QString()) << c.text.toStdString();
+        EXPECT_EQ(ПрочитатьИсторию(path), c.listed) << c.text.toStdString();
+        // The old bytes stay as they were.
+        EXPECT_TRUE(testsupport::readBytes(path).startsWith(before)) << c.text.toStdString();
+    }
+}
+
+// Two instances that add at the same moment take turns on the file: no entry
+// of either is lost.
+TEST(SearchHistory, InstancesAppendingAtOnceLoseNothing) {
+    const QString path = testsupport::freshDir("history-race") + "/clsflist.txt";
+    testsupport::writeBytes(path, QByteArray());
+    constexpr int kEach = 60;
+    std::atomic<int> failed{0};
+    auto appendMany = [&](char16_t who) {
+        for (int i = 0; i < kEach; ++i)
+            if (!ДобавитьВИсторию(path, QString(who) + QString::number(i))) ++failed;
+    };
+    std::thread first(appendMany, u'а'), second(appendMany, u'б');
+    first.join();
+    second.join();
+    EXPECT_EQ(failed, 0);
+    const QStringList listed = ПрочитатьИсторию(path);
+    EXPECT_EQ(listed.size(), 2 * kEach);
+    for (char16_t who : {u'а', u'б'})
+        for (int i = 0; i < kEach; ++i)
+            EXPECT_TRUE(listed.contains(QString(who) + QString::number(i))) << i;
+}
+
+// An entry that cannot be added leaves the file as it was and says why; one
+// that the file holds already, or an empty text, is no failure.
+TEST(SearchHistory, AFailedAppendSaysWhy) {
+    const QByteArray held = cp1251::encode("кирпич\r\n");
+    const QString dir = testsupport::freshDir("history-fail");
+    const QString notAFolder = dir + "/file";
+    testsupport::writeBytes(notAFolder, "x");
+    const QString readOnlyDir = dir + "/read-only";
+    QDir().mkpath(readOnlyDir);
+    testsupport::writeBytes(readOnlyDir + "/clsflist.txt", held);
+    const QString small = dir + "/small/clsflist.txt";
+    QDir().mkpath(dir + "/small");
+    testsupport::writeBytes(small, QByteArray(900, 'x') + "\r\n");
+
+    struct Case {
+        const char* what;
+        QString path;
+        QString text;
+        const char* reason; // a part of the reason; nullptr: no failure
+    } cases[] = {
+        {"a letter outside the code page", dir + "/cp/clsflist.txt", "Ω-арка", "нет знака «Ω»"},
+        {"the file is gone", dir + "/gone/clsflist.txt", "кир", "файл не найден"},
+        {"its folder is a file", notAFolder + "/clsflist.txt", "кир", ""},
+        {"no rights to write", readOnlyDir + "/clsflist.txt", "кир", ""},
+        {"the disk is full", small, QString(300, u'ы'), ""},
+        {"held already", dir + "/cp/clsflist.txt", "кирпич", nullptr},
+        {"blank", dir + "/cp/clsflist.txt", "   ", nullptr},
+    };
+    QDir().mkpath(dir + "/cp");
+    testsupport::writeBytes(dir + "/cp/clsflist.txt", held);
+    for (const Case& c : cases) {
+        const QByteArray before = QFile::exists(c.path) ? testsupport::readBytes(c.path) : QByteArray();
+        QString error;
+        bool written = true;
+        if (QLatin1String(c.what) == QLatin1String("no rights to write")) {
+            QFile::setPermissions(readOnlyDir, QFile::ReadOwner | QFile::ExeOwner);
+            const testsupport::PermissionsBind bind;
+            written = ДобавитьВИсторию(c.path, c.text, &error);
+            QFile::setPermissions(readOnlyDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        } else if (QLatin1String(c.what) == QLatin1String("the disk is full")) {
+            // The write stops at 1000 bytes, as it would on a full disk.
+            struct rlimit saved {
+            }, limit{};
+            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+            const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+            limit = saved;
+            limit.rlim_cur = 1000;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+            written = ДобавитьВИсторию(c.path, c.text, &error);
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, handler);
+        } else {
+            written = ДобавитьВИсторию(c.path, c.text, &error);
+        }
+        EXPECT_FALSE(written) << c.what;
+        if (c.reason)
+            EXPECT_TRUE(!error.isEmpty() && error.contains(QString::fromUtf8(c.reason)))
+                << c.what << ": " << error.toStdString();
+        else
+            EXPECT_EQ(error, QString()) << c.what;
+        if (QFile::exists(c.path)) EXPECT_EQ(testsupport::readBytes(c.path), before) << c.what;
+        EXPECT_FALSE(QFile::exists(c.path + ".tmp")) << c.what;
+    }
+    EXPECT_FALSE(QFile::exists(dir + "/gone/clsflist.txt"));
 }

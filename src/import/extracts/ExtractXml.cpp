@@ -3,6 +3,7 @@
 #include "core/XmlFragment.h"
 #include "platform/Cp1251.h"
 #include "platform/OutsideFile.h"
+#include "platform/OutsideText.h"
 
 #include <QFile>
 #include <charconv>
@@ -136,38 +137,57 @@ bool utf16Bom(const QByteArray& b) {
     }
     const QByteArray head = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
     const std::string encoding = кодировкаОбъявления(head);
-    QByteArray utf8;
-    bool cp1251Read = false;
-    if (encoding.empty() || encoding == "utf-8" || encoding == "utf8") {
-        if (QByteArrayView(head).isValidUtf8()) {
-            utf8 = head;
-        } else if (const qsizetype at = head.indexOf(СвободныйБайт1251); at >= 0) {
-            ЗагрузкаXML r;
-            r.Код = int(pugi::status_bad_pcdata);
-            r.Причина = QStringLiteral("Текст файла не в кодировке UTF-8 и не в кодировке Windows-1251. ") +
-                        место(head, at, false);
-            return r;
-        } else {
-            // A file the registry's older tools wrote in the code page without saying so.
-            utf8 = cp1251::decode(head).toUtf8();
-            cp1251Read = true;
-        }
-    } else if (encoding == "windows-1251" || encoding == "cp1251" || encoding == "cp-1251") {
-        utf8 = cp1251::decode(head).toUtf8();
-    } else if (encoding == "iso-8859-1" || encoding == "latin1") {
-        utf8 = QString::fromLatin1(head).toUtf8();
-    } else {
+    const bool declaredUtf8 = encoding.empty() || encoding == "utf-8" || encoding == "utf8";
+    const bool declaredCp1251 = encoding == "windows-1251" || encoding == "cp1251" || encoding == "cp-1251";
+    const bool declaredLatin1 = encoding == "iso-8859-1" || encoding == "latin1";
+    if (!declaredUtf8 && !declaredCp1251 && !declaredLatin1) {
         ЗагрузкаXML r;
         r.Код = int(pugi::status_bad_pi);
         r.Причина = QStringLiteral("Неизвестная кодировка файла: ") + QString::fromLatin1(encoding.c_str()) +
                     QStringLiteral(". ") + место(head, 0);
         return r;
     }
+    // The bytes decide, whatever the declaration says. The mark was cut off
+    // above: it does not make a file of the code page a broken UTF-8 one.
+    const outsidetext::Utf8Scan scan = outsidetext::scanUtf8(head);
+    if (outsidetext::brokenUtf8(scan)) {
+        // Neither reading is right: as UTF-8 the bad places are lost, as a code
+        // page every other letter is garbled.
+        ЗагрузкаXML r;
+        r.Код = int(pugi::status_bad_pcdata);
+        r.Причина = QStringLiteral("Текст файла в кодировке UTF-8 поврежден, первое поврежденное место: ") +
+                    outsidetext::badPlaceText(scan) + u'.';
+        return r;
+    }
+    const bool utf8Bytes = scan.valid() && scan.nonAscii;
+    QByteArray utf8;
+    bool cp1251Read = false;
+    QString contradicted;
+    if (utf8Bytes || (declaredUtf8 && scan.valid())) {
+        utf8 = head;
+        if (!declaredUtf8) contradicted = QString::fromLatin1(encoding.c_str());
+    } else if (declaredUtf8) {
+        if (const qsizetype at = head.indexOf(СвободныйБайт1251); at >= 0) {
+            ЗагрузкаXML r;
+            r.Код = int(pugi::status_bad_pcdata);
+            r.Причина = QStringLiteral("Текст файла не в кодировке UTF-8 и не в кодировке Windows-1251. ") +
+                        место(head, at, false);
+            return r;
+        }
+        // A file the registry's older tools wrote in the code page without saying so.
+        utf8 = cp1251::decode(head).toUtf8();
+        cp1251Read = true;
+    } else if (declaredCp1251) {
+        utf8 = cp1251::decode(head).toUtf8();
+    } else {
+        utf8 = QString::fromLatin1(head).toUtf8();
+    }
     const pugi::xml_parse_result r =
         doc.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
     if (r) {
         ЗагрузкаXML read;
         read.КакWindows1251 = cp1251Read;
+        read.ВопрекиОбъявлению = contradicted;
         return read;
     }
     doc.reset();

@@ -17,6 +17,9 @@ struct ЗагрузкаXML {
     // Declared UTF-8 or without a declaration, the bytes were not UTF-8 and
     // were read as Windows-1251.
     bool КакWindows1251 = false;
+    // The declaration named a one-byte code page (as written in it) that the
+    // bytes contradict: they are UTF-8 and were read as such.
+    QString ВопрекиОбъявлению;
     bool ok() const { return Код == 0; }
 };
 
@@ -24,10 +27,13 @@ struct ЗагрузкаXML {
 inline constexpr qint64 НаибольшийФайлXML = qint64(1) << 30;
 
 // Loads the bytes of a file: a UTF-8, UTF-16 or windows-1251 document (by its
-// declaration); whitespace-only text and comments are dropped. Bytes that are
-// not UTF-8 in a file declared UTF-8 (or without a declaration) are read as
-// Windows-1251 where the code page has them all. An empty, binary, truncated
-// or otherwise malformed text, or one in an unknown encoding, fails.
+// declaration); whitespace-only text and comments are dropped. What the bytes
+// are decides where the declaration says otherwise: bytes that are not UTF-8
+// at all, in a file declared UTF-8 (or without a declaration), are read as
+// Windows-1251 where the code page has them all; valid UTF-8 under a one-byte
+// code page's declaration is read as UTF-8; a text that is UTF-8 but for a few
+// places fails, naming the first of them. An empty, binary, truncated or
+// otherwise malformed text, or one in an unknown encoding, fails.
 ЗагрузкаXML ЗагрузитьXML(pugi::xml_document& doc, const QByteArray& bytes);
 // The same for a file; an unreadable file fails like a malformed one, a file
 // over НаибольшийФайлXML and one the memory cannot hold are refused.

@@ -183,6 +183,10 @@ void ИмпортXML(MainWindowImport& window) {
         run.ЗамечаниеОФайле = QStringLiteral("Файл \"") + QFileInfo(file).fileName() +
                               QStringLiteral("\" прочитан в кодировке Windows-1251: в кодировке UTF-8, "
                                              "указанной в нем или принятой без указания, он не читается.");
+    else if (!loaded.ВопрекиОбъявлению.isEmpty())
+        run.ЗамечаниеОФайле = QStringLiteral("Файл \"") + QFileInfo(file).fileName() +
+                              QStringLiteral("\" прочитан в кодировке UTF-8: указанная в нем кодировка ") +
+                              loaded.ВопрекиОбъявлению + QStringLiteral(" его тексту не соответствует.");
 
     const ВыборИмпортера choice = ВыбратьИмпортер(doc);
     switch (choice.Кто) {

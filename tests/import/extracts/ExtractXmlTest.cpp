@@ -9,6 +9,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace {
+
+// Loads the bytes by both roads of the loader, from memory and from a file in
+// `dir`, and hands each result to `check` with what to call it.
+template <class Check>
+void обеДороги(const QString& dir, const char* what, const QByteArray& bytes, Check check) {
+    const QString path = dir + "/file.xml";
+    testsupport::writeBytes(path, bytes);
+    for (bool file : {false, true}) {
+        pugi::xml_document doc;
+        const ЗагрузкаXML r = file ? ЗагрузитьФайлXML(doc, path) : ЗагрузитьXML(doc, bytes);
+        check(doc, r, std::string(what) + (file ? " (file)" : ""));
+    }
+}
+
+} // namespace
+
 TEST(ExtractXml, LoadsUtf8AndWindows1251AndDropsBlankTextAndComments) {
     pugi::xml_document doc;
     ASSERT_TRUE(
@@ -97,8 +114,6 @@ TEST(ExtractXml, TextThatIsNotUtf8IsReadAsWindows1251OrRefused) {
         {"no declaration", "<a><b>" + name + "</b></a>", true, true, "Дом № 1"},
         {"declared UTF-8", utf8 + "<a><b>" + name + "</b></a>", true, true, "Дом № 1"},
         {"declared UTF-8 after a mark", bom + utf8 + "\n<a>\n<b>" + name + "</b></a>", true, true, "Дом № 1"},
-        {"UTF-8 cut inside a character", utf8 + "<a><b>" + QByteArray("Дом").left(5) + "</b></a>", true, true,
-         nullptr},
         {"a byte of neither", utf8 + "\n<a>\n<b>" + name + "\x98</b></a>", false, false, nullptr},
         // Long runs of ASCII around the other characters, at every place of eight bytes.
         {"UTF-8 between long runs",
@@ -120,28 +135,79 @@ TEST(ExtractXml, TextThatIsNotUtf8IsReadAsWindows1251OrRefused) {
          true, false, nullptr},
     };
     const QString dir = testsupport::freshDir("encodings");
-    for (const Case& c : cases) {
-        const QString path = dir + "/file.xml";
-        testsupport::writeBytes(path, c.bytes);
-        for (bool file : {false, true}) {
-            pugi::xml_document doc;
-            const ЗагрузкаXML r = file ? ЗагрузитьФайлXML(doc, path) : ЗагрузитьXML(doc, c.bytes);
-            const std::string what = std::string(c.what) + (file ? " (file)" : "");
-            ASSERT_EQ(r.ok(), c.read) << what;
-            EXPECT_EQ(r.КакWindows1251, c.windows1251) << what;
-            if (!c.read) {
-                EXPECT_EQ(r.Причина, "Текст файла не в кодировке UTF-8 и не в кодировке Windows-1251. "
-                                     "Строка 3, позиция 11.")
-                    << what;
-                EXPECT_FALSE(r.Отказ);
-                EXPECT_FALSE(doc.document_element());
-                continue;
-            }
-            const QString text = ТекстУзла(doc.document_element());
-            EXPECT_FALSE(text.contains(QChar::ReplacementCharacter)) << what;
-            if (c.text) EXPECT_EQ(text, QString::fromUtf8(c.text)) << what;
-        }
-    }
+    for (const Case& c : cases)
+        обеДороги(dir, c.what, c.bytes,
+                  [&](const pugi::xml_document& doc, const ЗагрузкаXML& r, const std::string& what) {
+                      ASSERT_EQ(r.ok(), c.read) << what;
+                      EXPECT_EQ(r.КакWindows1251, c.windows1251) << what;
+                      if (!c.read) {
+                          EXPECT_EQ(r.Причина,
+                                    "Текст файла не в кодировке UTF-8 и не в кодировке Windows-1251. "
+                                    "Строка 3, позиция 11.")
+                              << what;
+                          EXPECT_FALSE(r.Отказ);
+                          EXPECT_FALSE(doc.document_element());
+                          return;
+                      }
+                      const QString text = ТекстУзла(doc.document_element());
+                      EXPECT_FALSE(text.contains(QChar::ReplacementCharacter)) << what;
+                      if (c.text) EXPECT_EQ(text, QString::fromUtf8(c.text)) << what;
+                  });
+}
+
+// A damaged byte in a UTF-8 file does not turn the file into Windows-1251:
+// neither reading is right, so the file is refused with the first bad place.
+// A declaration of a code page that UTF-8 bytes contradict is not followed
+// into garbled text: the bytes are read as UTF-8 and the result names the
+// declaration they contradict.
+TEST(ExtractXml, BrokenUtf8IsRefusedAndAContradictedDeclarationIsNotFollowed) {
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const QByteArray cp = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* place;        // the first bad place of a refused file; nullptr: read
+        const char* text;         // of a file read
+        const char* contradicted; // the declaration the bytes contradict; "" when none
+    };
+    const Case cases[] = {
+        {"a byte 0xFF in a comment", utf8 + "\n<a>\n<!-- \xFF -->\n<b>Москва</b></a>", "строка 3, позиция 6"},
+        {"no declaration", "<a><b>Москва</b>\xFF</a>", "строка 1, позиция 17"},
+        {"after a mark", bom + utf8 + "\n<a><b>Моск\xC0ва</b></a>", "строка 2, позиция 11"},
+        {"declared windows-1251", cp + "\n<a><b>Москва \x98</b></a>", "строка 2, позиция 14"},
+        {"cut inside a character", utf8 + "\n<a><b>" + QByteArray("Дом").left(5) + "</b></a>",
+         "строка 2, позиция 9"},
+        {"UTF-8 declared windows-1251", cp + "<a><b>Москва</b></a>", nullptr, "Москва", "windows-1251"},
+        {"UTF-8 after a mark declared windows-1251", bom + cp + "<a><b>Москва</b></a>", nullptr, "Москва",
+         "windows-1251"},
+        {"UTF-8 declared ISO-8859-1", "<?xml version='1.0' encoding='ISO-8859-1'?><a><b>Москва</b></a>",
+         nullptr, "Москва", "iso-8859-1"},
+        {"ASCII declared windows-1251", cp + "<a><b>Moscow</b></a>", nullptr, "Moscow", ""},
+        {"Windows-1251 declared so", cp + "<a><b>" + cp1251::encode(QStringLiteral("Москва")) + "</b></a>",
+         nullptr, "Москва", ""},
+    };
+    const QString dir = testsupport::freshDir("broken-utf8");
+    for (const Case& c : cases)
+        обеДороги(dir, c.what, c.bytes,
+                  [&](const pugi::xml_document& doc, const ЗагрузкаXML& r, const std::string& what) {
+                      if (c.place) {
+                          ASSERT_FALSE(r.ok()) << what;
+                          EXPECT_EQ(r.Код, int(pugi::status_bad_pcdata)) << what;
+                          EXPECT_EQ(r.Причина,
+                                    QStringLiteral("Текст файла в кодировке UTF-8 поврежден, первое "
+                                                   "поврежденное место: ") +
+                                        QString::fromUtf8(c.place) + u'.')
+                              << what;
+                          EXPECT_FALSE(r.Отказ) << what;
+                          EXPECT_FALSE(doc.document_element()) << what;
+                          return;
+                      }
+                      ASSERT_TRUE(r.ok()) << what << " " << r.Причина.toStdString();
+                      EXPECT_FALSE(r.КакWindows1251) << what;
+                      EXPECT_EQ(r.ВопрекиОбъявлению, QString::fromUtf8(c.contradicted)) << what;
+                      EXPECT_EQ(ТекстУзла(doc.document_element()), QString::fromUtf8(c.text)) << what;
+                  });
 }
 
 // What the memory cannot hold is refused with the file's name and size, not

@@ -245,6 +245,44 @@ TEST_F(ImportEntry, APassportInWindows1251WithoutItsDeclarationIsReadInThatCodeP
     EXPECT_FALSE(ДокументИзменен);
 }
 
+// One damaged byte in a UTF-8 passport refuses the file at its place, and the
+// plan stays as it was; a passport in UTF-8 that declares windows-1251 is read
+// as UTF-8, with its Cyrillic, and the status says so.
+TEST_F(ImportEntry, ADamagedUtf8PassportIsRefusedAndAContradictedDeclarationIsNotFollowed) {
+    const QByteArray utf8 = testsupport::readBytes(fixture("kp_oks_01.xml"));
+    QByteArray damaged = utf8;
+    damaged.insert(damaged.indexOf("  <Realty>"), "<!-- \xFF -->\n");
+    build(6, {"Исходные"});
+    set("СведДокXML", "1");
+    ДокументИзменен = false;
+    const QString before = grid("ИДДокументы")->TextMatrix(1, 2);
+    run({writeFile("damaged.xml", damaged)});
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, "Обнаружены ошибки в формате файла. " +
+                                      QString::number(pugi::status_bad_pcdata) +
+                                      " Текст файла в кодировке UTF-8 поврежден, первое поврежденное место: "
+                                      "строка 3, позиция 6. Файл не был открыт.");
+    EXPECT_EQ(status(), "Импорт не выполнен.");
+    EXPECT_FALSE(ДокументИзменен);
+    EXPECT_FALSE(ЗапускИмпорта.ИмпортВыполнен);
+    EXPECT_EQ(grid("ИДДокументы")->TextMatrix(1, 2), before);
+
+    TearDown();
+    SetUp();
+    build(6, {"Исходные"});
+    set("СведДокXML", "1");
+    QByteArray declared = utf8;
+    declared.replace("encoding=\"utf-8\"", "encoding=\"windows-1251\"");
+    dlg::script::files({writeFile("declared.xml", declared)});
+    acceptInsertParameters();
+    form->Toolbar1_ButtonMenuClick("Open", "ImpXML", 0);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(status(),
+              "Импорт успешно завершен. Файл \"declared.xml\" прочитан в кодировке UTF-8: указанная "
+              "в нем кодировка windows-1251 его тексту не соответствует.");
+    EXPECT_EQ(grid("ИДДокументы")->TextMatrix(1, 2), " №50/09-1234 от 15.04.2009, Отдел \"Кадастр & учет\"");
+}
+
 // A registry file over 1 GiB is refused before it is read (a sparse file: no
 // gigabyte is written or allocated).
 TEST_F(ImportEntry, AFileOverOneGibibyteIsRefusedUnreadWithItsNameAndSize) {
