@@ -4,6 +4,9 @@
 
 #include <QFontDatabase>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 constexpr int kBreakIndicator = QsciScintillaBase::INDIC_CONTAINER;
@@ -79,15 +82,53 @@ void EditorBox::beforeChange(int type) {
 
 bool EditorBox::differsFromLoaded() const {
     if (unchanged_) return false;
-    return !editortext::sameText(QByteArrayView(documentBytes()), QByteArrayView(loaded_));
+    // Compared where the text lies, without a copy of it: the first edit of a
+    // large file costs one copy (the text laid in), not three.
+    const std::vector<Piece> pieces = documentPieces();
+    qsizetype length = 0;
+    for (const Piece& p : pieces)
+        length += p.size;
+    // The line breaks at the end that the comparison leaves out are found in
+    // the last bytes; a text that is short, or ends in more breaks than
+    // those, is compared whole.
+    constexpr qsizetype kTail = 64;
+    QByteArray tail(std::min(length, kTail), Qt::Uninitialized);
+    qsizetype at = tail.size();
+    for (auto p = pieces.rbegin(); p != pieces.rend() && at > 0; ++p) {
+        const qsizetype n = std::min(at, p->size);
+        std::memcpy(tail.data() + at - n, p->data + p->size - n, size_t(n));
+        at -= n;
+    }
+    const qsizetype kept = editortext::withoutTrailingBreaks(QByteArrayView(tail)).size();
+    if (length <= kTail || kept <= 8)
+        return !editortext::sameText(QByteArrayView(documentBytes()), QByteArrayView(loaded_));
+    const qsizetype shown = length - tail.size() + kept;
+    const QByteArrayView reference = editortext::withoutTrailingBreaks(QByteArrayView(loaded_));
+    if (reference.size() != shown) return true;
+    qsizetype pos = 0;
+    for (const Piece& p : pieces) {
+        const qsizetype n = std::min(p.size, shown - pos);
+        if (n <= 0) break;
+        if (std::memcmp(p.data, reference.data() + pos, size_t(n)) != 0) return true;
+        pos += n;
+    }
+    return false;
 }
 
-QByteArray EditorBox::documentBytes() const {
+std::vector<EditorBox::Piece> EditorBox::documentPieces() const {
     auto* self = const_cast<EditorBox*>(this);
     const qsizetype length = self->SendScintilla(SCI_GETLENGTH);
-    const char* data = reinterpret_cast<const char*>(self->SendScintilla(SCI_GETCHARACTERPOINTER));
-    if (!data || length == 0) return {};
-    QByteArray out;
+    // The text box keeps a gap in its buffer where the last edit was: a
+    // stretch is read as the parts on either side of it, and the gap stays
+    // where it is (moving it would move half the text).
+    const qsizetype gap = self->SendScintilla(SCI_GETGAPPOSITION);
+    std::vector<Piece> out;
+    const auto read = [&](qsizetype from, qsizetype to) {
+        if (to <= from) return;
+        const long pointer = self->SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from),
+                                                 static_cast<long>(to - from));
+        if (pointer) out.push_back({reinterpret_cast<const char*>(pointer), to - from});
+    };
     qsizetype pos = 0;
     while (pos < length) {
         qsizetype end =
@@ -96,10 +137,29 @@ QByteArray EditorBox::documentBytes() const {
         const bool isBreak =
             self->SendScintilla(SCI_INDICATORVALUEAT, kBreakIndicator, static_cast<unsigned long>(pos)) != 0;
         if (!isBreak) {
-            if (pos == 0 && end == length) return QByteArray(data, length);
-            out.append(data + pos, end - pos);
+            if (pos < gap && gap < end) {
+                read(pos, gap);
+                read(gap, end);
+            } else {
+                read(pos, end);
+            }
         }
         pos = end;
+    }
+    return out;
+}
+
+QByteArray EditorBox::documentBytes() const {
+    const std::vector<Piece> pieces = documentPieces();
+    qsizetype length = 0;
+    for (const Piece& p : pieces)
+        length += p.size;
+    // Laid into room made once for the whole text.
+    QByteArray out(length, Qt::Uninitialized);
+    char* to = out.data();
+    for (const Piece& p : pieces) {
+        std::memcpy(to, p.data, size_t(p.size));
+        to += p.size;
     }
     return out;
 }

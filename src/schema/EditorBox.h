@@ -46,6 +46,14 @@ class EditorBox : public QsciScintilla {
     bool unchanged_ = true;
     QByteArray loaded_;
 
+    // The document's bytes where they lie in the text box, in order, the
+    // display breaks left out; valid until the text changes.
+    struct Piece {
+        const char* data;
+        qsizetype size;
+    };
+    std::vector<Piece> documentPieces() const;
+
     qsizetype bytePosOfChar(qsizetype charPos) const;
     qsizetype charPosOfByte(qsizetype bytePos) const;
 };
