@@ -45,8 +45,12 @@ void EditorBox::setDocument(const QByteArray& utf8) {
     SendScintilla(SCI_SETMODEVENTMASK, 0UL);
     // By length: a NUL byte in the file must not end the text.
     SendScintilla(SCI_CLEARALL);
-    // Room for the whole text at once rather than a buffer grown and moved as it fills.
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + qsizetype(places.size())) + 1);
+    // Room for the whole text at once rather than a buffer grown and moved as
+    // it fills, and for the first edits: a text box filled to the last byte
+    // would make the first keystroke take a new buffer and move the whole text.
+    const qsizetype shown = utf8.size() + qsizetype(places.size());
+    const qsizetype room = 64 * 1024 + std::min<qsizetype>(shown / 32, 4 * 1024 * 1024);
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(shown + room));
     const auto append = [this](const char* from, qsizetype length) {
         if (length > 0) SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(length), from);
     };
@@ -66,24 +70,26 @@ void EditorBox::setDocument(const QByteArray& utf8) {
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0UL);
-    takeAsLoaded();
+    // The bytes laid in are the text compared with: kept as they were handed
+    // over (the caller's own bytes, shared, not copied), so that the first
+    // keystroke copies nothing.
+    unchanged_ = true;
+    loaded_ = utf8;
 }
 
 void EditorBox::takeAsLoaded() {
     unchanged_ = true;
-    loaded_ = QByteArray();
+    loaded_ = QByteArray(); // let go before the copy: the text is not held three times
+    loaded_ = documentBytes();
 }
 
 void EditorBox::beforeChange(int type) {
-    if (!unchanged_ || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
-    loaded_ = documentBytes();
-    unchanged_ = false;
+    if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) unchanged_ = false;
 }
 
 bool EditorBox::differsFromLoaded() const {
     if (unchanged_) return false;
-    // Compared where the text lies, without a copy of it: the first edit of a
-    // large file costs one copy (the text laid in), not three.
+    // Compared where the text lies, without a copy of it.
     const std::vector<Piece> pieces = documentPieces();
     qsizetype length = 0;
     for (const Piece& p : pieces)
