@@ -292,18 +292,27 @@ TEST_F(Editor, ChangeMarkOfAFileOpenedAndSaved) {
     }
 }
 
+// A document of `points` points on one line (display breaks come into it),
+// and one of `lines` lines.
+QByteArray oneLineDocument(int points) {
+    QByteArray t = "<?xml version=\"1.0\" encoding=\"utf-8\"?><TP Version=\"06\">";
+    for (int i = 0; i < points; ++i)
+        t += "<Point><X>" + QByteArray::number(i) + "</X><Y>ъ</Y></Point>";
+    return t + "</TP>";
+}
+QByteArray linesDocument(int lines) {
+    QByteArray t;
+    for (int i = 0; i < lines; ++i)
+        t += "строка " + QByteArray::number(i) + "\r\n";
+    return t;
+}
+
 // The change mark of texts longer than a few lines, with display breaks or
 // not: the comparison reads the text where it lies in the text box, so every
 // place of a change counts, and so do the line breaks at the end it leaves out.
 TEST_F(Editor, ChangeMarkOfLongTexts) {
-    QByteArray oneLine = "<?xml version=\"1.0\" encoding=\"utf-8\"?><TP Version=\"06\">";
-    for (int i = 0; i < 900; ++i)
-        oneLine += "<Point><X>" + QByteArray::number(i) + "</X><Y>ъ</Y></Point>";
-    oneLine += "</TP>";
-    QByteArray lines;
-    for (int i = 0; i < 300; ++i)
-        lines += "строка " + QByteArray::number(i) + "\r\n";
-    lines += "конец";
+    const QByteArray oneLine = oneLineDocument(900);
+    const QByteArray lines = linesDocument(300) + "конец";
     const QByteArray breaks = QByteArray("\r\n").repeated(40);
     struct Case {
         const char* what;
@@ -387,13 +396,8 @@ TEST_F(Editor, ChangeMarkOfLongTexts) {
 // Replacements that keep the length of the text: the comparison finds a
 // change at any place, the display breaks and the breaks at the end left out.
 TEST(EditorBoxMark, ReplacementsOfTheSameLength) {
-    QByteArray oneLine = "<?xml version=\"1.0\" encoding=\"utf-8\"?><TP>";
-    for (int i = 0; i < 900; ++i)
-        oneLine += "<P><X>" + QByteArray::number(i) + "</X><Y>ъ</Y></P>";
-    oneLine += "</TP>";
-    QByteArray lines;
-    for (int i = 0; i < 300; ++i)
-        lines += "строка " + QByteArray::number(i) + "\r\n";
+    const QByteArray oneLine = oneLineDocument(900);
+    const QByteArray lines = linesDocument(300);
     const QByteArray withBreaks = lines + QByteArray("\r\n").repeated(40);
     struct Case {
         const char* what;
@@ -438,10 +442,7 @@ TEST(EditorBoxMark, ReplacementsOfTheSameLength) {
 // The first edit of a large text leaves the text box's buffer as the edit
 // left it: the mark's comparison moves no part of the text.
 TEST_F(Editor, TheFirstEditMovesNoTextOfTheBuffer) {
-    QByteArray oneLine = "<?xml version=\"1.0\" encoding=\"utf-8\"?><TP Version=\"06\">";
-    for (int i = 0; i < 5000; ++i)
-        oneLine += "<Point><X>" + QByteArray::number(i) + "</X></Point>";
-    oneLine += "</TP>";
+    QByteArray oneLine = oneLineDocument(4000);
     for (const QByteArray& bytes : {oneLine, oneLine.replace("</Point>", "</Point>\r\n")}) {
         e = std::make_unique<frmEditor>();
         e->ОткрытьФайл(file("big.xml", bytes));
