@@ -1,6 +1,7 @@
 #include "address/ClassifierMdb.h"
 
 #include "platform/BoundedChild.h"
+#include "platform/LargePages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -194,8 +195,9 @@ Outcome readTable(MdbHandle* mdb, const char* name, qint64 fileSize, std::string
     // Texts are bounded by the file, whatever a damaged table declares.
     const size_t declared = table->num_rows;
     out = packedHead(Outcome::Damaged, 0, 0);
+    out.reserve(kHead + declared * kRowBytes + std::min<size_t>(declared * rowText, size_t(fileSize) * 3));
+    largepages::prefer(out.data(), out.capacity());
     out.resize(kHead + declared * kRowBytes);
-    out.reserve(out.size() + std::min<size_t>(declared * rowText, size_t(fileSize) * 3));
     const size_t arena = out.size();
     size_t count = 0;
     bool whole = true;

@@ -1,5 +1,7 @@
 #include "platform/BoundedChild.h"
 
+#include "platform/LargePages.h"
+
 #include <QFile>
 #include <algorithm>
 #include <chrono>
@@ -152,6 +154,7 @@ void freshPages(char* room, size_t size) {
                     break;
                 }
                 freshPages(out.data(), out.capacity());
+                largepages::prefer(out.data(), out.capacity());
                 out.resize(size_t(size));
             }
         } else if (got < out.size()) {
