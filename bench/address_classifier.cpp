@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     reporter.ratio("classifier index build / bare libmdb row loop, 1.2M rows", "BM_IndexBuild",
-                   "BM_BareFetchLoop", 3);
+                   "BM_BareFetchLoop", 2);
     reporter.ratio("street list from the index / linear filter of 1M streets", "BM_StreetListFromIndex",
                    "BM_StreetListLinearFilter", 1);
     benchmark::Shutdown();

@@ -3,7 +3,8 @@
 // (buffers kept from run to run); opening into the main window for 10,000 …
 // 200,000 rows against a plain read + decode into fresh memory (both sides
 // start from memory given back to the system; 50,000 rows also against a
-// time of its own), and how the time a row grows;
+// time of its own, and with memory at hand against the warm read + decode),
+// and how the time a row grows;
 // saving against a raw write + fsync + rename of the same bytes (checked
 // equal); the reader's peak memory against the file's size (measured in a
 // process of its own). Run: scripts/bench document
@@ -94,12 +95,17 @@ bench::Comparison& registerReader(int rows, int pairs) {
 }
 
 // Opening into the shown main window until the window has caught up (its
-// events, the painting of the opened page included).
-bench::Comparison& registerOpen(int rows, double target, int pairs) {
-    return bench::compare("open/" + std::to_string(rows),
-                          "open into the window / raw read + decode, " + std::to_string(rows) + " rows",
+// events, the painting of the opened page included): against a plain read +
+// decode into fresh memory, both sides starting from memory given back to
+// the system; or, with nothing given back, against the warm read + decode,
+// so that the figure shows the open's own work (against fresh memory most of
+// the plain read's time is the system's, handing out the pages).
+bench::Comparison& registerOpen(int rows, double target, int pairs, bool fresh = true) {
+    return bench::compare("open/" + std::to_string(rows) + (fresh ? "" : "/warm"),
+                          std::string("open into the window / ") + (fresh ? "" : "warm ") +
+                              "raw read + decode, " + std::to_string(rows) + " rows",
                           target,
-                          {freshMemory,
+                          {fresh ? std::function<void()>(freshMemory) : std::function<void()>(),
                            [rows] {
                                Form1& f = bench::shownWindow();
                                if (!f.Открыть(bench::documentFile(rows), false))
@@ -107,7 +113,7 @@ bench::Comparison& registerOpen(int rows, double target, int pairs) {
                                QApplication::processEvents();
                            },
                            {}},
-                          freshRawSide(rows), pairs);
+                          fresh ? freshRawSide(rows) : rawSide(rows), pairs);
 }
 
 // Saving the open 50,000-row document, against the same bytes written the
@@ -195,6 +201,9 @@ int main(int argc, char** argv) {
     // The plan an engineer waits for longest that is still usual.
     opens[3]->limitMs = 400;
     opens[3]->limitLabel = "open into the window, 50,000 rows";
+    bench::Comparison& warm50k = registerOpen(50000, 0, 7, false);
+    warm50k.limitMs = 400;
+    warm50k.limitLabel = "open into the window, 50,000 rows, memory at hand";
     registerSave();
     bench::runAndReport();
     // Linear: the time a row at each size against the time a row at 10,000 rows.
@@ -205,13 +214,14 @@ int main(int argc, char** argv) {
             bench::printRatio("open: time a row at " + std::to_string(kSizes[i]) + " / at 10,000 rows",
                               perRow / perRow10k, 1.5, bench::format("%.1f us a row", perRow * 1e3));
     }
-    // The same opens against the warm raw limit (no verdict: the goal is set against fresh memory).
+    // The opens from fresh memory against the warm raw limit (no verdict: the
+    // paired warm open above and the time limit are the figures that count).
     for (const auto& [rows, open, reader] :
          {std::tuple{10000, opens[0], &reader10k}, {50000, opens[3], &reader50k}}) {
         const double warm = bench::median(reader->baselineMs);
         if (warm > 0)
             bench::printRatio(
-                "open into the window / warm raw read + decode, " + std::to_string(rows) + " rows",
+                "open from fresh memory / warm raw read + decode, " + std::to_string(rows) + " rows",
                 bench::median(open->programMs) / warm, 0, bench::format("warm raw %.3g ms", warm));
     }
     reportPeak(argv[0]);

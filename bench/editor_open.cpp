@@ -2,8 +2,9 @@
 // window has painted, the kind included) beside pugixml's bare parse of the
 // same file, in pairs with both sides keeping their memory from run to run,
 // once with a line per element and once on one line as several registry
-// documents come; the same open in a fresh process, its time and peak memory; a keystroke in the middle of
-// the one-line document; and the schema analyser building the technical plan v06 tree in its load. Run:
+// documents come; the same open in a fresh process, its time and peak memory, and the peak once the first
+// keystroke is typed; the first keystroke in the middle of the one-line document, against a later one; and
+// the schema analyser building the technical plan v06 tree in its load. Run:
 // scripts/bench editor_open
 #include "BenchSupport.h"
 
@@ -94,9 +95,17 @@ void registerOpen(bool oneLine) {
                    {{}, [oneLine] { bareParse(makeDocument(oneLine)); }, {}}, 5);
 }
 
+// A character typed in the middle of the document, in the text box of the window.
+void typeInTheMiddle(frmEditor& editor) {
+    const long middle = editor.Text1->SendScintilla(QsciScintilla::SCI_GETLENGTH) / 2;
+    editor.Text1->SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(middle));
+    QTest::keyClick(editor.Text1, Qt::Key_A);
+    QApplication::processEvents();
+}
+
 // In a process of its own: opening the file into a new window, as an engineer
 // opens it after starting the program; prints the time in ms and the peak
-// memory above the start in KiB.
+// memory above the start in KiB, then the peak once the first keystroke is typed.
 int measureFresh(const QString& path) {
     frmEditor editor;
     bench::restartPeak();
@@ -108,7 +117,9 @@ int measureFresh(const QString& path) {
     (void)QTest::qWaitForWindowExposed(&editor, 1000);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("%.1f %lld\n", ms, (long long)(bench::statusKiB("VmHWM:") - before));
+    const qint64 opened = bench::statusKiB("VmHWM:") - before;
+    typeInTheMiddle(editor);
+    std::printf("%.1f %lld %lld\n", ms, (long long)opened, (long long)(bench::statusKiB("VmHWM:") - before));
     std::fflush(stdout);
     return 0;
 }
@@ -117,15 +128,16 @@ void reportFresh(const char* self) {
     for (bool oneLine : {false, true}) {
         const QString path = makeDocument(oneLine);
         const std::string what = oneLine ? "on one line" : "in lines";
-        std::vector<double> ms, kib;
+        std::vector<double> ms, kib, typed;
         for (int run = 0; run < 3; ++run) {
             QProcess p;
             p.start(QString::fromLocal8Bit(self), {QStringLiteral("--fresh"), path});
             p.waitForFinished(-1);
             const QList<QByteArray> figures = p.readAllStandardOutput().trimmed().split(' ');
-            if (figures.size() != 2) return;
+            if (figures.size() != 3) return;
             ms.push_back(figures[0].toDouble());
             kib.push_back(figures[1].toDouble());
+            typed.push_back(figures[2].toDouble());
         }
         const double file = double(QFileInfo(path).size()) / 1024;
         bench::printLimit("editor open in a fresh process, 50 MB " + what, bench::median(ms), 1000,
@@ -133,22 +145,39 @@ void reportFresh(const char* self) {
         bench::printRatio(
             "editor open peak memory / file size, 50 MB " + what, bench::median(kib) / file, 4,
             bench::format("%.1f MiB for a %.1f MiB file", bench::median(kib) / 1024, file / 1024));
+        bench::printRatio(
+            "editor open + first keystroke peak memory / file size, 50 MB " + what,
+            bench::median(typed) / file, 4,
+            bench::format("%.1f MiB for a %.1f MiB file", bench::median(typed) / 1024, file / 1024));
     }
 }
 
-// A character typed in the middle of the one-line document, the change mark set.
+// The first character typed in the middle of the one-line document, the
+// change mark set by it: each run in a window the file was just opened into.
+void BM_EditorFirstKeystroke(benchmark::State& state) {
+    std::unique_ptr<frmEditor> editor;
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.reset();
+        editor = std::make_unique<frmEditor>();
+        editor->ОткрытьФайл(makeDocument(true));
+        editor->show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        typeInTheMiddle(*editor);
+    }
+}
+BENCHMARK(BM_EditorFirstKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A later character typed there, the mark set already.
 void BM_EditorKeystroke(benchmark::State& state) {
     frmEditor editor;
     editor.ОткрытьФайл(makeDocument(true));
     editor.show();
     QApplication::processEvents();
-    const long middle = editor.Text1->SendScintilla(QsciScintilla::SCI_GETLENGTH) / 2;
-    editor.Text1->SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(middle));
-    QTest::keyClick(editor.Text1, Qt::Key_Space);
-    for (auto _ : state) {
-        QTest::keyClick(editor.Text1, Qt::Key_A);
-        QApplication::processEvents();
-    }
+    typeInTheMiddle(editor);
+    for (auto _ : state)
+        typeInTheMiddle(editor);
 }
 BENCHMARK(BM_EditorKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -175,7 +204,10 @@ int main(int argc, char** argv) {
     bench::Environment env(argc, argv);
     registerOpen(false);
     registerOpen(true);
-    bench::runAndReport();
+    bench::RatioReporter reporter;
+    bench::runAndReport(&reporter);
+    reporter.ratio("editor first keystroke / a later one, 50 MB on one line",
+                   "BM_EditorFirstKeystroke/iterations:5", "BM_EditorKeystroke/iterations:20", 1.5);
     keptEditor.reset();
     reportFresh(argv[0]);
     bench::printTally();

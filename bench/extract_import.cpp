@@ -314,6 +314,22 @@ int measurePeak(const char* what, const QString& path) {
     return 0;
 }
 
+// In a process of its own: the first import of a session into the main window
+// (shown, its drawing tab selected), in ms.
+int measureFirst(const QString& path) {
+    Form1& form = bench::shownWindow();
+    showDrawingTab(form);
+    QApplication::processEvents();
+    const auto t0 = std::chrono::steady_clock::now();
+    importIntoWindow(form, path);
+    QApplication::processEvents();
+    std::printf("%.1f\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    std::fflush(stdout);
+    bench::closeWindow();
+    return 0;
+}
+
 qint64 peakOf(const char* self, const char* what, const QString& path) {
     QProcess p;
     p.start(QString::fromLocal8Bit(self), {QStringLiteral("--peak"), QString::fromLatin1(what), path});
@@ -391,6 +407,8 @@ int main(int argc, char** argv) {
     ЗагрузитьОписаниеПолей();
     if (argc == 4 && std::strcmp(argv[1], "--peak") == 0)
         return measurePeak(argv[2], QString::fromLocal8Bit(argv[3]));
+    if (argc == 3 && std::strcmp(argv[1], "--first") == 0)
+        return measureFirst(QString::fromLocal8Bit(argv[2]));
     // Memory freed by one run stays with the process for the next: every run
     // and every bare parse finds its pages at hand, none pays the system again
     // for pages another gave back (on a virtual machine that costs more than
@@ -514,6 +532,19 @@ int main(int argc, char** argv) {
             bench::printRatio(
                 "older plan, 40 MB, into the main window: peak memory above the start / file size",
                 double(peak) / file, 4, bench::format("%.1f MiB", double(peak) / 1024));
+        // The first import of a session, as an engineer meets it (no verdict:
+        // a fresh process pays the system for every page it takes).
+        std::vector<double> first;
+        for (int run = 0; run < 3; ++run) {
+            QProcess p;
+            p.start(QString::fromLocal8Bit(argv[0]), {QStringLiteral("--first"), p40});
+            p.waitForFinished(-1);
+            if (const double ms = p.readAllStandardOutput().trimmed().toDouble(); ms > 0) first.push_back(ms);
+        }
+        if (!first.empty())
+            std::printf("%-62s %8.2f ms   (median of %zu processes)\n",
+                        "older plan, 40 MB, into the main window, first in a process", bench::median(first),
+                        first.size());
     }
     bench::closeWindow();
     bench::printTally();

@@ -1,55 +1,86 @@
 #include "address/ClassifierMdb.h"
 
 #include "platform/BoundedChild.h"
+#include "platform/LargePages.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <malloc.h>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include <mdbtools.h>
 
 namespace {
 
-// Rows in table order, their texts kept as read (UTF-8) in one arena, and
-// their positions ordered by code, so that the rows of a code prefix are one
-// range; texts become QStrings only for the rows asked for.
+// What a reading gives: the rows, none for a table the file does not have,
+// or a file whose structure does not hold together.
+enum class Outcome : char { Read = 'R', NoTable = 'N', Damaged = 'D' };
+
+// A table's rows as the reading child lays them straight into the bytes it
+// hands over, which the index then keeps as they came: no text is copied
+// from one buffer into another on the way. A head (the outcome, the number
+// of rows, the length of the texts), for each row in table order the start
+// of each of its 5 texts and the end, then the texts as read (UTF-8).
+constexpr size_t kHead = 24;
+constexpr size_t kRowBytes = 6 * sizeof(uint32_t);
+
+// Rows in table order, their texts kept in one arena, and their positions
+// ordered by code, so that the rows of a code prefix are one range; texts
+// become QStrings only for the rows asked for.
 struct Index {
-    std::string arena;
-    std::vector<std::array<uint32_t, 6>> rows; // start of each of the 5 texts, and the end
+    std::string bytes; // as laid out above
+    size_t count = 0;
     std::vector<uint32_t> byCode;
 
+    size_t arenaStart() const { return kHead + count * kRowBytes; }
+    uint32_t position(uint32_t row, size_t k) const {
+        uint32_t v;
+        std::memcpy(&v, bytes.data() + kHead + row * kRowBytes + k * sizeof(uint32_t), sizeof v);
+        return v;
+    }
     std::string_view text(uint32_t row, size_t k) const {
-        const auto& r = rows[row];
-        return std::string_view(arena).substr(r[k], r[k + 1] - r[k]);
+        const uint32_t from = position(row, k), to = position(row, k + 1);
+        return std::string_view(bytes).substr(arenaStart() + from, to - from);
     }
     std::string_view code(uint32_t row) const { return text(row, 2); }
 
     void build() {
         // Codes are short digit texts: sorting them as fixed keys side by
         // side is far quicker than chasing each row's text in the arena.
+        // A code of up to 20 bytes as three numbers read in byte order,
+        // which compare as the bytes do.
         struct Key {
-            std::array<char, 20> code{};
-            uint32_t row;
+            uint64_t high = 0, middle = 0;
+            uint32_t low = 0, row = 0;
             bool operator<(const Key& o) const {
-                const int c = std::memcmp(code.data(), o.code.data(), code.size());
-                return c < 0 || (c == 0 && row < o.row);
+                return std::tie(high, middle, low, row) < std::tie(o.high, o.middle, o.low, o.row);
             }
         };
-        std::vector<Key> keys(rows.size());
+        constexpr size_t kKeyBytes = 20;
+        std::vector<Key> keys(count);
         bool fits = true, sorted = true;
         for (uint32_t i = 0; i < keys.size(); ++i) {
             const std::string_view c = code(i);
-            fits = fits && c.size() <= keys[i].code.size();
-            std::memcpy(keys[i].code.data(), c.data(), std::min(c.size(), keys[i].code.size()));
-            keys[i].row = i;
+            fits = fits && c.size() <= kKeyBytes;
+            std::array<unsigned char, kKeyBytes> bytes{};
+            std::memcpy(bytes.data(), c.data(), std::min(c.size(), kKeyBytes));
+            Key& k = keys[i];
+            for (size_t b = 0; b < 8; ++b) {
+                k.high = k.high << 8 | bytes[b];
+                k.middle = k.middle << 8 | bytes[8 + b];
+            }
+            for (size_t b = 16; b < kKeyBytes; ++b)
+                k.low = k.low << 8 | bytes[b];
+            k.row = i;
             sorted = sorted && (i == 0 || !(keys[i] < keys[i - 1]));
         }
-        byCode.resize(rows.size());
+        byCode.resize(count);
         if (fits) {
             // Classifier tables usually come in code order already.
             if (!sorted) std::sort(keys.begin(), keys.end());
@@ -85,11 +116,40 @@ struct Index {
     }
 };
 
-const char* const kTableNames[3] = {"KLADR", "STREET", "DOMA"};
+// The head of what the child hands over.
+std::string packedHead(Outcome outcome, uint64_t rows, uint64_t textBytes) {
+    std::string out(8, '\0');
+    out[0] = char(outcome);
+    platform::положитьВДанные(out, rows);
+    platform::положитьВДанные(out, textBytes);
+    return out;
+}
 
-// What a reading gives: the rows, none for a table the file does not have,
-// or a file whose structure does not hold together.
-enum class Outcome : char { Read = 'R', NoTable = 'N', Damaged = 'D' };
+// The outcome of what the child handed over, its bytes then kept by the
+// index; nothing when they do not hold together.
+std::optional<Outcome> unpacked(std::string&& in, Index& index) {
+    if (in.size() < kHead) return std::nullopt;
+    const auto outcome = Outcome(in[0]);
+    if (outcome != Outcome::Read && outcome != Outcome::NoTable && outcome != Outcome::Damaged)
+        return std::nullopt;
+    std::string_view head = std::string_view(in).substr(8);
+    uint64_t rows = 0, textBytes = 0;
+    platform::взятьИзДанных(head, rows);
+    platform::взятьИзДанных(head, textBytes);
+    if (rows > (in.size() - kHead) / kRowBytes || in.size() - kHead - rows * kRowBytes != textBytes)
+        return std::nullopt;
+    index.bytes = std::move(in);
+    index.count = size_t(rows);
+    for (uint32_t r = 0; r < index.count; ++r)
+        for (size_t k = 0; k < 5; ++k)
+            if (index.position(r, k) > index.position(r, k + 1) || index.position(r, k + 1) > textBytes) {
+                index = {};
+                return std::nullopt;
+            }
+    return outcome;
+}
+
+const char* const kTableNames[3] = {"KLADR", "STREET", "DOMA"};
 
 // The catalogue entry of the table of that name (as Jet names, in any case); none when missing.
 MdbCatalogEntry* tableEntry(MdbHandle* mdb, const char* name) {
@@ -100,9 +160,10 @@ MdbCatalogEntry* tableEntry(MdbHandle* mdb, const char* name) {
     return nullptr;
 }
 
-// Reads a whole table, checking that every row the table declares is there.
-// A missing column gives empty texts.
-Outcome readTable(MdbHandle* mdb, const char* name, Index& index) {
+// Reads a whole table into what the child hands over (`out`, its head
+// written last), checking that every row the table declares is there. A
+// missing column gives empty texts.
+Outcome readTable(MdbHandle* mdb, const char* name, qint64 fileSize, std::string& out) {
     MdbCatalogEntry* entry = tableEntry(mdb, name);
     if (!entry) return Outcome::NoTable;
     MdbTableDef* table = mdb_read_table(entry);
@@ -116,6 +177,7 @@ Outcome readTable(MdbHandle* mdb, const char* name, Index& index) {
     std::array<std::vector<char>, 5> buffers;
     std::array<int, 5> lengths{};
     std::array<bool, 5> bound{};
+    size_t rowText = 0; // the most text a row can give
     for (size_t k = 0; k < 5; ++k) {
         buffers[k].assign(MDB_BIND_SIZE + 1, 0);
         for (unsigned c = 0; c < table->num_cols; ++c) {
@@ -123,58 +185,44 @@ Outcome readTable(MdbHandle* mdb, const char* name, Index& index) {
             if (g_ascii_strcasecmp(column->name, columns[k]) != 0) continue;
             mdb_bind_column(table, int(c) + 1, buffers[k].data(), &lengths[k]);
             bound[k] = true;
+            // A text of Jet 4 holds two bytes a character, which UTF-8 writes in three at most.
+            rowText += size_t(std::clamp(column->col_size, 0, int(MDB_BIND_SIZE))) * 3 / 2;
             break;
         }
     }
+    // Room for every row the table declares and for their texts, made once:
+    // pages untouched cost nothing, and the text written is never moved.
+    // Texts are bounded by the file, whatever a damaged table declares.
+    const size_t declared = table->num_rows;
+    out = packedHead(Outcome::Damaged, 0, 0);
+    out.reserve(kHead + declared * kRowBytes + std::min<size_t>(declared * rowText, size_t(fileSize) * 3));
+    largepages::prefer(out.data(), out.capacity());
+    out.resize(kHead + declared * kRowBytes);
+    const size_t arena = out.size();
+    size_t count = 0;
+    bool whole = true;
     while (mdb_fetch_row(table)) {
+        if (count == declared || out.size() - arena > UINT32_MAX - 5 * size_t(MDB_BIND_SIZE)) {
+            whole = false;
+            break;
+        }
         std::array<uint32_t, 6> r{};
         for (size_t k = 0; k < 5; ++k) {
-            r[k] = uint32_t(index.arena.size());
+            r[k] = uint32_t(out.size() - arena);
             if (bound[k] && lengths[k] > 0)
-                index.arena.append(buffers[k].data(), std::min(lengths[k], int(MDB_BIND_SIZE)));
+                out.append(buffers[k].data(), size_t(std::min(lengths[k], int(MDB_BIND_SIZE))));
             lengths[k] = 0;
         }
-        r[5] = uint32_t(index.arena.size());
-        index.rows.push_back(r);
+        r[5] = uint32_t(out.size() - arena);
+        std::memcpy(out.data() + kHead + count * kRowBytes, r.data(), kRowBytes);
+        ++count;
     }
-    // A file cut short or with a lost page gives fewer rows than the table holds.
-    const bool whole = index.rows.size() == table->num_rows;
     mdb_free_tabledef(table);
-    return whole ? Outcome::Read : Outcome::Damaged;
-}
-
-// ---- the reading child ----
-
-using platform::взятьИзДанных;
-using platform::положитьВДанные;
-
-// The outcome and the rows of a table as the child hands them over.
-std::string packed(Outcome outcome, const Index& index) {
-    std::string out(1, char(outcome));
-    положитьВДанные(out, uint64_t(index.arena.size()));
-    out += index.arena;
-    положитьВДанные(out, uint64_t(index.rows.size()));
-    out.append(reinterpret_cast<const char*>(index.rows.data()), index.rows.size() * sizeof(index.rows[0]));
-    return out;
-}
-
-std::optional<Outcome> unpacked(std::string_view in, Index& index) {
-    if (in.empty()) return std::nullopt;
-    const auto outcome = Outcome(in[0]);
-    if (outcome != Outcome::Read && outcome != Outcome::NoTable && outcome != Outcome::Damaged)
-        return std::nullopt;
-    in.remove_prefix(1);
-    uint64_t arena = 0, rows = 0;
-    if (!взятьИзДанных(in, arena) || in.size() < arena) return std::nullopt;
-    index.arena.assign(in.data(), size_t(arena));
-    in.remove_prefix(size_t(arena));
-    if (!взятьИзДанных(in, rows) || in.size() != rows * sizeof(index.rows[0])) return std::nullopt;
-    index.rows.resize(size_t(rows));
-    std::memcpy(index.rows.data(), in.data(), in.size());
-    for (const auto& r : index.rows)
-        for (size_t k = 0; k < 5; ++k)
-            if (r[k] > r[k + 1] || r[k + 1] > arena) return std::nullopt;
-    return outcome;
+    // A file cut short or with a lost page gives fewer rows than the table holds.
+    if (!whole || count != declared) return Outcome::Damaged;
+    const std::string head = packedHead(Outcome::Read, count, out.size() - arena);
+    out.replace(0, kHead, head);
+    return Outcome::Read;
 }
 
 // The page size of a Jet file from its header; 0 when the file is no Jet database.
@@ -191,10 +239,14 @@ qint64 jetPageSize(const QString& path) {
 // Reads a table of the file in a child; nothing when the child failed.
 std::optional<Outcome> readInChild(const std::string& file, qint64 size, const char* table, Index& index) {
     const auto work = [&]() -> std::string {
-        Index read;
+        // Large buffers from pages of their own: memory the program freed is
+        // shared with it after the fork, and each page of it written would be
+        // copied first.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
         MdbHandle* mdb = mdb_open(file.c_str(), MDB_NOFLAGS);
-        if (!mdb) return packed(Outcome::Damaged, read);
+        if (!mdb) return packedHead(Outcome::Damaged, 0, 0);
         Outcome outcome = Outcome::Damaged;
+        std::string out;
         if (mdb_read_catalog(mdb, MDB_TABLE)) {
             outcome = Outcome::Read;
             // The other tables must at least be described whole.
@@ -205,17 +257,18 @@ std::optional<Outcome> readInChild(const std::string& file, qint64 size, const c
                 if (!def || !mdb_read_columns(def)) outcome = Outcome::Damaged;
                 if (def) mdb_free_tabledef(def);
             }
-            if (outcome == Outcome::Read) outcome = readTable(mdb, table, read);
+            if (outcome == Outcome::Read) outcome = readTable(mdb, table, size, out);
         }
         mdb_close(mdb);
-        return packed(outcome, outcome == Outcome::Read ? read : Index{});
+        if (outcome != Outcome::Read) return packedHead(outcome, 0, 0);
+        return out;
     };
     // Rows can hold no more than the file: what is read is bounded by its size.
     const std::uint64_t extra = std::uint64_t(256) * 1024 * 1024 + std::uint64_t(size) * 8;
     const int seconds = 5 + int(std::min<qint64>(size / (1024 * 1024), 1200));
-    const platform::ИтогДочернего out = platform::ВыполнитьВДочернемПроцессе(work, extra, seconds);
+    platform::ИтогДочернего out = platform::ВыполнитьВДочернемПроцессе(work, extra, seconds);
     if (!out.ok()) return std::nullopt;
-    return unpacked(out.данные, index);
+    return unpacked(std::move(out.данные), index);
 }
 
 } // namespace

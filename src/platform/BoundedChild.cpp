@@ -1,5 +1,7 @@
 #include "platform/BoundedChild.h"
 
+#include "platform/LargePages.h"
+
 #include <QFile>
 #include <algorithm>
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,15 +33,35 @@ rlim_t addressSpaceNow() {
     return rlim_t(statm.readLine().split(' ').value(0).toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
 }
 
-bool writeAll(int fd, const std::string& data) {
+bool writeAll(int fd, const char* data, size_t size) {
     size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = write(fd, data.data() + done, data.size() - done);
+    while (done < size) {
+        const ssize_t n = write(fd, data + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += size_t(n);
     }
     return true;
+}
+
+// The result goes over the pipe after its length, so that the parent takes
+// room for it once: grown as it came, it would be copied again and again,
+// into memory that the child still shares and that is copied a page at a
+// time as it is written.
+bool writeResult(int fd, const std::string& data) {
+    const std::uint64_t size = data.size();
+    return writeAll(fd, reinterpret_cast<const char*>(&size), sizeof size) &&
+           writeAll(fd, data.data(), data.size());
+}
+
+// Memory the program freed and takes again is shared with the child until it
+// ends: each page of it written while the child runs would be copied first.
+// The whole pages of the room are given back, to come anew on first write.
+void freshPages(char* room, size_t size) {
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (uintptr_t(room) + page - 1) & ~(page - 1),
+                    to = (uintptr_t(room) + size) & ~(page - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
 [[noreturn]] void runChild(int fd, const std::function<std::string()>& work, rlim_t limit, int seconds) {
@@ -60,7 +83,7 @@ bool writeAll(int fd, const std::string& data) {
     setrlimit(RLIMIT_CPU, &cpu);
     alarm(unsigned(seconds) + 5);
     try {
-        _exit(writeAll(fd, work()) ? 0 : 1);
+        _exit(writeResult(fd, work()) ? 0 : 1);
     } catch (const std::bad_alloc&) {
         _exit(kOutOfMemory);
     } catch (...) {
@@ -76,6 +99,8 @@ bool writeAll(int fd, const std::string& data) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return r;
     const auto started = std::chrono::steady_clock::now();
+    // A larger pipe: fewer turns between the two processes for a large result.
+    fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
     rlim_t limit = addressSpaceNow() + rlim_t(extraBytes);
     // A limit the program runs under already is never raised, only lowered.
     if (rlimit now; getrlimit(RLIMIT_AS, &now) == 0 && now.rlim_cur != RLIM_INFINITY)
@@ -91,10 +116,14 @@ bool writeAll(int fd, const std::string& data) {
         runChild(fds[1], work, limit, seconds);
     }
     close(fds[1]);
+    // The length of the result, then the result read straight into its room.
+    std::uint64_t size = 0;
+    size_t sizeRead = 0;
     std::string out;
+    size_t got = 0;
+    bool whole = false; // the length and as many bytes came, and then the end
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds + 10);
     bool ended = false, timedOut = false;
-    char buffer[65536];
     while (!ended) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
@@ -107,12 +136,40 @@ bool writeAll(int fd, const std::string& data) {
         const int ready = poll(&p, 1, int(std::min<long long>(left, 1000)));
         if (ready < 0 && errno != EINTR) break;
         if (ready <= 0) continue;
-        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        char end;
+        char* to = &end;
+        size_t room = 1; // past the result: only its end (or bytes too many) can come
+        if (sizeRead < sizeof size) {
+            to = reinterpret_cast<char*>(&size) + sizeRead;
+            room = sizeof size - sizeRead;
+        } else if (got < out.size()) {
+            to = out.data() + got;
+            room = out.size() - got;
+        }
+        const ssize_t n = read(fds[0], to, room);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
+        if (n <= 0) {
             ended = true;
-        else
-            out.append(buffer, size_t(n));
+            whole = sizeRead == sizeof size && got == out.size();
+        } else if (sizeRead < sizeof size) {
+            sizeRead += size_t(n);
+            // No result is larger than the memory the child was given.
+            if (sizeRead == sizeof size) {
+                if (size > limit) break;
+                try {
+                    out.reserve(size_t(size));
+                } catch (const std::bad_alloc&) {
+                    break;
+                }
+                freshPages(out.data(), out.capacity());
+                largepages::prefer(out.data(), out.capacity());
+                out.resize(size_t(size));
+            }
+        } else if (got < out.size()) {
+            got += size_t(n);
+        } else {
+            break;
+        }
     }
     close(fds[0]);
     if (!ended || timedOut) kill(pid, SIGKILL);
@@ -124,7 +181,7 @@ bool writeAll(int fd, const std::string& data) {
         r.конец = ИтогДочернего::Конец::Время;
     } else if (WIFEXITED(status) && WEXITSTATUS(status) == kOutOfMemory) {
         r.конец = ИтогДочернего::Конец::Память;
-    } else if (ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    } else if (ended && whole && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         r.конец = ИтогДочернего::Конец::Выполнено;
         r.данные = std::move(out);
     }

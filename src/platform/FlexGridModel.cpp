@@ -1,6 +1,7 @@
 #include "platform/FlexGridModel.h"
 
 #include <QBrush>
+#include <algorithm>
 
 QColor colorFromOle(OleColor value); // FlexGrid.h
 
@@ -10,8 +11,49 @@ const std::shared_ptr<const QPixmap>& FlexCell::picture() const {
 }
 
 FlexGridModel::FlexGridModel(QObject* parent) : QAbstractTableModel(parent) {
-    cells_.resize(1);
-    cells_[0].resize(1);
+    addRows(cells_.end(), 1);
+}
+
+void FlexGridModel::addRows(std::vector<FlexCell*>::iterator at, size_t count) {
+    const size_t reused = std::min(count, spare_.size());
+    const auto place = cells_.insert(at, spare_.end() - qsizetype(reused), spare_.end()) + qsizetype(reused);
+    spare_.resize(spare_.size() - reused);
+    const size_t more = count - reused;
+    if (more == 0) return;
+    // A row added alone (rows appended one by one) makes room for a few more,
+    // so that a table filled a row at a time still takes few blocks.
+    const size_t made = count == 1 ? std::max<size_t>(16, cells_.size() / 8) : more;
+    blocks_.push_back(std::make_unique<FlexCell[]>(made * size_t(cols_)));
+    FlexCell* block = blocks_.back().get();
+    const auto row = [&](size_t r) { return block + r * size_t(cols_); };
+    const auto added = cells_.insert(place, more, nullptr);
+    for (size_t r = 0; r < more; ++r)
+        added[qsizetype(r)] = row(r);
+    for (size_t r = made; r-- > more;)
+        spare_.push_back(row(r));
+}
+
+void FlexGridModel::dropRows(std::vector<FlexCell*>::iterator first, std::vector<FlexCell*>::iterator last) {
+    for (auto it = first; it != last; ++it) {
+        std::fill_n(*it, cols_, FlexCell());
+        spare_.push_back(*it);
+    }
+    cells_.erase(first, last);
+    if (spare_.size() > 2 * cells_.size() + 64) relay(cols_);
+}
+
+void FlexGridModel::relay(int cols) {
+    const size_t n = cells_.size(), kept = size_t(std::min(cols, cols_));
+    auto block = std::make_unique<FlexCell[]>(n * size_t(cols));
+    for (size_t r = 0; r < n; ++r) {
+        FlexCell* row = block.get() + r * size_t(cols);
+        std::move(cells_[r], cells_[r] + kept, row);
+        cells_[r] = row;
+    }
+    spare_.clear();
+    blocks_.clear();
+    blocks_.push_back(std::move(block));
+    cols_ = cols;
 }
 
 void FlexGridModel::setRows(int rows) {
@@ -19,13 +61,11 @@ void FlexGridModel::setRows(int rows) {
     const int before = this->rows();
     if (rows > before) {
         beginInsertRows(QModelIndex(), before - 1, rows - 2);
-        cells_.resize(size_t(rows));
-        for (size_t r = size_t(before); r < cells_.size(); ++r)
-            cells_[r].resize(size_t(cols_));
+        addRows(cells_.end(), size_t(rows - before));
         endInsertRows();
     } else if (rows < before) {
         beginRemoveRows(QModelIndex(), rows - 1, before - 2);
-        cells_.resize(size_t(rows));
+        dropRows(cells_.begin() + rows, cells_.end());
         endRemoveRows();
     }
 }
@@ -39,9 +79,7 @@ void FlexGridModel::setCols(int cols) {
         beginRemoveColumns(QModelIndex(), cols - 1, before - 2);
     else
         return;
-    cols_ = cols;
-    for (auto& row : cells_)
-        row.resize(size_t(cols));
+    relay(cols);
     if (cols > before)
         endInsertColumns();
     else
@@ -51,14 +89,14 @@ void FlexGridModel::setCols(int cols) {
 void FlexGridModel::insertGridRow(int row) {
     if (row < 1 || row > rows()) return;
     beginInsertRows(QModelIndex(), row - 1, row - 1);
-    cells_.insert(cells_.begin() + row, std::vector<FlexCell>(size_t(cols_)));
+    addRows(cells_.begin() + row, 1);
     endInsertRows();
 }
 
 void FlexGridModel::removeGridRow(int row) {
     if (row < 1 || row >= rows()) return;
     beginRemoveRows(QModelIndex(), row - 1, row - 1);
-    cells_.erase(cells_.begin() + row);
+    dropRows(cells_.begin() + row, cells_.begin() + row + 1);
     endRemoveRows();
 }
 
@@ -66,7 +104,7 @@ void FlexGridModel::removeGridRows(int row, int count) {
     count = std::min(count, rows() - row);
     if (row < 1 || count <= 0) return;
     beginRemoveRows(QModelIndex(), row - 1, row + count - 2);
-    cells_.erase(cells_.begin() + row, cells_.begin() + row + count);
+    dropRows(cells_.begin() + row, cells_.begin() + row + count);
     endRemoveRows();
 }
 
@@ -121,9 +159,8 @@ void FlexGridModel::announceHeaders() {
 }
 
 void FlexGridModel::clearCells() {
-    for (auto& row : cells_)
-        for (FlexCell& c : row)
-            c = FlexCell();
+    for (FlexCell* row : cells_)
+        std::fill_n(row, cols_, FlexCell());
     if (rows() > 1 && cols_ > 1) Q_EMIT dataChanged(index(0, 0), index(rows() - 2, cols_ - 2));
     if (cols_ > 1) Q_EMIT headerDataChanged(Qt::Horizontal, 0, cols_ - 2);
     if (rows() > 1) Q_EMIT headerDataChanged(Qt::Vertical, 0, rows() - 2);

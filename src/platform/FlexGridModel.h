@@ -2,7 +2,9 @@
 // The cells of a flex grid, fixed ones included, as the table model its view
 // shows: data rows and columns from 1 are the model's rows and columns from 0,
 // row 0 and column 0 its header sections. Rows are inserted, removed and
-// numbered in time independent of how many cells a table holds.
+// numbered in time independent of how many cells a table holds. The cells of
+// rows made together lie side by side in one block, so that a table of many
+// rows costs a few allocations, not one a row.
 #include <QAbstractTableModel>
 #include <QExplicitlySharedDataPointer>
 #include <QPixmap>
@@ -70,11 +72,11 @@ class FlexGridModel : public QAbstractTableModel {
     // Every cell of a table is reached through these: kept inline.
     const FlexCell* cell(int row, int col) const {
         if (row < 0 || col < 0 || row >= rows() || col >= cols_) return nullptr;
-        return &cells_[size_t(row)][size_t(col)];
+        return &cells_[size_t(row)][col];
     }
     FlexCell* cell(int row, int col) {
         if (row < 0 || col < 0 || row >= rows() || col >= cols_) return nullptr;
-        return &cells_[size_t(row)][size_t(col)];
+        return &cells_[size_t(row)][col];
     }
     // Tells the view that the cell changed.
     void cellChanged(int row, int col);
@@ -104,6 +106,16 @@ class FlexGridModel : public QAbstractTableModel {
     } pendingCells_;
     bool announcing_ = false;
 
-    std::vector<std::vector<FlexCell>> cells_; // [row][col]
+    // `count` rows of empty cells: rows taken away before, else one new block.
+    void addRows(std::vector<FlexCell*>::iterator at, size_t count);
+    // Rows taken away are emptied and kept for rows added later; when they
+    // outnumber the rows there, every row is laid anew into one block.
+    void dropRows(std::vector<FlexCell*>::iterator first, std::vector<FlexCell*>::iterator last);
+    // Every row laid into one block of `cols` cells a row, the cells that fit kept.
+    void relay(int cols);
+
+    std::vector<FlexCell*> cells_; // each row's first cell, cols_ cells side by side
+    std::vector<std::unique_ptr<FlexCell[]>> blocks_;
+    std::vector<FlexCell*> spare_; // emptied rows of the blocks, no longer in the grid
     int cols_ = 1;
 };

@@ -4,6 +4,9 @@
 
 #include <QFontDatabase>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 constexpr int kBreakIndicator = QsciScintillaBase::INDIC_CONTAINER;
@@ -42,8 +45,12 @@ void EditorBox::setDocument(const QByteArray& utf8) {
     SendScintilla(SCI_SETMODEVENTMASK, 0UL);
     // By length: a NUL byte in the file must not end the text.
     SendScintilla(SCI_CLEARALL);
-    // Room for the whole text at once rather than a buffer grown and moved as it fills.
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + qsizetype(places.size())) + 1);
+    // Room for the whole text at once rather than a buffer grown and moved as
+    // it fills, and for the first edits: a text box filled to the last byte
+    // would make the first keystroke take a new buffer and move the whole text.
+    const qsizetype shown = utf8.size() + qsizetype(places.size());
+    const qsizetype room = 64 * 1024 + std::min<qsizetype>(shown / 32, 4 * 1024 * 1024);
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(shown + room));
     const auto append = [this](const char* from, qsizetype length) {
         if (length > 0) SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(length), from);
     };
@@ -63,31 +70,71 @@ void EditorBox::setDocument(const QByteArray& utf8) {
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0UL);
-    takeAsLoaded();
+    // The bytes laid in are the text compared with: kept as they were handed
+    // over (the caller's own bytes, shared, not copied), so that the first
+    // keystroke copies nothing.
+    unchanged_ = true;
+    loaded_ = utf8;
 }
 
 void EditorBox::takeAsLoaded() {
     unchanged_ = true;
-    loaded_ = QByteArray();
+    loaded_ = QByteArray(); // let go before the copy: the text is not held three times
+    loaded_ = documentBytes();
 }
 
 void EditorBox::beforeChange(int type) {
-    if (!unchanged_ || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
-    loaded_ = documentBytes();
-    unchanged_ = false;
+    if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) unchanged_ = false;
 }
 
 bool EditorBox::differsFromLoaded() const {
     if (unchanged_) return false;
-    return !editortext::sameText(QByteArrayView(documentBytes()), QByteArrayView(loaded_));
+    // Compared where the text lies, without a copy of it.
+    const std::vector<Piece> pieces = documentPieces();
+    qsizetype length = 0;
+    for (const Piece& p : pieces)
+        length += p.size;
+    // The line breaks at the end that the comparison leaves out are found in
+    // the last bytes; a text that is short, or ends in more breaks than
+    // those, is compared whole.
+    constexpr qsizetype kTail = 64;
+    QByteArray tail(std::min(length, kTail), Qt::Uninitialized);
+    qsizetype at = tail.size();
+    for (auto p = pieces.rbegin(); p != pieces.rend() && at > 0; ++p) {
+        const qsizetype n = std::min(at, p->size);
+        std::memcpy(tail.data() + at - n, p->data + p->size - n, size_t(n));
+        at -= n;
+    }
+    const qsizetype kept = editortext::withoutTrailingBreaks(QByteArrayView(tail)).size();
+    if (length <= kTail || kept <= 8)
+        return !editortext::sameText(QByteArrayView(documentBytes()), QByteArrayView(loaded_));
+    const qsizetype shown = length - tail.size() + kept;
+    const QByteArrayView reference = editortext::withoutTrailingBreaks(QByteArrayView(loaded_));
+    if (reference.size() != shown) return true;
+    qsizetype pos = 0;
+    for (const Piece& p : pieces) {
+        const qsizetype n = std::min(p.size, shown - pos);
+        if (n <= 0) break;
+        if (std::memcmp(p.data, reference.data() + pos, size_t(n)) != 0) return true;
+        pos += n;
+    }
+    return false;
 }
 
-QByteArray EditorBox::documentBytes() const {
+std::vector<EditorBox::Piece> EditorBox::documentPieces() const {
     auto* self = const_cast<EditorBox*>(this);
     const qsizetype length = self->SendScintilla(SCI_GETLENGTH);
-    const char* data = reinterpret_cast<const char*>(self->SendScintilla(SCI_GETCHARACTERPOINTER));
-    if (!data || length == 0) return {};
-    QByteArray out;
+    // The text box keeps a gap in its buffer where the last edit was: a
+    // stretch is read as the parts on either side of it, and the gap stays
+    // where it is (moving it would move half the text).
+    const qsizetype gap = self->SendScintilla(SCI_GETGAPPOSITION);
+    std::vector<Piece> out;
+    const auto read = [&](qsizetype from, qsizetype to) {
+        if (to <= from) return;
+        const long pointer = self->SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from),
+                                                 static_cast<long>(to - from));
+        if (pointer) out.push_back({reinterpret_cast<const char*>(pointer), to - from});
+    };
     qsizetype pos = 0;
     while (pos < length) {
         qsizetype end =
@@ -96,10 +143,29 @@ QByteArray EditorBox::documentBytes() const {
         const bool isBreak =
             self->SendScintilla(SCI_INDICATORVALUEAT, kBreakIndicator, static_cast<unsigned long>(pos)) != 0;
         if (!isBreak) {
-            if (pos == 0 && end == length) return QByteArray(data, length);
-            out.append(data + pos, end - pos);
+            if (pos < gap && gap < end) {
+                read(pos, gap);
+                read(gap, end);
+            } else {
+                read(pos, end);
+            }
         }
         pos = end;
+    }
+    return out;
+}
+
+QByteArray EditorBox::documentBytes() const {
+    const std::vector<Piece> pieces = documentPieces();
+    qsizetype length = 0;
+    for (const Piece& p : pieces)
+        length += p.size;
+    // Laid into room made once for the whole text.
+    QByteArray out(length, Qt::Uninitialized);
+    char* to = out.data();
+    for (const Piece& p : pieces) {
+        std::memcpy(to, p.data, size_t(p.size));
+        to += p.size;
     }
     return out;
 }

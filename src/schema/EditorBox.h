@@ -39,12 +39,18 @@ class EditorBox : public QsciScintilla {
     int lineOfSelectionEnd() const;
 
   private:
-    // The text laid in is copied only when its first change is about to be
-    // made: until then the document is that text, and a large file is not
-    // held twice for a comparison that may never come.
+    // Until the first change the text is the one laid in, and no comparison is needed.
     void beforeChange(int type);
     bool unchanged_ = true;
     QByteArray loaded_;
+
+    // The document's bytes where they lie in the text box, in order, the
+    // display breaks left out; valid until the text changes.
+    struct Piece {
+        const char* data;
+        qsizetype size;
+    };
+    std::vector<Piece> documentPieces() const;
 
     qsizetype bytePosOfChar(qsizetype charPos) const;
     qsizetype charPosOfByte(qsizetype bytePos) const;

@@ -110,19 +110,20 @@ bool moreThanTwoCharacters(QByteArrayView utf8) {
 }
 } // namespace
 
+QByteArrayView withoutTrailingBreaks(QByteArrayView text) {
+    do {
+        if (text.endsWith("\r\n"))
+            text.chop(2);
+        else if (text.endsWith('\n'))
+            text.chop(1);
+        else
+            break;
+    } while (moreThanTwoCharacters(text));
+    return text;
+}
+
 bool sameText(QByteArrayView shown, QByteArrayView reference) {
-    const auto trimmed = [](QByteArrayView text) {
-        do {
-            if (text.endsWith("\r\n"))
-                text.chop(2);
-            else if (text.endsWith('\n'))
-                text.chop(1);
-            else
-                break;
-        } while (moreThanTwoCharacters(text));
-        return text;
-    };
-    return trimmed(shown) == trimmed(reference);
+    return withoutTrailingBreaks(shown) == withoutTrailingBreaks(reference);
 }
 
 int countSubStrings(QStringView text, QStringView sub, int start) {

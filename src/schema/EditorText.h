@@ -37,6 +37,8 @@ QStringView withoutTrailingBreaks(QStringView text);
 bool sameText(QStringView shown, QStringView reference);
 // The same comparison of two UTF-8 texts, without decoding them.
 bool sameText(QByteArrayView shown, QByteArrayView reference);
+// The UTF-8 text without the line breaks at its end that the comparison leaves out.
+QByteArrayView withoutTrailingBreaks(QByteArrayView utf8);
 
 // Non-overlapping occurrences of `sub` in `text` from the 1-based `start` on.
 int countSubStrings(QStringView text, QStringView sub, int start);

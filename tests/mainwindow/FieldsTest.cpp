@@ -476,7 +476,7 @@ TEST_F(Fields, XmlEditorCommand) {
     EXPECT_TRUE(form->findChildren<frmEditor*>().isEmpty());
     ASSERT_EQ(messages().size(), 2u);
     EXPECT_EQ(messages()[1],
-              "Файл " + last + " не открыт: файл слишком велик (1,5 ГБ, а читается не больше 1 ГБ).");
+              "Файл " + last + " не открыт: файл слишком велик (1,5 ГБ, а читается не больше 256 МБ).");
     EXPECT_EQ(status(), "—");
     QFile::remove(last);
     settings::remove("User", "LastFileXML");

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +76,27 @@ TEST(BoundedChild, TheProgramsHandlersStayOutOfTheChild) {
         sigaction(s, &before, nullptr);
         EXPECT_EQ(r.конец, Конец::Сбой) << s;
         EXPECT_TRUE(r.данные.empty()) << s;
+    }
+}
+
+// Results of any length come back whole and as they were: none, one byte,
+// and many times what the pipe holds at once, the child's memory freed
+// before it so that it writes into pages it shares with the program.
+TEST(BoundedChild, ResultsOfAnyLengthComeBackWhole) {
+    const auto pattern = [](size_t size) {
+        std::string s(size, '\0');
+        for (size_t i = 0; i < size; ++i)
+            s[i] = char((i * 131 + i / 4099) & 0xFF);
+        return s;
+    };
+    for (const size_t size : {size_t(0), size_t(1), size_t(65536), size_t(40) * 1024 * 1024 + 7}) {
+        // Memory of the program's own, freed: the child's allocations may take it.
+        { std::vector<std::string> freed(64, std::string(256 * 1024, 'f')); }
+        const platform::ИтогДочернего r =
+            platform::ВыполнитьВДочернемПроцессе([&] { return pattern(size); }, 512 * 1024 * 1024, 60);
+        ASSERT_TRUE(r.ok()) << size;
+        EXPECT_EQ(r.данные.size(), size);
+        EXPECT_TRUE(r.данные == pattern(size)) << size;
     }
 }
 

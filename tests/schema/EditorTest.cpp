@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -293,6 +294,170 @@ TEST_F(Editor, ChangeMarkOfAFileOpenedAndSaved) {
         key(Qt::Key_Backspace);
         type("<");
         EXPECT_TRUE(e->marked()) << "the saved text is the one compared with";
+    }
+}
+
+// A document of `points` points on one line (display breaks come into it),
+// and one of `lines` lines.
+QByteArray oneLineDocument(int points) {
+    QByteArray t = "<?xml version=\"1.0\" encoding=\"utf-8\"?><TP Version=\"06\">";
+    for (int i = 0; i < points; ++i)
+        t += "<Point><X>" + QByteArray::number(i) + "</X><Y>ъ</Y></Point>";
+    return t + "</TP>";
+}
+QByteArray linesDocument(int lines) {
+    QByteArray t;
+    for (int i = 0; i < lines; ++i)
+        t += "строка " + QByteArray::number(i) + "\r\n";
+    return t;
+}
+
+// The change mark of texts longer than a few lines, with display breaks or
+// not: the comparison reads the text where it lies in the text box, so every
+// place of a change counts, and so do the line breaks at the end it leaves out.
+TEST_F(Editor, ChangeMarkOfLongTexts) {
+    const QByteArray oneLine = oneLineDocument(900);
+    const QByteArray lines = linesDocument(300) + "конец";
+    const QByteArray breaks = QByteArray("\r\n").repeated(40);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        std::function<void()> edit;
+        bool marked;
+    };
+    const auto at = [this](qsizetype pos) {
+        e->Text1->SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(pos));
+    };
+    const auto end = [this] { key(Qt::Key_End, Qt::ControlModifier); };
+    const std::vector<Case> cases = {
+        {"on one line: a character in the middle", oneLine,
+         [&] {
+             at(oneLine.size() / 2);
+             type("x");
+         },
+         true},
+        {"on one line: a line break at the end", oneLine,
+         [&] {
+             end();
+             key(Qt::Key_Return);
+         },
+         false},
+        {"on one line: the first character", oneLine,
+         [&] {
+             at(0);
+             key(Qt::Key_Delete);
+         },
+         true},
+        {"in lines: a line break added at the end", lines,
+         [&] {
+             end();
+             key(Qt::Key_Return);
+         },
+         false},
+        {"in lines: many line breaks added at the end", lines,
+         [&] {
+             end();
+             for (int i = 0; i < 40; ++i)
+                 key(Qt::Key_Return);
+         },
+         false},
+        {"in lines: many line breaks and a character", lines,
+         [&] {
+             end();
+             for (int i = 0; i < 40; ++i)
+                 key(Qt::Key_Return);
+             type("x");
+         },
+         true},
+        {"ending in many breaks: one taken away", lines + breaks,
+         [&] {
+             end();
+             key(Qt::Key_Backspace);
+         },
+         false},
+        {"ending in many breaks: a character before them", lines + breaks,
+         [&] {
+             at(lines.size());
+             type("x");
+         },
+         true},
+        {"ending in many breaks: a line of the middle taken away", lines + breaks,
+         [&] {
+             at(100);
+             key(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        e = std::make_unique<frmEditor>();
+        e->ОткрытьФайл(file("long.xml", c.bytes));
+        e->show();
+        ASSERT_FALSE(e->marked()) << c.what;
+        c.edit();
+        EXPECT_EQ(e->marked(), c.marked) << c.what;
+    }
+}
+
+// Replacements that keep the length of the text: the comparison finds a
+// change at any place, the display breaks and the breaks at the end left out.
+TEST(EditorBoxMark, ReplacementsOfTheSameLength) {
+    const QByteArray oneLine = oneLineDocument(900);
+    const QByteArray lines = linesDocument(300);
+    const QByteArray withBreaks = lines + QByteArray("\r\n").repeated(40);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        qsizetype at; // byte of the text laid in, -1 for the end of the text box
+        QByteArray with;
+        bool differs;
+    } cases[] = {
+        {"on one line, in the middle", oneLine, oneLine.size() / 2, "#", true},
+        {"on one line, the same byte", oneLine, oneLine.size() / 2, "=", false},
+        {"on one line, the first byte", oneLine, 0, "(", true},
+        {"on one line, the last byte", oneLine, -1, "]", true},
+        {"in lines, the last byte before the breaks", lines, lines.size() - 3, "X", true},
+        {"in lines, a break at the end for another", lines, lines.size() - 2, "\n", false},
+        {"ending in many breaks, the last byte of text", withBreaks, lines.size() - 3, "X", true},
+        {"ending in many breaks, one of them", withBreaks, withBreaks.size() - 2, "\n", false},
+    };
+    for (const Case& c : cases) {
+        EditorBox box;
+        QByteArray bytes = c.bytes;
+        if (c.with == "=") bytes[bytes.size() / 2] = '=';
+        box.setDocument(bytes);
+        // The place in the text box: display breaks before it shift it.
+        long pos = 0;
+        if (c.at < 0) {
+            pos = box.SendScintilla(QsciScintilla::SCI_GETLENGTH) - 1;
+        } else {
+            for (qsizetype seen = 0;; ++pos) {
+                const bool displayBreak =
+                    box.SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, QsciScintillaBase::INDIC_CONTAINER,
+                                      static_cast<long>(pos)) != 0;
+                if (!displayBreak && seen++ == c.at) break;
+            }
+        }
+        // Each replacement is a deletion and an insertion, the mark asked only after both.
+        box.SendScintilla(QsciScintilla::SCI_DELETERANGE, static_cast<unsigned long>(pos), 1L);
+        box.SendScintilla(QsciScintilla::SCI_INSERTTEXT, static_cast<unsigned long>(pos), c.with.constData());
+        EXPECT_EQ(box.differsFromLoaded(), c.differs) << c.what;
+    }
+}
+
+// The first edit of a large text leaves the text box's buffer as the edit
+// left it: the mark's comparison moves no part of the text.
+TEST_F(Editor, TheFirstEditMovesNoTextOfTheBuffer) {
+    QByteArray oneLine = oneLineDocument(4000);
+    for (const QByteArray& bytes : {oneLine, oneLine.replace("</Point>", "</Point>\r\n")}) {
+        e = std::make_unique<frmEditor>();
+        e->ОткрытьФайл(file("big.xml", bytes));
+        e->show();
+        const long middle = e->Text1->SendScintilla(QsciScintilla::SCI_GETLENGTH) / 2;
+        e->Text1->SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(middle));
+        type("x");
+        ASSERT_TRUE(e->marked());
+        EXPECT_EQ(e->Text1->SendScintilla(QsciScintilla::SCI_GETGAPPOSITION), middle + 1);
+        EXPECT_EQ(e->Text1->documentBytes().size(), bytes.size() + 1);
     }
 }
 
