@@ -2,8 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 #include <tuple>
@@ -73,6 +79,31 @@ void setDeclaredZipSize(const QString& path, const QByteArray& name, quint32 siz
                 zip.mid(at + nameAt, name.size()) == name)
                 put32(at + sizeAt, size);
     writeBytes(path, zip);
+}
+
+struct NamedPipe::Knocker {
+    std::atomic<bool> done{false};
+    std::thread thread;
+};
+
+NamedPipe::NamedPipe(const QString& path) : path_(path), knocker_(new Knocker) {
+    const QByteArray name = QFile::encodeName(path);
+    EXPECT_EQ(::mkfifo(name.constData(), 0600), 0) << name.constData();
+    knocker_->thread = std::thread([name, k = knocker_] {
+        while (!k->done) {
+            // Opens only while a reader holds the pipe open (or waits in its open).
+            if (const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+}
+
+NamedPipe::~NamedPipe() {
+    knocker_->done = true;
+    knocker_->thread.join();
+    delete knocker_;
+    QFile::remove(path_);
 }
 
 PermissionsBind::PermissionsBind() {

@@ -29,6 +29,24 @@ class PermissionsBind {
     bool changed_ = false;
 };
 
+// A named pipe at `path` for as long as the object lives. A reader that opens
+// it and waits for a writer is let go: a writer knocks (opens and closes the
+// pipe) until the object ends, so that such a reader reads an empty file and
+// the test fails on what it got instead of hanging.
+class NamedPipe {
+  public:
+    explicit NamedPipe(const QString& path);
+    ~NamedPipe();
+    NamedPipe(const NamedPipe&) = delete;
+    NamedPipe& operator=(const NamedPipe&) = delete;
+    const QString& path() const { return path_; }
+
+  private:
+    QString path_;
+    struct Knocker;
+    Knocker* knocker_ = nullptr;
+};
+
 // Writes into the ZIP archive at `path` the unpacked size that the entry
 // `name` declares (in its local header and in the central directory), so
 // that a tiny archive can claim a part of gigabytes or hide a larger one.

@@ -2,13 +2,11 @@
 
 #include "definitions/Definitions.h"
 #include "mainwindow/DocumentFile.h"
+#include "platform/OutsideFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <cerrno>
 #include <cmath>
-#include <unistd.h>
 
 namespace {
 
@@ -21,13 +19,18 @@ bool usable(double scale) {
 std::optional<ОшибкаРастра> ПрочитатьФайлРастра(const QString& stored, QImage& image) {
     QImageReader::setAllocationLimit(1024); // scans up to 1 GB
     const QString path = ПутьФайлаРастра(stored.trimmed());
+    image = QImage();
+    // Told before the reader opens the file: a named pipe would hold the open for good.
+    if (const outside::Чтение check = outside::проверить(path); !check.ok()) {
+        if (check.нетФайла()) return ОшибкаРастра{53, QStringLiteral("Файл не найден: ") + path + u'.'};
+        if (check.номерОшибки == EACCES || check.номерОшибки == EPERM)
+            return ОшибкаРастра{70, QStringLiteral("Нет прав на чтение файла: ") + path + u'.'};
+        return ОшибкаРастра{75, QStringLiteral("Файл не удалось открыть: ") + path + QStringLiteral(" (") +
+                                    check.причина() + QStringLiteral(").")};
+    }
     QImageReader reader(path);
     if (reader.read(&image)) return std::nullopt;
     image = QImage();
-    if (!QFileInfo(path).isFile()) return ОшибкаРастра{53, QStringLiteral("Файл не найден: ") + path + u'.'};
-    if (access(QFile::encodeName(path).constData(), R_OK) != 0)
-        return errno == EACCES ? ОшибкаРастра{70, QStringLiteral("Нет прав на чтение файла: ") + path + u'.'}
-                               : ОшибкаРастра{75, QStringLiteral("Файл не удалось открыть: ") + path + u'.'};
     if (reader.error() == QImageReader::UnsupportedFormatError)
         return ОшибкаРастра{481, QStringLiteral("Формат файла не поддерживается: ") + path + u'.'};
     return ОшибкаРастра{481, QStringLiteral("Изображение в файле повреждено или слишком велико (больше 1 ГБ "

@@ -44,7 +44,7 @@ std::optional<QByteArray> ПрочитатьФайлБайты(const QString& pa
     case outside::Чтение::Итог::Прочитан:
         break;
     case outside::Чтение::Итог::Ошибка:
-        return fail(cp1251::errorText(read.номерОшибки, true));
+        return fail(read.причина());
     case outside::Чтение::Итог::Велик:
         return fail(текстПревышенияРазмера(read.размер));
     case outside::Чтение::Итог::НетПамяти:
@@ -262,8 +262,10 @@ QString РасшифроватьФайлДиалог(QString& path, bool quiet, 
             dlg::warning(QStringLiteral("Обнаружен недопустимый символ в имени файла ") + forbidden);
             return QString();
         }
-        if (!fs.FileExists(path)) {
-            dlg::warning(QStringLiteral("Файл не существует."));
+        if (const QString why =
+                outside::почемуНеЧитать(локальныйПуть(path), QStringLiteral("Файл не существует."));
+            !why.isEmpty()) {
+            dlg::warning(why);
             return QString();
         }
     }
@@ -279,8 +281,7 @@ QString РасшифроватьФайлДиалог(QString& path, bool quiet, 
                 QStringLiteral("\" уже существует. \"Да\" - сохранить копию, \"Нет\" - перезаписать "
                                "существующий файл, \"Отмена\" - не расшифровывать исходный файл."),
             dlg::Buttons::YesNoCancel, dlg::Icon::Question);
-        if (a == dlg::Answer::Cancel || a == dlg::Answer::None)
-            return quiet ? QStringLiteral("Расшифровка отменена.") : QString();
+        if (a == dlg::Answer::Cancel || a == dlg::Answer::None) return QString();
         copy = a == dlg::Answer::Yes;
     }
     if (copy && QFileInfo::exists(локальныйПуть(target))) {

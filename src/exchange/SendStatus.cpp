@@ -119,7 +119,7 @@ QString statusOf(const pugi::xml_node& zip) {
 namespace {
 
 // The exchange window set to select the document and its package; nullptr when
-// the window is not part of this program yet (said in the status bar).
+// no maker of the window is registered (said in the status bar).
 ОкноОбменаИнтерфейс* окноНаДокументе(const ДокументОбмена& doc, const СтрокаСостояния& status) {
     ОкноОбменаИнтерфейс* w = ОкноОбмена();
     if (!w) {

@@ -6,10 +6,9 @@
 #include "definitions/Definitions.h"
 #include "platform/Cp1251.h"
 #include "platform/FileSystem.h"
+#include "platform/OutsideFile.h"
 #include "platform/ProgramFolder.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -395,23 +394,23 @@ DocumentRecord cellRecord(const QString& section, int copy, const QString& table
 // ---- reading ----
 
 DocumentReadResult readDocumentFile(const QString& path) {
-    const QFileInfo info(path);
-    if (info.size() > kMaxDocumentBytes)
-        return failure(kErrorTooLarge, QStringLiteral("Файл слишком велик для документа техплана (") +
-                                           QString::number(info.size() / (1024 * 1024)) +
-                                           QStringLiteral(" МБ)."));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return failure(kErrorAccess,
-                       QStringLiteral("Нет доступа к файлу (") + f.errorString() + QStringLiteral(")."));
-    QByteArray bytes = f.read(kMaxDocumentBytes + 1);
-    if (f.error() != QFileDevice::NoError)
-        return failure(kErrorAccess, QStringLiteral("Файл не удалось прочитать (") + f.errorString() +
-                                         QStringLiteral(")."));
-    if (bytes.size() > kMaxDocumentBytes)
-        return failure(kErrorTooLarge, QStringLiteral("Файл слишком велик для документа техплана."));
-    f.close();
-    return parseDocument(std::move(bytes));
+    outside::Чтение read = outside::считать(path, kMaxDocumentBytes);
+    switch (read.итог) {
+    case outside::Чтение::Итог::Прочитан:
+        break;
+    case outside::Чтение::Итог::Ошибка:
+        return failure(kErrorAccess, QStringLiteral("Файл не удалось прочитать: ") + read.причина() + u'.');
+    case outside::Чтение::Итог::Велик:
+        return failure(kErrorTooLarge,
+                       QStringLiteral("Файл слишком велик для документа техплана (") +
+                           (read.размер < 0 ? QStringLiteral("больше ") + outside::размер(kMaxDocumentBytes)
+                                            : outside::размер(read.размер)) +
+                           QStringLiteral(")."));
+    case outside::Чтение::Итог::НетПамяти:
+        return failure(kErrorTooLarge, QStringLiteral("Не хватило памяти, чтобы прочитать файл размером ") +
+                                           outside::размер(read.размер) + u'.');
+    }
+    return parseDocument(std::move(read.байты));
 }
 
 namespace {

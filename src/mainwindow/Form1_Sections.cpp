@@ -959,7 +959,7 @@ void Form1::ИзменитьВерсиюXML() {
     УбратьКомбо();
 }
 
-// ---- services of the window that later parts fill in ----
+// ---- the width of a table and the question before an optional section ----
 
 // The width of the first table grid of an added section copy, -1 when there is none.
 double Form1::ШиринаТаблицы() const {

@@ -1,5 +1,7 @@
 #include "platform/Cp1251.h"
 
+#include "platform/TextFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <array>
@@ -107,12 +109,12 @@ QStringList splitLines(const QString& text) {
 }
 
 std::optional<QString> readText(const QString& path, QString* error) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error) *error = f.errorString();
+    const textfile::Bytes read = textfile::readBytes(path, textfile::kMaxListFileBytes);
+    if (!read.exists || !read.error.isEmpty()) {
+        if (error) *error = read.exists ? read.error : errorText(ENOENT, true);
         return std::nullopt;
     }
-    return decode(f.readAll());
+    return decode(read.bytes);
 }
 
 ReadResult readLines(const QString& path) {

@@ -25,6 +25,9 @@ struct ReadResult {
     QString error; // empty on success
     bool ok() const { return error.isEmpty(); }
 };
+// The program's own files of Windows-1251 (the default rows, the protocols):
+// read whole, within the bound of the program's lists (textfile); a larger
+// file is not read, and *error says why.
 ReadResult readLines(const QString& path);
 std::optional<QString> readText(const QString& path, QString* error = nullptr);
 

@@ -35,7 +35,8 @@ bool FileSystemService::FolderExists(const QString& path) const {
 
 QString FileSystemService::GetParentFolderName(const QString& path) const {
     QString p = локальныйПуть(path);
-    while (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
     int slash = p.lastIndexOf(u'/');
     if (slash < 0) return QString();
     if (slash == 0) return QStringLiteral("/");
@@ -44,7 +45,8 @@ QString FileSystemService::GetParentFolderName(const QString& path) const {
 
 QString FileSystemService::GetFileName(const QString& path) const {
     QString p = локальныйПуть(path);
-    while (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
     int slash = p.lastIndexOf(u'/');
     return slash < 0 ? p : p.mid(slash + 1);
 }
@@ -65,7 +67,8 @@ QString FileSystemService::BuildPath(const QString& folder, const QString& name)
     QString f = локальныйПуть(folder);
     QString n = локальныйПуть(name);
     if (f.isEmpty()) return n;
-    while (n.startsWith(u'/')) n.remove(0, 1);
+    while (n.startsWith(u'/'))
+        n.remove(0, 1);
     if (!f.endsWith(u'/')) f += u'/';
     return f + n;
 }
@@ -81,7 +84,8 @@ bool FileSystemService::CreateFolder(const QString& path, QString* error) const 
     return false;
 }
 
-bool FileSystemService::CopyFile(const QString& from, const QString& to, bool overwrite, QString* error) const {
+bool FileSystemService::CopyFile(const QString& from, const QString& to, bool overwrite,
+                                 QString* error) const {
     const QString src = локальныйПуть(from), dst = локальныйПуть(to);
     if (!QFileInfo(src).isFile()) {
         if (error) *error = QStringLiteral("Файл не существует. ") + src;
@@ -109,14 +113,4 @@ bool FileSystemService::CopyFile(const QString& from, const QString& to, bool ov
         return false;
     }
     return copy.commit(error);
-}
-
-bool FileSystemService::DeleteFile(const QString& path, QString* error) const {
-    QFile f(локальныйПуть(path));
-    if (!f.exists()) return true;
-    if (!f.remove()) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    return true;
 }

@@ -6,7 +6,7 @@
 #include <QString>
 
 class FileSystemService {
-public:
+  public:
     bool FileExists(const QString& path) const;
     bool FolderExists(const QString& path) const;
     QString GetParentFolderName(const QString& path) const; // "" for a bare name
@@ -18,7 +18,6 @@ public:
     // Creates the folder with its missing parents; true when it exists afterwards.
     bool CreateFolder(const QString& path, QString* error = nullptr) const;
     bool CopyFile(const QString& from, const QString& to, bool overwrite, QString* error = nullptr) const;
-    bool DeleteFile(const QString& path, QString* error = nullptr) const;
 };
 
 // The one service, created at start.

@@ -576,12 +576,6 @@ int FlexGrid::LeftCol() const {
     return qMax(0, horizontalHeader()->logicalIndexAt(0)) + 1;
 }
 
-void FlexGrid::setLeftCol(int col) {
-    if (columnCount() == 0) return;
-    updateGeometries();
-    horizontalScrollBar()->setValue(qBound(1, col, Cols() - 1) - 1);
-}
-
 GridError FlexGrid::AddItem(const QString& item, int index) {
     if (index < 0) index = Rows();
     if (index < 1 || index > Rows()) return GridError::InvalidRow;

@@ -114,7 +114,6 @@ class FlexGrid : public QTableView {
     int TopRow() const;
     void setTopRow(int row);
     int LeftCol() const;
-    void setLeftCol(int col);
 
     // Rows. AddItem fills the new row from column 0 with the TAB-separated
     // fields; without an index the row is appended. RemoveItem refuses to

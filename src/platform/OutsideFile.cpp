@@ -47,42 +47,86 @@ QString нетПамяти(const QString& path, qint64 size) {
 namespace {
 
 struct Дескриптор {
-    int fd;
+    int fd = -1;
     ~Дескриптор() {
         if (fd >= 0) ::close(fd);
     }
 };
 
-QString неПрочитан(const QString& path, int errorNumber) {
-    return QStringLiteral("Не удалось прочитать файл \"") + path + QStringLiteral("\": ") +
-           cp1251::errorText(errorNumber, true) + u'.';
+QString неПрочитан(const QString& path, const QString& reason) {
+    return QStringLiteral("Не удалось прочитать файл \"") + path + QStringLiteral("\": ") + reason + u'.';
+}
+
+// What stands at a path that is neither a regular file nor a folder.
+QString видНеФайла(mode_t mode) {
+    if (S_ISFIFO(mode)) return QStringLiteral("именованный канал");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("устройство");
+    if (S_ISSOCK(mode)) return QStringLiteral("сокет");
+    return QString();
+}
+
+// Opens the path for reading when it names a regular file; else -1 with the
+// cause in `out`. The type is told by stat before the open, so a device is
+// never opened, and the open does not wait for a pipe's writer; the opened
+// file is checked again, in case another stood in its place meanwhile.
+int открытьОбычный(const QString& path, Чтение& out, struct stat& st) {
+    const auto failed = [&](int errorNumber) {
+        out.итог = Чтение::Итог::Ошибка;
+        out.номерОшибки = errorNumber;
+        return -1;
+    };
+    const auto notRegular = [&](mode_t mode) {
+        if (S_ISDIR(mode)) return failed(EISDIR);
+        out.вид = видНеФайла(mode);
+        return failed(0);
+    };
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &st) != 0) return failed(errno);
+    if (!S_ISREG(st.st_mode)) return notRegular(st.st_mode);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return failed(errno);
+    Дескриптор file{fd};
+    if (::fstat(fd, &st) != 0) return failed(errno);
+    if (!S_ISREG(st.st_mode)) return notRegular(st.st_mode);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return failed(errno);
+    return std::exchange(file.fd, -1);
 }
 
 } // namespace
 
+bool Чтение::нетФайла() const {
+    return итог == Итог::Ошибка && (номерОшибки == ENOENT || номерОшибки == ENOTDIR);
+}
+
+QString Чтение::причина() const {
+    if (итог != Итог::Ошибка) return QString();
+    if (номерОшибки != 0) return cp1251::errorText(номерОшибки, true);
+    return вид.isEmpty() ? QStringLiteral("это не обычный файл")
+                         : QStringLiteral("это ") + вид + QStringLiteral(", не обычный файл");
+}
+
+Чтение проверить(const QString& path) {
+    Чтение out;
+    struct stat st {};
+    const Дескриптор file{открытьОбычный(path, out, st)};
+    if (file.fd >= 0) out.размер = qint64(st.st_size);
+    return out;
+}
+
 Чтение считать(const QString& path, qint64 limit) {
     Чтение out;
-    const auto failed = [&](int errorNumber) {
-        out.итог = Чтение::Итог::Ошибка;
-        out.номерОшибки = errorNumber;
-        out.байты = QByteArray();
-        return out;
-    };
-    const QByteArray name = QFile::encodeName(path);
-    const Дескриптор file{::open(name.constData(), O_RDONLY | O_CLOEXEC)};
-    const int fd = file.fd;
-    if (fd < 0) return failed(errno);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return failed(errno);
-    if (S_ISDIR(st.st_mode)) return failed(EISDIR);
-    const bool regular = S_ISREG(st.st_mode);
-    out.размер = regular ? qint64(st.st_size) : 0;
+    const Дескриптор file{открытьОбычный(path, out, st)};
+    const int fd = file.fd;
+    if (fd < 0) return out;
+    out.размер = qint64(st.st_size);
     if (out.размер > limit) {
         out.итог = Чтение::Итог::Велик;
         return out;
     }
     try {
-        // A regular file is read in one piece of its size; a device or a pipe in pieces.
+        // A file is read in one piece of its size; one that tells no size, in pieces.
         out.байты.resize(std::max<qint64>(out.размер, std::min<qint64>(limit, 1 << 20)) + 1);
         largepages::prefer(out.байты.data(), size_t(out.байты.size()));
         qint64 have = 0;
@@ -94,16 +138,19 @@ QString неПрочитан(const QString& path, int errorNumber) {
             const ssize_t got = ::read(fd, out.байты.data() + have, size_t(out.байты.size() - have));
             if (got < 0) {
                 if (errno == EINTR) continue;
-                return failed(errno);
+                out.итог = Чтение::Итог::Ошибка;
+                out.номерОшибки = errno;
+                out.байты = QByteArray();
+                return out;
             }
             if (got == 0) break;
             have += got;
         }
         if (have > limit) {
-            // A file that grew while it was read, or a device that has no size.
+            // A file that grew while it was read, or one that tells no size.
             out.итог = Чтение::Итог::Велик;
             out.байты = QByteArray();
-            out.размер = regular ? std::max(have, out.размер) : -1;
+            out.размер = out.размер > 0 ? std::max(have, out.размер) : -1;
             return out;
         }
         out.байты.truncate(have);
@@ -114,24 +161,34 @@ QString неПрочитан(const QString& path, int errorNumber) {
     return out;
 }
 
+QString отказ(const QString& path, const Чтение& failed, qint64 limit) {
+    switch (failed.итог) {
+    case Чтение::Итог::Прочитан:
+        break;
+    case Чтение::Итог::Ошибка:
+        return неПрочитан(path, failed.причина());
+    case Чтение::Итог::Велик:
+        return слишкомБольшой(path, failed.размер, limit);
+    case Чтение::Итог::НетПамяти:
+        return нетПамяти(path, failed.размер);
+    }
+    return QString();
+}
+
 Прочитано прочитать(const QString& path, qint64 limit) {
     Чтение read = считать(path, limit);
     Прочитано out;
-    switch (read.итог) {
-    case Чтение::Итог::Прочитан:
+    if (read.ok())
         out.байты = std::move(read.байты);
-        break;
-    case Чтение::Итог::Ошибка:
-        out.ошибка = неПрочитан(path, read.номерОшибки);
-        break;
-    case Чтение::Итог::Велик:
-        out.ошибка = слишкомБольшой(path, read.размер, limit);
-        break;
-    case Чтение::Итог::НетПамяти:
-        out.ошибка = нетПамяти(path, read.размер);
-        break;
-    }
+    else
+        out.ошибка = отказ(path, read, limit);
     return out;
+}
+
+QString почемуНеЧитать(const QString& path, const QString& ifMissing) {
+    const Чтение check = проверить(path);
+    if (check.ok()) return QString();
+    return check.нетФайла() && !ifMissing.isEmpty() ? ifMissing : отказ(path, check, 0);
 }
 
 } // namespace outside

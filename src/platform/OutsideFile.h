@@ -19,17 +19,36 @@ struct Прочитано {
 Прочитано прочитать(const QString& path, qint64 limit);
 
 // The one bounded read of a whole file every reader of outside files rests on;
-// each words what went wrong its own way. The size is known before a byte is
-// read: a regular file past the limit is not read at all; a device or a pipe
-// (no size of its own) is read in pieces, never past the limit.
+// each words what went wrong its own way. Only a regular file is read: its
+// type is told before it is opened, and the open never waits (a named pipe
+// would hold it until some program writes into it), so a pipe, a device or a
+// socket is refused at once. The size is known before a byte is read: a file
+// past the limit is not read at all; one that tells no size of its own (the
+// system's /proc files) is read in pieces, never past the limit.
 struct Чтение {
     enum class Итог { Прочитан, Ошибка, Велик, НетПамяти };
     Итог итог = Итог::Прочитан;
     QByteArray байты;    // all of the file for Прочитан, else empty
-    int номерОшибки = 0; // the system's error number, for Ошибка
-    qint64 размер = 0;   // the file's size; for Велик -1 when a device or pipe has none
+    int номерОшибки = 0; // the system's error number, for Ошибка (0 for a file that is not a regular one)
+    QString вид; // what stands at the path when it is not a regular file: "именованный канал" …
+    qint64 размер = 0; // the file's size; for Велик -1 when the file tells none
+    bool ok() const { return итог == Итог::Прочитан; }
+    bool нетФайла() const; // nothing at the path, or a folder of it missing
+    // Why nothing was read, for Ошибка: "нет прав на чтение", "на месте файла папка",
+    // "это именованный канал, не обычный файл".
+    QString причина() const;
 };
 Чтение считать(const QString& path, qint64 limit);
+// The same checks without reading a byte: Прочитан when the path names a
+// regular file this process may read.
+Чтение проверить(const QString& path);
+// The whole message of a read that failed, naming the file and the cause.
+QString отказ(const QString& path, const Чтение& failed, qint64 limit);
+// The check of a path the user chose, before it is handed to a reader: empty
+// for a regular file that can be read; `ifMissing` when nothing is there;
+// else the message naming the file and the cause ("… нет прав на чтение.",
+// "… это именованный канал, не обычный файл.").
+QString почемуНеЧитать(const QString& path, const QString& ifMissing);
 
 // A size as a person reads it: "812 байт", "3 КБ", "600 МБ", "2,5 ГБ".
 QString размер(qint64 bytes);

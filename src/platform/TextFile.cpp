@@ -74,7 +74,7 @@ Bytes readBytes(const QString& path, qint64 limit) {
         r.bytes = std::move(read.байты);
         break;
     case outside::Чтение::Итог::Ошибка:
-        if (r.exists) r.error = cp1251::errorText(read.номерОшибки, true);
+        if (r.exists) r.error = read.причина();
         break;
     case outside::Чтение::Итог::Велик:
         r.error = tooLarge(read.размер < 0 ? bound + 1 : read.размер, bound);

@@ -209,10 +209,6 @@ qsizetype EditorBox::selectionStartChar() const {
     return charPosOfByte(const_cast<EditorBox*>(this)->SendScintilla(SCI_GETSELECTIONSTART));
 }
 
-qsizetype EditorBox::selectionEndChar() const {
-    return charPosOfByte(const_cast<EditorBox*>(this)->SendScintilla(SCI_GETSELECTIONEND));
-}
-
 QString EditorBox::selectedPlainText() const {
     return selectedText();
 }

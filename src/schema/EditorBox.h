@@ -32,7 +32,6 @@ class EditorBox : public QsciScintilla {
 
     // Positions in UTF-16 units of the shown text.
     qsizetype selectionStartChar() const;
-    qsizetype selectionEndChar() const;
     QString selectedPlainText() const;
     void selectChars(qsizetype start, qsizetype length);
     // The 1-based line of the selection's end, counting the breaks shown.

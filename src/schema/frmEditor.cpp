@@ -156,12 +156,6 @@ void frmEditor::ShowButtons(bool visible) {
         if (auto* a = Toolbar1->findChild<QAction*>(QString::fromLatin1(key))) a->setVisible(visible);
 }
 
-void frmEditor::itsXml(const QString& path) {
-    const bool xml = XmlKind::ofFile(path).xml;
-    sLog = !xml;
-    ShowButtons(xml);
-}
-
 int frmEditor::ПроверитьВидXML(const QString& path) {
     int kind = 0;
     const QFileInfo fi(path);

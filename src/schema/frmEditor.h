@@ -46,7 +46,6 @@ class frmEditor : public QDialog {
     bool ОткрытьФайл(const QString& path);
     int ПроверитьВидXML(const QString& path);
     void ShowButtons(bool visible);
-    void itsXml(const QString& path);
 
     // Puts txt into the text box, sets the caption and the size; runs once,
     // before the window is first shown at the latest.

@@ -302,7 +302,6 @@ class frmMDMulti : public QDialog, public OwnListsSource {
     void createToolbar();
     void buildField(int id, int r, int& tabIndex);
     void appendColumn(FlexGrid& grid, int c, int copy, double width, bool newest);
-    bool copyShown(int section, int copy) const;
     bool копияПоказывается(int section, int copy, bool& stopAfter) const;
     void отметитьИзменение();
     void подключитьИзменения(QWidget* w);

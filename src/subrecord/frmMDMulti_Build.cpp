@@ -183,11 +183,6 @@ bool frmMDMulti::копияПоказывается(int s, int j, bool& stopAfte
     return true;
 }
 
-bool frmMDMulti::copyShown(int s, int j) const {
-    bool stop = false;
-    return копияПоказывается(s, j, stop);
-}
-
 void frmMDMulti::СоздатьЭлементыРаздела(bool bAdd, int iRz) {
     const double W = рабочаяШирина();
     int tabIndex = 0;

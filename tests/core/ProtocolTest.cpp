@@ -1,9 +1,10 @@
 #include "core/Protocol.h"
 #include "core/Globals.h"
-#include "schema/EditorBox.h"
-#include "schema/frmEditor.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
+#include "platform/TextFile.h"
+#include "schema/EditorBox.h"
+#include "schema/frmEditor.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -261,6 +262,18 @@ TEST_F(Protocol, EditorShowsTheTextModalWithPathCaptionAndLine) {
     ASSERT_EQ(dlg::script::asked().size(), 1u);
     EXPECT_EQ(dlg::script::asked()[0].kind, QStringLiteral("modal"));
     EXPECT_EQ(dlg::script::asked()[0].text, QStringLiteral("frmEditor"));
+}
+
+// A protocol past the bound of the program's own lists is not read into the
+// editor: nothing is shown, and the caller learns it.
+TEST_F(Protocol, AProtocolPastTheBoundOfListsIsNotShown) {
+    ASSERT_TRUE(start(ProtocolSaving, QStringLiteral("Документ")));
+    const QString path = protocolPath(ProtocolSaving);
+    ASSERT_TRUE(QFile::resize(path, textfile::kMaxListFileBytes + 1));
+    dlg::script::clear();
+    EXPECT_FALSE(showProtocol(ProtocolSaving));
+    EXPECT_TRUE(dlg::script::asked().empty());
+    QFile::remove(path);
 }
 
 TEST_F(Protocol, EditorModelessTwiceShowsTwoWindows) {

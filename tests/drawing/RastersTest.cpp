@@ -47,6 +47,9 @@ TEST(Raster, FilesThatCannotBeReadSayWhy) {
     QByteArray png = testsupport::readBytes(dir.filePath("растр.png"));
     testsupport::writeBytes(dir.filePath("обрезан.png"), png.left(png.size() / 2));
     testsupport::writeBytes(dir.filePath("текст.png"), "не картинка");
+    QDir().mkpath(dir.filePath("папка.png"));
+    // A pipe is not opened: its open would wait for a writer.
+    const testsupport::NamedPipe pipe(dir.filePath("канал.png"));
     const struct {
         const char* name;
         int number;
@@ -55,6 +58,8 @@ TEST(Raster, FilesThatCannotBeReadSayWhy) {
         {"нет.png", 53, "Файл не найден: "},
         {"обрезан.png", 481, "Изображение в файле повреждено или слишком велико"},
         {"текст.png", 481, "Формат файла не поддерживается: "},
+        {"папка.png", 75, "Файл не удалось открыть: "},
+        {"канал.png", 75, "Файл не удалось открыть: "},
     };
     for (const auto& c : cases) {
         const auto error = ПрочитатьФайлРастра(dir.filePath(c.name), image);
@@ -63,6 +68,8 @@ TEST(Raster, FilesThatCannotBeReadSayWhy) {
         EXPECT_TRUE(error->описание.startsWith(QString::fromUtf8(c.begins))) << error->описание.toStdString();
         EXPECT_TRUE(error->описание.contains(dir.filePath(c.name)));
     }
+    EXPECT_TRUE(ПрочитатьФайлРастра(pipe.path(), image)
+                    ->описание.endsWith(QStringLiteral(" (это именованный канал, не обычный файл).")));
 
     // A file the user may not read: read by a user without that right (the
     // tests may run with every right).

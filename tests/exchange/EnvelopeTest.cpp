@@ -234,7 +234,9 @@ TEST_F(Decryption, PassPhraseIsAskedAndChecksOfTheChosenFile) {
                                    q("/ключ.p12\":")});
     EXPECT_EQ(testsupport::readBytes(dir + q("/a")), kPlain);
 
-    // The file asked for: cancelled, missing, a forbidden character.
+    // The file asked for: cancelled, missing, a forbidden character, a folder, a pipe.
+    QDir().mkpath(dir + q("/папка.enc"));
+    const testsupport::NamedPipe pipe(dir + q("/канал.enc"));
     const struct {
         QStringList chosen;
         QString warning;
@@ -242,6 +244,10 @@ TEST_F(Decryption, PassPhraseIsAskedAndChecksOfTheChosenFile) {
         {{}, q("Файл не выбран.")},
         {{dir + q("/нет.enc")}, q("Файл не существует.")},
         {{dir + q("/a?.enc")}, q("Обнаружен недопустимый символ в имени файла ?")},
+        {{dir + q("/папка.enc")},
+         q("Не удалось прочитать файл \"") + dir + q("/папка.enc\": на месте файла папка.")},
+        {{pipe.path()},
+         q("Не удалось прочитать файл \"") + pipe.path() + q("\": это именованный канал, не обычный файл.")},
     };
     for (const auto& c : cases) {
         dlg::script::clear();

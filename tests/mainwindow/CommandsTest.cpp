@@ -12,6 +12,7 @@
 #include "platform/Settings.h"
 #include "platform/StatusBarEx.h"
 #include "platform/TabStrip.h"
+#include "platform/TextFile.h"
 #include "platform/ToolBarEx.h"
 #include "platform/Twips.h"
 #include "testsupport.h"
@@ -441,6 +442,19 @@ TEST_F(Commands, NewDocumentFillsDefaultRows) {
     EXPECT_EQ(grid->TextMatrix(4, last), "c" + QString::number(last));
     for (int r = 1; r <= 4; ++r)
         EXPECT_EQ(grid->TextMatrix(r, 0), QString::number(r));
+    QFile::remove(testsupport::home() + "/tabl03.txt");
+}
+
+// A default rows file past the bound of the program's own lists is not read:
+// the tables keep their empty rows.
+TEST_F(Commands, ADefaultRowsFilePastTheBoundOfListsFillsNoRow) {
+    QByteArray bytes = cp1251::encode("|ИДГеоОснова\r\n1//a//b*2//c\r\n");
+    bytes += QByteArray(textfile::kMaxListFileBytes + 1 - bytes.size(), ' ');
+    testsupport::writeBytes(testsupport::home() + "/tabl03.txt", bytes);
+    load();
+    auto* grid = qobject_cast<FlexGrid*>(form->Элемент(НомерЗакладки("ИДГеоОснова"), 0).control);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->TextMatrix(1, 1), "");
     QFile::remove(testsupport::home() + "/tabl03.txt");
 }
 

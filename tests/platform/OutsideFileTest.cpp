@@ -1,12 +1,12 @@
 // Reading a whole outside file within a bound: what is read, what is refused
 // before reading, and the reason a file could not be read.
 #include "platform/OutsideFile.h"
+#include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -38,10 +38,10 @@ TEST(OutsideFile, ReadsWithinTheBoundAndRefusesPastIt) {
     EXPECT_EQ(outside::прочитать(huge, 512 * outside::МиБ).ошибка,
               "Файл \"" + huge + "\" не прочитан: его размер 2,5 ГБ больше допустимых 512 МБ.");
 
-    // A device has no size of its own: it is read up to the bound, and past it refused.
-    const outside::Прочитано endless = outside::прочитать("/dev/zero", 3 * outside::МиБ);
+    // A file that tells no size of its own is read in pieces, and past the bound refused.
+    const outside::Прочитано endless = outside::прочитать("/proc/self/maps", 10);
     EXPECT_TRUE(endless.байты.isEmpty());
-    EXPECT_EQ(endless.ошибка, "Файл \"/dev/zero\" не прочитан: он больше допустимых 3 МБ.");
+    EXPECT_EQ(endless.ошибка, "Файл \"/proc/self/maps\" не прочитан: он больше допустимых 10 байт.");
 }
 
 TEST(OutsideFile, TheRealReasonOfAFileThatCannotBeRead) {
@@ -49,6 +49,8 @@ TEST(OutsideFile, TheRealReasonOfAFileThatCannotBeRead) {
     const QString locked = dir.filePath("locked.txt");
     write(locked, "1;2");
     QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    // A pipe is refused before it is opened: an open for reading would wait for a writer.
+    const testsupport::NamedPipe pipe(dir.filePath("pipe.txt"));
     struct Case {
         QString path, reason;
     } cases[] = {
@@ -57,14 +59,28 @@ TEST(OutsideFile, TheRealReasonOfAFileThatCannotBeRead) {
         {dir.path(), "на месте файла папка"},
         {"/proc/self/mem", "ошибка ввода-вывода"}, // opened, but no read of it succeeds
         {locked, "нет прав на чтение"},
+        {pipe.path(), "это именованный канал, не обычный файл"},
+        {"/dev/zero", "это устройство, не обычный файл"},
     };
+    const testsupport::PermissionsBind bind; // the superuser too reads by the file's rights
     for (const Case& c : cases) {
-        if (c.path == locked && ::geteuid() == 0) continue; // the superuser reads anything
+        SCOPED_TRACE(c.path.toStdString());
+        const QString message = "Не удалось прочитать файл \"" + c.path + "\": " + c.reason + ".";
         const outside::Прочитано r = outside::прочитать(c.path, outside::МиБ);
-        EXPECT_EQ(r.ошибка, "Не удалось прочитать файл \"" + c.path + "\": " + c.reason + ".")
-            << c.path.toStdString();
+        EXPECT_EQ(r.ошибка, message);
         EXPECT_TRUE(r.байты.isEmpty());
+        // The check of a chosen path says the same, before a byte is read; a
+        // missing file in the words of its caller.
+        const bool missing = c.reason == "файл не найден";
+        EXPECT_EQ(outside::почемуНеЧитать(c.path, "Файл не был найден."), missing ? "Файл не был найден."
+                                                                          : c.path == "/proc/self/mem"
+                                                                              ? QString()
+                                                                              : message);
     }
+    EXPECT_EQ(outside::почемуНеЧитать(dir.filePath("none.txt"), QString()),
+              "Не удалось прочитать файл \"" + dir.filePath("none.txt") + "\": файл не найден.");
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(outside::почемуНеЧитать(locked, "Файл не был найден."), QString());
 }
 
 TEST(OutsideFile, SizesAsAPersonReadsThem) {

@@ -173,6 +173,8 @@ TEST_F(Editor, FileThatCannotBeReadIsNotOpenedNorSavedOver) {
     }
     const QString locked = file("locked.xml", "<secret/>");
     QFile::setPermissions(locked, {});
+    // A pipe would hold an open for reading until something writes into it.
+    const testsupport::NamedPipe pipe(dir + "/pipe.xml");
     struct Case {
         QString path;
         QString reason;
@@ -182,11 +184,12 @@ TEST_F(Editor, FileThatCannotBeReadIsNotOpenedNorSavedOver) {
         {big, "файл слишком велик (1,5 ГБ, а читается не больше 256 МБ)"},
         {over, "файл слишком велик (300 МБ, а читается не больше 256 МБ)"},
         {locked, "нет прав на чтение"},
+        {pipe.path(), "это именованный канал, не обычный файл"},
     };
+    const testsupport::PermissionsBind bind; // the superuser too reads by the file's rights
     for (const Case& c : cases) {
-        if (c.path == locked && ::geteuid() == 0) continue; // the superuser reads any file
-        const QByteArray before =
-            QFileInfo(c.path).isFile() && !sparse.count(c.path) ? testsupport::readBytes(c.path) : "";
+        SCOPED_TRACE(c.reason.toStdString());
+        const qint64 before = QFileInfo(c.path).isFile() ? QFileInfo(c.path).size() : -1;
         // Over an open file: the window keeps it.
         e = std::make_unique<frmEditor>();
         dlg::script::clear();
@@ -212,9 +215,7 @@ TEST_F(Editor, FileThatCannotBeReadIsNotOpenedNorSavedOver) {
         key(Qt::Key_S, Qt::ControlModifier); // answered with no name
         EXPECT_EQ(asked("save").size(), 1u);
         EXPECT_EQ(QFileInfo(c.path).exists(), c.path != dir + "/missing.xml");
-        if (QFileInfo(c.path).isFile()) {
-            EXPECT_EQ(QFileInfo(c.path).size(), sparse.count(c.path) ? sparse.at(c.path) : before.size());
-        }
+        if (QFileInfo(c.path).isFile()) EXPECT_EQ(QFileInfo(c.path).size(), before);
     }
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner);
     QFile::remove(big);

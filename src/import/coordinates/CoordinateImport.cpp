@@ -385,9 +385,11 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
         return;
     }
     settings::save("User", "iImpExt", QString::number(run.ИндексФильтра));
-    if (!QFileInfo(run.ИмяФайлаИмпорта).isFile()) {
+    if (const QString why =
+            outside::почемуНеЧитать(run.ИмяФайлаИмпорта, QStringLiteral("Файл не был найден."));
+        !why.isEmpty()) {
         window.Статус(НеВыполнен);
-        dlg::warning(QStringLiteral("Файл не был найден."));
+        dlg::warning(why);
         return;
     }
     run.РасширениеИмпорта = run.ИмяФайлаИмпорта.right(4).toLower();

@@ -15,14 +15,11 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <freexl.h>
 #include <new>
 #include <pugixml.hpp>
 #include <string_view>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -708,20 +705,15 @@ void ТаблицаОфиса::поставить(int row, int column, QStringVi
 }
 
 ТаблицаОфиса ОткрытьТаблицуОфиса(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists())
+    const outside::Чтение check = outside::проверить(path);
+    if (check.нетФайла())
         return failure(ОшибкаФайлНеНайден,
                        QStringLiteral("Файл \"") + path + QStringLiteral("\" не найден."));
-    if (!info.isFile())
+    if (!check.ok())
         return failure(ОшибкаНетДоступа, QStringLiteral("Файл \"") + path +
-                                             QStringLiteral("\" не удалось прочитать: ") +
-                                             cp1251::errorText(EISDIR, true) + u'.');
-    if (const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC); fd >= 0)
-        ::close(fd);
-    else
-        return failure(ОшибкаНетДоступа, QStringLiteral("Файл \"") + path +
-                                             QStringLiteral("\" не удалось прочитать: ") +
-                                             cp1251::errorText(errno, true) + u'.');
+                                             QStringLiteral("\" не удалось прочитать: ") + check.причина() +
+                                             u'.');
+    const QFileInfo info(path);
     try {
         return readTable(path, info);
     } catch (const Refusal& r) {

@@ -237,6 +237,13 @@ namespace {
 
 ЗагрузкаXML ЗагрузитьФайлXML(pugi::xml_document& doc, const QString& path) {
     doc.reset();
+    // What stands at the path and the rights to it are told before the open,
+    // which a named pipe would otherwise hold for good.
+    if (const outside::Чтение check = outside::проверить(path); !check.ok()) {
+        ЗагрузкаXML r = отказ(outside::отказ(path, check, НаибольшийФайлXML));
+        r.Код = int(pugi::status_io_error);
+        return r;
+    }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return ошибка(pugi::status_io_error, QString());
     const qint64 bytes = f.size();

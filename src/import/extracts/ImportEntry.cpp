@@ -11,6 +11,7 @@
 #include "mainwindow/MainWindowImport.h"
 #include "mainwindow/UserPaths.h"
 #include "platform/Dialogs.h"
+#include "platform/OutsideFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
 
@@ -161,9 +162,10 @@ void ИмпортXML(MainWindowImport& window) {
         return;
     }
     settings::save("User", "iImpExt1", QString::number(request.filterIndex + 1));
-    if (!QFileInfo(file).isFile()) {
+    if (const QString why = outside::почемуНеЧитать(file, QStringLiteral("Файл не был найден."));
+        !why.isEmpty()) {
         window.Статус(QStringLiteral("Импорт не выполнен."));
-        dlg::warning(QStringLiteral("Файл не был найден."));
+        dlg::warning(why);
         return;
     }
 

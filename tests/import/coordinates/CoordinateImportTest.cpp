@@ -15,6 +15,7 @@
 #include "mainwindow/GridFixture.h"
 #include "platform/Cp1251.h"
 #include "platform/office/TemplateFrames.h"
+#include "testsupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -154,6 +155,15 @@ TEST_F(CoordinateImport, KeptEntrySplitsTextFiles) {
 
 TEST_F(CoordinateImport, EndsWithoutWriting) {
     const QString csv = file("p.csv", "1;2\r\n");
+    const QString folder = dir.filePath("папка.csv");
+    QDir().mkpath(folder);
+    const testsupport::NamedPipe pipe(dir.filePath("канал.csv"));
+    const auto choose = [&](const QString& path) {
+        return [&, path] {
+            dlg::script::files({path});
+            КомандаИмпортКоординат(*focused);
+        };
+    };
     struct Case {
         const char* what;
         std::function<void()> act;
@@ -168,6 +178,15 @@ TEST_F(CoordinateImport, EndsWithoutWriting) {
          "Импорт не выполнен.",
          {}},
         {"insert parameters cancelled", [&] { run(csv, {cancel}); }, "Импорт не выполнен.", {}},
+        // Refused before the parameters are asked; a pipe is never opened (its open would wait).
+        {"a folder",
+         choose(folder),
+         "Импорт не выполнен.",
+         {"Не удалось прочитать файл \"" + folder + "\": на месте файла папка."}},
+        {"a named pipe",
+         choose(pipe.path()),
+         "Импорт не выполнен.",
+         {"Не удалось прочитать файл \"" + pipe.path() + "\": это именованный канал, не обычный файл."}},
         {"unknown kind",
          [&] { run(file("p.xyz", "1;2")); },
          "Импорт не был выполнен.",

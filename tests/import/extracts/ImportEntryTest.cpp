@@ -129,6 +129,43 @@ TEST_F(ImportEntry, CancelEmptyNameAndMissingFile) {
     EXPECT_FALSE(ДокументИзменен);
 }
 
+// A chosen path that is no file the program may read says what it is: it is
+// not taken for a missing file, nor for a fault of the XML; a pipe is refused
+// before it is opened, which would wait for a writer.
+TEST_F(ImportEntry, AChosenPathThatCannotBeReadSaysWhy) {
+    const QString folder = testsupport::freshDir("entry") + "/папка.xml";
+    QDir().mkpath(folder);
+    const testsupport::NamedPipe pipe(testsupport::home() + "/entry/канал.xml");
+    const QString locked = testsupport::home() + "/entry/закрыт.xml";
+    QFile::copy(testsupport::fixture("import/KPOKS_v04_flat.xml"), locked);
+    QFile::setPermissions(locked, QFile::WriteOwner);
+    const struct {
+        QString path, reason;
+    } cases[] = {
+        {folder, "на месте файла папка"},
+        {pipe.path(), "это именованный канал, не обычный файл"},
+        {locked, "нет прав на чтение"},
+    };
+    const testsupport::PermissionsBind bind; // the superuser too reads by the file's rights
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        const QString message = "Не удалось прочитать файл \"" + c.path + "\": " + c.reason + ".";
+        dlg::script::clear();
+        run({c.path});
+        EXPECT_EQ(status(), "Импорт не выполнен.");
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].text, message);
+        EXPECT_EQ(messages()[0].icon, dlg::Icon::Exclamation);
+        EXPECT_FALSE(ДокументИзменен);
+        // The loader called on its own says the same, and reads nothing.
+        pugi::xml_document doc;
+        const ЗагрузкаXML loaded = ЗагрузитьФайлXML(doc, c.path);
+        EXPECT_FALSE(loaded.ok());
+        EXPECT_TRUE(loaded.Отказ);
+        EXPECT_EQ(loaded.Причина, message);
+    }
+}
+
 TEST_F(ImportEntry, BadFilesAndRefusedKindsChangeNothing) {
     const QByteArray files[] = {"", "<KP_OKS Version=\"01\"><Realty>", "\x89PNG\r\n\x1a\n\x01\x02",
                                 "<?xml version=\"1.0\" encoding=\"x-unknown\"?><KPT/>"};

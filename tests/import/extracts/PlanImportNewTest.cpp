@@ -437,7 +437,7 @@ TEST_F(PlanImportNew, SourceDocumentAfterTheRun) {
     EXPECT_FALSE(ДокументИзменен);
     EXPECT_EQ(dlg::script::pending(), 0u);
 
-    // The boundary window is not built yet: its stand-in answers as cancelled.
+    // The boundary window, left without a scripted answer, is cancelled.
     dlg::script::clear();
     importFile(fixture("Region_Cadastr_v08_trimmed.xml"), true);
     EXPECT_TRUE(ЗапускИмпорта.ИмпортВыполнен);
