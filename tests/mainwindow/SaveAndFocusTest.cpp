@@ -1,13 +1,36 @@
 // Saving the plan: a file another program changed since it was opened or saved
-// is replaced only when the engineer says so.
+// is replaced only when the engineer says so, and the keyboard focus stays
+// where the engineer had it whichever way the save was asked for.
 #include "DocumentTestSupport.h"
 
 #include "platform/Cp1251.h"
+#include "platform/ImageCombo.h"
+#include "platform/ToolBarEx.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
 
 namespace {
 
 class SaveAndFocus : public DocumentWindow {
   protected:
+    // A key pressed and released on the focused control. Each press carries a
+    // time of its own, as a keyboard's do: the window's key preview tells one
+    // press from the next by it.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        static ulong time = 1000;
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(type, key, modifiers);
+            e.setTimestamp(time += 100);
+            QApplication::sendEvent(focus, &e);
+        }
+    }
     QString question(const QString& path) const {
         return "Файл " + path + " изменен другой программой после открытия. Заменить его?";
     }
@@ -87,6 +110,72 @@ TEST_F(SaveAndFocus, APlanChangedOnDiskIsReplacedOnlyWhenTheEngineerSaysSo) {
     dlg::script::clear();
     EXPECT_TRUE(form->saveDocument());
     EXPECT_TRUE(messages().isEmpty());
+}
+
+// With the cursor on a list cell of "Чертеж", saving by the keys or the
+// toolbar leaves the focus with the table: what is typed next never reaches
+// the file-name box, and Enter renames nothing.
+TEST_F(SaveAndFocus, SavingLeavesTheFocusWithTheTable) {
+    load(1600, 1000);
+    form->show();
+    form->Form_Activate();
+    form->resize(1600, 1000); // wide enough for the toolbar to show the file-name box
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(form->TextFile->isVisible());
+    form->TextFile->setText(dir + "/p");
+    const QString name = form->TextFile->text();
+
+    const int tab = tabOf("Чертеж");
+    ASSERT_GT(tab, 0);
+    QTest::mouseClick(form->TS1, Qt::LeftButton, {}, form->TS1->tabRect(tab - 1).center());
+    ASSERT_EQ(form->TS1->SelectedItem(), tab);
+    FlexGrid* points = grid("ЧУТочки");
+    ASSERT_TRUE(points && points->isVisible());
+    const int kind = НомерГрафы("ЧУТочки", "ЧУТипТочки");
+    points->scrollTo(points->model()->index(0, kind - 1));
+
+    ToolBarButton* save = form->Toolbar1->Buttons(QStringLiteral("Save"));
+    ASSERT_TRUE(save);
+    auto* saveButton = qobject_cast<QToolButton*>(form->Toolbar1->widgetForAction(save->action()));
+    ASSERT_TRUE(saveButton);
+    struct Way {
+        const char* name;
+        std::function<void()> save;
+    };
+    const Way ways[] = {
+        {"Ctrl+S", [] { press(Qt::Key_S, Qt::ControlModifier); }},
+        {"Shift+F12", [] { press(Qt::Key_F12, Qt::ShiftModifier); }},
+        {"the toolbar button",
+         [&] { QTest::mouseClick(saveButton, Qt::LeftButton, {}, QPoint(6, saveButton->height() / 2)); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        QTest::mouseClick(points->viewport(), Qt::LeftButton, {},
+                          points->visualRect(points->model()->index(0, kind - 1)).center());
+        ASSERT_EQ(points->Row(), 1);
+        ASSERT_EQ(points->Col(), kind);
+        QWidget* had = QApplication::focusWidget();
+        ASSERT_TRUE(had);
+        ASSERT_TRUE(had == form->ICm1[1] || form->ICm1[1]->isAncestorOf(had)) << "the list of point signs";
+        dlg::script::clear();
+        ДокументИзменен = true;
+        way.save();
+        EXPECT_FALSE(ДокументИзменен) << "saved";
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        EXPECT_NE(focus, form->TextFile);
+        EXPECT_TRUE(focus == had || focus == points || points->isAncestorOf(focus))
+            << focus->metaObject()->className() << " " << focus->objectName().toStdString();
+        QTest::keyClicks(focus, "x");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(form->TextFile->text(), name);
+        EXPECT_FALSE(form->TextFile->isModified());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"p.zvt"}) << "one plan, one file";
 }
 
 } // namespace
