@@ -20,6 +20,7 @@ struct СтолбцыТочек {
 // its last empty row). emptyRow: an empty row before every contour but the
 // first. useTexts: X and Y as XТекст and YТекст hold them, else the numbers
 // written with ".". A contour that does not end on its first point gets that
-// point once more, unless it is КонтурЗакреплен. Rows are never removed.
+// point once more, unless it is КонтурЗакреплен. Rows are never removed. The
+// contour column is widened, never narrowed, to show its longest label whole.
 void ТочкиВТаблицу(FlexGrid& grid, const СписокТочек& points, const НачалаКонтуров& starts,
                    const СтолбцыТочек& columns, bool fromCurrentRow, bool emptyRow, bool useTexts);

@@ -6,6 +6,7 @@
 #include "mainwindow/ControlFamily.h"
 #include "mainwindow/MainWindowImport.h"
 #include "platform/EventOnce.h"
+#include "platform/FileStamp.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -447,6 +448,8 @@ private:
     void построитьОтложенныйРаздел(int section, const QList<int>& copies, const QList<int>& added,
                                    const std::vector<int>& tabStart);
     void открытьСписки(const std::function<QList<int>(int section)>& copiesOf);
+    // The document's file as it was opened or last saved.
+    FileStamp файлДокумента_;
 };
 
 // A main window made and loaded as the start of the program makes it.

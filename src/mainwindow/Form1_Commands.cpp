@@ -303,6 +303,46 @@ bool isInCellEditor(const QWidget* w) {
            n == QLatin1String("CmU2");
 }
 
+// A command from the toolbar or the keys leaves the keyboard focus with the
+// control that had it, or with the table of a cell editor the command took
+// away. A focused control that is hidden hands the focus on along the tab
+// order to whatever follows it, the file-name box among others; the next key
+// typed would go there and, after Enter, rename the plan. The file-name box
+// takes the focus from a click or Tab only, never from a command.
+class ФокусКоманды {
+  public:
+    explicit ФокусКоманды(Form1& f) : f_(f), had_(f.focusWidget()) {
+        if (inCellEditor(had_)) table_ = f.таблицаПоля(f.АктивнаяТаблица);
+    }
+    ~ФокусКоманды() {
+        QWidget* now = f_.focusWidget();
+        if (now == had_) return;
+        const bool fileBox = f_.TextFile && now == f_.TextFile;
+        // A command that moved the cursor to another cell put its editor or the table in focus.
+        const bool editorGone = table_ && had_ && !had_->isVisible() &&
+                                !(now && (now == table_ || table_->isAncestorOf(now) || inCellEditor(now)));
+        if (!fileBox && !editorGone) return;
+        for (QWidget* w : {had_.data(), static_cast<QWidget*>(table_.data())})
+            if (w && w->isVisible() && w->isEnabled()) {
+                w->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        if (fileBox) f_.TextFile->clearFocus();
+    }
+    ФокусКоманды(const ФокусКоманды&) = delete;
+    ФокусКоманды& operator=(const ФокусКоманды&) = delete;
+
+  private:
+    bool inCellEditor(QWidget* w) const {
+        for (QWidget* v = w; v && v != &f_; v = v->parentWidget())
+            if (isInCellEditor(v)) return true;
+        return false;
+    }
+    Form1& f_;
+    QPointer<QWidget> had_;
+    QPointer<FlexGrid> table_;
+};
+
 // Delete and Insert act on table rows when a grid or one of its in-cell editors has the focus.
 bool isGridOrCellEditor(const QWidget* w) {
     return w && (w->objectName().startsWith(QLatin1String("FG")) || isInCellEditor(w));
@@ -518,6 +558,7 @@ void Form1::КомандаНедоступна(const QString& what) {
 }
 
 void Form1::Toolbar1_ButtonClick(const QString& key) {
+    const ФокусКоманды focus(*this);
     command([&] {
         if (key == QLatin1String("New")) {
             ИдетЗагрузка = true;
@@ -608,6 +649,7 @@ void Form1::Toolbar1_ButtonClick(const QString& key) {
 }
 
 void Form1::Toolbar1_ButtonMenuClick(const QString& buttonKey, const QString& itemKey, int position) {
+    const ФокусКоманды focus(*this);
     command([&] {
         if (itemKey == QLatin1String("OpenEdit"))
             ОткрытьРедакторXML();
@@ -660,6 +702,7 @@ void Form1::Toolbar1_ButtonMenuClick(const QString& buttonKey, const QString& it
 }
 
 bool Form1::Form_KeyDown(int keyCode, int shift) {
+    const ФокусКоманды focus(*this);
     bool swallowed = false;
     command([&] {
         enum { Shift = 1, Ctrl = 2 };
@@ -965,6 +1008,7 @@ void Form1::СоздатьФайл() {
         }
 
         ОчиститьФорму();
+        файлДокумента_ = {};
         СоздатьЭлементыРаздела(false, 0);
 
         СкрытьЭлементы = true;

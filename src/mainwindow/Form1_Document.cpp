@@ -626,6 +626,8 @@ bool Form1::Открыть(QString& sFile, bool& convert) {
                       КраткоеИмя.toLower() + u'.');
 
     // The whole file is read and checked before anything of the open document changes.
+    // Stamped first: a file changed while it is read counts as changed at the next save.
+    FileStamp opened = FileStamp::of(локальныйПуть(sFile));
     const DocumentReadResult read = readDocumentFile(локальныйПуть(sFile));
     if (!read.ok())
         return refuse(QStringLiteral("Возникла ошибка при открытии файла: ") +
@@ -666,6 +668,7 @@ bool Form1::Открыть(QString& sFile, bool& convert) {
     if (TS1->Count() > 0) TS1->setSelectedItem(1);
     if (!settingTicked(*this, QStringLiteral("МПШиринаГраф"))) ПодогнатьШиринуГраф(-1, true, false);
     запомнитьПараметрыXML();
+    файлДокумента_ = std::move(opened);
     ДокументИзменен = convert;
     ЗаголовокОкна();
     ПоследнийФайл();
@@ -787,10 +790,16 @@ bool Form1::writeDocumentFile(const QString& path, QString* error) {
 
 namespace {
 
-bool saveTo(Form1& f, const QString& path) {
+// The stamp is of the document's file as it was opened or last saved: a file
+// another program changed since is replaced only when the user says so.
+bool saveTo(Form1& f, FileStamp& stamp, const QString& path) {
     f.УбратьКомбо();
     const FileSystemService& fs = ФайловаяСистема();
     const QString local = локальныйПуть(path);
+    if (!mayReplaceFile(stamp, local)) {
+        f.Статус(QStringLiteral("Файл не сохранен."));
+        return false;
+    }
     f.Статус(QStringLiteral("Сохранение файла: ") + local);
     const QString folder = fs.GetParentFolderName(local);
     if (folder.compare(ПапкаПлановПолная(), Qt::CaseInsensitive) == 0 && !fs.FolderExists(folder))
@@ -814,6 +823,7 @@ bool saveTo(Form1& f, const QString& path) {
         f.TextFile->setText(settingTicked(f, QStringLiteral("МПВсеФайлыОдинПуть")) ? fs.GetBaseName(local)
                                                                                    : documentName(local));
     }
+    stamp = FileStamp::of(local);
     ДокументИзменен = false;
     f.ЗаголовокОкна();
     if (!folder.isEmpty()) sOpenPath = folder;
@@ -833,7 +843,7 @@ bool Form1::saveDocument() {
     ВернутьИмяФайла();
     const QString path = documentFilePath();
     if (path.isEmpty()) return saveDocumentAs();
-    return saveTo(*this, path);
+    return saveTo(*this, файлДокумента_, path);
 }
 
 bool Form1::saveDocumentAs() {
@@ -854,7 +864,7 @@ bool Form1::saveDocumentAs() {
         return false;
     }
     if (!hasDocumentExtension(chosen)) chosen += u'.' + РасширениеДокумента();
-    return saveTo(*this, chosen);
+    return saveTo(*this, файлДокумента_, chosen);
 }
 
 bool Form1::СохранитьСпросить(int* answer) {

@@ -212,6 +212,7 @@ void открытьВРедакторе(frmEditor* editor, const QString& path) 
     editor->sEncode = read.encoding != textfile::Encoding::Windows1251;
     editor->Form_Load();
     if (editor->Text1) editor->Text1->setPlainText(editor->txt);
+    editor->takeFileAsShown();
     editor->Заголовок();
     dlg::show(*editor);
     editor->raise();

@@ -5,11 +5,14 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 #include <array>
 
@@ -65,6 +68,27 @@ bool looksNumeric(const QString& text) {
 
 int twips(int pixels) {
     return qRound(ПикселиВТвипыЧисло(pixels));
+}
+
+// A cell's text keeps this much room from either edge of the cell.
+constexpr int CellTextMargin = 2;
+
+// The text a cell shows on its one line: symbol marks as their characters,
+// line breaks and tabs as spaces.
+QString cellLine(const QString& text) {
+    QString line = ТекстССимволами(text);
+    for (QChar& c : line)
+        if (c == u'\n' || c == u'\r' || c == u'\t') c = u' ';
+    return line;
+}
+
+QRect cellTextRect(const QRect& cell) {
+    return cell.adjusted(CellTextMargin, 0, -CellTextMargin, 0);
+}
+
+// A line wider than the room it has is shown cut, with "…" where it is cut.
+bool lineIsCut(const QFontMetrics& fm, const QString& line, int width) {
+    return fm.horizontalAdvance(line) > width;
 }
 
 } // namespace
@@ -131,7 +155,7 @@ class FlexGridDelegate : public QStyledItemDelegate {
         const QPixmap picture = index.data(PictureRole).value<QPixmap>();
         if (!picture.isNull()) drawPicture(p, r, picture, index.data(PictureAlignRole));
 
-        const QString text = ТекстССимволами(index.data(Qt::DisplayRole).toString());
+        const QString text = cellLine(index.data(Qt::DisplayRole).toString());
         if (!text.isEmpty()) {
             const QVariant fore = index.data(Qt::ForegroundRole);
             QColor pen = pal.color(group, QPalette::Text);
@@ -142,7 +166,11 @@ class FlexGridDelegate : public QStyledItemDelegate {
             p->setPen(pen);
             const Qt::Alignment align =
                 (looksNumeric(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-            p->drawText(r.adjusted(2, 0, -2, 0), int(align) | Qt::TextSingleLine, text);
+            // A text that does not fit is cut with "…", never just clipped:
+            // "70:14:0109003:12" clipped would read as another number.
+            const QRect room = cellTextRect(r);
+            p->drawText(room, int(align) | Qt::TextSingleLine,
+                        p->fontMetrics().elidedText(text, Qt::ElideRight, room.width()));
         }
         if (row == grid_->Row() && col == grid_->Col()) {
             p->setPen(QPen(pal.color(group, QPalette::Highlight), 1));
@@ -150,6 +178,19 @@ class FlexGridDelegate : public QStyledItemDelegate {
             p->drawRect(r.adjusted(0, 0, -1, -1));
         }
         p->restore();
+    }
+
+    // A cell whose text is cut shows the whole text as its tooltip.
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (e && e->type() == QEvent::ToolTip && index.isValid()) {
+            const QString text = cellLine(index.data(Qt::DisplayRole).toString());
+            if (lineIsCut(option.fontMetrics, text, cellTextRect(option.rect).width())) {
+                QToolTip::showText(e->globalPos(), text, view->viewport(), view->visualRect(index));
+                return true;
+            }
+        }
+        return QStyledItemDelegate::helpEvent(e, view, option, index);
     }
 
   private:
@@ -353,6 +394,28 @@ void FlexGrid::setColWidth(int col, int twipsWidth) {
     if (col < 0 || col >= Cols()) return;
     horizontalHeader()->setSectionHidden(col - 1, px == 0);
     if (px > 0) horizontalHeader()->resizeSection(col - 1, px);
+}
+
+void FlexGrid::fitColumnToTexts(int col) {
+    if (col < 1 || col >= Cols() || ColWidth(col) == 0) return;
+    // Labels repeat down a column: each one is measured once.
+    QSet<QString> texts;
+    for (int row = 1; row < Rows(); ++row)
+        texts.insert(TextMatrixRef(row, col));
+    const QFontMetrics fm = viewport()->fontMetrics();
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, fm.horizontalAdvance(cellLine(text)));
+    // The cell's room lies within the margins and the grid line.
+    const int needed = widest + 2 * CellTextMargin + (showGrid() ? 1 : 0);
+    if (horizontalHeader()->sectionSize(col - 1) < needed) horizontalHeader()->resizeSection(col - 1, needed);
+}
+
+bool FlexGrid::isCellTextCut(int row, int col) const {
+    if (row < 1 || col < 1 || row >= Rows() || col >= Cols()) return false;
+    const QModelIndex index = model()->index(row - 1, col - 1);
+    return lineIsCut(viewport()->fontMetrics(), cellLine(TextMatrixRef(row, col)),
+                     cellTextRect(visualRect(index)).width());
 }
 
 int FlexGrid::RowHeight(int row) const {

@@ -66,6 +66,12 @@ class FlexGrid : public QTableView {
     // gives it the default width. Row 0 and column 0 are the fixed ones.
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
+    // Widens a column so that the text of each data cell shows whole; a column
+    // wide enough already, or hidden, stays as it is.
+    void fitColumnToTexts(int col);
+    // True when a data cell's text does not fit its cell, which then shows it
+    // cut with "…" and gives the whole text as its tooltip.
+    bool isCellTextCut(int row, int col) const;
     int RowHeight(int row) const;
     void setRowHeight(int row, int twips);
 

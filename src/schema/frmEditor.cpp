@@ -114,6 +114,10 @@ int frmEditor::fontSize() const {
     return Text1->font().pointSize();
 }
 
+void frmEditor::takeFileAsShown() {
+    shownFile_ = sfl.isEmpty() ? FileStamp() : FileStamp::of(shownPath());
+}
+
 bool frmEditor::marked() const {
     return windowTitle().contains(u'*');
 }
@@ -138,6 +142,7 @@ void frmEditor::Form_Load() {
     Text1->setWrapMode(sLog ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
     ПоказатьНомерСтроки();
     sOpPath = sd;
+    takeFileAsShown();
     QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (s) resize(s->geometry().width() * 3 / 4, s->geometry().height() * 3 / 4);
 }
@@ -258,6 +263,7 @@ bool frmEditor::readFile(const QString& path) {
         ShowButtons(kind.xml);
         sd = fi.absolutePath();
         sfl = fi.fileName();
+        takeFileAsShown();
     } catch (const std::bad_alloc&) {
         filling_ = false;
         return refuse(QStringLiteral("не хватает памяти, чтобы показать файл (") +
@@ -284,6 +290,10 @@ bool frmEditor::СохранитьФайл(const QString& path) {
         dlg::message(error, dlg::Buttons::Ok, dlg::Icon::Exclamation);
         return false;
     }
+    if (!mayReplaceFile(shownFile_, path)) {
+        status(QStringLiteral("Файл не сохранен."));
+        return false;
+    }
     if (!cp1251::writeFileAtomically(path, *bytes, &error)) {
         dlg::message(QStringLiteral("Не удалось сохранить файл ") + path + QStringLiteral(": ") + error,
                      dlg::Buttons::Ok, dlg::Icon::Exclamation);
@@ -291,6 +301,7 @@ bool frmEditor::СохранитьФайл(const QString& path) {
     }
     Text1->takeAsLoaded();
     kindCache_ = {};
+    shownFile_ = FileStamp::of(path);
     return true;
 }
 
@@ -324,6 +335,7 @@ void frmEditor::Создать() {
     sfl.clear();
     sEncode = false;
     kindCache_ = {};
+    shownFile_ = {};
     Text1->setDocument({});
     filling_ = false;
     Заголовок();

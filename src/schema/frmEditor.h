@@ -5,6 +5,7 @@
 // offers search, the caret's line, font size, undo and saving. The callers set
 // the public variables before the window loads, or call ОткрытьФайл.
 #include "platform/Dialogs.h"
+#include "platform/FileStamp.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -50,6 +51,9 @@ class frmEditor : public QDialog {
     // Puts txt into the text box, sets the caption and the size; runs once,
     // before the window is first shown at the latest.
     void Form_Load();
+    // The file sd and sfl name is what the text box shows: a save replaces it
+    // without a question unless another program changes it from now on.
+    void takeFileAsShown();
     void Найти(bool ask);
     void ПоказатьНомерСтроки();
     void РазмерШрифта(bool larger);
@@ -84,6 +88,8 @@ class frmEditor : public QDialog {
     bool filling_ = false;
     bool closingAsked_ = false;
     QString ТекстПоиска;
+    // The shown file as it was read or last saved.
+    FileStamp shownFile_;
     // The kind of the file last read, so the caption needs no second parse.
     struct KindCache {
         QString path;

@@ -3,6 +3,7 @@
 #include "core/DocumentState.h"
 #include "platform/ImageCombo.h"
 
+#include <QHeaderView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -170,6 +171,30 @@ TEST(GridWriter, ARadiusInTheSignColumnStays) {
     ЗагрузкаТаблицы = false;
     ТочкиВТаблицу(g, {p}, {0}, c, true, false, false);
     EXPECT_EQ(g.TextMatrix(1, 4), "3,5");
+}
+
+// After an import the contour column is wide enough for its longest label, in
+// either writing mode; a column wide enough already keeps its width.
+TEST(GridWriter, TheContourColumnShowsItsLongestLabelWhole) {
+    const QString longest = QStringLiteral("70:14:0109003:12");
+    for (const bool fromCurrentRow : {false, true}) {
+        SCOPED_TRACE(fromCurrentRow ? "from the current row" : "appended");
+        FlexGrid g;
+        fillGrid(g, kHeader, {{}});
+        g.setColWidth(1, 600);
+        const СписокТочек pts{pt(1, 1, "1", "70:14:0109003:1"), pt(2, 1, "2", "70:14:0109003:1"),
+                              pt(5, 5, "1", longest), pt(6, 5, "2", longest)};
+        ТочкиВТаблицу(g, pts, {0, 2}, drawingColumns(true), fromCurrentRow, true, false);
+        const int needed = g.viewport()->fontMetrics().horizontalAdvance(longest) + 4;
+        EXPECT_GE(g.horizontalHeader()->sectionSize(0), needed);
+        for (int r = 1; r < g.Rows(); ++r)
+            EXPECT_FALSE(g.isCellTextCut(r, 1)) << r;
+
+        const int wide = g.ColWidth(1) * 2;
+        g.setColWidth(1, wide);
+        ТочкиВТаблицу(g, {pt(9, 9, "1", "7")}, {0}, drawingColumns(true), false, false, false);
+        EXPECT_EQ(g.ColWidth(1), wide);
+    }
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -493,6 +495,79 @@ TEST_F(GridFixture, SymbolMarksAreShownAsTheirCharactersButStoredAsMarks) {
     EXPECT_NE(painted(stored), painted(QStringLiteral("Mt=")));
     grid.setTextMatrix(1, 1, stored);
     EXPECT_EQ(grid.TextMatrix(1, 1), stored);
+}
+
+// A text wider than its cell is painted cut with "…", exactly as the cut text
+// would be painted, and the whole text is the cell's tooltip; a text that fits
+// is painted as it is and has none. A label cut without a sign would read as
+// another parcel's number ("70:14:0109003:1").
+TEST_F(GridFixture, ACutTextShowsThatItIsCutAndItsWholeTextAsATooltip) {
+    const QString label = QStringLiteral("70:14:0109003:12");
+    const QFontMetrics fm = grid.viewport()->fontMetrics();
+    grid.setRow(3); // the current cell's frame stays out of the cells compared
+    grid.horizontalHeader()->resizeSection(0, fm.horizontalAdvance(label) - 6);
+    grid.horizontalHeader()->resizeSection(1, fm.horizontalAdvance(label) + 20);
+    const QRect narrow = grid.visualRect(grid.model()->index(0, 0));
+    const QRect shot = narrow.translated(grid.viewport()->pos());
+    auto painted = [&](const QString& text) {
+        grid.setTextMatrix(1, 1, text);
+        return grid.grab().toImage().copy(shot);
+    };
+    const QString cut = fm.elidedText(label, Qt::ElideRight, narrow.width() - 4);
+    ASSERT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+    EXPECT_EQ(painted(label), painted(cut));
+
+    auto tooltipAt = [&](int row, int col) {
+        const QPoint at = centreOf(row, col);
+        QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid.viewport(), &help);
+        const QString text = QToolTip::text();
+        QToolTip::hideText();
+        return text;
+    };
+    struct Case {
+        int col;
+        QString text;
+        bool cut;
+    };
+    const Case cases[] = {
+        {2, label, false},                                                // the wide column shows it whole
+        {1, QStringLiteral("7"), false},                                  // a short text in the narrow one
+        {1, label, true},                                                 // a label
+        {1, QStringLiteral("123456789012345678.25"), true},               // a number, right-aligned
+        {1, QStringLiteral("a <alpha> and <beta> and <pi> shown"), true}, // marks count as their characters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        grid.setTextMatrix(2, c.col, c.text);
+        EXPECT_EQ(grid.isCellTextCut(2, c.col), c.cut);
+        EXPECT_EQ(tooltipAt(2, c.col), c.cut ? ТекстССимволами(c.text) : QString());
+    }
+}
+
+// Widening a column to its texts shows the longest whole, measuring each
+// label once, and leaves a column that is wide enough or hidden as it is.
+TEST_F(GridFixture, AColumnFittedToItsTextsShowsEachWhole) {
+    grid.setRows(1000);
+    for (int r = 1; r < grid.Rows(); ++r)
+        grid.setTextMatrix(r, 1, r % 3 ? QStringLiteral("70:14:0109003:12") : QString::number(r));
+    grid.setTextMatrix(999, 1, QStringLiteral("70:14:0109003:1234(12)"));
+    grid.setColWidth(1, 300);
+    grid.fitColumnToTexts(1);
+    for (int r : {1, 3, 999})
+        EXPECT_FALSE(grid.isCellTextCut(r, 1)) << r;
+    const int fitted = grid.ColWidth(1);
+    grid.setTextMatrix(999, 1, QString());
+    grid.fitColumnToTexts(1);
+    EXPECT_EQ(grid.ColWidth(1), fitted) << "a fitted column is never narrowed";
+    // The engineer may still narrow it.
+    grid.setColWidth(1, 300);
+    EXPECT_TRUE(grid.isCellTextCut(1, 1));
+
+    grid.setTextMatrix(1, 2, QStringLiteral("70:14:0109003:12"));
+    grid.setColWidth(2, 0);
+    grid.fitColumnToTexts(2);
+    EXPECT_EQ(grid.ColWidth(2), 0) << "a hidden column stays hidden";
 }
 
 } // namespace

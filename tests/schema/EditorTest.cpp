@@ -500,6 +500,58 @@ TEST_F(Editor, SaveQuestionBeforeTheTextGoes) {
     EXPECT_EQ(asked("message").size(), 5u) << "one question per command";
 }
 
+// A file another program changed after the editor read or saved it is not
+// saved over without a question: "Нет" writes nothing and keeps the mark, "Да"
+// writes. The same for a text the caller laid in from its file.
+TEST_F(Editor, AFileChangedByAnotherProgramIsReplacedOnlyOnYes) {
+    const QString question = " изменен другой программой после открытия. Заменить его?";
+    for (const bool laidIn : {false, true}) {
+        SCOPED_TRACE(laidIn ? "laid in by the caller" : "opened");
+        const QString path = file("tp.xml", "<TP Version=\"06\"/>\r\n");
+        e = std::make_unique<frmEditor>();
+        if (laidIn) {
+            e->txt = "<TP Version=\"06\"/>\r\n";
+            e->sd = dir;
+            e->sfl = "tp.xml";
+            e->sEncode = true;
+            e->Form_Load();
+        } else {
+            ASSERT_TRUE(e->ОткрытьФайл(path));
+        }
+        dlg::script::clear();
+        type("<!-- my edit -->");
+        ASSERT_TRUE(e->marked());
+        const QByteArray newer = "<TP Version=\"06\"><!-- коллега --></TP>\r\n";
+        testsupport::writeBytes(path, newer);
+
+        dlg::script::answer(dlg::Answer::No);
+        key(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(asked("message").size(), 1u);
+        EXPECT_EQ(asked("message")[0].text, "Файл " + path + question);
+        EXPECT_EQ(testsupport::readBytes(path), newer);
+        EXPECT_TRUE(e->marked());
+        EXPECT_EQ(status(), "Файл не сохранен.");
+
+        dlg::script::answer(dlg::Answer::Yes);
+        key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(asked("message").size(), 2u);
+        EXPECT_TRUE(testsupport::readBytes(path).startsWith("<!-- my edit -->"));
+        EXPECT_FALSE(e->marked());
+
+        // Saved: the file is the editor's own again, until someone else writes it.
+        type("a");
+        key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(asked("message").size(), 2u);
+        type("b");
+        testsupport::writeBytes(path, newer);
+        dlg::script::answer(dlg::Answer::No);
+        key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(asked("message").size(), 3u);
+        EXPECT_EQ(testsupport::readBytes(path), newer);
+        EXPECT_EQ(dlg::script::pending(), 0u);
+    }
+}
+
 TEST_F(Editor, SearchAndItsKeys) {
     e->sLog = true;
     e->txt = "Первая строка\r\nвторая СТРОКА\r\nконец";

@@ -1,0 +1,181 @@
+// Saving the plan: a file another program changed since it was opened or saved
+// is replaced only when the engineer says so, and the keyboard focus stays
+// where the engineer had it whichever way the save was asked for.
+#include "DocumentTestSupport.h"
+
+#include "platform/Cp1251.h"
+#include "platform/ImageCombo.h"
+#include "platform/ToolBarEx.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class SaveAndFocus : public DocumentWindow {
+  protected:
+    // A key pressed and released on the focused control. Each press carries a
+    // time of its own, as a keyboard's do: the window's key preview tells one
+    // press from the next by it.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        static ulong time = 1000;
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(type, key, modifiers);
+            e.setTimestamp(time += 100);
+            QApplication::sendEvent(focus, &e);
+        }
+    }
+    QString question(const QString& path) const {
+        return "Файл " + path + " изменен другой программой после открытия. Заменить его?";
+    }
+};
+
+TEST_F(SaveAndFocus, APlanChangedOnDiskIsReplacedOnlyWhenTheEngineerSaysSo) {
+    load();
+    const QString path = fixture("plan06.zvt", "p.zvt");
+    ASSERT_TRUE(form->Открыть(path, false));
+    dlg::script::clear();
+
+    // Nothing changed on disk: saved without a question.
+    form->УстановитьЗначениеПоля(id("ТЛКадНомер"), "моя правка");
+    ДокументИзменен = true;
+    EXPECT_TRUE(form->Form_KeyDown(83, 2)); // Ctrl+S
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_FALSE(ДокументИзменен);
+    const QByteArray mine = bytes(path);
+
+    // A colleague copies a newer version over it, of the same size even.
+    QByteArray newer = mine;
+    newer.replace(cp1251::encode("моя правка"), cp1251::encode("его правка"));
+    ASSERT_NE(newer, mine);
+    ASSERT_EQ(newer.size(), mine.size());
+    struct Step {
+        dlg::Answer answer;
+        bool saved;
+    };
+    for (const Step& step : {Step{dlg::Answer::No, false}, Step{dlg::Answer::Yes, true}}) {
+        SCOPED_TRACE(step.saved ? "Да" : "Нет");
+        testsupport::writeBytes(path, newer);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addSecs(5),
+                                  QFileDevice::FileModificationTime));
+        f.close();
+        form->УстановитьЗначениеПоля(id("ТЛКадНомер"), "моя правка");
+        ДокументИзменен = true;
+        form->ЗаголовокОкна();
+        dlg::script::clear();
+        dlg::script::answer(step.answer);
+        EXPECT_TRUE(form->Form_KeyDown(83, 2));
+        EXPECT_EQ(messages(), QStringList{question(path)});
+        EXPECT_EQ(dlg::script::asked()[0].defaultButton, 2);
+        EXPECT_EQ(bytes(path), step.saved ? mine : newer);
+        EXPECT_EQ(ДокументИзменен, !step.saved) << "the plan stays marked changed";
+        EXPECT_EQ(form->windowTitle().contains('*'), !step.saved);
+        EXPECT_EQ(status(), step.saved ? "Файл успешно сохранен." : "Файл не сохранен.");
+    }
+
+    // Its own save is what the next save compares with.
+    dlg::script::clear();
+    ДокументИзменен = true;
+    EXPECT_TRUE(form->saveDocument());
+    EXPECT_TRUE(messages().isEmpty());
+
+    // Closing: "Да" to saving, then "Нет" to replacing the colleague's file,
+    // keeps the window open with the plan unsaved.
+    testsupport::writeBytes(path, newer + "\r\n");
+    ДокументИзменен = true;
+    dlg::script::clear();
+    dlg::script::answer(dlg::Answer::Yes);
+    dlg::script::answer(dlg::Answer::No);
+    EXPECT_FALSE(form->Form_QueryUnload());
+    EXPECT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages().value(1), question(path));
+    EXPECT_EQ(bytes(path), newer + "\r\n");
+    EXPECT_TRUE(ДокументИзменен);
+
+    // A new plan has no file of its own to compare with.
+    dlg::script::clear();
+    dlg::script::answer(dlg::Answer::No); // "save the changes?" before the new plan
+    form->СоздатьФайл();
+    form->TextFile->setText(dir + "/p");
+    testsupport::writeBytes(path, newer);
+    ДокументИзменен = true;
+    dlg::script::clear();
+    EXPECT_TRUE(form->saveDocument());
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+// With the cursor on a list cell of "Чертеж", saving by the keys or the
+// toolbar leaves the focus with the table: what is typed next never reaches
+// the file-name box, and Enter renames nothing.
+TEST_F(SaveAndFocus, SavingLeavesTheFocusWithTheTable) {
+    load(1600, 1000);
+    form->show();
+    form->Form_Activate();
+    form->resize(1600, 1000); // wide enough for the toolbar to show the file-name box
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(form->TextFile->isVisible());
+    form->TextFile->setText(dir + "/p");
+    const QString name = form->TextFile->text();
+
+    const int tab = tabOf("Чертеж");
+    ASSERT_GT(tab, 0);
+    QTest::mouseClick(form->TS1, Qt::LeftButton, {}, form->TS1->tabRect(tab - 1).center());
+    ASSERT_EQ(form->TS1->SelectedItem(), tab);
+    FlexGrid* points = grid("ЧУТочки");
+    ASSERT_TRUE(points && points->isVisible());
+    const int kind = НомерГрафы("ЧУТочки", "ЧУТипТочки");
+    points->scrollTo(points->model()->index(0, kind - 1));
+
+    ToolBarButton* save = form->Toolbar1->Buttons(QStringLiteral("Save"));
+    ASSERT_TRUE(save);
+    auto* saveButton = qobject_cast<QToolButton*>(form->Toolbar1->widgetForAction(save->action()));
+    ASSERT_TRUE(saveButton);
+    struct Way {
+        const char* name;
+        std::function<void()> save;
+    };
+    const Way ways[] = {
+        {"Ctrl+S", [] { press(Qt::Key_S, Qt::ControlModifier); }},
+        {"Shift+F12", [] { press(Qt::Key_F12, Qt::ShiftModifier); }},
+        {"the toolbar button",
+         [&] { QTest::mouseClick(saveButton, Qt::LeftButton, {}, QPoint(6, saveButton->height() / 2)); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        QTest::mouseClick(points->viewport(), Qt::LeftButton, {},
+                          points->visualRect(points->model()->index(0, kind - 1)).center());
+        ASSERT_EQ(points->Row(), 1);
+        ASSERT_EQ(points->Col(), kind);
+        QWidget* had = QApplication::focusWidget();
+        ASSERT_TRUE(had);
+        ASSERT_TRUE(had == form->ICm1[1] || form->ICm1[1]->isAncestorOf(had)) << "the list of point signs";
+        dlg::script::clear();
+        ДокументИзменен = true;
+        way.save();
+        EXPECT_FALSE(ДокументИзменен) << "saved";
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        EXPECT_NE(focus, form->TextFile);
+        EXPECT_TRUE(focus == had || focus == points || points->isAncestorOf(focus))
+            << focus->metaObject()->className() << " " << focus->objectName().toStdString();
+        QTest::keyClicks(focus, "x");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(form->TextFile->text(), name);
+        EXPECT_FALSE(form->TextFile->isModified());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"p.zvt"}) << "one plan, one file";
+}
+
+} // namespace
