@@ -290,9 +290,25 @@ bool cellReference(const char* ref, int& row, int& column) {
 }
 
 // ---- ODF: the rows of a table:table ----
+// A number of a spreadsheet cell is its value, not the text it shows: a
+// coordinate formatted with fewer decimals shows "6170000" for 6170000.37.
+// Other cells (text, dates, truth values) give what they show.
+bool numericOdfCell(pugi::xml_node cell) {
+    const char* type = attribute(cell, "office:value-type").value();
+    return named(type, "float") || named(type, "percentage") || named(type, "currency");
+}
+
+// A cell's text as the table keeps it: the value of a number of a workbook, else its text.
+QStringView keepOdfCell(ТаблицаОфиса& t, pugi::xml_node cell, bool workbook, qsizetype& decoded) {
+    if (workbook && numericOdfCell(cell))
+        if (const pugi::xml_attribute value = attribute(cell, "office:value"); value)
+            return keepUtf8(t, value.value(), decoded);
+    return keepText(t, cell, decoded);
+}
+
 // A repeated row is one list of cells that every row it stands for shares;
 // its cells count against the budget as often as the row stands.
-void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table) {
+void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table, bool workbook) {
     int row = 0;
     // Rows may stand in header-row and row-group elements; walk them without recursion.
     pugi::xml_node n = table.first_child();
@@ -311,7 +327,7 @@ void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table)
                 const long long across = std::clamp<long long>(
                     attribute(c, "table:number-columns-repeated").as_llong(1), 1, kMaxColumns);
                 qsizetype decoded = 0;
-                if (const QStringView kept = keepText(t, c, decoded); !kept.isEmpty()) {
+                if (const QStringView kept = keepOdfCell(t, c, workbook, decoded); !kept.isEmpty()) {
                     for (long long k = 0; k < across && column + k < kMaxColumns; ++k)
                         putKept(one, cellsOfRow, 0, column + int(k), kept);
                 }
@@ -367,7 +383,7 @@ void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table)
     }
     t.естьТаблица = bool(table);
     Budget budget;
-    if (table) odfTable(t, budget, table);
+    if (table) odfTable(t, budget, table, workbook);
     return t;
 }
 

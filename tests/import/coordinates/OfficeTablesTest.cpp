@@ -179,6 +179,49 @@ TEST(OfficeTables, CellTextsOfEveryKindOfLetter) {
     }
 }
 
+// A number of a workbook is read as its value, whatever the cell's format
+// shows: a coordinate shown with no decimals keeps them, as in .xlsx and .xls.
+TEST(OfficeTables, NumbersOfAnOdsGiveTheirValueNotWhatTheyShow) {
+    const QString dir = testsupport::freshDir("office-values");
+    struct Case {
+        const char* cell;
+        const char* expected;
+    } cases[] = {
+        {R"(office:value-type="float" office:value="6170000.37"><text:p>6170000</text:p>)", "6170000.37"},
+        {R"(office:value-type="float" office:value="2250000.81"><text:p>2 250 001</text:p>)", "2250000.81"},
+        {R"(office:value-type="percentage" office:value="0.125"><text:p>13%</text:p>)", "0.125"},
+        {R"(office:value-type="currency" office:currency="RUB" office:value="-12.5"><text:p>-13 ₽</text:p>)",
+         "-12.5"},
+        {R"(office:value-type="string"><text:p>6170000.37</text:p>)", "6170000.37"},
+        {R"(office:value-type="string" office:value="1"><text:p>т1</text:p>)", "т1"},
+        {R"(office:value-type="date" office:date-value="2024-05-01"><text:p>01.05.2024</text:p>)",
+         "01.05.2024"},
+        {R"(office:value-type="float"><text:p>7,5</text:p>)", "7,5"}, // no value written: what it shows
+    };
+    QByteArray row = "<table:table-row>";
+    for (const Case& c : cases)
+        row += QByteArray("<table:table-cell ") + c.cell + "</table:table-cell>";
+    row += "</table:table-row>";
+    writePackage(dir + "/v.ods",
+                 {{"content.xml", odfOpen + R"(<office:spreadsheet><table:table table:name="a">)" + row +
+                                      "</table:table></office:spreadsheet></office:body></"
+                                      "office:document-content>"}});
+    const ТаблицаОфиса t = ОткрытьТаблицуОфиса(dir + "/v.ods");
+    ASSERT_TRUE(t.открыта()) << t.описание.toStdString();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(t.ячейка(1, int(i) + 1).toString(), QString::fromUtf8(cases[i].expected)) << cases[i].cell;
+
+    // Through the sheet reader: the point keeps its centimetres.
+    ПараметрыExcel p;
+    p.Буквы = {"A", "B", ""};
+    p.Строки = {1, 1};
+    p.ДоПустойСтроки = false;
+    const ТочкиИзФайла read = ЧитатьЛистExcel(t, p);
+    ASSERT_EQ(read.точки.size(), 1u);
+    EXPECT_EQ(read.точки[0].X, 6170000.37);
+    EXPECT_EQ(read.точки[0].Y, 2250000.81);
+}
+
 TEST(OfficeTables, RepeatedCellsAreCountedNotCopied) {
     // A few bytes asking many rows: the repeated row is kept once and shared.
     const QString dir = testsupport::freshDir("office-repeats");
