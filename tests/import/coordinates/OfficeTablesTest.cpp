@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -291,6 +294,84 @@ TEST(OfficeTables, RepetitionsPastWhatASheetHoldsAreRefused) {
             << t.описание.toStdString();
         EXPECT_TRUE(t.строки.empty());
     }
+}
+
+// A part of a few megabytes of empty elements would make a tree of hundreds
+// of megabytes: the elements are counted before the tree is built, and the
+// file is refused naming the part, whichever part of its kind it is.
+TEST(OfficeTables, APartOfManyEmptyElementsIsRefusedBeforeItsTreeIsBuilt) {
+    const QString dir = testsupport::freshDir("office-trees");
+    const QByteArray many = QByteArray("<a/>").repeated(9'000'000); // 36 MB, a tree of 612 MB
+    const QByteArray workbook = "<workbook><sheets><sheet r:id=\"rId1\"/></sheets>" + many + "</workbook>";
+    const QByteArray sheet = "<worksheet><sheetData/></worksheet>";
+    struct Case {
+        const char* file;
+        std::vector<std::pair<const char*, QByteArray>> parts;
+        const char* part;
+    } cases[] = {
+        {"workbook.xlsx",
+         {{"xl/workbook.xml", workbook}, {"xl/worksheets/sheet1.xml", sheet}},
+         "xl/workbook.xml"},
+        {"relations.xlsx",
+         {{"xl/workbook.xml", "<workbook/>"},
+          {"xl/_rels/workbook.xml.rels", "<Relationships>" + many + "</Relationships>"},
+          {"xl/worksheets/sheet1.xml", sheet}},
+         "xl/_rels/workbook.xml.rels"},
+        {"sheet.xlsx",
+         {{"xl/workbook.xml", "<workbook/>"},
+          {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + many + "</sheetData></worksheet>"}},
+         "xl/worksheets/sheet1.xml"},
+        {"content.ods",
+         {{"content.xml", odfOpen + many + "</office:body></office:document-content>"}},
+         "content.xml"},
+        {"document.docx",
+         {{"word/document.xml", "<w:document>" + many + "</w:document>"}},
+         "word/document.xml"},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir + "/" + c.file;
+        writePackage(path, c.parts);
+        EXPECT_LT(QFileInfo(path).size(), 1024 * 1024) << c.file;
+        const ТаблицаОфиса t = ОткрытьТаблицуОфиса(path);
+        EXPECT_EQ(t.номер, ОшибкаФормата) << c.file;
+        const QString start =
+            QStringLiteral("Неверный формат файла \"") + c.file + "\": часть \"" + c.part + "\" из ";
+        EXPECT_TRUE(t.описание.startsWith(start)) << t.описание.toStdString();
+        EXPECT_TRUE(
+            t.описание.endsWith("а части документа вместе могут занимать не больше 512 МБ.") ||
+            t.описание.contains("а части документа вместе могут занимать не больше 512 МБ (прочитанные"))
+            << t.описание.toStdString();
+        EXPECT_TRUE(t.строки.empty()) << c.file;
+    }
+
+    // In a child whose memory is bounded well below what the tree would
+    // take, the file is still refused for its tree, not for want of memory.
+    qint64 used = 0;
+    {
+        QFile status("/proc/self/status");
+        ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:")) used = line.mid(7).trimmed().split(' ').at(0).toLongLong() * 1024;
+    }
+    ASSERT_GT(used, 0);
+    const QString path = dir + "/workbook.xlsx";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        const rlim_t room = rlim_t(used + (qint64(256) << 20));
+        if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > room) limit.rlim_cur = room;
+        setrlimit(RLIMIT_AS, &limit);
+        const ТаблицаОфиса t = ОткрытьТаблицуОфиса(path);
+        _exit(t.описание.startsWith("Неверный формат файла \"workbook.xlsx\": часть \"xl/workbook.xml\" из ")
+                  ? 0
+                  : 1);
+    }
+    int state = 0;
+    ASSERT_EQ(waitpid(child, &state, 0), child);
+    ASSERT_TRUE(WIFEXITED(state)) << "the child ended by signal " << WTERMSIG(state);
+    EXPECT_EQ(WEXITSTATUS(state), 0);
 }
 
 // A cell of several paragraphs or lines gives one text, the paragraphs one
