@@ -215,11 +215,32 @@ TEST_F(CoordinateImport, EndsWithoutWriting) {
 }
 
 TEST_F(CoordinateImport, ASkippedHeaderIsCountedInTheStatus) {
-    run(file("h.csv", "X;Y\r\n0;0\r\n0;10,5\r\n10;10\r\n"));
+    run(file("h.csv", "Север;Восток\r\n0;0\r\n0;10,5\r\n10;10\r\n"));
     EXPECT_EQ(status(), "Импортировано точек: 3. Пропущено строк, где X или Y не число: 1.");
     EXPECT_TRUE(column(3).contains("10.00") && column(3).contains("0"));
     EXPECT_TRUE(column(4).contains("10.50"));
     EXPECT_TRUE(ДокументИзменен);
+}
+
+// A CSV header naming its columns puts X, Y and the names where it says;
+// naming only one of X and Y ends the import with a box that says so.
+TEST_F(CoordinateImport, ACsvHeaderNamesItsColumns) {
+    run(file("n.csv", "Имя;X;Y\r\n1;100,5;200,25\r\n"));
+    EXPECT_EQ(status(), "Импортировано точек: 1");
+    EXPECT_EQ(column(2).value(0), "1");
+    EXPECT_EQ(column(3).value(0), "100.50");
+    EXPECT_EQ(column(4).value(0), "200.25");
+
+    form->ОчиститьТаблицу(form->таблицаПоля(target));
+    dlg::script::clear();
+    ДокументИзменен = false;
+    run(file("x.csv", "Имя;X;Высота\r\n1;100,5;200,25\r\n"));
+    EXPECT_EQ(dlg::script::pending(), 0u);
+    EXPECT_EQ(messages(),
+              QStringList{"Неверный формат файла: в первой строке назван столбец X, но нет столбца Y."});
+    EXPECT_EQ(status(), "Импорт не выполнен.");
+    EXPECT_TRUE(column(3).join("").isEmpty());
+    EXPECT_FALSE(ДокументИзменен);
 }
 
 // A file that cannot be read, or is larger than a text of points can be,
