@@ -37,6 +37,7 @@ struct ТочкиИзФайла {
     bool отказ = false;     // the reader refused: nothing is written
     int пропущено = 0;      // lines (rows) with something in them that gave no point: X or Y is not a number
     QString сообщение;      // a warning shown before the points are written, or the refusal's
+    QString примечание;     // said in the status after the count (a file read other than it states)
 
     // The contour label, note and radius of point i (empty ones when it has none).
     const ДанныеТочки& данныеТочки(size_t i) const;
