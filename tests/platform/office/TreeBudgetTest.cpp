@@ -1,6 +1,7 @@
 // What the XML tree of an office part costs, counted from its bytes before the
 // tree is built, and the bound the trees of one file share.
 #include "platform/office/TreeBudget.h"
+#include "platform/office/TemplateFrames.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -76,6 +77,18 @@ TEST(TreeBudget, TheTreesOfAFileShareOneBound) {
 
     office::БюджетДеревьев whole;
     EXPECT_FALSE(whole.взять("content.xml", QByteArray("<a/>").repeated(8 * 1024 * 1024), &why)); // 544 MB
+}
+
+// The frames of a template are read under the same bound.
+TEST(TreeBudget, TheContentOfATemplateToo) {
+    const office::РамкиШаблона r =
+        office::ТекстовыеРамкиСодержимого("<r>" + QByteArray("<a/>").repeated(9'000'000) + "</r>");
+    EXPECT_EQ(r.ошибка, office::ОшибкаСодержимоеВелико);
+    EXPECT_EQ(r.описание,
+              "Содержимое документа ODF в файле шаблона не прочитано: часть \"content.xml\" из 9000001 "
+              "элементов XML заняла бы в памяти 583 МБ, а части документа вместе могут занимать не "
+              "больше 512 МБ.");
+    EXPECT_TRUE(office::ТекстовыеРамкиСодержимого("<r><a/></r>").ok());
 }
 
 } // namespace
