@@ -7,8 +7,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -121,6 +123,31 @@ PermissionsBind::~PermissionsBind() {
     if (!capabilities(data, false)) return;
     data[0].effective = effective_;
     capabilities(data, true);
+}
+
+int inMemoryBoundedChild(qint64 room, const std::function<int()>& work) {
+    // The address space in use now, from the kernel's own count.
+    qint64 used = 0;
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly)) return -1;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:")) used = line.mid(7).trimmed().split(' ').at(0).toLongLong() * 1024;
+    }
+    if (used <= 0) return -1;
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        const rlim_t bound = rlim_t(used + room);
+        if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > bound) limit.rlim_cur = bound;
+        setrlimit(RLIMIT_AS, &limit);
+        _exit(work());
+    }
+    int state = 0;
+    if (waitpid(child, &state, 0) != child || !WIFEXITED(state)) return -1;
+    return WEXITSTATUS(state);
 }
 
 } // namespace testsupport

@@ -4,6 +4,7 @@
 // dialog service in scripted mode.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace testsupport {
 // The temporary program folder of this test program.
@@ -57,4 +58,8 @@ void setDeclaredZipSize(const QString& path, const QByteArray& name, quint32 siz
 QByteArray nested(const QByteArray& open, const QByteArray& inner, const QByteArray& close, int levels);
 // The depth at which a walk that recursed per level would overflow the stack.
 inline constexpr int kDeep = 200000;
+// Runs `work` in a forked child whose address space may grow by `room`
+// bytes beyond what this process holds now: its exit status, -1 when it
+// could not run or ended by a signal.
+int inMemoryBoundedChild(qint64 room, const std::function<int()>& work);
 } // namespace testsupport

@@ -11,6 +11,7 @@
 #include "drawing/PointCatalogue.h"
 #include "geometry/Contours.h"
 #include "import/coordinates/CoordinateReaders.h"
+#include "import/coordinates/CoordinateText.h"
 #include "import/coordinates/ImportParameters.h"
 #include "import/coordinates/ImportTarget.h"
 #include "import/coordinates/InsertDialog.h"
@@ -23,7 +24,6 @@
 #include "mainwindow/Copies.h"
 #include "mainwindow/MainWindowGrids.h"
 #include "mainwindow/UserPaths.h"
-#include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/OutsideFile.h"
@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
+#include <functional>
 #include <new>
 #include <optional>
 
@@ -67,17 +68,16 @@ constexpr const char16_t* ФильтрыИмпорта[] = {
     u"Все файлы (*.*)",
 };
 
-// A coordinate file of text: Windows-1251, at most this large.
+// A coordinate file of text is read when it is at most this large.
 constexpr qint64 НаибольшийТекстКоординат = 512 * outside::МиБ;
 
-// The text of a coordinate file, or why it cannot be read (in *error).
-std::optional<QString> текстФайла(const QString& path, QString& error) {
-    outside::Прочитано file = outside::прочитать(path, НаибольшийТекстКоординат);
-    if (!file.ok()) {
-        error = file.ошибка;
-        return std::nullopt;
-    }
-    return cp1251::decode(file.байты);
+// The text of a coordinate file in the encoding its format states (by
+// `stated` from its bytes), else as its bytes are; or why it is not read.
+using ЗаявленнаяКодировка = std::function<КодировкаФайла(QByteArrayView)>;
+ТекстФайлаКоординат текстФайла(const QString& path, const ЗаявленнаяКодировка& stated = {}) {
+    const outside::Прочитано file = outside::прочитать(path, НаибольшийТекстКоординат);
+    if (!file.ok()) return {QString(), file.ошибка, QString()};
+    return ТекстКоординат(path, file.байты, stated ? stated(file.байты) : КодировкаФайла{});
 }
 
 ТочкиИзФайла отказ(const QString& message = {}) {
@@ -98,26 +98,33 @@ std::optional<QString> текстФайла(const QString& path, QString& error)
     mi.СтолбецКонтуров.clear();
     mi.СтолбецПримечаний.clear();
     const QString path = run.ИмяФайлаИмпорта;
-    QString error;
-    const std::optional<QString> mifText = текстФайла(path, error);
-    if (!mifText) return отказ(error);
+    // The MID file is in the encoding its MIF states.
+    КодировкаФайла stated;
+    const ТекстФайлаКоординат mif = текстФайла(path, [&](QByteArrayView bytes) {
+        stated = КодировкаMIF(bytes);
+        return stated;
+    });
+    if (!mif.ok()) return отказ(mif.ошибка);
+    const QString& mifText = mif.текст;
     const QString midPath = path.left(path.size() - 3) + QStringLiteral("mid");
-    std::optional<QString> midText = QString();
-    if (QFileInfo(midPath).isFile()) midText = текстФайла(midPath, error);
-    if (!midText) return отказ(error);
+    ТекстФайлаКоординат mid;
+    if (QFileInfo(midPath).isFile()) mid = текстФайла(midPath, [&](QByteArrayView) { return stated; });
+    if (!mid.ok()) return отказ(mid.ошибка);
+    const QString& midText = mid.текст;
     QStringList midRows;
     ТочкиИзФайла out;
-    if (midText->isEmpty()) {
+    out.примечание = mif.примечание.isEmpty() ? mid.примечание : mif.примечание;
+    if (midText.isEmpty()) {
         mi.НумероватьКонтуры = dlg::message(QStringLiteral("Нумеровать контуры при импорте автоматически?"),
                                             dlg::Buttons::YesNo, dlg::Icon::Question) == dlg::Answer::Yes;
     } else {
-        midRows = СтрокиТекста(*midText);
+        midRows = СтрокиТекста(midText);
         if (midRows.isEmpty()) midRows << QString();
         frmMIF::koordIm = true;
         РезультатДиалога = 0;
         {
             frmMIF dialog(dynamic_cast<QWidget*>(&window));
-            dialog.Заполнить(ИменаСтолбцовMIF(*mifText, midRows.first()));
+            dialog.Заполнить(ИменаСтолбцовMIF(mifText, midRows.first()));
             dialog.Combo1->setCurrentIndex(1);
             if (run.графы.примечание == 0) {
                 dialog.Combo3->setCurrentIndex(0);
@@ -141,15 +148,14 @@ std::optional<QString> текстФайла(const QString& path, QString& error)
     const СтолбцыMID columns{position(mi.СтолбецОбозначений), position(mi.СтолбецКонтуров),
                              position(mi.СтолбецПримечаний)};
     ПриемТочек in = приёмТочек(out, run, true);
-    ЧитатьMIF(*mifText, midRows, columns, ИмпортКоординат.ПараметрыВставки.ПропускатьВершины, in);
+    ЧитатьMIF(mifText, midRows, columns, ИмпортКоординат.ПараметрыВставки.ПропускатьВершины, in);
     return out;
 }
 
 ТочкиИзФайла прочитатьОбъекты(MainWindowGrids& window, const ЗапускИмпортаКоординат& run) {
-    QString error;
-    const std::optional<QString> text = текстФайла(run.ИмяФайлаИмпорта, error);
-    if (!text) return отказ(error);
-    const УчасткиФайлаОбъектов file = РазобратьФайлОбъектов(*text);
+    const ТекстФайлаКоординат text = текстФайла(run.ИмяФайлаИмпорта);
+    if (!text.ok()) return отказ(text.ошибка);
+    const УчасткиФайлаОбъектов file = РазобратьФайлОбъектов(text.текст);
     if (!file.ошибка.isEmpty()) return отказ(file.ошибка);
     ПараметрыExcel& p = ИмпортКоординат.ПараметрыExcel;
     p.Участок = file.номера.first();
@@ -184,6 +190,42 @@ std::optional<QString> текстФайла(const QString& path, QString& error)
     return word ? ЧитатьТаблицуWord(table, p) : ЧитатьЛистExcel(table, p);
 }
 
+// The readers of a text file.
+ТочкиИзФайла прочитатьТекст(MainWindowGrids& window, ЧитательФайла reader, const ЗапускИмпортаКоординат& run,
+                            const QString& text) {
+    switch (reader) {
+    case ЧитательФайла::Текст: {
+        ПараметрДиалога = 0;
+        РезультатДиалога = 0;
+        {
+            frmImTxt dialog(dynamic_cast<QWidget*>(&window));
+            // OK checks the columns against the lines of this file.
+            dialog.ПроверятьПоФайлу(text, run.ИмяФайлаИмпорта);
+            dlg::exec(dialog);
+        }
+        if (РезультатДиалога == 0) {
+            window.Статус(НеВыполнен);
+            return отказ();
+        }
+        return ЧитатьТекст(text);
+    }
+    case ЧитательФайла::CSV:
+        return ЧитатьCSV(text);
+    case ЧитательФайла::Leica:
+        return ЧитатьLeica(text);
+    case ЧитательФайла::ТА5:
+        return Читать2ТА5(text);
+    case ЧитательФайла::DXF: {
+        ТочкиИзФайла out;
+        ПриемТочек in = приёмТочек(out, run, false);
+        ЧитатьDXF(text, in);
+        return out;
+    }
+    default:
+        return отказ();
+    }
+}
+
 ТочкиИзФайла прочитать(MainWindowGrids& window, ЧитательФайла reader, const ЗапускИмпортаКоординат& run) {
     switch (reader) {
     case ЧитательФайла::MIF:
@@ -198,49 +240,26 @@ std::optional<QString> текстФайла(const QString& path, QString& error)
     default:
         break;
     }
-    QString error;
-    const std::optional<QString> text = текстФайла(run.ИмяФайлаИмпорта, error);
-    if (!text) return отказ(error);
-    switch (reader) {
-    case ЧитательФайла::Текст: {
-        ПараметрДиалога = 0;
-        РезультатДиалога = 0;
-        {
-            frmImTxt dialog(dynamic_cast<QWidget*>(&window));
-            // OK checks the columns against the lines of this file.
-            dialog.ПроверятьПоФайлу(*text, run.ИмяФайлаИмпорта);
-            dlg::exec(dialog);
-        }
-        if (РезультатДиалога == 0) {
-            window.Статус(НеВыполнен);
-            return отказ();
-        }
-        return ЧитатьТекст(*text);
-    }
-    case ЧитательФайла::CSV:
-        return ЧитатьCSV(*text);
-    case ЧитательФайла::Leica:
-        return ЧитатьLeica(*text);
-    case ЧитательФайла::ТА5:
-        return Читать2ТА5(*text);
-    case ЧитательФайла::DXF: {
-        ТочкиИзФайла out;
-        ПриемТочек in = приёмТочек(out, run, false);
-        ЧитатьDXF(*text, in);
-        return out;
-    }
-    default:
-        return отказ();
-    }
+    const bool dxf = reader == ЧитательФайла::DXF;
+    ТекстФайлаКоординат file = текстФайла(run.ИмяФайлаИмпорта, dxf ? КодировкаDXF : ЗаявленнаяКодировка());
+    if (!file.ok()) return отказ(file.ошибка);
+    if (dxf) file.текст = РаскрытьЭкраныDXF(file.текст);
+    ТочкиИзФайла out = прочитатьТекст(window, reader, run, file.текст);
+    if (out.примечание.isEmpty()) out.примечание = file.примечание;
+    return out;
 }
 
-// What the status says of the points read and the lines passed over.
-QString итогИмпорта(int points, int skipped) {
+// What the status says of the points read, the lines passed over and how the file was read.
+QString итогИмпорта(int points, int skipped, const QString& note) {
     QString text = points > 0 ? QStringLiteral("Импортировано точек: ") + QString::number(points)
                               : QStringLiteral("Нет ни одной точки для импорта.");
     if (skipped > 0) {
         if (points > 0) text += u'.';
         text += QStringLiteral(" Пропущено строк, где X или Y не число: ") + QString::number(skipped) + u'.';
+    }
+    if (!note.isEmpty()) {
+        if (!text.endsWith(u'.')) text += u'.';
+        text += u' ' + note;
     }
     return text;
 }
@@ -412,6 +431,7 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
         return;
     }
     int skipped = 0;
+    QString note;
     try {
         ТочкиИзФайла read = прочитать(window, reader, run);
         if (read.отказ) {
@@ -421,6 +441,7 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
         }
         if (!read.сообщение.isEmpty()) dlg::warning(read.сообщение);
         skipped = read.пропущено;
+        note = read.примечание;
         КонтурыЧертежа = std::move(read.контуры);
         ТочкиЧертежаИмпорта(std::move(read));
     } catch (const std::bad_alloc&) {
@@ -437,7 +458,7 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
     const bool numberMif = mif && ИмпортКоординат.ПараметрыMapInfo.НумероватьКонтуры;
     if (numberMif && count > 0) НумероватьКонтурыMIF(ТочкиЧертежа, КонтурыЧертежа);
     if (count == 0) {
-        window.Статус(итогИмпорта(0, skipped));
+        window.Статус(итогИмпорта(0, skipped, note));
         return;
     }
     const ГрафыТаблицы& g = run.графы;
@@ -465,7 +486,7 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
         : reader == ЧитательФайла::DXF ? РазбивкаКонтуров::РазбитьЕслиНетНачал
                                        : РазбивкаКонтуров::Разбить;
     ЗаписатьТочкиИмпорта(window, *target->сетка, target->поле, columns, contours);
-    window.Статус(итогИмпорта(count, skipped));
+    window.Статус(итогИмпорта(count, skipped, note));
     ДокументИзменен = true;
     window.ЗаголовокОкна();
 }

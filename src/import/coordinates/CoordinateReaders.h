@@ -37,6 +37,7 @@ struct ТочкиИзФайла {
     bool отказ = false;     // the reader refused: nothing is written
     int пропущено = 0;      // lines (rows) with something in them that gave no point: X or Y is not a number
     QString сообщение;      // a warning shown before the points are written, or the refusal's
+    QString примечание;     // said in the status after the count (a file read other than it states)
 
     // The contour label, note and radius of point i (empty ones when it has none).
     const ДанныеТочки& данныеТочки(size_t i) const;
@@ -97,7 +98,11 @@ struct ПриемТочек {
 // no line holds the separator.
 struct ПараметрыТекста;
 qsizetype НаибольшееЧислоПолей(const QString& text, const ПараметрыТекста& layout, int mode);
-// CSV: Tab or ";" separated, X and Y in the first two fields, no names.
+// CSV: Tab or ";" separated, X and Y in the first two fields, no names; a
+// first line naming the columns "X" and "Y" (Cyrillic "Х" and "У" too, any
+// case) takes them from there, and the names from a column named "Имя",
+// "Name", "№", "N", "Номер", "Точка" or "Обозначение". A first line naming
+// only one of X and Y refuses the file.
 ТочкиИзФайла ЧитатьCSV(const QString& text);
 // Lines of fields separated by blanks: a point from every line of at least
 // `fieldsNeeded` fields, its name in `nameField` (from 0), X and Y in the two

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/OutsideFile.h"
 #include "platform/office/TemplateFrames.h"
+#include "platform/office/TreeBudget.h"
 #include "platform/office/ZipArchive.h"
 
 #include <QFile>
@@ -55,11 +56,27 @@ struct Refusal {
     return failure(ОшибкаФормата, text);
 }
 
+// An office package being read: its archive, and what the trees of its
+// parts may still take.
+struct Package {
+    office::АрхивZip archive;
+    office::БюджетДеревьев trees;
+    explicit Package(const QString& path) : archive(path) {}
+};
+
+// The tree of a part is counted before it is built: one that would not fit
+// what the package's trees may take ends the reading.
+void takeTree(Package& package, const char* name, const QByteArray& bytes) {
+    QString why;
+    if (!package.trees.взять(name, bytes, &why)) throw Refusal{why};
+}
+
 // One XML part of the package, parsed; a part that is missing, too large,
 // damaged or no well-formed XML ends the reading with its reason.
-void loadPart(office::АрхивZip& archive, const char* name, pugi::xml_document& doc) {
-    const office::АрхивZip::Часть part = archive.прочитать(name);
+void loadPart(Package& package, const char* name, pugi::xml_document& doc) {
+    const office::АрхивZip::Часть part = package.archive.прочитать(name);
     if (!part.ok()) throw Refusal{part.причина};
+    takeTree(package, name, part.байты);
     const ЗагрузкаXML loaded = ЗагрузитьXML(doc, part.байты);
     if (!loaded.ok()) {
         QString why = loaded.Причина;
@@ -70,10 +87,12 @@ void loadPart(office::АрхивZip& archive, const char* name, pugi::xml_docume
 }
 
 // The same for a part the reading can do without: false when it is missing or unreadable.
-bool loadOptionalPart(office::АрхивZip& archive, const char* name, pugi::xml_document& doc) {
-    const office::АрхивZip::Часть part = archive.прочитать(name);
+bool loadOptionalPart(Package& package, const char* name, pugi::xml_document& doc) {
+    const office::АрхивZip::Часть part = package.archive.прочитать(name);
     if (part.итог == office::АрхивZip::Часть::Итог::Велика) throw Refusal{part.причина};
-    return part.ok() && ЗагрузитьXML(doc, part.байты).ok();
+    if (!part.ok()) return false;
+    takeTree(package, name, part.байты);
+    return ЗагрузитьXML(doc, part.байты).ok();
 }
 
 QString u8(const char* s) {
@@ -287,9 +306,25 @@ bool cellReference(const char* ref, int& row, int& column) {
 }
 
 // ---- ODF: the rows of a table:table ----
+// A number of a spreadsheet cell is its value, not the text it shows: a
+// coordinate formatted with fewer decimals shows "6170000" for 6170000.37.
+// Other cells (text, dates, truth values) give what they show.
+bool numericOdfCell(pugi::xml_node cell) {
+    const char* type = attribute(cell, "office:value-type").value();
+    return named(type, "float") || named(type, "percentage") || named(type, "currency");
+}
+
+// A cell's text as the table keeps it: the value of a number of a workbook, else its text.
+QStringView keepOdfCell(ТаблицаОфиса& t, pugi::xml_node cell, bool workbook, qsizetype& decoded) {
+    if (workbook && numericOdfCell(cell))
+        if (const pugi::xml_attribute value = attribute(cell, "office:value"); value)
+            return keepUtf8(t, value.value(), decoded);
+    return keepText(t, cell, decoded);
+}
+
 // A repeated row is one list of cells that every row it stands for shares;
 // its cells count against the budget as often as the row stands.
-void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table) {
+void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table, bool workbook) {
     int row = 0;
     // Rows may stand in header-row and row-group elements; walk them without recursion.
     pugi::xml_node n = table.first_child();
@@ -308,7 +343,7 @@ void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table)
                 const long long across = std::clamp<long long>(
                     attribute(c, "table:number-columns-repeated").as_llong(1), 1, kMaxColumns);
                 qsizetype decoded = 0;
-                if (const QStringView kept = keepText(t, c, decoded); !kept.isEmpty()) {
+                if (const QStringView kept = keepOdfCell(t, c, workbook, decoded); !kept.isEmpty()) {
                     for (long long k = 0; k < across && column + k < kMaxColumns; ++k)
                         putKept(one, cellsOfRow, 0, column + int(k), kept);
                 }
@@ -336,16 +371,16 @@ void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table)
     }
 }
 
-ТаблицаОфиса readOdf(office::АрхивZip& archive, bool workbook) {
+ТаблицаОфиса readOdf(Package& package, bool workbook) {
     pugi::xml_document doc;
-    loadPart(archive, "content.xml", doc);
+    loadPart(package, "content.xml", doc);
     ТаблицаОфиса t;
     pugi::xml_node table;
     if (workbook) {
         // The active sheet as the settings name it, else the first.
         QString active;
         pugi::xml_document settings;
-        if (loadOptionalPart(archive, "settings.xml", settings))
+        if (loadOptionalPart(package, "settings.xml", settings))
             for (pugi::xpath_node x :
                  settings.select_nodes("//config:config-item[@config:name='ActiveTable']")) {
                 active = u8(x.node().child_value());
@@ -364,13 +399,13 @@ void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table)
     }
     t.естьТаблица = bool(table);
     Budget budget;
-    if (table) odfTable(t, budget, table);
+    if (table) odfTable(t, budget, table, workbook);
     return t;
 }
 
-ТаблицаОфиса readXlsx(office::АрхивZip& archive) {
+ТаблицаОфиса readXlsx(Package& package) {
     pugi::xml_document workbook, rels;
-    loadPart(archive, "xl/workbook.xml", workbook);
+    loadPart(package, "xl/workbook.xml", workbook);
     const pugi::xml_node wb = workbook.document_element();
     const int active = wb.child("bookViews").child("workbookView").attribute("activeTab").as_int(0);
     int index = 0;
@@ -378,7 +413,7 @@ void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table)
     for (pugi::xml_node s = wb.child("sheets").child("sheet"); s; s = s.next_sibling("sheet"), ++index)
         if (index == active || relation.isEmpty()) relation = u8(s.attribute("r:id").value());
     QString target = QStringLiteral("worksheets/sheet1.xml");
-    if (loadOptionalPart(archive, "xl/_rels/workbook.xml.rels", rels))
+    if (loadOptionalPart(package, "xl/_rels/workbook.xml.rels", rels))
         for (pugi::xml_node r = rels.document_element().child("Relationship"); r;
              r = r.next_sibling("Relationship"))
             if (u8(r.attribute("Id").value()) == relation) target = u8(r.attribute("Target").value());
@@ -390,7 +425,7 @@ void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table)
     Budget budget;
     std::vector<QStringView> shared;
     pugi::xml_document sharedDoc;
-    if (loadOptionalPart(archive, "xl/sharedStrings.xml", sharedDoc)) {
+    if (loadOptionalPart(package, "xl/sharedStrings.xml", sharedDoc)) {
         for (pugi::xml_node si = child(sharedDoc.document_element(), "si"); si; si = nextSibling(si, "si")) {
             qsizetype decoded = 0;
             shared.push_back(keepText(t, si, decoded));
@@ -400,7 +435,7 @@ void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table)
     sharedDoc.reset();
 
     pugi::xml_document sheet;
-    loadPart(archive, part.toUtf8().constData(), sheet);
+    loadPart(package, part.toUtf8().constData(), sheet);
     const pugi::xml_node sheetData = child(sheet.document_element(), "sheetData");
     // Room for the rows up to the last one the sheet numbers, and in a row for its last cell.
     if (const pugi::xml_node last = sheetData.last_child(); named(last.name(), "row"))
@@ -446,9 +481,9 @@ void odfTable(ТаблицаОфиса& t, Budget& budget, pugi::xml_node table)
     return t;
 }
 
-ТаблицаОфиса readDocx(office::АрхивZip& archive) {
+ТаблицаОфиса readDocx(Package& package) {
     pugi::xml_document doc;
-    loadPart(archive, "word/document.xml", doc);
+    loadPart(package, "word/document.xml", doc);
     ТаблицаОфиса t;
     const pugi::xml_node table = firstElement(doc.document_element().child("w:body"), "w:tbl");
     t.естьТаблица = bool(table);
@@ -621,12 +656,12 @@ QString xlsReason(int code) {
                                QStringLiteral(" Сохраните его в формате .docx или .odt и повторите импорт."));
         source = c.файл;
     }
-    office::АрхивZip archive(source);
-    if (!archive.открыт()) return badFormat(path, archive.причина());
-    if (ext == u"xlsx") return readXlsx(archive);
-    if (ext == u"docx") return readDocx(archive);
-    if (ext == u"ods") return readOdf(archive, true);
-    return readOdf(archive, false); // .odt and a converted .doc
+    Package package(source);
+    if (!package.archive.открыт()) return badFormat(path, package.archive.причина());
+    if (ext == u"xlsx") return readXlsx(package);
+    if (ext == u"docx") return readDocx(package);
+    if (ext == u"ods") return readOdf(package, true);
+    return readOdf(package, false); // .odt and a converted .doc
 }
 
 } // namespace

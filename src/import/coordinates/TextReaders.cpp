@@ -94,6 +94,14 @@ bool координата(const Поля& fields, qsizetype column, double& valu
     return column >= 1 && column <= fields.size() && ЧислоЦеликом(fields[column - 1], value);
 }
 
+// A point's name from its field: one double quote at each end dropped (a
+// name of a lone quote keeps it), then the spaces at both ends.
+QString имяТочки(QStringView name, bool runs) {
+    if (name.size() > 1 && name.startsWith(u'"')) name = name.mid(1);
+    if (name.size() > 1 && name.endsWith(u'"')) name.chop(1);
+    return собрать(безПробеловПоКраям(name), runs);
+}
+
 // The lines of a text file of points as the layout of the mode splits them:
 // a CR is dropped wherever it stands and LF ends a line; the blanks are
 // cleaned as the two boxes ask. f gets the fields of each line that is not
@@ -305,10 +313,7 @@ std::optional<double> ЧислоЦеликом(QStringView text) {
         ++accepted;
         ТочкаИмпорта& t = out.точки.emplace_back();
         if (names) {
-            QStringView name = fields[nameColumn - 1];
-            if (name.size() > 1 && name.startsWith(u'"')) name = name.mid(1);
-            if (name.size() > 1 && name.endsWith(u'"')) name.chop(1);
-            t.Имя = собрать(безПробеловПоКраям(name), runs);
+            t.Имя = имяТочки(fields[nameColumn - 1], runs);
         } else {
             t.Имя = QString::number(accepted);
         }
@@ -317,6 +322,68 @@ std::optional<double> ЧислоЦеликом(QStringView text) {
     });
     return out;
 }
+
+namespace {
+
+// A word of a CSV header: blanks and one pair of double quotes around it dropped.
+QStringView словоЗаголовка(QStringView field) {
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x00A0); };
+    const auto trim = [&](QStringView w) {
+        while (!w.isEmpty() && blank(w.front()))
+            w = w.mid(1);
+        while (!w.isEmpty() && blank(w.back()))
+            w.chop(1);
+        return w;
+    };
+    field = trim(field);
+    if (field.size() > 1 && field.startsWith(u'"') && field.endsWith(u'"'))
+        field = trim(field.sliced(1, field.size() - 2));
+    return field;
+}
+
+bool одноИз(QStringView word, std::initializer_list<QStringView> words) {
+    return std::any_of(words.begin(), words.end(),
+                       [&](QStringView w) { return word.compare(w, Qt::CaseInsensitive) == 0; });
+}
+
+// The columns a CSV header names (from 1; 0 not named): X in Latin or
+// Cyrillic ("Х"), Y in Latin or Cyrillic ("У"), and the points' names.
+struct ЗаголовокCSV {
+    qsizetype x = 0, y = 0, имя = 0;
+};
+ЗаголовокCSV заголовокCSV(const Поля& fields) {
+    ЗаголовокCSV h;
+    const auto take = [](qsizetype& column, qsizetype i) {
+        if (column == 0) column = i + 1;
+    };
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QStringView w = словоЗаголовка(fields[i]);
+        if (одноИз(w, {u"X", u"Х"}))
+            take(h.x, i);
+        else if (одноИз(w, {u"Y", u"У"}))
+            take(h.y, i);
+        else if (одноИз(w, {u"Имя", u"Name", u"№", u"N", u"Номер", u"Точка", u"Обозначение"}))
+            take(h.имя, i);
+    }
+    return h;
+}
+
+// The first line of a text that is not blank.
+QStringView перваяСтрока(QStringView text, QChar separator) {
+    QStringView first;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype end = from;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        first = text.sliced(from, end - from);
+        if (!пустаяСтрока(first, separator)) return first;
+        from = end + 1;
+    }
+    return {};
+}
+
+} // namespace
 
 ТочкиИзФайла ЧитатьCSV(const QString& text) {
     ТочкиИзФайла out;
@@ -334,20 +401,40 @@ std::optional<double> ЧислоЦеликом(QStringView text) {
         });
         return out;
     }
-    out.точки.reserve(size_t(числоСтрок(text)));
+    // A first line that names the columns X and Y says where they are, and
+    // may name the column of the points' names; without one X is the first
+    // field and Y the second. A first line that is a point itself is no header.
     Поля fields;
+    разделить(перваяСтрока(text, separator), separator, false, fields);
+    double x, y;
+    const bool point = координата(fields, 1, x) && координата(fields, 2, y);
+    ЗаголовокCSV columns = point ? ЗаголовокCSV{} : заголовокCSV(fields);
+    bool header = columns.x > 0 && columns.y > 0;
+    if (!header && (columns.x > 0 || columns.y > 0)) {
+        out.отказ = true;
+        out.сообщение = QStringLiteral("Неверный формат файла: в первой строке назван столбец ") +
+                        (columns.x > 0 ? u'X' : u'Y') + QStringLiteral(", но нет столбца ") +
+                        (columns.x > 0 ? u'Y' : u'X') + QStringLiteral(".");
+        return out;
+    }
+    if (!header) columns = {1, 2, 0};
+    out.точки.reserve(size_t(числоСтрок(text)));
     ДляСтрокТекста(text, [&](QStringView line) {
         if (пустаяСтрока(line, separator)) return;
+        if (header) { // the header itself
+            header = false;
+            return;
+        }
         разделить(line, separator, false, fields);
         // The field separator is never a comma, so a comma in a number is its decimal point.
-        double x, y;
-        if (!координата(fields, 1, x) || !координата(fields, 2, y)) {
+        if (!координата(fields, columns.x, x) || !координата(fields, columns.y, y)) {
             ++out.пропущено;
             return;
         }
         ТочкаИмпорта& t = out.точки.emplace_back();
         t.X = x;
         t.Y = y;
+        if (columns.имя > 0 && columns.имя <= fields.size()) t.Имя = имяТочки(fields[columns.имя - 1], false);
     });
     return out;
 }

@@ -1,5 +1,6 @@
 #include "platform/office/TemplateFrames.h"
 
+#include "platform/office/TreeBudget.h"
 #include "platform/office/ZipArchive.h"
 
 #include <QDir>
@@ -158,6 +159,13 @@ double ДлинаODF(const QString& text) {
 }
 
 РамкиШаблона ТекстовыеРамкиСодержимого(const QByteArray& contentXml) {
+    // Its elements are counted before the tree is made: a few megabytes of
+    // empty elements would make a tree of gigabytes.
+    QString why;
+    if (!БюджетДеревьев().взять("content.xml", contentXml, &why))
+        return failure(ОшибкаСодержимоеВелико,
+                       QStringLiteral("Содержимое документа ODF в файле шаблона не прочитано: ") + why +
+                           u'.');
     pugi::xml_document doc;
     if (!doc.load_buffer(contentXml.constData(), size_t(contentXml.size())))
         return failure(ОшибкаXML, QStringLiteral("Содержимое документа ODF в файле шаблона повреждено."));

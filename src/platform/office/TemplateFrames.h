@@ -30,7 +30,7 @@ inline constexpr int ОшибкаНетСодержимого = 1001;   // no co
 inline constexpr int ОшибкаXML = 1002;              // content.xml is no well-formed XML
 inline constexpr int ОшибкаНетLibreOffice = 1003;   // a binary template and no LibreOffice
 inline constexpr int ОшибкаПреобразования = 1004;   // LibreOffice did not convert the file
-inline constexpr int ОшибкаСодержимоеВелико = 1005; // content.xml would unpack into more than 64 MB
+inline constexpr int ОшибкаСодержимоеВелико = 1005; // content.xml or its tree would take too much
 
 // The frames of an ODF file.
 РамкиШаблона ТекстовыеРамкиODF(const QString& path);

@@ -234,11 +234,81 @@ TEST_F(CoordinateImport, EndsWithoutWriting) {
 }
 
 TEST_F(CoordinateImport, ASkippedHeaderIsCountedInTheStatus) {
-    run(file("h.csv", "X;Y\r\n0;0\r\n0;10,5\r\n10;10\r\n"));
+    run(file("h.csv", "Север;Восток\r\n0;0\r\n0;10,5\r\n10;10\r\n"));
     EXPECT_EQ(status(), "Импортировано точек: 3. Пропущено строк, где X или Y не число: 1.");
     EXPECT_TRUE(column(3).contains("10.00") && column(3).contains("0"));
     EXPECT_TRUE(column(4).contains("10.50"));
     EXPECT_TRUE(ДокументИзменен);
+}
+
+// A CSV header naming its columns puts X, Y and the names where it says;
+// naming only one of X and Y ends the import with a box that says so.
+TEST_F(CoordinateImport, ACsvHeaderNamesItsColumns) {
+    run(file("n.csv", "Имя;X;Y\r\n1;100,5;200,25\r\n"));
+    EXPECT_EQ(status(), "Импортировано точек: 1");
+    EXPECT_EQ(column(2).value(0), "1");
+    EXPECT_EQ(column(3).value(0), "100.50");
+    EXPECT_EQ(column(4).value(0), "200.25");
+
+    form->ОчиститьТаблицу(form->таблицаПоля(target));
+    dlg::script::clear();
+    ДокументИзменен = false;
+    run(file("x.csv", "Имя;X;Высота\r\n1;100,5;200,25\r\n"));
+    EXPECT_EQ(dlg::script::pending(), 0u);
+    EXPECT_EQ(messages(),
+              QStringList{"Неверный формат файла: в первой строке назван столбец X, но нет столбца Y."});
+    EXPECT_EQ(status(), "Импорт не выполнен.");
+    EXPECT_TRUE(column(3).join("").isEmpty());
+    EXPECT_FALSE(ДокументИзменен);
+}
+
+// A file of points in UTF-8 keeps its names, with or without the byte-order
+// mark, as one in Windows-1251 does; one that is UTF-8 but for a byte is
+// refused, naming the place. A MIF pair follows the Charset of its MIF.
+TEST_F(CoordinateImport, FilesInUtf8KeepTheirNames) {
+    const QByteArray utf8 = QStringLiteral("т1 429100.12 1302200.45\r\n").toUtf8();
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"utf8.tob", utf8},
+        {"bom.tob", "\xEF\xBB\xBF" + utf8},
+        {"cp.tob", cp1251::encode(QStringLiteral("т1 429100.12 1302200.45\r\n"))},
+    };
+    for (const auto& [name, bytes] : cases) {
+        form->ОчиститьТаблицу(form->таблицаПоля(target));
+        dlg::script::clear();
+        run(file(name, bytes));
+        EXPECT_EQ(status(), "Импортировано точек: 1") << name;
+        EXPECT_EQ(column(2).value(0), "т1") << name;
+        EXPECT_EQ(column(3).value(0), "429100.12") << name;
+    }
+
+    form->ОчиститьТаблицу(form->таблицаПоля(target));
+    dlg::script::clear();
+    const QString broken = file("broken.tob", QStringLiteral("т1 1 2\r\nт2 3 4\r\nт").toUtf8() + "\xF3" +
+                                                  QStringLiteral("3 5 6\r\n").toUtf8());
+    run(broken);
+    EXPECT_EQ(messages(),
+              QStringList{"Файл \"" + broken +
+                          "\" не прочитан: его текст в кодировке UTF-8, но в нем есть байты не этой "
+                          "кодировки (строка 3, позиция 2). Сохраните файл в кодировке UTF-8 или "
+                          "Windows-1251 и повторите импорт."});
+    EXPECT_EQ(status(), "Импорт не выполнен.");
+    EXPECT_TRUE(column(3).join("").isEmpty());
+
+    const QString mif = file("u.mif", "Version 300\r\nCharset \"UTF-8\"\r\nDelimiter \",\"\r\nColumns 1\r\n"
+                                      "  Name Char(10)\r\nData\r\nPoint 1 2\r\n");
+    file("u.mid", QStringLiteral("\"т5\"\r\n").toUtf8());
+    dlg::script::clear();
+    dlg::script::files({mif});
+    dlg::script::modal(ok); // insert parameters
+    dlg::script::modal(ok); // the look of the points
+    dlg::script::modal([](QDialog& d) {
+        dynamic_cast<frmMIF&>(d).OKButton_Click(); // the names from the first column
+        return int(d.result());
+    });
+    КомандаИмпортКоординат(*focused);
+    EXPECT_EQ(dlg::script::pending(), 0u);
+    EXPECT_EQ(status(), "Импортировано точек: 1");
+    EXPECT_EQ(column(2).value(0), "т5");
 }
 
 // A file that cannot be read, or is larger than a text of points can be,

@@ -96,6 +96,48 @@ TEST(CsvReader, SeparatorLinesAndFields) {
     EXPECT_TRUE(ЧитатьCSV("1;2").сообщение.isEmpty());
 }
 
+// A first line naming X and Y says which columns they are, in any order and
+// case, Latin or Cyrillic, with blanks and quotes around; a column of names
+// gives the names. Naming one of them alone refuses the file; a first line
+// that names neither is read as before, X first and Y second.
+TEST(CsvReader, AHeaderNamesTheColumns) {
+    struct Case {
+        const char* text;
+        std::vector<Pt> points;
+        int skipped;
+    } cases[] = {
+        {"Имя;X;Y\r\n1;100,5;200,25\r\n2;101;201\r\n", {{"1", 100.5, 200.25}, {"2", 101, 201}}, 0},
+        {"Y;X\r\n1;2\r\n", {{"", 2, 1}}, 0},
+        {" x ; Name ;y \r\n1;т5;2\r\n", {{"т5", 1, 2}}, 0},
+        {"№\tХ\tУ\r\n7\t1\t2\r\n", {{"7", 1, 2}}, 0},
+        {"обозначение;х;у\r\nн 1;1;2\r\n", {{"н 1", 1, 2}}, 0},
+        {"\"Точка\";\"X\";\"Y\"\r\n\"н1\";1;2\r\n", {{"н1", 1, 2}}, 0},
+        {"\r\nНОМЕР;N;X;Y\r\n\r\n5;6;1;2\r\nx;y;1\r\n", {{"5", 1, 2}}, 1},
+        {"X;Y;Номер\r\n1;2\r\n", {{"", 1, 2}}, 0},
+        {"Имя;Север;Восток\r\n1;2;3\r\n", {{"", 1, 2}}, 1},
+        {"1;2;x\r\n3;4;y\r\n", {{"", 1, 2}, {"", 3, 4}}, 0}, // a point is no header
+    };
+    for (const Case& c : cases) {
+        const ТочкиИзФайла r = ЧитатьCSV(QString::fromUtf8(c.text));
+        EXPECT_EQ(pts(r), c.points) << c.text;
+        EXPECT_EQ(r.пропущено, c.skipped) << c.text;
+        EXPECT_FALSE(r.отказ) << c.text;
+        EXPECT_TRUE(r.сообщение.isEmpty()) << c.text;
+    }
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"Имя;X;Z\r\n1;2;3\r\n",
+         "Неверный формат файла: в первой строке назван столбец X, но нет столбца Y."},
+        {"у;Высота\r\n1;2\r\n", "Неверный формат файла: в первой строке назван столбец Y, но нет столбца X."},
+    };
+    for (const auto& [text, message] : refused) {
+        const ТочкиИзФайла r = ЧитатьCSV(QString::fromUtf8(text));
+        EXPECT_TRUE(r.отказ) << text;
+        EXPECT_TRUE(r.точки.empty()) << text;
+        EXPECT_EQ(r.сообщение, QString::fromUtf8(message)) << text;
+    }
+}
+
 TEST(TotalStationReaders, Lines) {
     EXPECT_EQ(
         pts(ЧитатьLeica("12 1000.25 2000.5 x\r\n12 1000,25   2000,5\n 13 1 2\r1,5 3 4\n7\t8\t9\n1 2\n")),
@@ -117,7 +159,11 @@ TEST_F(TextReader, LinesWithoutNumbersAreSkippedAndCounted) {
         std::vector<Pt> points;
         int skipped;
     } cases[] = {
-        {"csv header", ЧитатьCSV, "X;Y\r\n100,5;200\r\n101;201\r\n", {{"", 100.5, 200}, {"", 101, 201}}, 1},
+        {"csv header of other words",
+         ЧитатьCSV,
+         "Север;Восток\r\n100,5;200\r\n101;201\r\n",
+         {{"", 100.5, 200}, {"", 101, 201}},
+         1},
         {"csv grouped and signed", ЧитатьCSV, "6 170 010,10;-1e3\r\n", {{"", 6170010.1, -1000}}, 0},
         {"csv both separators", ЧитатьCSV, "1,234.5;2\r\n1;2,5,0\r\n", {}, 2},
         {"csv unit and letter", ЧитатьCSV, "12,5 м;1\r\n20O;1\r\n;\r\n;;\r\n", {}, 2},

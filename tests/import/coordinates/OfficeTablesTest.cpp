@@ -35,8 +35,34 @@ QStringList texts(const QList<QStringView>& row) {
     return out;
 }
 
+// A file of a few kilobytes that asks more than a table may take: refused
+// with the reason, nothing read.
+struct RefusedFile {
+    const char* file;
+    std::vector<std::pair<const char*, QByteArray>> parts;
+    QString reason;
+};
+void expectRefused(const QString& dir, const std::vector<RefusedFile>& cases) {
+    for (const RefusedFile& c : cases) {
+        const QString path = dir + "/" + c.file;
+        writePackage(path, c.parts);
+        EXPECT_LT(QFileInfo(path).size(), 64 * 1024) << c.file;
+        const ТаблицаОфиса t = ОткрытьТаблицуОфиса(path);
+        EXPECT_EQ(t.номер, ОшибкаФормата) << c.file;
+        EXPECT_EQ(t.описание, QStringLiteral("Неверный формат файла \"") + c.file + "\": " + c.reason)
+            << t.описание.toStdString();
+        EXPECT_TRUE(t.строки.empty()) << c.file;
+    }
+}
+
 const QByteArray odfOpen =
     R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body>)";
+
+// The content.xml of a workbook of one sheet of those rows.
+QByteArray odsSheet(const QByteArray& rows) {
+    return odfOpen + R"(<office:spreadsheet><table:table table:name="a">)" + rows +
+           "</table:table></office:spreadsheet></office:body></office:document-content>";
+}
 
 TEST(OfficeTables, EachOpenFormat) {
     const QString dir = testsupport::freshDir("office");
@@ -179,15 +205,52 @@ TEST(OfficeTables, CellTextsOfEveryKindOfLetter) {
     }
 }
 
+// A number of a workbook is read as its value, whatever the cell's format
+// shows: a coordinate shown with no decimals keeps them, as in .xlsx and .xls.
+TEST(OfficeTables, NumbersOfAnOdsGiveTheirValueNotWhatTheyShow) {
+    const QString dir = testsupport::freshDir("office-values");
+    struct Case {
+        const char* cell;
+        const char* expected;
+    } cases[] = {
+        {R"(office:value-type="float" office:value="6170000.37"><text:p>6170000</text:p>)", "6170000.37"},
+        {R"(office:value-type="float" office:value="2250000.81"><text:p>2 250 001</text:p>)", "2250000.81"},
+        {R"(office:value-type="percentage" office:value="0.125"><text:p>13%</text:p>)", "0.125"},
+        {R"(office:value-type="currency" office:currency="RUB" office:value="-12.5"><text:p>-13 ₽</text:p>)",
+         "-12.5"},
+        {R"(office:value-type="string"><text:p>6170000.37</text:p>)", "6170000.37"},
+        {R"(office:value-type="string" office:value="1"><text:p>т1</text:p>)", "т1"},
+        {R"(office:value-type="date" office:date-value="2024-05-01"><text:p>01.05.2024</text:p>)",
+         "01.05.2024"},
+        {R"(office:value-type="float"><text:p>7,5</text:p>)", "7,5"}, // no value written: what it shows
+    };
+    QByteArray row = "<table:table-row>";
+    for (const Case& c : cases)
+        row += QByteArray("<table:table-cell ") + c.cell + "</table:table-cell>";
+    row += "</table:table-row>";
+    writePackage(dir + "/v.ods", {{"content.xml", odsSheet(row)}});
+    const ТаблицаОфиса t = ОткрытьТаблицуОфиса(dir + "/v.ods");
+    ASSERT_TRUE(t.открыта()) << t.описание.toStdString();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(t.ячейка(1, int(i) + 1).toString(), QString::fromUtf8(cases[i].expected)) << cases[i].cell;
+
+    // Through the sheet reader: the point keeps its centimetres.
+    ПараметрыExcel p;
+    p.Буквы = {"A", "B", ""};
+    p.Строки = {1, 1};
+    p.ДоПустойСтроки = false;
+    const ТочкиИзФайла read = ЧитатьЛистExcel(t, p);
+    ASSERT_EQ(read.точки.size(), 1u);
+    EXPECT_EQ(read.точки[0].X, 6170000.37);
+    EXPECT_EQ(read.точки[0].Y, 2250000.81);
+}
+
 TEST(OfficeTables, RepeatedCellsAreCountedNotCopied) {
     // A few bytes asking many rows: the repeated row is kept once and shared.
     const QString dir = testsupport::freshDir("office-repeats");
     const QByteArray wideRow =
         R"(<table:table-row table:number-rows-repeated="5600"><table:table-cell table:number-columns-repeated="702"><text:p>x</text:p></table:table-cell></table:table-row>)";
-    writePackage(dir + "/all.ods",
-                 {{"content.xml", odfOpen + R"(<office:spreadsheet><table:table table:name="a">)" + wideRow +
-                                      "</table:table></office:spreadsheet></office:body></"
-                                      "office:document-content>"}});
+    writePackage(dir + "/all.ods", {{"content.xml", odsSheet(wideRow)}});
     const ТаблицаОфиса all = ОткрытьТаблицуОфиса(dir + "/all.ods");
     ASSERT_TRUE(all.открыта()) << all.описание.toStdString();
     EXPECT_EQ(all.строки.size(), 5600u);
@@ -211,43 +274,80 @@ TEST(OfficeTables, RepetitionsPastWhatASheetHoldsAreRefused) {
     for (int r = 1; r <= 6000; ++r)
         sparseRows += "<row><c r=\"ZZ" + QByteArray::number(r) + "\"><v>1</v></c></row>";
     const QByteArray workbook = "<workbook/>";
-    struct Case {
-        const char* file;
-        std::vector<std::pair<const char*, QByteArray>> parts;
-        const char* reason;
-    } cases[] = {
-        {"spaces.ods",
-         {{"content.xml", sheet + "<table:table-row>" + cell + "</table:table-row>" + sheetEnd}},
-         "в ячейке больше 32767 знаков, а ячейка листа столько не вмещает."},
-        {"spaces.odt",
-         {{"content.xml", text + "<table:table-row>" + cell + "</table:table-row>" + textEnd}},
-         "в ячейке больше 32767 знаков, а ячейка листа столько не вмещает."},
-        {"rows.ods",
-         {{"content.xml",
-           sheet +
-               R"(<table:table-row table:number-rows-repeated="100000000"><table:table-cell table:number-columns-repeated="100000000"><text:p>1</text:p></table:table-cell></table:table-row>)" +
-               sheetEnd}},
-         "в таблице больше 4000000 ячеек, а лист столько не вмещает."},
-        {"sparse.xlsx",
-         {{"xl/workbook.xml", workbook},
-          {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sparseRows + "</sheetData></worksheet>"}},
-         "в таблице больше 4000000 ячеек, а лист столько не вмещает."},
-        {"shared.xlsx",
-         {{"xl/workbook.xml", workbook},
-          {"xl/sharedStrings.xml", "<sst><si><t>" + QByteArray(32767, '1') + "</t></si></sst>"},
-          {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sharedRows + "</sheetData></worksheet>"}},
-         "текст таблицы занимает больше 256 МБ."},
-    };
-    for (const Case& c : cases) {
-        const QString path = dir + "/" + c.file;
-        writePackage(path, c.parts);
-        EXPECT_LT(QFileInfo(path).size(), 64 * 1024) << c.file;
-        const ТаблицаОфиса t = ОткрытьТаблицуОфиса(path);
-        EXPECT_EQ(t.номер, ОшибкаФормата) << c.file;
-        EXPECT_EQ(t.описание, QStringLiteral("Неверный формат файла \"") + c.file + "\": " + c.reason)
-            << t.описание.toStdString();
-        EXPECT_TRUE(t.строки.empty());
-    }
+    expectRefused(
+        dir,
+        {
+            {"spaces.ods",
+             {{"content.xml", sheet + "<table:table-row>" + cell + "</table:table-row>" + sheetEnd}},
+             "в ячейке больше 32767 знаков, а ячейка листа столько не вмещает."},
+            {"spaces.odt",
+             {{"content.xml", text + "<table:table-row>" + cell + "</table:table-row>" + textEnd}},
+             "в ячейке больше 32767 знаков, а ячейка листа столько не вмещает."},
+            {"rows.ods",
+             {{"content.xml",
+               sheet +
+                   R"(<table:table-row table:number-rows-repeated="100000000"><table:table-cell table:number-columns-repeated="100000000"><text:p>1</text:p></table:table-cell></table:table-row>)" +
+                   sheetEnd}},
+             "в таблице больше 4000000 ячеек, а лист столько не вмещает."},
+            {"sparse.xlsx",
+             {{"xl/workbook.xml", workbook},
+              {"xl/worksheets/sheet1.xml",
+               "<worksheet><sheetData>" + sparseRows + "</sheetData></worksheet>"}},
+             "в таблице больше 4000000 ячеек, а лист столько не вмещает."},
+            {"shared.xlsx",
+             {{"xl/workbook.xml", workbook},
+              {"xl/sharedStrings.xml", "<sst><si><t>" + QByteArray(32767, '1') + "</t></si></sst>"},
+              {"xl/worksheets/sheet1.xml",
+               "<worksheet><sheetData>" + sharedRows + "</sheetData></worksheet>"}},
+             "текст таблицы занимает больше 256 МБ."},
+        });
+}
+
+// A part of a few megabytes of empty elements would make a tree of hundreds
+// of megabytes: the elements are counted before the tree is built, and the
+// file is refused naming the part, whichever part of its kind it is.
+TEST(OfficeTables, APartOfManyEmptyElementsIsRefusedBeforeItsTreeIsBuilt) {
+    const QString dir = testsupport::freshDir("office-trees");
+    const QByteArray many = QByteArray("<a/>").repeated(9'000'000); // 36 MB, a tree of 583 MB
+    const QByteArray workbook = "<workbook><sheets><sheet r:id=\"rId1\"/></sheets>" + many + "</workbook>";
+    const QByteArray sheet = "<worksheet><sheetData/></worksheet>";
+    const QString bound = "а части документа вместе могут занимать не больше 512 МБ.";
+    const QString read = bound.chopped(1) + " (прочитанные уже занимают 75 байт)."; // "<workbook/>"
+    expectRefused(
+        dir,
+        {
+            {"workbook.xlsx",
+             {{"xl/workbook.xml", workbook}, {"xl/worksheets/sheet1.xml", sheet}},
+             "часть \"xl/workbook.xml\" из 9000003 элементов XML заняла бы в памяти 583 МБ, " + bound},
+            {"relations.xlsx",
+             {{"xl/workbook.xml", "<workbook/>"},
+              {"xl/_rels/workbook.xml.rels", "<Relationships>" + many + "</Relationships>"},
+              {"xl/worksheets/sheet1.xml", sheet}},
+             "часть \"xl/_rels/workbook.xml.rels\" из 9000001 элементов XML заняла бы в памяти 583 МБ, " +
+                 read},
+            {"sheet.xlsx",
+             {{"xl/workbook.xml", "<workbook/>"},
+              {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + many + "</sheetData></worksheet>"}},
+             "часть \"xl/worksheets/sheet1.xml\" из 9000002 элементов XML заняла бы в памяти 583 МБ, " +
+                 read},
+            {"content.ods",
+             {{"content.xml", odfOpen + many + "</office:body></office:document-content>"}},
+             "часть \"content.xml\" из 9000002 элементов XML заняла бы в памяти 583 МБ, " + bound},
+            {"document.docx",
+             {{"word/document.xml", "<w:document>" + many + "</w:document>"}},
+             "часть \"word/document.xml\" из 9000001 элементов XML заняла бы в памяти 583 МБ, " + bound},
+        });
+
+    // In a child whose memory is bounded well below what the tree would
+    // take, the file is still refused for its tree, not for want of memory.
+    const QString path = dir + "/workbook.xlsx";
+    EXPECT_EQ(testsupport::inMemoryBoundedChild(
+                  qint64(256) << 20,
+                  [&] {
+                      const ТаблицаОфиса t = ОткрытьТаблицуОфиса(path);
+                      return t.описание.contains("\"xl/workbook.xml\" из 9000003") ? 0 : 1;
+                  }),
+              0);
 }
 
 // A cell of several paragraphs or lines gives one text, the paragraphs one

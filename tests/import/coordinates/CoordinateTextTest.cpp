@@ -1,0 +1,112 @@
+// The text of a coordinate file: its bytes decide UTF-8 or Windows-1251,
+// unless its format states the encoding (DXF, MIF).
+#include "import/coordinates/CoordinateText.h"
+#include "platform/Cp1251.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPoint = QStringLiteral("т1 429100.12 1302200.45");
+
+TEST(CoordinateText, TheBytesDecide) {
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"utf-8", kPoint.toUtf8()},
+        {"utf-8 with its mark", "\xEF\xBB\xBF" + kPoint.toUtf8()},
+        {"windows-1251", cp1251::encode(kPoint)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        const ТекстФайлаКоординат t = ТекстКоординат("p.txt", bytes);
+        EXPECT_TRUE(t.ok()) << what;
+        EXPECT_EQ(t.текст, kPoint) << what;
+        EXPECT_TRUE(t.примечание.isEmpty()) << what;
+    }
+    // UTF-8 but for one byte: neither reading is right.
+    const ТекстФайлаКоординат broken =
+        ТекстКоординат("/d/p.txt", QStringLiteral("т1 1 2\nт").toUtf8() + "\xE2" + " 3 4\n");
+    EXPECT_EQ(broken.ошибка,
+              "Файл \"/d/p.txt\" не прочитан: его текст в кодировке UTF-8, но в нем есть байты не "
+              "этой кодировки (строка 2, позиция 2). Сохраните файл в кодировке UTF-8 или "
+              "Windows-1251 и повторите импорт.");
+    EXPECT_TRUE(broken.текст.isEmpty());
+}
+
+QByteArray dxf(const QByteArray& version, const QByteArray& page, const QByteArray& text) {
+    QByteArray out = "  0\r\nSECTION\r\n  2\r\nHEADER\r\n";
+    if (!version.isEmpty()) out += "  9\r\n$ACADVER\r\n  1\r\n" + version + "\r\n";
+    if (!page.isEmpty()) out += "  9\r\n$DWGCODEPAGE\r\n  3\r\n" + page + "\r\n";
+    return out + "  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nTEXT\r\n  1\r\n" + text +
+           "\r\n  0\r\nENDSEC\r\n";
+}
+
+// A drawing of AC1021 or later is UTF-8; an older one is in its code page,
+// whatever its bytes would suggest; one naming neither goes by its bytes.
+TEST(CoordinateText, ADxfDrawingStatesItsEncoding) {
+    using В = КодировкаФайла::Вид;
+    const QByteArray utf8 = QStringLiteral("т1").toUtf8();
+    struct Case {
+        QByteArray bytes;
+        КодировкаФайла encoding;
+        QString text;
+    } cases[] = {
+        {dxf("AC1021", "ANSI_1251", utf8), {В::Utf8, {}}, "т1"},
+        {dxf("AC1032", "", utf8), {В::Utf8, {}}, "т1"},
+        {dxf("AC1018", "ANSI_1251", cp1251::encode("т1")), {В::Windows1251, {}}, "т1"},
+        {dxf("AC1018", "ansi_1251", utf8), {В::Windows1251, {}}, "С‚1"}, // the code page holds
+        {dxf("AC1015", "ANSI_1252", "\xE9"), {В::КодоваяСтраница, "windows-1252"}, "é"},
+        {dxf("AC1015", "DOS866",
+             "\xE2"
+             "1"),
+         {В::КодоваяСтраница, "IBM866"},
+         "т1"},
+        {dxf("AC1015", "", utf8), {}, "т1"},
+        {dxf("AC1015", "ANSI_9999", cp1251::encode("т1")), {}, "т1"},
+        {dxf("", "", cp1251::encode("т1")), {}, "т1"},
+    };
+    for (const Case& c : cases) {
+        const КодировкаФайла found = КодировкаDXF(c.bytes);
+        EXPECT_EQ(found, c.encoding) << c.bytes.constData();
+        const ТекстФайлаКоординат t = ТекстКоординат("d.dxf", c.bytes, found);
+        ASSERT_TRUE(t.ok()) << c.bytes.constData();
+        EXPECT_TRUE(t.текст.contains("  1\r\n" + c.text + "\r\n")) << t.текст.toStdString();
+    }
+
+    // A drawing stated UTF-8 whose bytes are no UTF-8 at all is read as what they are, with a note.
+    const ТекстФайлаКоординат cp = ТекстКоординат("/d/d.dxf", dxf("AC1024", "", cp1251::encode("т1")),
+                                                  КодировкаФайла{КодировкаФайла::Вид::Utf8, {}});
+    ASSERT_TRUE(cp.ok());
+    EXPECT_TRUE(cp.текст.contains("\r\nт1\r\n"));
+    EXPECT_EQ(cp.примечание,
+              "В файле \"/d/d.dxf\" указана кодировка UTF-8, но его текст не в ней: он прочитан в "
+              "кодировке Windows-1251.");
+}
+
+TEST(CoordinateText, DxfEscapesOfCharacters) {
+    EXPECT_EQ(РаскрытьЭкраныDXF("\\U+0442\\U+04411 \\U+00e9"), "тс1 é");
+    EXPECT_EQ(РаскрытьЭкраныDXF("a\\U+04 \\U+ZZZZ \\U+044"), "a\\U+04 \\U+ZZZZ \\U+044");
+    EXPECT_EQ(РаскрытьЭкраныDXF("без экранов"), "без экранов");
+}
+
+// The MIF's Charset clause decides for it and its MID; "Neutral", another
+// charset or none leaves it to the bytes.
+TEST(CoordinateText, AMifStatesItsEncodingInCharset) {
+    using В = КодировкаФайла::Вид;
+    const std::pair<const char*, КодировкаФайла> cases[] = {
+        {"Version 300\r\nCharset \"WindowsCyrillic\"\r\nData\r\n", {В::Windows1251, {}}},
+        {"Version 300\nCHARSET \"utf-8\"\nDATA\n", {В::Utf8, {}}},
+        {"Version 300\r\nCharset \"Neutral\"\r\nData\r\n", {}},
+        {"Version 300\r\nCharset \"WindowsLatin1\"\r\nData\r\n", {}},
+        {"Version 300\r\nData\r\nCharset \"UTF-8\"\r\n", {}}, // past the header
+        {"Version 300\r\n", {}},
+    };
+    for (const auto& [text, encoding] : cases)
+        EXPECT_EQ(КодировкаMIF(text), encoding) << text;
+
+    // The bytes of "т1" in UTF-8 read as the code page the MIF states.
+    const QByteArray utf8 = QStringLiteral("т1").toUtf8();
+    EXPECT_EQ(ТекстКоординат("m.mid", utf8, {В::Windows1251, {}}).текст, "С‚1");
+    EXPECT_EQ(ТекстКоординат("m.mid", utf8, {В::Utf8, {}}).текст, "т1");
+    EXPECT_EQ(ТекстКоординат("m.mid", cp1251::encode("т1"), {}).текст, "т1");
+}
+
+} // namespace
