@@ -1,13 +1,17 @@
 // DXF drawings of any origin: the reader takes any bytes, and every point it
 // gives comes from a pair of lines of the file.
 #include "import/coordinates/CoordinateReaders.h"
-#include "platform/Cp1251.h"
+#include "import/coordinates/CoordinateText.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString text = cp1251::decode(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    // Decoded as the import decodes a drawing: by its version and code page, escapes opened.
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const ТекстФайлаКоординат file = ТекстКоординат(QStringLiteral("f.dxf"), bytes, КодировкаDXF(bytes));
+    if (!file.ok()) return 0;
+    const QString text = РаскрытьЭкраныDXF(file.текст);
     ТочкиИзФайла r;
     СписокТочек catalogue;
     ПриемТочек in{r, size % 2 == 0, &catalogue, true, false};

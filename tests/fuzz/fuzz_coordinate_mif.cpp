@@ -1,7 +1,7 @@
 // MapInfo interchange pairs of any origin: counts in the file never size
 // anything, and the reader gives at most five points a line.
 #include "import/coordinates/CoordinateReaders.h"
-#include "platform/Cp1251.h"
+#include "import/coordinates/CoordinateText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +10,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     // The part after the first NUL byte is the MID file.
     const qsizetype cut = bytes.indexOf('\0');
-    const QString mif = cp1251::decode(cut < 0 ? bytes : bytes.first(cut));
-    const QStringList mid = cut < 0 ? QStringList() : СтрокиТекста(cp1251::decode(bytes.sliced(cut + 1)));
+    // Decoded as the import decodes a pair: the MID in the encoding its MIF states.
+    const QByteArrayView mifBytes = cut < 0 ? bytes : bytes.first(cut);
+    const КодировкаФайла stated = КодировкаMIF(mifBytes);
+    const ТекстФайлаКоординат mifFile = ТекстКоординат(QStringLiteral("f.mif"), mifBytes, stated);
+    if (!mifFile.ok()) return 0;
+    const QString& mif = mifFile.текст;
+    QStringList mid;
+    if (cut >= 0) {
+        const ТекстФайлаКоординат midFile = ТекстКоординат(QStringLiteral("f.mid"), bytes.sliced(cut + 1), stated);
+        if (midFile.ok()) mid = СтрокиТекста(midFile.текст);
+    }
     ТочкиИзФайла r;
     СписокТочек catalogue;
     ПриемТочек in{r, size % 2 == 0, &catalogue, true, true};

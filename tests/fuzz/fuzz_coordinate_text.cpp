@@ -2,7 +2,7 @@
 // readers (delimited text, CSV, total stations, object files) take any bytes.
 #include "import/coordinates/CoordinateReaders.h"
 #include "import/coordinates/ImportParameters.h"
-#include "platform/Cp1251.h"
+#include "import/coordinates/CoordinateText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     p.МногоПробеловКакОдин[0] = data[0] & 8;
     p.УдалитьНачальныеПробелы[0] = data[0] & 16;
     p.Столбцы = {data[1] % 5, (data[1] / 5) % 5, (data[1] / 25) % 5};
-    const QString text =
-        cp1251::decode(QByteArrayView(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2)));
+    // Decoded as the import decodes a file the user picked: by its bytes.
+    const ТекстФайлаКоординат file = ТекстКоординат(
+        QStringLiteral("f.txt"), QByteArrayView(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2)));
+    if (!file.ok()) return 0;
+    const QString& text = file.текст;
     const qsizetype lines = СтрокиТекста(text).size() + 1;
     const auto bounded = [&](const ТочкиИзФайла& r) {
         if (qsizetype(r.точки.size()) > lines) __builtin_trap();
