@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QLineF>
 #include <QPointF>
 #include <QVector>
 #include <array>
@@ -127,6 +128,20 @@ class frmView : public QDialog {
     ГлифыИмен глифыМеток_;
     std::vector<СтильТочки> стилиТочек_;
     std::vector<СтильЛинии> стилиСегментов_, стилиЛиний_;
+    std::vector<QPointF> мир_; // each point's (X, Y), read with the styles
+    // What a redraw gathers, kept with its room for the next: the points in
+    // view and their pixels, each band's share of them and that share by
+    // colour, the solid segments by colour and width, the contour labels.
+    struct Видимая {
+        QPointF c;
+        quint32 точка;
+    };
+    std::vector<Видимая> видимые_;
+    ВещиПоПолосам полосы_;
+    std::vector<quint32> поЦветам_;
+    QHash<QPair<QRgb, int>, QVector<QLineF>> сплошные_;
+    QVector<quint32> меткиГлифы_;
+    QVector<QPointF> меткиМеста_;
 };
 
 // The view command (toolbar "keyView", F5): collects the selected section

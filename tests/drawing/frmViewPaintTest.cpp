@@ -365,7 +365,8 @@ TEST_F(ViewerPicture, TheRegisteredRasterLiesUnderTheDrawing) {
 namespace {
 
 // Signs, dots, names and contour segments of several colours, drawn in bands
-// side by side or by one painter, give one picture; so do the points when one
+// side by side or by one painter, give one picture, at the first zoom and
+// zoomed in past the edges; so do the points when one
 // of them has a slanted name, which sends the picture to one painter, as long
 // as names are not shown.
 TEST_F(ViewerPicture, BandsDrawThePictureOfOnePainter) {
@@ -378,7 +379,9 @@ TEST_F(ViewerPicture, BandsDrawThePictureOfOnePainter) {
         p.ЦветЛинии = i % 3 ? "синий" : "черный";
         points.push_back(p);
     }
-    const auto picture = [&](int bands, bool labels, bool slanted) {
+    // Zoomed in and scrolled, many points lie past the picture's edges, their
+    // signs and names across them.
+    const auto picture = [&](int bands, bool labels, bool slanted, bool zoomed = false) {
         ТочкиЧертежа = points;
         ТочкиЧертежа[57].Курсив = slanted;
         ЗадатьЧислоПолос(bands);
@@ -387,6 +390,12 @@ TEST_F(ViewerPicture, BandsDrawThePictureOfOnePainter) {
         v.resize(640, 480);
         v.show();
         QCoreApplication::processEvents();
+        if (zoomed) {
+            QTest::keyClick(&v, '+');
+            QTest::keyClick(&v, '+');
+            v.HS1->setValue(130);
+            v.VS1->setValue(-90);
+        }
         ToolBarButton* abc = v.Toolbar1->Buttons("keyABC");
         abc->setValue(labels ? 1 : 0);
         Q_EMIT v.Toolbar1->ButtonClick("keyABC");
@@ -400,6 +409,32 @@ TEST_F(ViewerPicture, BandsDrawThePictureOfOnePainter) {
         EXPECT_EQ(picture(bands, true, false), one) << bands << " bands";
     EXPECT_NE(picture(5, false, false), one);
     EXPECT_EQ(picture(5, false, false), picture(1, false, true));
+    const QImage zoomed = picture(1, true, false, true);
+    EXPECT_NE(zoomed, one);
+    for (int bands : {3, 7, 40})
+        EXPECT_EQ(picture(bands, true, false, true), zoomed) << bands << " bands, zoomed in";
+    EXPECT_EQ(picture(7, false, false, true), picture(1, false, true, true));
+}
+
+// The viewer opens and closes on the lists themselves: no second list of
+// the points or lines is made (the drawing is one sheet, never left).
+TEST_F(ViewerPicture, LoadingAndClosingMakeNoSecondListOfThePoints) {
+    ТочкиЧертежа = {pt(0, 0, "окружн.", "1"), pt(0, 100, "окружн.", "1"), pt(100, 0, "", "2")};
+    ЛинииЧертежа = {line(0, 0, 100, 100, "сплошная")};
+    КопияТочекЧертежа = {pt(5, 5, "", "старый")};
+    frmView v(window);
+    ASSERT_TRUE(v.Загрузить());
+    EXPECT_TRUE(КопияТочекЧертежа.empty());
+    EXPECT_TRUE(КопияЛинийЧертежа.empty());
+    v.resize(400, 300);
+    v.show();
+    QCoreApplication::processEvents();
+    EXPECT_NE(v.Картинка, QImage());
+    v.ЗакрытьОкно();
+    EXPECT_TRUE(КопияТочекЧертежа.empty());
+    EXPECT_TRUE(КопияЛинийЧертежа.empty());
+    EXPECT_EQ(ТочкиЧертежа.size(), 3u);
+    EXPECT_EQ(ЛинииЧертежа.size(), 1u);
 }
 
 } // namespace
