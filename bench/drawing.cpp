@@ -32,6 +32,7 @@
 #include <QRawFont>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -342,19 +343,30 @@ void firstShowChild(int points) {
     bench::printFigure("later", bench::median(later));
 }
 
-// Zoom steps on a shown viewer: the median of five after one.
+// The processor time of the process so far, all its threads, in ms.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Zoom steps on a shown viewer: the median of five after one, in time and in
+// processor time of all threads (which a loaded machine changes less).
 void zoomChild(int points) {
     fillDrawing(points);
     viewer = std::make_unique<Viewer>();
     zoomStep();
-    std::vector<double> steps;
+    std::vector<double> steps, cpu;
     for (int i = 0; i < 5; ++i) {
         QElapsedTimer t;
         t.start();
+        const double c = cpuMs();
         zoomStep();
         steps.push_back(msSince(t));
+        cpu.push_back(cpuMs() - c);
     }
     bench::printFigure("zoom", bench::median(steps));
+    bench::printFigure("zoom_cpu", bench::median(cpu));
 }
 
 QStringList childArguments(const char* what, int points, int cores) {
@@ -414,23 +426,26 @@ void registerFirstShow(int points, int processes, int cores) {
 
 // The zoom step on 1,000,000 points in a process kept to two cores.
 void registerZoomOnTwoCores() {
-    auto ms = std::make_shared<std::vector<double>>();
+    auto ms = std::make_shared<std::vector<double>>(), cpu = std::make_shared<std::vector<double>>();
     benchmark::RegisterBenchmark("zoom/1M/cores:2",
-                                 [ms](benchmark::State& state) {
+                                 [ms, cpu](benchmark::State& state) {
                                      for (auto _ : state) {
                                          const auto f =
                                              bench::childFigures(childArguments("zoom", 1000000, 2));
                                          if (f.count("zoom")) ms->push_back(f.at("zoom"));
+                                         if (f.count("zoom_cpu")) cpu->push_back(f.at("zoom_cpu"));
                                          state.SetIterationTime(f.count("zoom") ? f.at("zoom") / 1e3 : 0);
                                      }
                                  })
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    childVerdicts().push_back([ms] {
+    childVerdicts().push_back([ms, cpu] {
         const std::string label = "zoom step on 1,000,000 points, labels on, two cores";
         if (ms->empty()) return;
-        bench::printLimit(label, bench::median(*ms), 600, "median of 5 steps in a process kept to two cores");
+        bench::printLimit(label, bench::median(*ms), 600,
+                          "median of 5 steps in a process kept to two cores, " +
+                              bench::format("%.4g ms", bench::median(*cpu)) + " of processor time");
     });
 }
 

@@ -6,6 +6,7 @@
 #include <QRawFont>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -170,11 +171,21 @@ void РазложитьТексты(ГлифыИмен& c, const QFont& font, co
     c.начала.push_back(0);
     // Each character's glyph once looked up; -1 not yet, -2 not one glyph.
     std::vector<qint64> slot(0x10000, -1);
+    std::vector<bool> seen;
     const auto advances = [&](const QList<quint32>& glyphs) {
         const QList<QPointF> steps = raw.advancesForGlyphIndexes(glyphs);
         for (qsizetype k = 0; k < glyphs.size() && k < steps.size(); ++k) {
-            if (glyphs[k] >= c.шаги.size()) c.шаги.resize(size_t(glyphs[k]) + 1);
-            c.шаги[glyphs[k]] = steps[k];
+            const quint32 g = glyphs[k];
+            if (g >= c.шаги.size()) {
+                c.шаги.resize(size_t(g) + 1);
+                seen.resize(size_t(g) + 1);
+            }
+            c.шаги[g] = steps[k];
+            if (seen[g]) continue;
+            seen[g] = true;
+            const QRectF ink = raw.boundingRect(g);
+            c.выше = std::max(c.выше, std::ceil(-ink.top()));
+            c.ниже = std::max(c.ниже, std::ceil(ink.bottom()));
         }
     };
     size_t length = 0;

@@ -87,7 +87,14 @@ struct ГлифыИмен {
     std::vector<quint32> глифы;
     std::vector<quint32> начала;
     std::vector<QPointF> шаги; // by glyph index
+    // How far the ink of the glyphs reaches above and below their baseline.
+    double выше = 0, ниже = 0;
     bool пусто(size_t i) const { return начала[i] == начала[i + 1]; }
+    // Whether a text on `baseline` can ink rows [top, bottom): a glyph is
+    // placed on the nearest row and its picture may have a row of margin.
+    bool вПолосе(double baseline, int top, int bottom) const {
+        return baseline - выше - 3 < bottom && baseline + ниже + 3 >= top;
+    }
     // Appends the glyphs of text i, its first on the baseline point `at`.
     void поставить(size_t i, QPointF at, QVector<quint32>& glyphs, QVector<QPointF>& places) const {
         for (quint32 g = начала[i], end = начала[i + 1]; g < end; ++g) {

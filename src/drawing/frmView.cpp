@@ -1213,7 +1213,7 @@ void frmView::НарисоватьЧертеж() {
                     const Видимая& v = видимые_[поЦветам_[n]];
                     if (глифыИмен_.пусто(v.точка)) continue;
                     const QPointF at0 = v.c + labelOffset;
-                    if (ГлифВПолосе(at0.y(), bandRaw, top, bottom)) names.добавить(глифыИмен_, v.точка, at0);
+                    if (глифыИмен_.вПолосе(at0.y(), top, bottom)) names.добавить(глифыИмен_, v.точка, at0);
                 }
             }
         });

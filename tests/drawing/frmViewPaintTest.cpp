@@ -411,7 +411,7 @@ TEST_F(ViewerPicture, BandsDrawThePictureOfOnePainter) {
     EXPECT_EQ(picture(5, false, false), picture(1, false, true));
     const QImage zoomed = picture(1, true, false, true);
     EXPECT_NE(zoomed, one);
-    for (int bands : {3, 7, 40})
+    for (int bands : {3, 7, 40, 120})
         EXPECT_EQ(picture(bands, true, false, true), zoomed) << bands << " bands, zoomed in";
     EXPECT_EQ(picture(7, false, false, true), picture(1, false, true, true));
 }
