@@ -795,40 +795,58 @@ void frmView::разобратьСтили() {
     цветаТочек_.clear();
     знакиТочек_.clear();
     особыеТочки_ = false;
-    стилиТочек_.clear();
-    стилиСегментов_.clear();
+    видыТочек_.clear();
+    видыСегментов_.clear();
+    номераТочек_.clear();
+    номераСегментов_.clear();
     стилиЛиний_.clear();
-    стилиТочек_.reserve(ТочкиЧертежа.size());
-    стилиСегментов_.reserve(ТочкиЧертежа.size());
+    номераТочек_.reserve(ТочкиЧертежа.size());
+    номераСегментов_.reserve(ТочкиЧертежа.size());
     мир_.clear();
     мир_.reserve(ТочкиЧертежа.size());
-    // A drawing has few distinct sign, colour and line words: each is read once.
-    QHash<QString, СтильТочки> signs;
-    QHash<QString, QColor> colours;
-    QHash<QString, СтильЛинии> lines;
+    // A drawing has few distinct sign, colour and line words: each is read
+    // once, and a point names its style and its segment's by number.
+    QHash<QString, int> signs, colours, types;
+    std::vector<СтильТочки> signStyles;
+    std::vector<QColor> colourList;
+    std::vector<СтильЛинии> typeStyles;
+    QHash<QPair<int, int>, quint32> pointStyles, segmentStyles;
     QHash<QRgb, int> colourNumbers;
     std::map<std::tuple<int, double, QRgb>, int> signNumbers;
     const auto colour = [&](const QString& word) {
         auto it = colours.constFind(word);
-        if (it == colours.cend()) it = colours.insert(word, цветСлова(word));
+        if (it == colours.cend()) {
+            it = colours.insert(word, int(colourList.size()));
+            colourList.push_back(цветСлова(word));
+        }
         return *it;
     };
-    const auto line = [&](const QString& colourWord, const QString& type) {
-        auto it = lines.constFind(type);
-        if (it == lines.cend()) it = lines.insert(type, {QColor(), ВидЛинииТипа(type), ТолщинаЛинии(type)});
-        СтильЛинии s = *it;
-        s.цвет = colour(colourWord);
+    const auto type = [&](const QString& word) {
+        auto it = types.constFind(word);
+        if (it == types.cend()) {
+            it = types.insert(word, int(typeStyles.size()));
+            typeStyles.push_back({QColor(), ВидЛинииТипа(word), ТолщинаЛинии(word)});
+        }
+        return *it;
+    };
+    const auto line = [&](const QString& colourWord, const QString& typeWord) {
+        СтильЛинии s = typeStyles[size_t(type(typeWord))];
+        s.цвет = colourList[size_t(colour(colourWord))];
         return s;
     };
-    for (const ТочкаЧертежа& p : ТочкиЧертежа) {
-        auto it = signs.constFind(p.Знак);
+    const auto sign = [&](const QString& word) {
+        auto it = signs.constFind(word);
         if (it == signs.cend()) {
             double r = 0;
-            const QString word = РазобратьЗнакТочки(p.Знак, r).toUpper();
-            it = signs.insert(p.Знак, {QColor(), ФигураЗнакаТочки(word), r});
+            const QString upper = РазобратьЗнакТочки(word, r).toUpper();
+            it = signs.insert(word, int(signStyles.size()));
+            signStyles.push_back({QColor(), ФигураЗнакаТочки(upper), r});
         }
-        СтильТочки point = *it;
-        point.цвет = colour(p.Цвет);
+        return *it;
+    };
+    const auto pointStyle = [&](int signNumber, int colourNumber) {
+        СтильТочки point = signStyles[size_t(signNumber)];
+        point.цвет = colourList[size_t(colourNumber)];
         const QRgb rgb = point.цвет.rgb();
         auto c = colourNumbers.constFind(rgb);
         if (c == colourNumbers.cend()) {
@@ -845,9 +863,25 @@ void frmView::разобратьСтили() {
             }
             point.знакНомер = k->second;
         }
-        особыеТочки_ = особыеТочки_ || point.радиус > 0 || ((p.Курсив || p.Подчеркнутый) && !p.Имя.isEmpty());
-        стилиТочек_.push_back(point);
-        стилиСегментов_.push_back(line(p.ЦветЛинии, p.ТипЛинии));
+        return point;
+    };
+    for (const ТочкаЧертежа& p : ТочкиЧертежа) {
+        const QPair<int, int> pointKey(sign(p.Знак), colour(p.Цвет));
+        auto it = pointStyles.constFind(pointKey);
+        if (it == pointStyles.cend()) {
+            it = pointStyles.insert(pointKey, quint32(видыТочек_.size()));
+            видыТочек_.push_back(pointStyle(pointKey.first, pointKey.second));
+        }
+        номераТочек_.push_back(*it);
+        const QPair<int, int> segmentKey(type(p.ТипЛинии), colour(p.ЦветЛинии));
+        auto k = segmentStyles.constFind(segmentKey);
+        if (k == segmentStyles.cend()) {
+            k = segmentStyles.insert(segmentKey, quint32(видыСегментов_.size()));
+            видыСегментов_.push_back(line(p.ЦветЛинии, p.ТипЛинии));
+        }
+        номераСегментов_.push_back(*k);
+        особыеТочки_ =
+            особыеТочки_ || видыТочек_[*it].радиус > 0 || ((p.Курсив || p.Подчеркнутый) && !p.Имя.isEmpty());
         мир_.emplace_back(p.X, p.Y);
     }
     for (const ЛинияЧертежа& l : ЛинииЧертежа)
@@ -877,7 +911,7 @@ void frmView::НарисоватьЧертеж() {
         return;
     }
     Рамка = frame;
-    if (стилиУстарели_ || стилиТочек_.size() != ТочкиЧертежа.size() ||
+    if (стилиУстарели_ || номераТочек_.size() != ТочкиЧертежа.size() ||
         стилиЛиний_.size() != ЛинииЧертежа.size())
         разобратьСтили();
     const double w = size.width(), h = size.height();
@@ -1048,7 +1082,7 @@ void frmView::НарисоватьЧертеж() {
         QPair<QRgb, int> lastKey;
         QVector<QLineF>* lastList = nullptr;
         for (const auto& [i, k] : pass.отрезки) {
-            const СтильЛинии& style = стилиСегментов_[size_t(i)];
+            const СтильЛинии& style = стильСегмента(size_t(i));
             if (style.вид == ВидЛинии::Сплошная) {
                 const QPointF &from = мир_[size_t(i)], &to = мир_[size_t(k)];
                 QLineF line(at(from.x(), from.y()), at(to.x(), to.y()));
@@ -1146,7 +1180,7 @@ void frmView::НарисоватьЧертеж() {
         const РазбивкаНаПолосы cut(Картинка.height(), ЧислоПолос(work));
         полосы_.разложить(cut, видимые_.size(), [&](size_t e, double& top, double& bottom) {
             const Видимая& v = видимые_[e];
-            const СтильТочки& s = стилиТочек_[v.точка];
+            const СтильТочки& s = стильТочки(v.точка);
             if (s.знакНомер < 0) {
                 top = v.c.y() - 2;
                 bottom = v.c.y() + 2;
@@ -1172,7 +1206,7 @@ void frmView::НарисоватьЧертеж() {
             std::vector<quint32> from(colours + 1, 0);
             for (quint32 k = first; k < last; ++k) {
                 const Видимая& v = видимые_[полосы_.вещи[k]];
-                const СтильТочки& s = стилиТочек_[v.точка];
+                const СтильТочки& s = стильТочки(v.точка);
                 ++from[size_t(s.цветНомер) + 1];
                 if (s.знакНомер < 0) continue;
                 const QImage& image = signImages[size_t(s.знакНомер)];
@@ -1185,7 +1219,7 @@ void frmView::НарисоватьЧертеж() {
             std::vector<quint32> place(from.begin(), from.end() - 1);
             for (quint32 k = first; k < last; ++k) {
                 const quint32 e = полосы_.вещи[k];
-                поЦветам_[place[size_t(стилиТочек_[видимые_[e].точка].цветНомер)]++] = e;
+                поЦветам_[place[size_t(стильТочки(видимые_[e].точка).цветНомер)]++] = e;
             }
             constexpr size_t Порция = 4096;
             std::vector<QPointF> dots;
@@ -1199,7 +1233,7 @@ void frmView::НарисоватьЧертеж() {
                 };
                 for (quint32 n = from[k]; n < from[k + 1]; ++n) {
                     const Видимая& v = видимые_[поЦветам_[n]];
-                    if (стилиТочек_[v.точка].знакНомер >= 0 || !(v.c.y() > top - 2 && v.c.y() < bottom + 1))
+                    if (стильТочки(v.точка).знакНомер >= 0 || !(v.c.y() > top - 2 && v.c.y() < bottom + 1))
                         continue;
                     dots.push_back(v.c);
                     if (dots.size() == Порция) draw();
@@ -1227,7 +1261,7 @@ void frmView::НарисоватьЧертеж() {
         std::vector<QVector<QPointF>> dots(цветаТочек_.size()); // points without a sign figure
         for (size_t i = 0; i < ТочкиЧертежа.size(); ++i) {
             const ТочкаЧертежа& pt = ТочкиЧертежа[i];
-            const СтильТочки& s = стилиТочек_[i];
+            const СтильТочки& s = стильТочки(i);
             const QPointF c = at(pt.X, pt.Y);
             const double radius = s.радиус > 0 ? s.радиус * pxPerMetre : 0;
             if (!view.adjusted(-radius, -radius, radius, radius).contains(c)) continue;

@@ -126,8 +126,13 @@ class frmView : public QDialog {
     std::optional<ПроходКонтуров> проходКонтуров_;
     bool короткиеМетки_ = false;
     ГлифыИмен глифыМеток_;
-    std::vector<СтильТочки> стилиТочек_;
-    std::vector<СтильЛинии> стилиСегментов_, стилиЛиний_;
+    // The distinct styles of points and of their segments, and each point's
+    // numbers of its own and its segment's.
+    std::vector<СтильТочки> видыТочек_;
+    std::vector<СтильЛинии> видыСегментов_, стилиЛиний_;
+    std::vector<quint32> номераТочек_, номераСегментов_;
+    const СтильТочки& стильТочки(size_t i) const { return видыТочек_[номераТочек_[i]]; }
+    const СтильЛинии& стильСегмента(size_t i) const { return видыСегментов_[номераСегментов_[i]]; }
     std::vector<QPointF> мир_; // each point's (X, Y), read with the styles
     // What a redraw gathers, kept with its room for the next: the points in
     // view and their pixels, each band's share of them and that share by
