@@ -16,15 +16,26 @@ std::pair<double, double> РамкаЧертежа::вМир(QPointF pixel, doub
     return {Верхний - pixel.y() / height * (Верхний - Нижний), Левый + pixel.x() / width * (Правый - Левый)};
 }
 
+std::optional<ПределыЧертежа> ИзмеритьЧертеж() {
+    if (ТочкиЧертежа.empty() && ЛинииЧертежа.empty()) return std::nullopt;
+    ПределыЧертежа e;
+    int last = -1;
+    ГраницыТочек(ТочкиЧертежа, e.minX, e.maxX, e.minY, e.maxY, 0, last);
+    return e;
+}
+
 std::optional<РамкаЧертежа> РассчитатьРамку(const ГраницыРастра* raster, double widthTwips,
                                             double heightTwips, float zoom, int h, int v) {
-    if (ТочкиЧертежа.empty() && ЛинииЧертежа.empty() && !raster) return std::nullopt;
+    return РассчитатьРамку(raster, ИзмеритьЧертеж(), widthTwips, heightTwips, zoom, h, v);
+}
+
+std::optional<РамкаЧертежа> РассчитатьРамку(const ГраницыРастра* raster,
+                                            const std::optional<ПределыЧертежа>& drawing, double widthTwips,
+                                            double heightTwips, float zoom, int h, int v) {
+    if (!drawing && !raster) return std::nullopt;
     РамкаЧертежа f;
-    double minX = 1e15, maxX = -1e15, minY = 1e15, maxY = -1e15;
-    if (!ТочкиЧертежа.empty() || !ЛинииЧертежа.empty()) {
-        int last = -1;
-        ГраницыТочек(ТочкиЧертежа, minX, maxX, minY, maxY, 0, last);
-    }
+    const ПределыЧертежа e = drawing.value_or(ПределыЧертежа{});
+    double minX = e.minX, maxX = e.maxX, minY = e.minY, maxY = e.maxY;
     if (raster) {
         minX = std::min(minX, raster->XНижнегоКрая);
         maxX = std::max(maxX, raster->XВерхнегоКрая);

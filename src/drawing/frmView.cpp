@@ -886,6 +886,8 @@ void frmView::разобратьСтили() {
     }
     for (const ЛинияЧертежа& l : ЛинииЧертежа)
         стилиЛиний_.push_back(line(l.ЦветЛинии, l.ТипЛинии));
+    // The extent grows with a sign's size, so it is measured with the styles.
+    пределы_ = ИзмеритьЧертеж();
     стилиУстарели_ = false;
 }
 
@@ -903,17 +905,17 @@ void frmView::НарисоватьЧертеж() {
     const РастрРаздела& raster = РастрыРазделов(ЭкземплярЧертежа, РазделЧертежа);
     const ГраницыРастра bounds{raster.XНижнегоКрая, raster.XВерхнегоКрая, raster.YЛевогоКрая,
                                raster.YПравогоКрая};
-    const auto frame =
-        РассчитатьРамку(raster.Зарегистрирован ? &bounds : nullptr, ПикселиВТвипыЧисло(size.width()),
-                        ПикселиВТвипыЧисло(size.height()), КоэффициентУвеличения, HS1->value(), VS1->value());
+    if (стилиУстарели_ || номераТочек_.size() != ТочкиЧертежа.size() ||
+        стилиЛиний_.size() != ЛинииЧертежа.size())
+        разобратьСтили();
+    const auto frame = РассчитатьРамку(raster.Зарегистрирован ? &bounds : nullptr, пределы_,
+                                       ПикселиВТвипыЧисло(size.width()), ПикселиВТвипыЧисло(size.height()),
+                                       КоэффициентУвеличения, HS1->value(), VS1->value());
     if (!frame) {
         Pic1->update();
         return;
     }
     Рамка = frame;
-    if (стилиУстарели_ || номераТочек_.size() != ТочкиЧертежа.size() ||
-        стилиЛиний_.size() != ЛинииЧертежа.size())
-        разобратьСтили();
     const double w = size.width(), h = size.height();
     const РамкаЧертежа& f = *frame;
     const double sx = w / (f.Правый - f.Левый), sy = h / (f.Верхний - f.Нижний);

@@ -133,7 +133,8 @@ class frmView : public QDialog {
     std::vector<quint32> номераТочек_, номераСегментов_;
     const СтильТочки& стильТочки(size_t i) const { return видыТочек_[номераТочек_[i]]; }
     const СтильЛинии& стильСегмента(size_t i) const { return видыСегментов_[номераСегментов_[i]]; }
-    std::vector<QPointF> мир_; // each point's (X, Y), read with the styles
+    std::vector<QPointF> мир_;              // each point's (X, Y), read with the styles
+    std::optional<ПределыЧертежа> пределы_; // measured with the styles
     // What a redraw gathers, kept with its room for the next: the points in
     // view and their pixels, each band's share of them and that share by
     // colour, the solid segments by colour and width, the contour labels.

@@ -438,3 +438,42 @@ TEST_F(ViewerPicture, LoadingAndClosingMakeNoSecondListOfThePoints) {
 }
 
 } // namespace
+
+namespace {
+
+// The extent the frame fits is measured with the styles, so a radius typed
+// for a point in the viewer refits the frame at once as a viewer opened on
+// the changed points fits it, and a zoom step after it keeps that extent.
+TEST_F(ViewerPicture, ARadiusTypedInTheViewerRefitsTheFrame) {
+    ТочкиЧертежа = {pt(0, 0, "окружн.", "1"), pt(0, 100, "окружн.", "1")};
+    const auto opened = [&](frmView& v) {
+        EXPECT_TRUE(v.Загрузить());
+        v.resize(600, 400);
+        v.show();
+        QCoreApplication::processEvents();
+        return v.Рамка.value_or(РамкаЧертежа{});
+    };
+    const auto extent = [](const РамкаЧертежа& f) {
+        return std::array<double, 4>{f.МинимумX, f.МаксимумX, f.МинимумY, f.МаксимумY};
+    };
+    frmView v(window);
+    const РамкаЧертежа before = opened(v);
+    v.Выбор = {0, -1};
+    v.ПоказатьСвойстваВыбранного();
+    v.ICm1[0]->setEditText("80");
+    Q_EMIT v.ICm1[0]->Change();
+    ASSERT_EQ(ТочкиЧертежа[0].Знак, "80");
+    ASSERT_TRUE(v.Рамка);
+    const РамкаЧертежа changed = *v.Рамка;
+    EXPECT_NE(extent(changed), extent(before));
+    {
+        frmView fresh(window);
+        EXPECT_EQ(extent(opened(fresh)), extent(changed));
+        fresh.ЗакрытьОкно();
+    }
+    QTest::keyClick(&v, '+');
+    EXPECT_EQ(extent(*v.Рамка), extent(changed));
+    v.ЗакрытьОкно();
+}
+
+} // namespace
