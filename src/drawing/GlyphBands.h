@@ -47,27 +47,28 @@ struct ВещиПоПолосам {
     template <class Rows> void разложить(const РазбивкаНаПолосы& bands, size_t count, Rows rows) {
         // Counted first, then placed: no list grows a thing at a time.
         начала.assign(size_t(bands.полос) + 1, 0);
-        const auto reach = [&](size_t i, int& first, int& last) {
+        полосы_.resize(count);
+        for (size_t i = 0; i < count; ++i) {
             double top = 0, bottom = 0;
-            if (!rows(i, top, bottom)) return false;
-            first = bands.полоса(top);
-            last = bands.полоса(bottom);
-            return true;
-        };
-        int first = 0, last = 0;
-        for (size_t i = 0; i < count; ++i)
-            if (reach(i, first, last))
-                for (int b = first; b <= last; ++b)
-                    ++начала[size_t(b) + 1];
+            if (!rows(i, top, bottom)) {
+                полосы_[i] = {1, 0};
+                continue;
+            }
+            полосы_[i] = {bands.полоса(top), bands.полоса(bottom)};
+            for (int b = полосы_[i].first; b <= полосы_[i].second; ++b)
+                ++начала[size_t(b) + 1];
+        }
         for (size_t b = 1; b < начала.size(); ++b)
             начала[b] += начала[b - 1];
         вещи.resize(начала.back());
         std::vector<quint32> place(начала.begin(), начала.end() - 1);
         for (size_t i = 0; i < count; ++i)
-            if (reach(i, first, last))
-                for (int b = first; b <= last; ++b)
-                    вещи[place[size_t(b)]++] = quint32(i);
+            for (int b = полосы_[i].first; b <= полосы_[i].second; ++b)
+                вещи[place[size_t(b)]++] = quint32(i);
     }
+
+  private:
+    std::vector<std::pair<int, int>> полосы_; // each thing's first and last band, first > last for none
 };
 
 // The font of a band's painter: `fontText` is QFont::toString() of the font
