@@ -319,15 +319,15 @@ double msSince(const QElapsedTimer& t) {
 }
 
 // The first show of a viewer in the process, after what a session has
-// before it (a window on the display), and a later show there (the median of three).
+// before it (the main window shown), and a later show there (the median of three).
 void firstShowChild(int points) {
-    {
-        QWidget w;
-        w.resize(400, 300);
-        PaintWatch watch(&w);
-        w.show();
-        watch.wait();
-    }
+    bench::shownWindow();
+    // What the window started after its show (fonts read on a worker) is
+    // done by the time an engineer opens a drawing.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     fillDrawing(points);
     QElapsedTimer t;
     t.start();
@@ -341,6 +341,8 @@ void firstShowChild(int points) {
         later.push_back(msSince(t));
     }
     bench::printFigure("later", bench::median(later));
+    viewer.reset();
+    bench::closeWindow();
 }
 
 // The processor time of the process so far, all its threads, in ms.
