@@ -121,11 +121,6 @@ double ДосягаемостьГлифа(const QRawFont& raw) {
     return raw.ascent() + raw.descent() + raw.pixelSize() + 2;
 }
 
-bool ГлифВПолосе(double baseline, const QRawFont& raw, int top, int bottom) {
-    const double reach = ДосягаемостьГлифа(raw);
-    return baseline >= top - reach && baseline <= bottom + reach;
-}
-
 void ПрогонПорциями::нарисовать() {
     if (n_ == 0) return;
     QGlyphRun run;

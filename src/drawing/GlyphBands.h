@@ -77,8 +77,6 @@ QRawFont ШрифтПолосы(QPainter& p, const QString& fontText);
 
 // How far above and below its baseline a glyph of the font can reach.
 double ДосягаемостьГлифа(const QRawFont& raw);
-// Whether a glyph on `baseline` can reach rows [top, bottom).
-bool ГлифВПолосе(double baseline, const QRawFont& raw, int top, int bottom);
 
 // Short texts laid out as glyphs: the glyphs of text i run from
 // глифы[начала[i]] to глифы[начала[i + 1]]; a glyph's advance, the same
