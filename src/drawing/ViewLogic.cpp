@@ -148,35 +148,34 @@ void ШагВыбора(ВыборЧертежа& s) {
 ПроходКонтуров ОбойтиКонтуры(СписокТочек& points, bool shortLabels) {
     ПроходКонтуров pass;
     pass.отрезки.reserve(points.size());
-    for (ТочкаЧертежа& p : points)
-        p.СледующаяТочка = -1;
-    QString previous;
-    bool pending = false;
+    // One walk over the points: each designation is compared once with the
+    // next point's, which also tells where the next run starts.
+    const QString* previous = nullptr;
+    bool sameAsPrevious = false;
     double minX = 1e15, maxX = -1e15, minY = 1e15, maxY = -1e15;
     const auto label = [&] {
-        QString text = previous;
+        QString text = *previous;
         pass.метки.push_back({ПослеДвоеточия(text, shortLabels), (maxX + minX) / 2, (maxY + minY) / 2});
-        pending = false;
         minX = minY = 1e15;
         maxX = maxY = -1e15;
     };
     const int N = int(points.size()) - 1;
     for (int i = 0; i <= N; ++i) {
         ТочкаЧертежа& p = points[size_t(i)];
-        if (p.Контур != previous && pending) label();
-        previous = p.Контур;
-        pending = true;
+        if (previous && !sameAsPrevious) label();
+        previous = &p.Контур;
         minX = std::min(minX, p.X);
         maxX = std::max(maxX, p.X);
         minY = std::min(minY, p.Y);
         maxY = std::max(maxY, p.Y);
-        const int k = i == N ? N : i + 1;
-        if (k != i && points[size_t(k)].Контур == p.Контур) {
-            p.СледующаяТочка = k;
-            pass.отрезки.emplace_back(i, k);
+        p.СледующаяТочка = -1;
+        sameAsPrevious = i < N && points[size_t(i) + 1].Контур == p.Контур;
+        if (sameAsPrevious) {
+            p.СледующаяТочка = i + 1;
+            pass.отрезки.emplace_back(i, i + 1);
         }
     }
-    if (pending) label();
+    if (previous) label();
     return pass;
 }
 
