@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <sched.h>
 #include <string>
 #include <vector>
 
@@ -369,5 +371,45 @@ struct Environment {
 // A main window without section copies or field grids, for the tools that
 // need one to report to: the point catalogue then starts empty.
 using NoTabs = QuietWindow;
+
+// ---- measurements in a process of their own ----
+
+// Keeps this process to the first `cores` of the cores it may run on, so that
+// what it starts sees as many as a machine of that many cores gives it (call
+// it before any thread is started). False when the system does not let it.
+inline bool limitCores(int cores) {
+    cpu_set_t allowed, kept;
+    CPU_ZERO(&allowed);
+    CPU_ZERO(&kept);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return false;
+    for (int c = 0, n = 0; c < CPU_SETSIZE && n < cores; ++c)
+        if (CPU_ISSET(c, &allowed)) {
+            CPU_SET(c, &kept);
+            ++n;
+        }
+    return sched_setaffinity(0, sizeof kept, &kept) == 0;
+}
+
+// Prints one figure of a measurement made in a child process, for its parent.
+inline void printFigure(const char* name, double value) {
+    std::printf("figure %s %.3f\n", name, value);
+    std::fflush(stdout);
+}
+
+// Runs this benchmark program again with `arguments` (a fresh process, in the
+// same environment) and gives the figures it printed, by name; empty when it
+// failed.
+inline std::map<std::string, double> childFigures(const QStringList& arguments) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {};
+    std::map<std::string, double> figures;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> words = line.trimmed().split(' ');
+        if (words.size() == 3 && words[0] == "figure") figures[words[1].toStdString()] = words[2].toDouble();
+    }
+    return figures;
+}
 
 } // namespace bench

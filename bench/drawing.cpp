@@ -5,7 +5,11 @@
 // picture can cost (one QPainter pass: segments gathered by colour, one stamp
 // per sign, the names as glyph runs); the first draw of a new viewer against a
 // redraw; F5 on a plan of 40,000 points to the viewer's first paint; a zoom
-// step on 1,000,000 points. Run: scripts/bench drawing
+// step on 1,000,000 points. The viewer's first show in a session is measured
+// in a fresh process against a later show there (100,000 and 1,000,000
+// points); since the viewer draws in one thread a core, the first show and
+// the zoom step are measured on two cores too (a process kept to two of the
+// machine's cores). Run: scripts/bench drawing
 #include "BenchSupport.h"
 
 #include "BenchWindow.h"
@@ -21,12 +25,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -279,9 +285,17 @@ void registerF5() {
                  7);
 }
 
+// One zoom step of the viewer, in the other direction from the last.
+void zoomStep() {
+    static bool in = true;
+    PaintWatch watch(viewer->view.Pic1);
+    in ? viewer->view.Увеличить() : viewer->view.Уменьшить();
+    in = !in;
+    watch.wait();
+}
+
 // One zoom step (enlarge, then reduce) on 1,000,000 points, labels on.
 void registerMillion() {
-    static bool in = true;
     bench::limit("zoom/1M", "zoom step on 1,000,000 points, labels on", 300,
                  {[] {
                       if (ТочкиЧертежа.size() != 1000000) {
@@ -291,27 +305,194 @@ void registerMillion() {
                           viewer = std::make_unique<Viewer>();
                       }
                   },
-                  [] {
-                      PaintWatch watch(viewer->view.Pic1);
-                      in ? viewer->view.Увеличить() : viewer->view.Уменьшить();
-                      in = !in;
-                      watch.wait();
-                  },
+                  zoomStep,
                   {}},
                  5);
+}
+
+// ---- in a process of its own ----
+// `bench_drawing --child=first_show|zoom --points=N [--cores=C]` measures in
+// a fresh process and prints its figures for the parent.
+
+double msSince(const QElapsedTimer& t) {
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The first show of a viewer in the process, after what a session has
+// before it (the main window shown), and a later show there (the median of three).
+void firstShowChild(int points) {
+    bench::shownWindow();
+    // What the window started after its show (fonts read on a worker) is
+    // done by the time an engineer opens a drawing.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    fillDrawing(points);
+    QElapsedTimer t;
+    t.start();
+    viewer = std::make_unique<Viewer>();
+    bench::printFigure("first", msSince(t));
+    std::vector<double> later;
+    for (int i = 0; i < 3; ++i) {
+        viewer.reset();
+        t.restart();
+        viewer = std::make_unique<Viewer>();
+        later.push_back(msSince(t));
+    }
+    bench::printFigure("later", bench::median(later));
+    viewer.reset();
+    bench::closeWindow();
+}
+
+// The processor time of the process so far, all its threads, in ms.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Zoom steps on a shown viewer: the median of five after one, in time and in
+// processor time of all threads (which a loaded machine changes less).
+void zoomChild(int points) {
+    fillDrawing(points);
+    viewer = std::make_unique<Viewer>();
+    zoomStep();
+    std::vector<double> steps, cpu;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const double c = cpuMs();
+        zoomStep();
+        steps.push_back(msSince(t));
+        cpu.push_back(cpuMs() - c);
+    }
+    bench::printFigure("zoom", bench::median(steps));
+    bench::printFigure("zoom_cpu", bench::median(cpu));
+}
+
+QStringList childArguments(const char* what, int points, int cores) {
+    QStringList a{QStringLiteral("--child=") + QLatin1String(what),
+                  QStringLiteral("--points=%1").arg(points)};
+    if (cores > 0) a << QStringLiteral("--cores=%1").arg(cores);
+    return a;
+}
+
+std::string pointsText(int points) {
+    return points == 1000000 ? "1,000,000" : points == 100000 ? "100,000" : std::to_string(points);
+}
+
+std::vector<std::function<void()>>& childVerdicts() {
+    static std::vector<std::function<void()>> v;
+    return v;
+}
+
+// The first show in fresh processes against a later show in each, on all
+// cores or on `cores` of them.
+void registerFirstShow(int points, int processes, int cores) {
+    const std::string name = "first_show/" + std::to_string(points) + (cores ? "/cores:2" : "");
+    const std::string label = "first show in a fresh process / a later show, " + pointsText(points) +
+                              " points" + (cores ? ", two cores" : "");
+    auto ran = std::make_shared<std::vector<std::pair<double, double>>>();
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [=](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         const auto f =
+                                             bench::childFigures(childArguments("first_show", points, cores));
+                                         if (f.count("first") && f.count("later"))
+                                             ran->emplace_back(f.at("first"), f.at("later"));
+                                         state.SetIterationTime(f.count("first") ? f.at("first") / 1e3 : 0);
+                                     }
+                                 })
+        ->Iterations(processes)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    childVerdicts().push_back([=] {
+        if (ran->empty()) {
+            if (processes > 0)
+                std::printf("%-62s  no figures from the child process (%s)\n", label.c_str(),
+                            bench::verdict(false));
+            return;
+        }
+        std::vector<double> first, later, ratios;
+        for (const auto& [a, b] : *ran) {
+            first.push_back(a);
+            later.push_back(b);
+            ratios.push_back(b > 0 ? a / b : 0);
+        }
+        bench::printRatio(label, bench::median(ratios), 1.5,
+                          bench::format("%.4g ms / %.4g ms", bench::median(first), bench::median(later)) +
+                              ", median of " + std::to_string(ran->size()) + " processes");
+    });
+}
+
+// The zoom step on 1,000,000 points in a process kept to two cores.
+void registerZoomOnTwoCores() {
+    auto ms = std::make_shared<std::vector<double>>(), cpu = std::make_shared<std::vector<double>>();
+    benchmark::RegisterBenchmark("zoom/1M/cores:2",
+                                 [ms, cpu](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         const auto f =
+                                             bench::childFigures(childArguments("zoom", 1000000, 2));
+                                         if (f.count("zoom")) ms->push_back(f.at("zoom"));
+                                         if (f.count("zoom_cpu")) cpu->push_back(f.at("zoom_cpu"));
+                                         state.SetIterationTime(f.count("zoom") ? f.at("zoom") / 1e3 : 0);
+                                     }
+                                 })
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    childVerdicts().push_back([ms, cpu] {
+        const std::string label = "zoom step on 1,000,000 points, labels on, two cores";
+        if (ms->empty()) return;
+        bench::printLimit(label, bench::median(*ms), 600,
+                          "median of 5 steps in a process kept to two cores, " +
+                              bench::format("%.4g ms", bench::median(*cpu)) + " of processor time");
+    });
+}
+
+// The value of `--name=` among the arguments (taken out of them), or empty.
+QString takeArgument(int& argc, char** argv, const char* name) {
+    const QByteArray prefix = QByteArray("--") + name + '=';
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]).startsWith(prefix)) {
+            const QString value = QString::fromLocal8Bit(argv[i] + prefix.size());
+            for (int k = i; k + 1 < argc; ++k)
+                argv[k] = argv[k + 1];
+            --argc;
+            return value;
+        }
+    return {};
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const QString child = takeArgument(argc, argv, "child");
+    const int points = takeArgument(argc, argv, "points").toInt();
+    if (const int cores = takeArgument(argc, argv, "cores").toInt(); cores > 0) bench::limitCores(cores);
     bench::Environment env(argc, argv);
     ВерсияДокумента = 6;
     ЗагрузитьОписаниеПолей();
+    if (!child.isEmpty()) {
+        if (child == QLatin1String("first_show"))
+            firstShowChild(points);
+        else if (child == QLatin1String("zoom"))
+            zoomChild(points);
+        else
+            return 2;
+        viewer.reset();
+        return 0;
+    }
     bench::documentFile(40000);
     registerRedraws();
     registerFirstDraw();
     registerF5();
     registerMillion();
+    registerFirstShow(100000, 3, 0);
+    registerFirstShow(100000, 3, 2);
+    registerFirstShow(1000000, 1, 0);
+    registerZoomOnTwoCores();
     benchmark::RunSpecifiedBenchmarks();
     std::printf("\n");
     if (viewer)
@@ -320,6 +501,8 @@ int main(int argc, char** argv) {
         c->print();
     for (const auto& l : bench::limits())
         l->print();
+    for (const auto& v : childVerdicts())
+        v();
     viewer.reset();
     bare.reset();
     bench::closeWindow();

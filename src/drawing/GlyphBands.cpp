@@ -4,7 +4,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
+#include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -24,8 +26,8 @@ struct Картина {
     int точекНаМетрX, точекНаМетрY;
 };
 
-void нарисоватьПолосу(const Картина& image, int top, int bottom,
-                      const std::function<void(QPainter&, int, int)>& draw) {
+void нарисоватьПолосу(const Картина& image, int band, int top, int bottom,
+                      const std::function<void(QPainter&, int, int, int)>& draw) {
     // The whole picture, clipped to the band: everything is placed exactly
     // as on the picture itself (a picture of the band's rows alone would
     // round the places of glyphs above its top otherwise).
@@ -35,7 +37,7 @@ void нарисоватьПолосу(const Картина& image, int top, int 
     QPainter p(&whole);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setClipRect(QRect(0, top, image.ширина, bottom - top));
-    draw(p, top, bottom);
+    draw(p, band, top, bottom);
 }
 
 int заданоПолос = 0;
@@ -48,40 +50,54 @@ void ЗадатьЧислоПолос(int bands) {
 
 int ЧислоПолос(qsizetype work) {
     if (заданоПолос > 0) return заданоПолос;
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    // The cores this process may run on, not all the machine has.
+    const int cores = std::max(1, QThread::idealThreadCount());
     return int(std::clamp<qsizetype>(work / ВещейНаПолосу, 1, std::min(cores, 16)));
 }
 
-void РисоватьПолосами(QImage& image, int bands, const std::function<void(QPainter&, int, int)>& draw) {
+РазбивкаНаПолосы::РазбивкаНаПолосы(int height, int bands)
+    : высота(std::max(1, height)), полос(std::clamp(bands, 1, std::max(1, height))) {}
+
+int РазбивкаНаПолосы::полоса(double y) const {
+    if (!(y >= 0)) return 0; // above the picture, or not a number
+    if (y >= высота) return полос - 1;
+    const int row = int(y);
+    int b = int(qsizetype(row) * полос / высота);
+    while (b + 1 < полос && верх(b + 1) <= row)
+        ++b;
+    while (b > 0 && верх(b) > row)
+        --b;
+    return b;
+}
+
+void РисоватьПолосами(QImage& image, int bands, const std::function<void(QPainter&, int, int, int)>& draw) {
     if (image.isNull()) return;
-    const int h = image.height();
-    bands = std::clamp(bands, 1, h);
-    const Картина picture{image.bits(),         image.width(),  h,
-                          image.bytesPerLine(), image.format(), image.dotsPerMeterX(),
-                          image.dotsPerMeterY()};
+    const РазбивкаНаПолосы cut(image.height(), bands);
+    bands = cut.полос;
+    const Картина picture{image.bits(),   image.width(),         image.height(),       image.bytesPerLine(),
+                          image.format(), image.dotsPerMeterX(), image.dotsPerMeterY()};
     std::vector<std::thread> threads;
     threads.reserve(size_t(bands - 1));
     std::vector<std::exception_ptr> failures(static_cast<size_t>(bands));
     // A band no thread could be started for is drawn here after the first.
-    std::vector<std::pair<int, int>> here{{0, h / bands}};
+    std::vector<int> here{0};
     for (int b = 1; b < bands; ++b) {
-        const int top = int(qsizetype(h) * b / bands), bottom = int(qsizetype(h) * (b + 1) / bands);
         try {
-            threads.emplace_back([&, b, top, bottom] {
+            threads.emplace_back([&, b] {
                 // What fails in a band (memory) is raised again in the calling thread.
                 try {
-                    нарисоватьПолосу(picture, top, bottom, draw);
+                    нарисоватьПолосу(picture, b, cut.верх(b), cut.верх(b + 1), draw);
                 } catch (...) {
                     failures[size_t(b)] = std::current_exception();
                 }
             });
         } catch (const std::system_error&) {
-            here.emplace_back(top, bottom);
+            here.push_back(b);
         }
     }
     try {
-        for (const auto& [top, bottom] : here)
-            нарисоватьПолосу(picture, top, bottom, draw);
+        for (const int b : here)
+            нарисоватьПолосу(picture, b, cut.верх(b), cut.верх(b + 1), draw);
     } catch (...) {
         failures[0] = std::current_exception();
     }
@@ -100,21 +116,19 @@ QRawFont ШрифтПолосы(QPainter& p, const QString& fontText) {
     return QRawFont::fromFont(p.font());
 }
 
-bool ГлифВПолосе(double baseline, const QRawFont& raw, int top, int bottom) {
+double ДосягаемостьГлифа(const QRawFont& raw) {
     // A glyph reaches at most about its size above and below its baseline.
-    const double reach = raw.ascent() + raw.descent() + raw.pixelSize() + 2;
-    return baseline >= top - reach && baseline <= bottom + reach;
+    return raw.ascent() + raw.descent() + raw.pixelSize() + 2;
 }
 
-void НарисоватьПрогон(QPainter& p, const QRawFont& raw, QRgb colour, const QVector<quint32>& glyphs,
-                      const QVector<QPointF>& places) {
-    if (glyphs.isEmpty()) return;
+void ПрогонПорциями::нарисовать() {
+    if (n_ == 0) return;
     QGlyphRun run;
-    run.setRawFont(raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(places);
-    p.setPen(QColor::fromRgb(colour));
-    p.drawGlyphRun(QPointF(0, 0), run);
+    run.setRawFont(raw_);
+    run.setRawData(glyphs_, places_, n_);
+    p_.setPen(QColor::fromRgb(colour_));
+    p_.drawGlyphRun(QPointF(0, 0), run);
+    n_ = 0;
 }
 
 void НарисоватьГлифыПолосами(QImage& image, const QFont& font, const std::vector<ПрогонГлифов>& runs,
@@ -124,48 +138,59 @@ void НарисоватьГлифыПолосами(QImage& image, const QFont& 
         total += run.глифы->size();
     if (total == 0) return;
     const QString fontText = font.toString();
-    РисоватьПолосами(image, bands > 0 ? bands : ЧислоПолос(total), [&](QPainter& p, int top, int bottom) {
-        const QRawFont raw = ШрифтПолосы(p, fontText);
-        if (!raw.isValid()) return;
-        QVector<quint32> glyphs;
-        QVector<QPointF> places;
-        for (const ПрогонГлифов& run : runs) {
-            glyphs.clear();
-            places.clear();
-            const qsizetype n = std::min(run.глифы->size(), run.места->size());
-            for (qsizetype i = 0; i < n; ++i) {
-                const QPointF& at = (*run.места)[i];
-                if (!ГлифВПолосе(at.y(), raw, top, bottom)) continue;
-                glyphs.append((*run.глифы)[i]);
-                places.append(at);
-            }
-            НарисоватьПрогон(p, raw, run.цвет, glyphs, places);
-        }
-    });
+    РисоватьПолосами(image, bands > 0 ? bands : ЧислоПолос(total),
+                     [&](QPainter& p, int, int top, int bottom) {
+                         const QRawFont raw = ШрифтПолосы(p, fontText);
+                         if (!raw.isValid()) return;
+                         const double reach = ДосягаемостьГлифа(raw);
+                         for (const ПрогонГлифов& run : runs) {
+                             ПрогонПорциями band(p, raw, run.цвет);
+                             const qsizetype n = std::min(run.глифы->size(), run.места->size());
+                             for (qsizetype i = 0; i < n; ++i) {
+                                 const QPointF& at = (*run.места)[i];
+                                 if (at.y() >= top - reach && at.y() <= bottom + reach)
+                                     band.добавить((*run.глифы)[i], at);
+                             }
+                         }
+                     });
 }
 
-// A character maps to its glyph and advance whatever stands beside it, so
-// each distinct character is looked up in the font once; a text with a
-// surrogate pair is laid out whole.
+// A character maps to its glyph and a glyph to its advance whatever stands
+// beside them, so each distinct character is looked up in the font once; a
+// text with a surrogate pair is laid out whole.
 void РазложитьТексты(ГлифыИмен& c, const QFont& font, const QRawFont& raw, size_t count,
                      const std::function<const QString&(size_t)>& text) {
     if (c.начала.size() == count + 1 && c.шрифт == font) return;
     c = {font, {}, {}, {}};
     c.начала.reserve(count + 1);
     c.начала.push_back(0);
-    // Each character's entry in `known` once looked up; -1 not yet, -2 not one glyph.
-    std::vector<int> slot(0x10000, -1);
-    std::vector<std::pair<quint32, QPointF>> known;
+    // Each character's glyph once looked up; -1 not yet, -2 not one glyph.
+    std::vector<qint64> slot(0x10000, -1);
+    std::vector<bool> seen;
+    const auto advances = [&](const QList<quint32>& glyphs) {
+        const QList<QPointF> steps = raw.advancesForGlyphIndexes(glyphs);
+        for (qsizetype k = 0; k < glyphs.size() && k < steps.size(); ++k) {
+            const quint32 g = glyphs[k];
+            if (g >= c.шаги.size()) {
+                c.шаги.resize(size_t(g) + 1);
+                seen.resize(size_t(g) + 1);
+            }
+            c.шаги[g] = steps[k];
+            if (seen[g]) continue;
+            seen[g] = true;
+            const QRectF ink = raw.boundingRect(g);
+            c.выше = std::max(c.выше, std::ceil(-ink.top()));
+            c.ниже = std::max(c.ниже, std::ceil(ink.bottom()));
+        }
+    };
     size_t length = 0;
     for (size_t i = 0; i < count; ++i)
         length += size_t(text(i).size());
     c.глифы.reserve(length);
-    c.шаги.reserve(length);
     const auto whole = [&](const QString& t) {
         const QList<quint32> glyphs = raw.glyphIndexesForString(t);
-        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+        advances(glyphs);
         c.глифы.insert(c.глифы.end(), glyphs.cbegin(), glyphs.cend());
-        c.шаги.insert(c.шаги.end(), advances.cbegin(), advances.cend());
     };
     for (size_t i = 0; i < count; ++i) {
         const QString& t = text(i);
@@ -174,23 +199,17 @@ void РазложитьТексты(ГлифыИмен& c, const QFont& font, co
             whole(t);
         } else {
             for (QChar ch : t) {
-                int& k = slot[ch.unicode()];
+                qint64& k = slot[ch.unicode()];
                 if (k == -1) {
                     const QList<quint32> g = raw.glyphIndexesForString(QString(ch));
-                    const QList<QPointF> a = raw.advancesForGlyphIndexes(g);
-                    if (g.size() == 1 && a.size() == 1) {
-                        k = int(known.size());
-                        known.emplace_back(g[0], a[0]);
-                    } else {
-                        k = -2;
-                    }
+                    k = g.size() == 1 ? qint64(g[0]) : -2;
+                    if (k >= 0) advances(g);
                 }
                 if (k == -2) {
                     whole(QString(ch)); // not one glyph for one character: no shortcut for it
                     continue;
                 }
-                c.глифы.push_back(known[size_t(k)].first);
-                c.шаги.push_back(known[size_t(k)].second);
+                c.глифы.push_back(quint32(k));
             }
         }
         c.начала.push_back(quint32(c.глифы.size()));

@@ -16,15 +16,26 @@ std::pair<double, double> РамкаЧертежа::вМир(QPointF pixel, doub
     return {Верхний - pixel.y() / height * (Верхний - Нижний), Левый + pixel.x() / width * (Правый - Левый)};
 }
 
+std::optional<ПределыЧертежа> ИзмеритьЧертеж() {
+    if (ТочкиЧертежа.empty() && ЛинииЧертежа.empty()) return std::nullopt;
+    ПределыЧертежа e;
+    int last = -1;
+    ГраницыТочек(ТочкиЧертежа, e.minX, e.maxX, e.minY, e.maxY, 0, last);
+    return e;
+}
+
 std::optional<РамкаЧертежа> РассчитатьРамку(const ГраницыРастра* raster, double widthTwips,
                                             double heightTwips, float zoom, int h, int v) {
-    if (ТочкиЧертежа.empty() && ЛинииЧертежа.empty() && !raster) return std::nullopt;
+    return РассчитатьРамку(raster, ИзмеритьЧертеж(), widthTwips, heightTwips, zoom, h, v);
+}
+
+std::optional<РамкаЧертежа> РассчитатьРамку(const ГраницыРастра* raster,
+                                            const std::optional<ПределыЧертежа>& drawing, double widthTwips,
+                                            double heightTwips, float zoom, int h, int v) {
+    if (!drawing && !raster) return std::nullopt;
     РамкаЧертежа f;
-    double minX = 1e15, maxX = -1e15, minY = 1e15, maxY = -1e15;
-    if (!ТочкиЧертежа.empty() || !ЛинииЧертежа.empty()) {
-        int last = -1;
-        ГраницыТочек(ТочкиЧертежа, minX, maxX, minY, maxY, 0, last);
-    }
+    const ПределыЧертежа e = drawing.value_or(ПределыЧертежа{});
+    double minX = e.minX, maxX = e.maxX, minY = e.minY, maxY = e.maxY;
     if (raster) {
         minX = std::min(minX, raster->XНижнегоКрая);
         maxX = std::max(maxX, raster->XВерхнегоКрая);
@@ -137,35 +148,34 @@ void ШагВыбора(ВыборЧертежа& s) {
 ПроходКонтуров ОбойтиКонтуры(СписокТочек& points, bool shortLabels) {
     ПроходКонтуров pass;
     pass.отрезки.reserve(points.size());
-    for (ТочкаЧертежа& p : points)
-        p.СледующаяТочка = -1;
-    QString previous;
-    bool pending = false;
+    // One walk over the points: each designation is compared once with the
+    // next point's, which also tells where the next run starts.
+    const QString* previous = nullptr;
+    bool sameAsPrevious = false;
     double minX = 1e15, maxX = -1e15, minY = 1e15, maxY = -1e15;
     const auto label = [&] {
-        QString text = previous;
+        QString text = *previous;
         pass.метки.push_back({ПослеДвоеточия(text, shortLabels), (maxX + minX) / 2, (maxY + minY) / 2});
-        pending = false;
         minX = minY = 1e15;
         maxX = maxY = -1e15;
     };
     const int N = int(points.size()) - 1;
     for (int i = 0; i <= N; ++i) {
         ТочкаЧертежа& p = points[size_t(i)];
-        if (p.Контур != previous && pending) label();
-        previous = p.Контур;
-        pending = true;
+        if (previous && !sameAsPrevious) label();
+        previous = &p.Контур;
         minX = std::min(minX, p.X);
         maxX = std::max(maxX, p.X);
         minY = std::min(minY, p.Y);
         maxY = std::max(maxY, p.Y);
-        const int k = i == N ? N : i + 1;
-        if (k != i && points[size_t(k)].Контур == p.Контур) {
-            p.СледующаяТочка = k;
-            pass.отрезки.emplace_back(i, k);
+        p.СледующаяТочка = -1;
+        sameAsPrevious = i < N && points[size_t(i) + 1].Контур == p.Контур;
+        if (sameAsPrevious) {
+            p.СледующаяТочка = i + 1;
+            pass.отрезки.emplace_back(i, i + 1);
         }
     }
-    if (pending) label();
+    if (previous) label();
     return pass;
 }
 

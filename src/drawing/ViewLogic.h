@@ -36,10 +36,21 @@ struct РамкаЧертежа {
     std::pair<double, double> вМир(QPointF pixel, double width, double height) const;
 };
 
+// The extent of ТочкиЧертежа (a sign's radius or size around its point) and
+// ЛинииЧертежа, metres; nullopt without points and lines.
+struct ПределыЧертежа {
+    double minX = 1e15, maxX = -1e15, minY = 1e15, maxY = -1e15;
+};
+std::optional<ПределыЧертежа> ИзмеритьЧертеж();
+
 // The frame for a picture of widthTwips × heightTwips at zoom factor zoom with
-// the scroll bars at h and v (range МинПрокрутки … МаксПрокрутки). Measures
-// ТочкиЧертежа and ЛинииЧертежа. Nothing to draw (no points, no lines, no
-// raster): nullopt.
+// the scroll bars at h and v (range МинПрокрутки … МаксПрокрутки), around the
+// drawing's extent (as ИзмеритьЧертеж gives it) and the raster. Nothing to
+// draw (no points, no lines, no raster): nullopt.
+std::optional<РамкаЧертежа> РассчитатьРамку(const ГраницыРастра* raster,
+                                            const std::optional<ПределыЧертежа>& drawing, double widthTwips,
+                                            double heightTwips, float zoom, int h, int v);
+// The same, measuring ТочкиЧертежа and ЛинииЧертежа.
 std::optional<РамкаЧертежа> РассчитатьРамку(const ГраницыРастра* raster, double widthTwips,
                                             double heightTwips, float zoom, int h, int v);
 

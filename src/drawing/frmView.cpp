@@ -206,8 +206,10 @@ frmView::frmView(MainWindowGrids& window, QWidget* parent) : QDialog(parent), wi
 bool frmView::Загрузить() {
     ВесьЧертеж = true;
     ЧислоТочекРегистрации = 0;
-    КопияТочекЧертежа = ТочкиЧертежа;
-    КопияЛинийЧертежа = ЛинииЧертежа;
+    // The saved copies serve a return from a sheet to the whole drawing; the
+    // drawing here is one sheet, never left, so the lists are not copied.
+    КопияТочекЧертежа.clear();
+    КопияЛинийЧертежа.clear();
     ОкноЗагружено = false;
     Combo1->hide();
     Выбор = {};
@@ -288,8 +290,6 @@ bool frmView::Загрузить() {
 void frmView::ЗакрытьОкно() {
     СохранитьПоложениеОкна(*this, QStringLiteral("View"), true);
     // Leaving the window always returns to the whole drawing.
-    КопияТочекЧертежа = ТочкиЧертежа;
-    КопияЛинийЧертежа = ЛинииЧертежа;
     ВесьЧертеж = true;
     ОкноЗагружено = false;
 }
@@ -795,38 +795,58 @@ void frmView::разобратьСтили() {
     цветаТочек_.clear();
     знакиТочек_.clear();
     особыеТочки_ = false;
-    стилиТочек_.clear();
-    стилиСегментов_.clear();
+    видыТочек_.clear();
+    видыСегментов_.clear();
+    номераТочек_.clear();
+    номераСегментов_.clear();
     стилиЛиний_.clear();
-    стилиТочек_.reserve(ТочкиЧертежа.size());
-    стилиСегментов_.reserve(ТочкиЧертежа.size());
-    // A drawing has few distinct sign, colour and line words: each is read once.
-    QHash<QString, СтильТочки> signs;
-    QHash<QString, QColor> colours;
-    QHash<QString, СтильЛинии> lines;
+    номераТочек_.reserve(ТочкиЧертежа.size());
+    номераСегментов_.reserve(ТочкиЧертежа.size());
+    мир_.clear();
+    мир_.reserve(ТочкиЧертежа.size());
+    // A drawing has few distinct sign, colour and line words: each is read
+    // once, and a point names its style and its segment's by number.
+    QHash<QString, int> signs, colours, types;
+    std::vector<СтильТочки> signStyles;
+    std::vector<QColor> colourList;
+    std::vector<СтильЛинии> typeStyles;
+    QHash<QPair<int, int>, quint32> pointStyles, segmentStyles;
     QHash<QRgb, int> colourNumbers;
     std::map<std::tuple<int, double, QRgb>, int> signNumbers;
     const auto colour = [&](const QString& word) {
         auto it = colours.constFind(word);
-        if (it == colours.cend()) it = colours.insert(word, цветСлова(word));
+        if (it == colours.cend()) {
+            it = colours.insert(word, int(colourList.size()));
+            colourList.push_back(цветСлова(word));
+        }
         return *it;
     };
-    const auto line = [&](const QString& colourWord, const QString& type) {
-        auto it = lines.constFind(type);
-        if (it == lines.cend()) it = lines.insert(type, {QColor(), ВидЛинииТипа(type), ТолщинаЛинии(type)});
-        СтильЛинии s = *it;
-        s.цвет = colour(colourWord);
+    const auto type = [&](const QString& word) {
+        auto it = types.constFind(word);
+        if (it == types.cend()) {
+            it = types.insert(word, int(typeStyles.size()));
+            typeStyles.push_back({QColor(), ВидЛинииТипа(word), ТолщинаЛинии(word)});
+        }
+        return *it;
+    };
+    const auto line = [&](const QString& colourWord, const QString& typeWord) {
+        СтильЛинии s = typeStyles[size_t(type(typeWord))];
+        s.цвет = colourList[size_t(colour(colourWord))];
         return s;
     };
-    for (const ТочкаЧертежа& p : ТочкиЧертежа) {
-        auto it = signs.constFind(p.Знак);
+    const auto sign = [&](const QString& word) {
+        auto it = signs.constFind(word);
         if (it == signs.cend()) {
             double r = 0;
-            const QString word = РазобратьЗнакТочки(p.Знак, r).toUpper();
-            it = signs.insert(p.Знак, {QColor(), ФигураЗнакаТочки(word), r});
+            const QString upper = РазобратьЗнакТочки(word, r).toUpper();
+            it = signs.insert(word, int(signStyles.size()));
+            signStyles.push_back({QColor(), ФигураЗнакаТочки(upper), r});
         }
-        СтильТочки point = *it;
-        point.цвет = colour(p.Цвет);
+        return *it;
+    };
+    const auto pointStyle = [&](int signNumber, int colourNumber) {
+        СтильТочки point = signStyles[size_t(signNumber)];
+        point.цвет = colourList[size_t(colourNumber)];
         const QRgb rgb = point.цвет.rgb();
         auto c = colourNumbers.constFind(rgb);
         if (c == colourNumbers.cend()) {
@@ -843,12 +863,31 @@ void frmView::разобратьСтили() {
             }
             point.знакНомер = k->second;
         }
-        особыеТочки_ = особыеТочки_ || point.радиус > 0 || ((p.Курсив || p.Подчеркнутый) && !p.Имя.isEmpty());
-        стилиТочек_.push_back(point);
-        стилиСегментов_.push_back(line(p.ЦветЛинии, p.ТипЛинии));
+        return point;
+    };
+    for (const ТочкаЧертежа& p : ТочкиЧертежа) {
+        const QPair<int, int> pointKey(sign(p.Знак), colour(p.Цвет));
+        auto it = pointStyles.constFind(pointKey);
+        if (it == pointStyles.cend()) {
+            it = pointStyles.insert(pointKey, quint32(видыТочек_.size()));
+            видыТочек_.push_back(pointStyle(pointKey.first, pointKey.second));
+        }
+        номераТочек_.push_back(*it);
+        const QPair<int, int> segmentKey(type(p.ТипЛинии), colour(p.ЦветЛинии));
+        auto k = segmentStyles.constFind(segmentKey);
+        if (k == segmentStyles.cend()) {
+            k = segmentStyles.insert(segmentKey, quint32(видыСегментов_.size()));
+            видыСегментов_.push_back(line(p.ЦветЛинии, p.ТипЛинии));
+        }
+        номераСегментов_.push_back(*k);
+        особыеТочки_ =
+            особыеТочки_ || видыТочек_[*it].радиус > 0 || ((p.Курсив || p.Подчеркнутый) && !p.Имя.isEmpty());
+        мир_.emplace_back(p.X, p.Y);
     }
     for (const ЛинияЧертежа& l : ЛинииЧертежа)
         стилиЛиний_.push_back(line(l.ЦветЛинии, l.ТипЛинии));
+    // The extent grows with a sign's size, so it is measured with the styles.
+    пределы_ = ИзмеритьЧертеж();
     стилиУстарели_ = false;
 }
 
@@ -866,17 +905,17 @@ void frmView::НарисоватьЧертеж() {
     const РастрРаздела& raster = РастрыРазделов(ЭкземплярЧертежа, РазделЧертежа);
     const ГраницыРастра bounds{raster.XНижнегоКрая, raster.XВерхнегоКрая, raster.YЛевогоКрая,
                                raster.YПравогоКрая};
-    const auto frame =
-        РассчитатьРамку(raster.Зарегистрирован ? &bounds : nullptr, ПикселиВТвипыЧисло(size.width()),
-                        ПикселиВТвипыЧисло(size.height()), КоэффициентУвеличения, HS1->value(), VS1->value());
+    if (стилиУстарели_ || номераТочек_.size() != ТочкиЧертежа.size() ||
+        стилиЛиний_.size() != ЛинииЧертежа.size())
+        разобратьСтили();
+    const auto frame = РассчитатьРамку(raster.Зарегистрирован ? &bounds : nullptr, пределы_,
+                                       ПикселиВТвипыЧисло(size.width()), ПикселиВТвипыЧисло(size.height()),
+                                       КоэффициентУвеличения, HS1->value(), VS1->value());
     if (!frame) {
         Pic1->update();
         return;
     }
     Рамка = frame;
-    if (стилиУстарели_ || стилиТочек_.size() != ТочкиЧертежа.size() ||
-        стилиЛиний_.size() != ЛинииЧертежа.size())
-        разобратьСтили();
     const double w = size.width(), h = size.height();
     const РамкаЧертежа& f = *frame;
     const double sx = w / (f.Правый - f.Левый), sy = h / (f.Верхний - f.Нижний);
@@ -917,35 +956,49 @@ void frmView::НарисоватьЧертеж() {
         p.drawLine(l);
     };
     // Solid segments are gathered by colour and width and drawn together at
-    // the end of their pass.
-    QHash<QPair<QRgb, int>, QVector<QLineF>> solid;
+    // the end of their pass; the lists keep their room from one redraw to the next.
+    QHash<QPair<QRgb, int>, QVector<QLineF>>& solid = сплошные_;
     // Drawn in bands: each band draws the segments that reach it, colour by
-    // colour in the order one painter would.
+    // colour in the order one painter would, a few thousand at a time (a
+    // painter draws the lines of one call one after another).
     const auto flush = [&] {
         std::vector<std::pair<QPair<QRgb, int>, const QVector<QLineF>*>> lists;
         qsizetype segments = 0;
-        for (auto it = solid.cbegin(); it != solid.cend(); ++it) {
-            lists.emplace_back(it.key(), &it.value());
-            segments += it.value().size();
-        }
+        for (auto it = solid.cbegin(); it != solid.cend(); ++it)
+            if (!it.value().isEmpty()) {
+                lists.emplace_back(it.key(), &it.value());
+                segments += it.value().size();
+            }
         if (segments > 0)
-            РисоватьПолосами(Картинка, ЧислоПолос(segments), [&lists](QPainter& q, int top, int bottom) {
-                QVector<QLineF> band;
+            РисоватьПолосами(Картинка, ЧислоПолос(segments), [&lists](QPainter& q, int, int top, int bottom) {
+                constexpr int Порция = 4096;
+                std::vector<QLineF> band;
+                band.reserve(Порция);
                 for (const auto& [key, lines] : lists) {
                     const double reach = key.second + 2;
-                    band.clear();
+                    bool pen = false;
+                    const auto draw = [&] {
+                        if (band.empty()) return;
+                        if (!pen) {
+                            QPen linePen(QColor::fromRgb(key.first), key.second);
+                            linePen.setCosmetic(true);
+                            q.setPen(linePen);
+                            pen = true;
+                        }
+                        q.drawLines(band.data(), int(band.size()));
+                        band.clear();
+                    };
                     for (const QLineF& l : *lines)
                         if (std::min(l.y1(), l.y2()) - reach <= bottom &&
-                            std::max(l.y1(), l.y2()) + reach >= top)
-                            band.append(l);
-                    if (band.isEmpty()) continue;
-                    QPen pen(QColor::fromRgb(key.first), key.second);
-                    pen.setCosmetic(true);
-                    q.setPen(pen);
-                    q.drawLines(band);
+                            std::max(l.y1(), l.y2()) + reach >= top) {
+                            band.push_back(l);
+                            if (band.size() == Порция) draw();
+                        }
+                    draw();
                 }
             });
-        solid.clear();
+        for (QVector<QLineF>& lines : solid)
+            lines.clear();
     };
     const auto draw = [&](const ЛинияЧертежа& l, const СтильЛинии& s, bool lengthLabel) {
         const QPointF a = at(l.X1, l.Y1), b = at(l.X2, l.Y2);
@@ -1031,10 +1084,10 @@ void frmView::НарисоватьЧертеж() {
         QPair<QRgb, int> lastKey;
         QVector<QLineF>* lastList = nullptr;
         for (const auto& [i, k] : pass.отрезки) {
-            const СтильЛинии& style = стилиСегментов_[size_t(i)];
+            const СтильЛинии& style = стильСегмента(size_t(i));
             if (style.вид == ВидЛинии::Сплошная) {
-                const ТочкаЧертежа &from = ТочкиЧертежа[size_t(i)], &to = ТочкиЧертежа[size_t(k)];
-                QLineF line(at(from.X, from.Y), at(to.X, to.Y));
+                const QPointF &from = мир_[size_t(i)], &to = мир_[size_t(k)];
+                QLineF line(at(from.x(), from.y()), at(to.x(), to.y()));
                 if (!inside(line) && !обрезать(line, view)) continue;
                 const QPair<QRgb, int> key{style.цвет.rgb(), style.толщина};
                 if (!lastList || key != lastKey) {
@@ -1055,8 +1108,10 @@ void frmView::НарисоватьЧертеж() {
         // Labels as glyph runs, as the point names below.
         const QRawFont raw = QRawFont::fromFont(p.font());
         const double ascent = p.fontMetrics().ascent();
-        QVector<quint32> glyphs;
-        QVector<QPointF> positions;
+        QVector<quint32>& glyphs = меткиГлифы_;
+        QVector<QPointF>& positions = меткиМеста_;
+        glyphs.clear();
+        positions.clear();
         p.setPen(Qt::black);
         if (raw.isValid())
             РазложитьТексты(глифыМеток_, p.font(), raw, pass.метки.size(),
@@ -1114,37 +1169,89 @@ void frmView::НарисоватьЧертеж() {
             signImages.push_back(stamp(figure, colour));
         const QString fontText = font.toString();
         const size_t colours = цветаТочек_.size();
+        // The points in view with their pixels, then each band's share of
+        // them: those whose sign, dot or name can reach its rows, in their order.
+        видимые_.clear();
+        видимые_.reserve(мир_.size());
+        for (size_t i = 0; i < мир_.size(); ++i) {
+            const QPointF c = at(мир_[i].x(), мир_[i].y());
+            if (view.contains(c)) видимые_.push_back({c, quint32(i)});
+        }
+        const double nameReach = labels ? ДосягаемостьГлифа(raw) + 4 : 0;
         const qsizetype work = qsizetype(ТочкиЧертежа.size()) * (labels ? 4 : 1);
-        РисоватьПолосами(Картинка, ЧислоПолос(work), [&](QPainter& q, int top, int bottom) {
+        const РазбивкаНаПолосы cut(Картинка.height(), ЧислоПолос(work));
+        полосы_.разложить(cut, видимые_.size(), [&](size_t e, double& top, double& bottom) {
+            const Видимая& v = видимые_[e];
+            const СтильТочки& s = стильТочки(v.точка);
+            if (s.знакНомер < 0) {
+                top = v.c.y() - 2;
+                bottom = v.c.y() + 2;
+            } else {
+                const QImage& image = signImages[size_t(s.знакНомер)];
+                top = stampCorner(v.c, image).y() - 1;
+                bottom = top + image.height() + 2;
+            }
+            if (labels && !глифыИмен_.пусто(v.точка)) {
+                const double baseline = v.c.y() + labelOffset.y();
+                top = std::min(top, baseline - nameReach);
+                bottom = std::max(bottom, baseline + nameReach);
+            }
+            return true;
+        });
+        поЦветам_.resize(полосы_.вещи.size());
+        РисоватьПолосами(Картинка, cut.полос, [&](QPainter& q, int band, int top, int bottom) {
             QRawFont bandRaw;
             if (labels) bandRaw = ШрифтПолосы(q, fontText);
-            std::vector<QVector<QPointF>> bandDots(colours), places(colours);
-            std::vector<QVector<quint32>> glyphs(colours);
-            for (size_t i = 0; i < ТочкиЧертежа.size(); ++i) {
-                const ТочкаЧертежа& pt = ТочкиЧертежа[i];
-                const СтильТочки& s = стилиТочек_[i];
-                const QPointF c = at(pt.X, pt.Y);
-                if (!view.contains(c)) continue;
-                if (s.знакНомер < 0) {
-                    if (c.y() > top - 2 && c.y() < bottom + 1) bandDots[size_t(s.цветНомер)].append(c);
-                } else {
-                    const QImage& image = signImages[size_t(s.знакНомер)];
-                    const QPoint corner = stampCorner(c, image);
-                    if (corner.y() < bottom && corner.y() + image.height() > top) q.drawImage(corner, image);
-                }
-                if (!labels || pt.Имя.isEmpty()) continue;
-                QPointF at0 = c + labelOffset;
-                if (!ГлифВПолосе(at0.y(), bandRaw, top, bottom)) continue;
-                глифыИмен_.поставить(i, at0, glyphs[size_t(s.цветНомер)], places[size_t(s.цветНомер)]);
+            const quint32 first = полосы_.начала[size_t(band)], last = полосы_.начала[size_t(band) + 1];
+            // Signs as the points come; then the band's points by colour, in
+            // their order within each, for the dots and the names.
+            std::vector<quint32> from(colours + 1, 0);
+            for (quint32 k = first; k < last; ++k) {
+                const Видимая& v = видимые_[полосы_.вещи[k]];
+                const СтильТочки& s = стильТочки(v.точка);
+                ++from[size_t(s.цветНомер) + 1];
+                if (s.знакНомер < 0) continue;
+                const QImage& image = signImages[size_t(s.знакНомер)];
+                const QPoint corner = stampCorner(v.c, image);
+                if (corner.y() < bottom && corner.y() + image.height() > top) q.drawImage(corner, image);
             }
-            for (size_t k = 0; k < colours; ++k)
-                if (!bandDots[k].isEmpty()) {
+            from[0] = first;
+            for (size_t k = 1; k <= colours; ++k)
+                from[k] += from[k - 1];
+            std::vector<quint32> place(from.begin(), from.end() - 1);
+            for (quint32 k = first; k < last; ++k) {
+                const quint32 e = полосы_.вещи[k];
+                поЦветам_[place[size_t(стильТочки(видимые_[e].точка).цветНомер)]++] = e;
+            }
+            constexpr size_t Порция = 4096;
+            std::vector<QPointF> dots;
+            dots.reserve(Порция);
+            for (size_t k = 0; k < colours; ++k) {
+                const auto draw = [&] {
+                    if (dots.empty()) return;
                     q.setPen(QColor::fromRgb(цветаТочек_[k]));
-                    q.drawPoints(bandDots[k]);
+                    q.drawPoints(dots.data(), int(dots.size()));
+                    dots.clear();
+                };
+                for (quint32 n = from[k]; n < from[k + 1]; ++n) {
+                    const Видимая& v = видимые_[поЦветам_[n]];
+                    if (стильТочки(v.точка).знакНомер >= 0 || !(v.c.y() > top - 2 && v.c.y() < bottom + 1))
+                        continue;
+                    dots.push_back(v.c);
+                    if (dots.size() == Порция) draw();
                 }
+                draw();
+            }
             if (!bandRaw.isValid()) return;
-            for (size_t k = 0; k < colours; ++k)
-                НарисоватьПрогон(q, bandRaw, цветаТочек_[k], glyphs[k], places[k]);
+            for (size_t k = 0; k < colours; ++k) {
+                ПрогонПорциями names(q, bandRaw, цветаТочек_[k]);
+                for (quint32 n = from[k]; n < from[k + 1]; ++n) {
+                    const Видимая& v = видимые_[поЦветам_[n]];
+                    if (глифыИмен_.пусто(v.точка)) continue;
+                    const QPointF at0 = v.c + labelOffset;
+                    if (глифыИмен_.вПолосе(at0.y(), top, bottom)) names.добавить(глифыИмен_, v.точка, at0);
+                }
+            }
         });
     } else {
         std::vector<Надписи>& names = надписи_;
@@ -1156,7 +1263,7 @@ void frmView::НарисоватьЧертеж() {
         std::vector<QVector<QPointF>> dots(цветаТочек_.size()); // points without a sign figure
         for (size_t i = 0; i < ТочкиЧертежа.size(); ++i) {
             const ТочкаЧертежа& pt = ТочкиЧертежа[i];
-            const СтильТочки& s = стилиТочек_[i];
+            const СтильТочки& s = стильТочки(i);
             const QPointF c = at(pt.X, pt.Y);
             const double radius = s.радиус > 0 ? s.радиус * pxPerMetre : 0;
             if (!view.adjusted(-radius, -radius, radius, radius).contains(c)) continue;

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QLineF>
 #include <QPointF>
 #include <QVector>
 #include <array>
@@ -125,8 +126,28 @@ class frmView : public QDialog {
     std::optional<ПроходКонтуров> проходКонтуров_;
     bool короткиеМетки_ = false;
     ГлифыИмен глифыМеток_;
-    std::vector<СтильТочки> стилиТочек_;
-    std::vector<СтильЛинии> стилиСегментов_, стилиЛиний_;
+    // The distinct styles of points and of their segments, and each point's
+    // numbers of its own and its segment's.
+    std::vector<СтильТочки> видыТочек_;
+    std::vector<СтильЛинии> видыСегментов_, стилиЛиний_;
+    std::vector<quint32> номераТочек_, номераСегментов_;
+    const СтильТочки& стильТочки(size_t i) const { return видыТочек_[номераТочек_[i]]; }
+    const СтильЛинии& стильСегмента(size_t i) const { return видыСегментов_[номераСегментов_[i]]; }
+    std::vector<QPointF> мир_;              // each point's (X, Y), read with the styles
+    std::optional<ПределыЧертежа> пределы_; // measured with the styles
+    // What a redraw gathers, kept with its room for the next: the points in
+    // view and their pixels, each band's share of them and that share by
+    // colour, the solid segments by colour and width, the contour labels.
+    struct Видимая {
+        QPointF c;
+        quint32 точка;
+    };
+    std::vector<Видимая> видимые_;
+    ВещиПоПолосам полосы_;
+    std::vector<quint32> поЦветам_;
+    QHash<QPair<QRgb, int>, QVector<QLineF>> сплошные_;
+    QVector<quint32> меткиГлифы_;
+    QVector<QPointF> меткиМеста_;
 };
 
 // The view command (toolbar "keyView", F5): collects the selected section

@@ -1,6 +1,7 @@
 // Names drawn in bands side by side give the pixels of one painter drawing
 // them one after another, whatever the number of bands and wherever a name
-// crosses the edge of a band.
+// crosses the edge of a band; so do glyphs handed to a painter a portion at a
+// time. Things are sorted into the bands they reach.
 #include "drawing/GlyphBands.h"
 
 #include <QGlyphRun>
@@ -9,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QRawFont>
 #include <gtest/gtest.h>
+#include <sched.h>
 
 namespace {
 
@@ -97,9 +99,98 @@ TEST(GlyphBands, TextsLaidOutAsTheFontLaysOutEachWholeText) {
         const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
         const std::vector<quint32> got(laid.глифы.begin() + laid.начала[size_t(i)],
                                        laid.глифы.begin() + laid.начала[size_t(i) + 1]);
-        const std::vector<QPointF> steps(laid.шаги.begin() + laid.начала[size_t(i)],
-                                         laid.шаги.begin() + laid.начала[size_t(i) + 1]);
+        std::vector<QPointF> steps;
+        for (const quint32 g : got)
+            steps.push_back(laid.шаги.at(g));
         EXPECT_EQ(got, std::vector<quint32>(glyphs.cbegin(), glyphs.cend())) << texts[i].toStdString();
         EXPECT_EQ(steps, std::vector<QPointF>(advances.cbegin(), advances.cend())) << texts[i].toStdString();
     }
+}
+
+// More glyphs than one portion holds, drawn through portions, give the pixels
+// of one run of them all.
+TEST(GlyphBands, GlyphsDrawnInPortionsAreThoseOfOneRun) {
+    QImage reference = чистая();
+    QPainter p(&reference);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QRawFont raw = QRawFont::fromFont(p.font());
+    ASSERT_TRUE(raw.isValid());
+    const QList<quint32> digits = raw.glyphIndexesForString(QStringLiteral("0123456789н"));
+    QRandomGenerator random(3);
+    Надпись all;
+    for (int i = 0; i < 10000; ++i) {
+        all.глифы.append(digits[i % digits.size()]);
+        all.места.append(QPointF(random.bounded(310.0) - 5, random.bounded(170.0) - 5));
+    }
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(all.глифы);
+    run.setPositions(all.места);
+    p.setPen(QColor(200, 30, 90));
+    p.drawGlyphRun(QPointF(0, 0), run);
+    p.end();
+
+    QImage image = чистая();
+    QPainter q(&image);
+    q.setRenderHint(QPainter::TextAntialiasing);
+    {
+        ПрогонПорциями portions(q, raw, QColor(200, 30, 90).rgb());
+        for (qsizetype i = 0; i < all.глифы.size(); ++i)
+            portions.добавить(all.глифы[i], all.места[i]);
+    }
+    q.end();
+    EXPECT_TRUE(image == reference);
+}
+
+// A picture's rows cut into bands as the bands are drawn; things sorted into
+// the bands their rows reach, each band's in their order, those off the
+// picture into its first or last band, those that reach nothing into none.
+TEST(GlyphBands, ThingsSortedIntoTheBandsTheyReach) {
+    const РазбивкаНаПолосы cut(10, 3);
+    EXPECT_EQ(cut.верх(0), 0);
+    EXPECT_EQ(cut.верх(1), 3);
+    EXPECT_EQ(cut.верх(2), 6);
+    EXPECT_EQ(cut.верх(3), 10);
+    const struct {
+        double y;
+        int band;
+    } rows[] = {{-50, 0}, {0, 0},   {2.9, 0}, {3, 1},   {5.99, 1},
+                {6, 2},   {9.5, 2}, {10, 2},  {1e9, 2}, {qQNaN(), 0}};
+    for (const auto& r : rows)
+        EXPECT_EQ(cut.полоса(r.y), r.band) << r.y;
+    EXPECT_EQ(РазбивкаНаПолосы(5, 40).полос, 5) << "no more bands than rows";
+    EXPECT_EQ(РазбивкаНаПолосы(5, 0).полос, 1);
+
+    // (top, bottom) of each thing; thing 3 reaches nothing.
+    const std::vector<std::pair<double, double>> things = {{0, 1},   {2, 4},    {7, 8},
+                                                           {-1, -1}, {-20, 30}, {4, 5}};
+    ВещиПоПолосам sorted;
+    sorted.разложить(cut, things.size(), [&](size_t i, double& top, double& bottom) {
+        top = things[i].first;
+        bottom = things[i].second;
+        return i != 3;
+    });
+    const auto band = [&](int b) {
+        return std::vector<quint32>(sorted.вещи.begin() + sorted.начала[size_t(b)],
+                                    sorted.вещи.begin() + sorted.начала[size_t(b) + 1]);
+    };
+    EXPECT_EQ(band(0), (std::vector<quint32>{0, 1, 4}));
+    EXPECT_EQ(band(1), (std::vector<quint32>{1, 4, 5}));
+    EXPECT_EQ(band(2), (std::vector<quint32>{2, 4}));
+}
+
+// The bands follow the cores the process may run on, not all the machine has.
+TEST(GlyphBands, NoMoreBandsThanTheCoresAllowed) {
+    cpu_set_t allowed, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &allowed)) {
+            CPU_SET(c, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const int bands = ЧислоПолос(100000000);
+    sched_setaffinity(0, sizeof allowed, &allowed);
+    EXPECT_EQ(bands, 1);
 }

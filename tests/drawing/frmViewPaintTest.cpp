@@ -365,7 +365,8 @@ TEST_F(ViewerPicture, TheRegisteredRasterLiesUnderTheDrawing) {
 namespace {
 
 // Signs, dots, names and contour segments of several colours, drawn in bands
-// side by side or by one painter, give one picture; so do the points when one
+// side by side or by one painter, give one picture, at the first zoom and
+// zoomed in past the edges; so do the points when one
 // of them has a slanted name, which sends the picture to one painter, as long
 // as names are not shown.
 TEST_F(ViewerPicture, BandsDrawThePictureOfOnePainter) {
@@ -378,7 +379,9 @@ TEST_F(ViewerPicture, BandsDrawThePictureOfOnePainter) {
         p.ЦветЛинии = i % 3 ? "синий" : "черный";
         points.push_back(p);
     }
-    const auto picture = [&](int bands, bool labels, bool slanted) {
+    // Zoomed in and scrolled, many points lie past the picture's edges, their
+    // signs and names across them.
+    const auto picture = [&](int bands, bool labels, bool slanted, bool zoomed = false) {
         ТочкиЧертежа = points;
         ТочкиЧертежа[57].Курсив = slanted;
         ЗадатьЧислоПолос(bands);
@@ -387,6 +390,12 @@ TEST_F(ViewerPicture, BandsDrawThePictureOfOnePainter) {
         v.resize(640, 480);
         v.show();
         QCoreApplication::processEvents();
+        if (zoomed) {
+            QTest::keyClick(&v, '+');
+            QTest::keyClick(&v, '+');
+            v.HS1->setValue(130);
+            v.VS1->setValue(-90);
+        }
         ToolBarButton* abc = v.Toolbar1->Buttons("keyABC");
         abc->setValue(labels ? 1 : 0);
         Q_EMIT v.Toolbar1->ButtonClick("keyABC");
@@ -400,6 +409,71 @@ TEST_F(ViewerPicture, BandsDrawThePictureOfOnePainter) {
         EXPECT_EQ(picture(bands, true, false), one) << bands << " bands";
     EXPECT_NE(picture(5, false, false), one);
     EXPECT_EQ(picture(5, false, false), picture(1, false, true));
+    const QImage zoomed = picture(1, true, false, true);
+    EXPECT_NE(zoomed, one);
+    for (int bands : {3, 7, 40, 120})
+        EXPECT_EQ(picture(bands, true, false, true), zoomed) << bands << " bands, zoomed in";
+    EXPECT_EQ(picture(7, false, false, true), picture(1, false, true, true));
+}
+
+// The viewer opens and closes on the lists themselves: no second list of
+// the points or lines is made (the drawing is one sheet, never left).
+TEST_F(ViewerPicture, LoadingAndClosingMakeNoSecondListOfThePoints) {
+    ТочкиЧертежа = {pt(0, 0, "окружн.", "1"), pt(0, 100, "окружн.", "1"), pt(100, 0, "", "2")};
+    ЛинииЧертежа = {line(0, 0, 100, 100, "сплошная")};
+    КопияТочекЧертежа = {pt(5, 5, "", "старый")};
+    frmView v(window);
+    ASSERT_TRUE(v.Загрузить());
+    EXPECT_TRUE(КопияТочекЧертежа.empty());
+    EXPECT_TRUE(КопияЛинийЧертежа.empty());
+    v.resize(400, 300);
+    v.show();
+    QCoreApplication::processEvents();
+    EXPECT_NE(v.Картинка, QImage());
+    v.ЗакрытьОкно();
+    EXPECT_TRUE(КопияТочекЧертежа.empty());
+    EXPECT_TRUE(КопияЛинийЧертежа.empty());
+    EXPECT_EQ(ТочкиЧертежа.size(), 3u);
+    EXPECT_EQ(ЛинииЧертежа.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The extent the frame fits is measured with the styles, so a radius typed
+// for a point in the viewer refits the frame at once as a viewer opened on
+// the changed points fits it, and a zoom step after it keeps that extent.
+TEST_F(ViewerPicture, ARadiusTypedInTheViewerRefitsTheFrame) {
+    ТочкиЧертежа = {pt(0, 0, "окружн.", "1"), pt(0, 100, "окружн.", "1")};
+    const auto opened = [&](frmView& v) {
+        EXPECT_TRUE(v.Загрузить());
+        v.resize(600, 400);
+        v.show();
+        QCoreApplication::processEvents();
+        return v.Рамка.value_or(РамкаЧертежа{});
+    };
+    const auto extent = [](const РамкаЧертежа& f) {
+        return std::array<double, 4>{f.МинимумX, f.МаксимумX, f.МинимумY, f.МаксимумY};
+    };
+    frmView v(window);
+    const РамкаЧертежа before = opened(v);
+    v.Выбор = {0, -1};
+    v.ПоказатьСвойстваВыбранного();
+    v.ICm1[0]->setEditText("80");
+    Q_EMIT v.ICm1[0]->Change();
+    ASSERT_EQ(ТочкиЧертежа[0].Знак, "80");
+    ASSERT_TRUE(v.Рамка);
+    const РамкаЧертежа changed = *v.Рамка;
+    EXPECT_NE(extent(changed), extent(before));
+    {
+        frmView fresh(window);
+        EXPECT_EQ(extent(opened(fresh)), extent(changed));
+        fresh.ЗакрытьОкно();
+    }
+    QTest::keyClick(&v, '+');
+    EXPECT_EQ(extent(*v.Рамка), extent(changed));
+    v.ЗакрытьОкно();
 }
 
 } // namespace
