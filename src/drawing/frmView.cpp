@@ -974,7 +974,9 @@ void frmView::НарисоватьЧертеж() {
                 constexpr int Порция = 4096;
                 std::vector<QLineF> band;
                 band.reserve(Порция);
-                for (const auto& [key, lines] : lists) {
+                for (const auto& entry : lists) {
+                    const auto& key = entry.first;
+                    const auto& lines = entry.second;
                     const double reach = key.second + 2;
                     bool pen = false;
                     const auto draw = [&] {
