@@ -5,9 +5,6 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -223,23 +220,8 @@ TEST(ExtractXml, AFileTheMemoryCannotHoldIsRefusedWithItsNameAndSize) {
         QFile f(path);
         ASSERT_TRUE(f.resize(qint64(256) << 20));
     }
-    // The address space in use now, from the kernel's own count.
-    qint64 used = 0;
-    {
-        QFile status("/proc/self/status");
-        ASSERT_TRUE(status.open(QIODevice::ReadOnly));
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmSize:")) used = line.mid(7).trimmed().split(' ').at(0).toLongLong() * 1024;
-    }
-    ASSERT_GT(used, 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        rlimit limit{};
-        getrlimit(RLIMIT_AS, &limit);
-        const rlim_t room = rlim_t(used + (qint64(96) << 20));
-        if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > room) limit.rlim_cur = room;
-        setrlimit(RLIMIT_AS, &limit);
+    // A child with 96 MiB of room above what it holds already.
+    const int failed = testsupport::inMemoryBoundedChild(qint64(96) << 20, [&] {
         int failed = 0;
         for (const QString& path : {utf8, cp}) {
             pugi::xml_document doc;
@@ -249,12 +231,9 @@ TEST(ExtractXml, AFileTheMemoryCannotHoldIsRefusedWithItsNameAndSize) {
                                      "не хватает памяти.";
             failed = failed * 2 + (r.Отказ && r.Причина == expected ? 0 : 1);
         }
-        _exit(failed);
-    }
-    int state = 0;
-    ASSERT_EQ(waitpid(child, &state, 0), child);
-    ASSERT_TRUE(WIFEXITED(state)) << "the child ended by signal " << WTERMSIG(state);
-    EXPECT_EQ(WEXITSTATUS(state), 0) << "1: the Windows-1251 file, 2: the plain one";
+        return failed;
+    });
+    EXPECT_EQ(failed, 0) << "-1: the child did not end by itself; 1: the Windows-1251 file, 2: the plain one";
 }
 
 TEST(ExtractXml, DeepNestingIsLoadedAndWalkedWithoutRecursion) {
