@@ -1,5 +1,7 @@
 #include "print/OdfDocument.h"
 
+#include "platform/office/TreeBudget.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -386,6 +388,17 @@ const ЗначениеСвойства* ЗаписьФигуры::найтиВТ
 std::unique_ptr<ДокументODF> ДокументODF::Открыть(const QString& path, QString* error) {
     std::optional<office::ПакетODF> p = office::ПакетODF::Прочитать(path, error);
     if (!p) return nullptr;
+    // The trees of its content and styles are made later, when the document
+    // is written: their elements are counted now, before anything is built.
+    office::БюджетДеревьев budget;
+    QString why;
+    for (const char* part : {"content.xml", "styles.xml"})
+        if (!budget.взять(part, p->часть(QString::fromLatin1(part)), &why)) {
+            if (error)
+                *error = QStringLiteral("Документ ODF в файле ") + path + QStringLiteral(" не прочитан: ") +
+                         why + u'.';
+            return nullptr;
+        }
     return std::unique_ptr<ДокументODF>(new ДокументODF(std::move(*p)));
 }
 

@@ -189,3 +189,18 @@ TEST_F(SectionPicture, BadInputInsertsNothing) {
 }
 
 } // namespace
+
+// A template whose content is tens of megabytes of empty elements would make
+// a tree of gigabytes when the document is written: it is refused when it is
+// opened, naming the part.
+TEST(OdfTemplate, ContentOfManyEmptyElementsIsRefusedWhenOpened) {
+    office::ПакетODF package = office::ПакетODF::НовыйТекстовый();
+    package.задатьЧасть("content.xml", "<r>" + QByteArray(9'000'000, 'x').replace("x", "<a/>") + "</r>");
+    const QString path = testsupport::freshDir("odf-elements") + "/шаблон.odt";
+    ASSERT_TRUE(package.Записать(path));
+    QString error;
+    EXPECT_FALSE(ДокументODF::Открыть(path, &error));
+    EXPECT_TRUE(error.startsWith("Документ ODF в файле " + path +
+                                 " не прочитан: часть \"content.xml\" из 9000001 элементов XML"))
+        << error.toStdString();
+}
