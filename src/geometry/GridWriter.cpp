@@ -146,8 +146,9 @@ void ТочкиВТаблицу(FlexGrid& grid, const СписокТочек& po
     if (count.строк() > rows) grid.setRows(count.строк());
     Писатель w(grid, columns, fromCurrentRow, useTexts, tableEmpty, rows, false);
     записать(w, points, begins, ends, emptyRow, columns.Контур);
-    // A label cut short would read as another parcel's number.
-    if (columns.Контур > 0) grid.fitColumnToTexts(columns.Контур);
+    // A label cut short would read as another parcel's number. Only the rows
+    // written here are measured: an import writes contour after contour.
+    if (columns.Контур > 0) grid.fitColumnToTexts(columns.Контур, fromCurrentRow ? row0 : rows - 1);
     grid.setRow(std::min(row0, grid.Rows() - 1));
     grid.setCol(std::min(col0, grid.Cols() - 1));
 }

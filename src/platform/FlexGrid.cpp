@@ -396,12 +396,19 @@ void FlexGrid::setColWidth(int col, int twipsWidth) {
     if (px > 0) horizontalHeader()->resizeSection(col - 1, px);
 }
 
-void FlexGrid::fitColumnToTexts(int col) {
+void FlexGrid::fitColumnToTexts(int col, int firstRow, int lastRow) {
     if (col < 1 || col >= Cols() || ColWidth(col) == 0) return;
-    // Labels repeat down a column: each one is measured once.
+    firstRow = std::max(firstRow, 1);
+    lastRow = lastRow < 0 ? Rows() - 1 : std::min(lastRow, Rows() - 1);
+    // Labels repeat down a column, mostly row after row: each one is measured once.
     QSet<QString> texts;
-    for (int row = 1; row < Rows(); ++row)
-        texts.insert(TextMatrixRef(row, col));
+    const QString* previous = nullptr;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const QString& text = TextMatrixRef(row, col);
+        if (previous && *previous == text) continue;
+        texts.insert(text);
+        previous = &text;
+    }
     const QFontMetrics fm = viewport()->fontMetrics();
     int widest = 0;
     for (const QString& text : texts)

@@ -67,8 +67,9 @@ class FlexGrid : public QTableView {
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
     // Widens a column so that the text of each data cell shows whole; a column
-    // wide enough already, or hidden, stays as it is.
-    void fitColumnToTexts(int col);
+    // wide enough already, or hidden, stays as it is. Only the rows from
+    // firstRow to lastRow (-1: the last) are measured.
+    void fitColumnToTexts(int col, int firstRow = 1, int lastRow = -1);
     // True when a data cell's text does not fit its cell, which then shows it
     // cut with "…" and gives the whole text as its tooltip.
     bool isCellTextCut(int row, int col) const;

@@ -30,8 +30,11 @@ bool blank(char c) {
     };
     while (p < end) {
         if (*p != '<') {
-            text = text || !blank(*p);
-            ++p;
+            const char* lt = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)));
+            if (!lt) lt = end;
+            for (; !text && p < lt; ++p)
+                text = !blank(*p);
+            p = lt;
             continue;
         }
         if (text) ++c.узлы;
@@ -52,12 +55,14 @@ bool blank(char c) {
         }
         if (rest.size() > 1 && rest[1] != '/' && rest[1] != '!') ++c.узлы;
         // The tag to its end; an "=" outside quoted values is an attribute.
-        char quote = 0;
         for (++p; p < end; ++p) {
-            if (quote) {
-                if (*p == quote) quote = 0;
-            } else if (*p == '"' || *p == '\'') {
-                quote = *p;
+            if (*p == '"' || *p == '\'') {
+                const char* close = static_cast<const char*>(std::memchr(p + 1, *p, size_t(end - p - 1)));
+                if (!close) {
+                    p = end;
+                    break;
+                }
+                p = close;
             } else if (*p == '=') {
                 ++c.атрибуты;
             } else if (*p == '>') {
