@@ -4,6 +4,9 @@
 
 #include <QStringDecoder>
 
+#include <cstdint>
+#include <cstring>
+
 namespace outsidetext {
 
 namespace {
@@ -37,15 +40,16 @@ Utf8Scan scanUtf8(QByteArrayView bytes) {
     const auto* const begin = p;
     const auto* const end = p + bytes.size();
     s.bom = bytes.size() >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF;
-    qint64 line = 1;
-    const unsigned char* lineStart = p;
     while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            if (c == '\n') {
-                ++line;
-                lineStart = p + 1;
-            }
+        // Plain ASCII, the bulk of most files, eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ull) break;
+            p += 8;
+        }
+        if (p >= end) break;
+        if (*p < 0x80) {
             ++p;
             continue;
         }
@@ -56,16 +60,23 @@ Utf8Scan scanUtf8(QByteArrayView bytes) {
             p += n;
             continue;
         }
-        if (s.badSequences++ == 0) {
-            s.firstBad = p - begin;
-            s.firstBadLine = line;
-            // Characters from the line's start to the bad byte, as UTF-8 counts them.
-            qint64 chars = 0;
-            for (const unsigned char* q = lineStart; q < p; ++q)
-                if ((*q & 0xC0) != 0x80) ++chars;
-            s.firstBadColumn = chars + 1;
-        }
+        if (s.badSequences++ == 0) s.firstBad = p - begin;
         ++p;
+    }
+    if (s.firstBad >= 0) {
+        // The line and the character in it, as UTF-8 counts them, found only for a file that has one.
+        const unsigned char* bad = begin + s.firstBad;
+        const unsigned char* lineStart = begin;
+        s.firstBadLine = 1;
+        for (const unsigned char* q = begin; q < bad; ++q)
+            if (*q == '\n') {
+                ++s.firstBadLine;
+                lineStart = q + 1;
+            }
+        qint64 chars = 0;
+        for (const unsigned char* q = lineStart; q < bad; ++q)
+            if ((*q & 0xC0) != 0x80) ++chars;
+        s.firstBadColumn = chars + 1;
     }
     return s;
 }
