@@ -409,10 +409,27 @@ void FlexGrid::fitColumnToTexts(int col, int firstRow, int lastRow) {
         texts.insert(text);
         previous = &text;
     }
+    // A text is measured by the advances of its characters, which the font
+    // keeps at hand: laying out each of thousands of labels whole (an import
+    // writes a contour at a time) costs more than the import. Pairs the font
+    // kerns may differ from the sum by a pixel or two: half a character more
+    // keeps every label whole.
     const QFontMetrics fm = viewport()->fontMetrics();
+    const int slack = fm.averageCharWidth() / 2 + 1;
     int widest = 0;
-    for (const QString& text : texts)
-        widest = std::max(widest, fm.horizontalAdvance(cellLine(text)));
+    for (const QString& text : texts) {
+        const QString line = cellLine(text);
+        int width = 0;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line[i].isHighSurrogate() && i + 1 < line.size()) {
+                width += fm.horizontalAdvance(line.mid(i, 2));
+                ++i;
+            } else {
+                width += fm.horizontalAdvance(line[i]);
+            }
+        }
+        widest = std::max(widest, width + slack);
+    }
     // The cell's room lies within the margins and the grid line.
     const int needed = widest + 2 * CellTextMargin + (showGrid() ? 1 : 0);
     if (horizontalHeader()->sectionSize(col - 1) < needed) horizontalHeader()->resizeSection(col - 1, needed);

@@ -100,7 +100,9 @@ QString decode(QByteArrayView bytes, Encoding encoding) {
     return QString::fromUtf8(bytes);
 }
 
-QString decode(QByteArrayView bytes) { return decode(bytes, decide(bytes)); }
+QString decode(QByteArrayView bytes) {
+    return decode(bytes, decide(bytes));
+}
 
 QString badPlaceText(const Utf8Scan& scan) {
     return QStringLiteral("строка %1, позиция %2").arg(scan.firstBadLine).arg(scan.firstBadColumn);
