@@ -49,8 +49,9 @@ TEST(BoundedChild, EachEndIsToldApart) {
         const platform::ИтогДочернего r = platform::ВыполнитьВДочернемПроцессе(c.work, 256 * mb, c.seconds);
         EXPECT_EQ(r.конец, c.end) << c.what;
         EXPECT_EQ(r.ok(), c.end == Конец::Выполнено) << c.what;
-        // A child stopped for its time ran at least that long: a message says how long.
-        if (c.end == Конец::Время) EXPECT_GE(r.секунд, double(c.seconds)) << c.what;
+        // A child stopped for its time ran about that long (the kernel counts
+        // processor time in ticks): a message says how long.
+        if (c.end == Конец::Время) EXPECT_GE(r.секунд, double(c.seconds) - 0.05) << c.what;
         if (r.ok())
             EXPECT_EQ(r.данные, std::string("строка\0с нулем", 20));
         else
