@@ -27,6 +27,11 @@ bool FileStamp::changedOnDisk(const QString& path) const {
     return now.size_ != size_ || now.modifiedNs_ != modifiedNs_;
 }
 
+bool FileStamp::unchangedOnDisk(const QString& path) const {
+    const FileStamp now = of(path);
+    return !isNull() && now.path_ == path_ && now.size_ == size_ && now.modifiedNs_ == modifiedNs_;
+}
+
 bool mayReplaceFile(const FileStamp& stamp, const QString& path) {
     if (!stamp.changedOnDisk(path)) return true;
     return dlg::message(QStringLiteral("Файл ") + path +

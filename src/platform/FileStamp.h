@@ -17,6 +17,8 @@ class FileStamp {
     // another size or modification time. A file gone since, or another path,
     // holds nothing of the stamped file's to lose: false.
     bool changedOnDisk(const QString& path) const;
+    // True when the stamp was taken of this path and the file there is as it was.
+    bool unchangedOnDisk(const QString& path) const;
 
   private:
     QString path_; // absolute, symbolic links resolved

@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -64,21 +65,27 @@ Utf8Scan scanUtf8(QByteArrayView bytes) {
         ++p;
     }
     if (s.firstBad >= 0) {
-        // The line and the character in it, as UTF-8 counts them, found only for a file that has one.
-        const unsigned char* bad = begin + s.firstBad;
-        const unsigned char* lineStart = begin;
-        s.firstBadLine = 1;
-        for (const unsigned char* q = begin; q < bad; ++q)
-            if (*q == '\n') {
-                ++s.firstBadLine;
-                lineStart = q + 1;
-            }
-        qint64 chars = 0;
-        for (const unsigned char* q = lineStart; q < bad; ++q)
-            if ((*q & 0xC0) != 0x80) ++chars;
-        s.firstBadColumn = chars + 1;
+        // Found only for a file that has a bad place.
+        const Place place = placeOf(bytes, s.firstBad);
+        s.firstBadLine = place.line;
+        s.firstBadColumn = place.column;
     }
     return s;
+}
+
+Place placeOf(QByteArrayView bytes, qint64 offset, bool utf8) {
+    const qsizetype end = qsizetype(std::clamp<qint64>(offset, 0, bytes.size()));
+    Place place;
+    for (qsizetype i = 0; i < end; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\n') {
+            ++place.line;
+            place.column = 1;
+        } else if (!utf8 || (c & 0xC0) != 0x80) {
+            ++place.column;
+        }
+    }
+    return place;
 }
 
 bool brokenUtf8(const Utf8Scan& scan) {

@@ -11,12 +11,12 @@
 namespace outsidetext {
 
 struct Utf8Scan {
-    bool bom = false;         // starts with EF BB BF
-    bool nonAscii = false;    // holds a byte of 0x80 or above
-    qint64 badSequences = 0;  // bytes or sequences that are not UTF-8
-    qint64 goodSequences = 0; // well-formed sequences of two to four bytes
-    qint64 firstBad = -1;     // offset of the first bad byte
-    qint64 firstBadLine = 0;  // its line (from 1)
+    bool bom = false;          // starts with EF BB BF
+    bool nonAscii = false;     // holds a byte of 0x80 or above
+    qint64 badSequences = 0;   // bytes or sequences that are not UTF-8
+    qint64 goodSequences = 0;  // well-formed sequences of two to four bytes
+    qint64 firstBad = -1;      // offset of the first bad byte
+    qint64 firstBadLine = 0;   // its line (from 1)
     qint64 firstBadColumn = 0; // its character in the line (from 1), counted as UTF-8
     bool valid() const { return badSequences == 0; }
 };
@@ -35,6 +35,14 @@ bool brokenUtf8(const Utf8Scan& scan);
 // The text of the bytes in the decided encoding, the UTF-8 mark dropped.
 QString decode(QByteArrayView bytes, Encoding encoding);
 QString decode(QByteArrayView bytes);
+
+// The line and the position in it (both from 1) of a byte offset: positions
+// count the characters of UTF-8 text, or bytes when `utf8` is false.
+struct Place {
+    qint64 line = 1;
+    qint64 column = 1;
+};
+Place placeOf(QByteArrayView bytes, qint64 offset, bool utf8 = true);
 
 // "строка L, позиция C" of the first bad place.
 QString badPlaceText(const Utf8Scan& scan);

@@ -1,6 +1,7 @@
 #include "schema/SchemaModel.h"
 
 #include "core/XmlFragment.h"
+#include "platform/OutsideText.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
@@ -101,11 +102,8 @@ bool declares(const char* qualified) {
 // in its own decoded text.
 QString разметкаНарушенаГде(QByteArrayView bytes, const pugi::xml_parse_result& parsed) {
     if (parsed.encoding != pugi::encoding_utf8 || parsed.offset < 0) return {};
-    const QByteArrayView before = bytes.first(std::min<qsizetype>(parsed.offset, bytes.size()));
-    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
-    return QStringLiteral(" в строке %1, позиции %2")
-        .arg(before.count('\n') + 1)
-        .arg(QString::fromUtf8(before.sliced(lineStart)).size() + 1);
+    const outsidetext::Place place = outsidetext::placeOf(bytes, parsed.offset);
+    return QStringLiteral(" в строке %1, позиции %2").arg(place.line).arg(place.column);
 }
 
 SchemaFile readSchemaFile(const QString& path) {

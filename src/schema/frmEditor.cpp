@@ -163,9 +163,7 @@ void frmEditor::ShowButtons(bool visible) {
 
 int frmEditor::ПроверитьВидXML(const QString& path) {
     int kind = 0;
-    const QFileInfo fi(path);
-    if (!kindCache_.path.isEmpty() && kindCache_.path == path && fi.size() == kindCache_.size &&
-        fi.lastModified() == kindCache_.modified)
+    if (kindCache_.file.unchangedOnDisk(path))
         kind = kindCache_.kind;
     else
         kind = XmlKind::ofFile(path).kind;
@@ -258,7 +256,7 @@ bool frmEditor::readFile(const QString& path) {
         sEncode = utf8;
         txt.clear();
         // Under the path the caption asks with, however the file was named.
-        kindCache_ = {fi.absoluteFilePath(), fi.size(), fi.lastModified(), kind.kind};
+        kindCache_ = {FileStamp::of(fi.absoluteFilePath()), kind.kind};
         sLog = !kind.xml;
         ShowButtons(kind.xml);
         sd = fi.absolutePath();

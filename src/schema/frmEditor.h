@@ -92,9 +92,7 @@ class frmEditor : public QDialog {
     FileStamp shownFile_;
     // The kind of the file last read, so the caption needs no second parse.
     struct KindCache {
-        QString path;
-        qint64 size = -1;
-        QDateTime modified;
+        FileStamp file;
         int kind = 0;
     } kindCache_;
 };

@@ -55,18 +55,8 @@ QString причинаСтатуса(pugi::xml_parse_status status) {
 // Line and column (from 1) of a byte offset; columns count the characters of
 // a UTF-8 text, or bytes (utf8 false).
 QString место(const QByteArray& text, ptrdiff_t offset, bool utf8 = true) {
-    const qsizetype end = std::clamp<qsizetype>(qsizetype(offset), 0, text.size());
-    qint64 line = 1, column = 1;
-    for (qsizetype i = 0; i < end; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text.at(i));
-        if (c == '\n') {
-            ++line;
-            column = 1;
-        } else if (!utf8 || (c & 0xC0) != 0x80) {
-            ++column;
-        }
-    }
-    return QStringLiteral("Строка %1, позиция %2.").arg(line).arg(column);
+    const outsidetext::Place place = outsidetext::placeOf(text, qint64(offset), utf8);
+    return QStringLiteral("Строка %1, позиция %2.").arg(place.line).arg(place.column);
 }
 
 // The byte Windows-1251 leaves without a character.
