@@ -2,6 +2,7 @@
 
 #include "core/XmlFragment.h"
 #include "platform/LargePages.h"
+#include "platform/office/TreeBudget.h"
 
 #include <QFile>
 #include <cstdlib>
@@ -100,10 +101,19 @@ XmlKind kindOf(const pugi::xml_document& doc, const pugi::xml_parse_result& pars
     return r;
 }
 
+// The kind of bytes whose tree would take too much is not told.
+std::optional<XmlKind> refusedForItsTree(QByteArrayView bytes) {
+    XmlKind r;
+    r.tooLarge = office::ДеревоФайлаНеВместится(bytes);
+    if (r.tooLarge.isEmpty()) return std::nullopt;
+    return r;
+}
+
 } // namespace
 
 XmlKind XmlKind::ofBytes(QByteArrayView bytes) {
     if (bytes.isEmpty()) return {};
+    if (std::optional<XmlKind> r = refusedForItsTree(bytes)) return *r;
     pugi::xml_document doc;
     return kindOf(
         doc, doc.load_buffer(bytes.data(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_auto));
@@ -111,6 +121,7 @@ XmlKind XmlKind::ofBytes(QByteArrayView bytes) {
 
 XmlKind XmlKind::ofBytesInPlace(QByteArray& bytes) {
     if (bytes.isEmpty()) return {};
+    if (std::optional<XmlKind> r = refusedForItsTree(bytes)) return *r;
     char* data = bytes.data();
     std::optional<largepages::Region> region;
     // A tree takes a few times the bytes of its text; past the region, the heap.

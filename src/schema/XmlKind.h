@@ -10,8 +10,11 @@
 struct XmlKind {
     bool xml = false; // the bytes parse as an XML document with a root element
     int kind = 0;     // 0: no known kind (or not XML)
+    // Not parsed: its tree would take more than a file of its size may
+    // (office::ПределДереваФайла), in the words that follow "Файл … не открыт: ".
+    QString tooLarge;
 
-    // One parse of the bytes.
+    // One parse of the bytes, when their tree fits.
     static XmlKind ofBytes(QByteArrayView bytes);
     // The same parse in the bytes' own memory, which it overwrites: no copy of
     // a large file beside its tree.

@@ -239,6 +239,7 @@ bool frmEditor::readFile(const QString& path) {
             const qsizetype size = forKind.bytes.size();
             kind = XmlKind::ofBytesInPlace(forKind.bytes);
             forKind = {};
+            if (!kind.tooLarge.isEmpty()) return refuse(kind.tooLarge);
             read = textfile::readBytes(path, kMaxFileBytes);
             if (!read.exists) return refuse(QStringLiteral("файл не найден"));
             if (!read.error.isEmpty()) return refuse(read.error);

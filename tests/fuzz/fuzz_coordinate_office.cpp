@@ -1,7 +1,9 @@
 // Office files of points come from anywhere: the table of a workbook or text
 // document is read from any XML in its package, and the two table readers take
 // whatever table comes out. (Old .xls workbooks are left out: the bytes go
-// straight to freexl, whose own faults would stop the run.)
+// straight to freexl, whose own faults would stop the run.) The count of the
+// main part's tree before it is built is never below the tree.
+#include "TreeCount.h"
 #include "import/coordinates/CoordinateReaders.h"
 #include "import/coordinates/ImportParameters.h"
 #include "import/coordinates/OfficeTables.h"
@@ -30,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                            {"docx", "word/document.xml"}};
     const auto& kind = kinds[data[0] % 4];
     const QByteArray body(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    if (countBelowTree(body)) __builtin_trap();
     const QString path = folder().filePath(QStringLiteral("t.") + QString::fromLatin1(kind[0]));
     QFile::remove(path);
     int error = 0;

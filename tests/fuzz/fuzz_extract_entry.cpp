@@ -1,7 +1,9 @@
 // A registry file is whatever the user picks: the loader, the choice of
 // importer, the source-document record (its fragment must always parse), the
 // area text, the passport's value builders and the older ordinate reader
-// must take any bytes without a crash or an exception.
+// must take any bytes without a crash or an exception; the count of the tree
+// before it is built is never below the tree.
+#include "TreeCount.h"
 #include "geometry/DrawingRecords.h"
 #include "import/extracts/AreaText.h"
 #include "import/extracts/ExtractXml.h"
@@ -25,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const int pick = data[0];
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    if (countBelowTree(bytes)) std::abort();
     try {
         pugi::xml_document doc;
         const ЗагрузкаXML loaded = ЗагрузитьXML(doc, bytes);

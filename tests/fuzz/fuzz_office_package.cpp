@@ -2,10 +2,13 @@
 // itself (the zip layer: directory, sizes, compression), or the bytes split
 // at 0x01 into the parts beside the main one that the table reader reads
 // (the workbook, its relations, the shared strings, the settings naming the
-// active sheet), each then packed as a part of a package of its kind.
+// active sheet), each then packed as a part of a package of its kind. The
+// count of every part's tree before it is built is never below the tree.
 #include "OfficeTableChecks.h"
+#include "TreeCount.h"
 
 #include "InputFile.h"
+#include "platform/office/ZipArchive.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,12 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (raw) {
         path = входнойФайл(name, body);
         if (path.isEmpty()) return 0;
+        office::АрхивZip archive(path);
+        for (const char* part : partsOf[kind]) {
+            const office::АрхивZip::Часть read = archive.прочитать(part, 4 << 20);
+            if (read.ok() && countBelowTree(read.байты)) __builtin_trap();
+        }
     } else {
         const QList<QByteArray> parts = body.split('\x01');
         int error = 0;
         zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
         if (!z) return 0;
         for (size_t i = 0; i < partsOf[kind].size() && i < size_t(parts.size()); ++i) {
+            if (countBelowTree(parts[qsizetype(i)])) __builtin_trap();
             zip_source_t* s = zip_source_buffer(z, parts[qsizetype(i)].constData(),
                                                 zip_uint64_t(parts[qsizetype(i)].size()), 0);
             if (zip_file_add(z, partsOf[kind][i], s, ZIP_FL_OVERWRITE) < 0) zip_source_free(s);

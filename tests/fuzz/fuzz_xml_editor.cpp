@@ -1,7 +1,9 @@
 // The XML editor opens any file: its loader decodes the bytes (UTF-8 or
 // Windows-1251), tells whether they are XML and which document kind, and
 // breaks very long lines for display. Input: the file's bytes. A save of an
-// unchanged text must give back the very bytes it was read from.
+// unchanged text must give back the very bytes it was read from. The count
+// of the tree before it is built is never below the tree.
+#include "TreeCount.h"
 #include "schema/EditorText.h"
 #include "schema/XmlKind.h"
 
@@ -33,6 +35,7 @@ QByteArray withDisplayBreaks(const QByteArray& utf8, qsizetype limit, std::vecto
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (countBelowTree(bytes)) __builtin_trap();
     const XmlKind kind = XmlKind::ofBytes(bytes);
     if (!kind.xml && kind.kind != 0) __builtin_trap();
     QByteArray inPlace = bytes.toByteArray();

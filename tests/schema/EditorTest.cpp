@@ -171,6 +171,8 @@ TEST_F(Editor, FileThatCannotBeReadIsNotOpenedNorSavedOver) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_TRUE(f.resize(size));
     }
+    // 6 MiB of empty elements: a tree of 102 MB, 17 times the file.
+    const QString bomb = file("bomb.xml", QByteArray("<a/>").repeated(1536 * 1024));
     const QString locked = file("locked.xml", "<secret/>");
     QFile::setPermissions(locked, {});
     // A pipe would hold an open for reading until something writes into it.
@@ -183,6 +185,8 @@ TEST_F(Editor, FileThatCannotBeReadIsNotOpenedNorSavedOver) {
         {folder, "на месте файла папка"},
         {big, "файл слишком велик (1,5 ГБ, а читается не больше 256 МБ)"},
         {over, "файл слишком велик (300 МБ, а читается не больше 256 МБ)"},
+        {bomb, "его дерево из 1572864 элементов XML заняло бы в памяти 102 МБ, а дерево файла размером 6 МБ "
+               "может занимать не больше 64 МБ"},
         {locked, "нет прав на чтение"},
         {pipe.path(), "это именованный канал, не обычный файл"},
     };

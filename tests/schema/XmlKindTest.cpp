@@ -72,9 +72,9 @@ TEST(XmlKind, EveryCodeAndItsEdges) {
 // when its elements are small: the kind is the same, and so is that of the
 // next document, read with the heap alone.
 TEST(XmlKind, LargeDocumentsInPlace) {
-    for (const char* element : {"<p x=\"1\" y=\"2\">text</p>", "<b/>"}) {
+    for (const char* element : {"<p x=\"1\" y=\"2\">text</p>", "<b/> "}) {
         QByteArray large = "<a>";
-        while (large.size() < (qsizetype(5) << 20))
+        while (large.size() < (qsizetype(17) << 18)) // 4.25 MiB, a tree within 64 MiB
             large += element;
         large += "<ExistAllLinear/></a>";
         QByteArray broken = large;
@@ -83,6 +83,22 @@ TEST(XmlKind, LargeDocumentsInPlace) {
         EXPECT_FALSE(XmlKind::ofBytesInPlace(broken).xml) << element;
         EXPECT_EQ(XmlKind::ofBytes("<TP Version=\"06\"/>").kind, 7);
     }
+}
+
+// A document whose tree would take more than 7 times its bytes, and more
+// than 64 MiB, is not parsed: 6 MiB of empty elements would take 102 MB.
+// The reason names what the tree would take.
+TEST(XmlKind, ATreeLargerThanTheFileMayTakeIsNotBuilt) {
+    const QByteArray bomb = "<TP Version=\"06\">" + QByteArray("<a/>").repeated(1536 * 1024) + "</TP>";
+    const QString why = "его дерево из 1572865 элементов XML заняло бы в памяти 102 МБ, а дерево файла "
+                        "размером 6 МБ может занимать не больше 64 МБ";
+    const XmlKind k = XmlKind::ofBytes(bomb);
+    EXPECT_FALSE(k.xml);
+    EXPECT_EQ(k.kind, 0);
+    EXPECT_EQ(k.tooLarge, why);
+    QByteArray inPlace = bomb;
+    EXPECT_EQ(XmlKind::ofBytesInPlace(inPlace).tooLarge, why);
+    EXPECT_EQ(XmlKind::ofBytes("<TP Version=\"06\"/>").tooLarge, QString());
 }
 
 TEST(XmlKind, NotXmlIsZero) {

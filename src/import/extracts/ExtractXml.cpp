@@ -4,6 +4,7 @@
 #include "platform/Cp1251.h"
 #include "platform/OutsideFile.h"
 #include "platform/OutsideText.h"
+#include "platform/office/TreeBudget.h"
 
 #include <QFile>
 #include <charconv>
@@ -186,7 +187,16 @@ bool utf16Bom(const QByteArray& b) {
 
 namespace {
 
-ЗагрузкаXML загрузитьОткрытый(pugi::xml_document& doc, QFile& f) {
+// A tree larger than a file of its size may take is not built: a file of
+// empty elements would take 17 times itself.
+QString деревоВелико(const QString& path, QByteArrayView bytes) {
+    const QString why = office::ДеревоФайлаНеВместится(bytes);
+    return why.isEmpty()
+               ? why
+               : QStringLiteral("Файл \"") + path + QStringLiteral("\" не был открыт: ") + why + u'.';
+}
+
+ЗагрузкаXML загрузитьОткрытый(pugi::xml_document& doc, QFile& f, const QString& path) {
     // A UTF-8 file is read straight into the buffer the document parses in
     // place and keeps: no copy of a file of many megabytes. Any other file,
     // and the message of a failed parse, take the general road below.
@@ -201,6 +211,12 @@ namespace {
         void* buffer = pugi::get_memory_allocation_function()(size);
         if (!buffer) return ошибка(pugi::status_out_of_memory, QString());
         if (f.read(static_cast<char*>(buffer), qint64(size)) == qint64(size)) {
+            if (const QString why =
+                    деревоВелико(path, QByteArrayView(static_cast<const char*>(buffer), qsizetype(size)));
+                !why.isEmpty()) {
+                pugi::get_memory_deallocation_function()(buffer);
+                return отказ(why);
+            }
             if (!QByteArrayView(static_cast<const char*>(buffer), qsizetype(size)).isValidUtf8()) {
                 // Not UTF-8: the general road decides from the bytes already read.
                 struct Free {
@@ -220,6 +236,7 @@ namespace {
     }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) return ошибка(pugi::status_io_error, QString());
+    if (const QString why = деревоВелико(path, bytes); !why.isEmpty()) return отказ(why);
     return ЗагрузитьXML(doc, bytes);
 }
 
@@ -243,8 +260,8 @@ namespace {
                      QStringLiteral(" больше наибольшего размера файла XML для импорта (") +
                      outside::размер(НаибольшийФайлXML) + QStringLiteral(")."));
     try {
-        ЗагрузкаXML r = загрузитьОткрытый(doc, f);
-        if (r.Код == int(pugi::status_out_of_memory)) r = нетПамяти(path, bytes);
+        ЗагрузкаXML r = загрузитьОткрытый(doc, f, path);
+        if (r.Код == int(pugi::status_out_of_memory) && !r.Отказ) r = нетПамяти(path, bytes);
         return r;
     } catch (const std::bad_alloc&) {
         doc.reset();

@@ -36,7 +36,9 @@ inline constexpr qint64 НаибольшийФайлXML = qint64(1) << 30;
 // otherwise malformed text, or one in an unknown encoding, fails.
 ЗагрузкаXML ЗагрузитьXML(pugi::xml_document& doc, const QByteArray& bytes);
 // The same for a file; an unreadable file fails like a malformed one, a file
-// over НаибольшийФайлXML and one the memory cannot hold are refused.
+// over НаибольшийФайлXML, one whose tree would take more than a file of its
+// size may (office::ПределДереваФайла: 7 times the file, at most 2 GiB) and
+// one the memory cannot hold are refused.
 ЗагрузкаXML ЗагрузитьФайлXML(pugi::xml_document& doc, const QString& path);
 
 // The name without its namespace prefix.

@@ -8,6 +8,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -312,7 +313,7 @@ TEST(OfficeTables, APartOfManyEmptyElementsIsRefusedBeforeItsTreeIsBuilt) {
     const QByteArray workbook = "<workbook><sheets><sheet r:id=\"rId1\"/></sheets>" + many + "</workbook>";
     const QByteArray sheet = "<worksheet><sheetData/></worksheet>";
     const QString bound = "а части документа вместе могут занимать не больше 512 МБ.";
-    const QString read = bound.chopped(1) + " (прочитанные уже занимают 75 байт)."; // "<workbook/>"
+    const QString read = bound.chopped(1) + " (прочитанные уже занимают 115 байт)."; // "<workbook/>"
     expectRefused(
         dir,
         {
@@ -337,6 +338,19 @@ TEST(OfficeTables, APartOfManyEmptyElementsIsRefusedBeforeItsTreeIsBuilt) {
              {{"word/document.xml", "<w:document>" + many + "</w:document>"}},
              "часть \"word/document.xml\" из 9000001 элементов XML заняла бы в памяти 583 МБ, " + bound},
         });
+    // In UTF-16, where a character's bytes may hold a quote ("∀" is 00 22).
+    const QString utf16 = dir + "/utf16.xlsx";
+    writePackage(utf16, {{"xl/workbook.xml", "<workbook/>"},
+                         {"xl/worksheets/sheet1.xml",
+                          QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)
+                              .encode(QStringLiteral("<worksheet a=\"∀\"><sheetData>") +
+                                      QString::fromLatin1(many.first(4 * 7'600'000)) +
+                                      QStringLiteral("</sheetData></worksheet>"))}});
+    EXPECT_EQ(
+        ОткрытьТаблицуОфиса(utf16).описание,
+        "Неверный формат файла \"utf16.xlsx\": часть \"xl/worksheets/sheet1.xml\" из 7600002 элементов XML "
+        "заняла бы в памяти 550 МБ, " +
+            read);
 
     // In a child whose memory is bounded well below what the tree would
     // take, the file is still refused for its tree, not for want of memory.
@@ -348,6 +362,42 @@ TEST(OfficeTables, APartOfManyEmptyElementsIsRefusedBeforeItsTreeIsBuilt) {
                       return t.описание.contains("\"xl/workbook.xml\" из 9000003") ? 0 : 1;
                   }),
               0);
+}
+
+// Office parts never declare a document type: a part that does is refused by
+// its name, whichever part it is. A quote in such a declaration's comment once
+// hid every element after it from the count of the tree.
+TEST(OfficeTables, APartWithADocumentTypeIsRefused) {
+    const QString dir = testsupport::freshDir("office-doctype");
+    const QByteArray doctype = "<!DOCTYPE r [<!-- \" -->]>";
+    const QByteArray rows =
+        R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><v>10</v></c><c r="C1"><v>20</v></c></row>)"
+        R"(<row r="2"><c r="A2"><v>2</v></c><c r="B2"><v>11</v></c><c r="C2"><v>21</v></c></row>)"
+        R"(<row r="3"><c r="A3"><v>3</v></c><c r="B3"><v>12</v></c><c r="C3"><v>22</v></c></row>)";
+    const QByteArray many = QByteArray("<a/>").repeated(100000);
+    const QByteArray sheet = doctype + "<worksheet><sheetData>" + rows + many + "</sheetData></worksheet>";
+    const QString declares =
+        " есть объявление типа документа (<!DOCTYPE>), а части документа читаются без него.";
+    expectRefused(
+        dir,
+        {
+            {"sheet.xlsx",
+             {{"xl/workbook.xml", "<workbook/>"}, {"xl/worksheets/sheet1.xml", sheet}},
+             "в части \"xl/worksheets/sheet1.xml\"" + declares},
+            {"every.xlsx",
+             {{"xl/workbook.xml", doctype + R"(<workbook><sheets><sheet r:id="rId1"/></sheets></workbook>)"},
+              {"xl/_rels/workbook.xml.rels",
+               doctype +
+                   R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
+              {"xl/worksheets/sheet1.xml", sheet}},
+             "в части \"xl/workbook.xml\"" + declares},
+            {"content.ods",
+             {{"content.xml", doctype + odsSheet(many)}},
+             "в части \"content.xml\"" + declares},
+            {"document.docx",
+             {{"word/document.xml", doctype + "<w:document><w:body>" + many + "</w:body></w:document>"}},
+             "в части \"word/document.xml\"" + declares},
+        });
 }
 
 // A cell of several paragraphs or lines gives one text, the paragraphs one

@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 namespace {
@@ -234,6 +235,53 @@ TEST(ExtractXml, AFileTheMemoryCannotHoldIsRefusedWithItsNameAndSize) {
         return failed;
     });
     EXPECT_EQ(failed, 0) << "-1: the child did not end by itself; 1: the Windows-1251 file, 2: the plain one";
+}
+
+// A file whose tree would take more than 7 times the file, and more than
+// 64 MiB, is refused before its tree is built, by either road of the loader
+// and in any encoding, naming the file and what the tree would take.
+TEST(ExtractXml, AFileOfManyEmptyElementsIsRefusedBeforeItsTreeIsBuilt) {
+    const QString dir = testsupport::freshDir("trees");
+    const QByteArray many = QByteArray("<a/>").repeated(1536 * 1024); // 6 MiB, a tree of 102 MB
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"utf8.xml", "<KPT>" + many + "</KPT>",
+         "его дерево из 1572865 элементов XML заняло бы в памяти 102 МБ, а дерево файла размером 6 МБ может "
+         "занимать не больше 64 МБ"},
+        {"cp1251.xml", "<?xml version=\"1.0\" encoding=\"windows-1251\"?><KPT>" + many + "</KPT>",
+         "его дерево из 1572866 элементов XML заняло бы в памяти 102 МБ, а дерево файла размером 6 МБ может "
+         "занимать не больше 64 МБ"},
+        {"utf16.xml", utf16.encode(QStringLiteral("<KPT a=\"∀\">") + QString::fromLatin1(many) + "</KPT>"),
+         "его дерево из 1572865 элементов XML заняло бы в памяти 114 МБ, а дерево файла размером 12 МБ может "
+         "занимать не больше 84 МБ"},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir + "/" + c.name;
+        testsupport::writeBytes(path, c.bytes);
+        pugi::xml_document doc;
+        const ЗагрузкаXML r = ЗагрузитьФайлXML(doc, path);
+        EXPECT_TRUE(r.Отказ) << c.name;
+        EXPECT_EQ(r.Причина, "Файл \"" + path + "\" не был открыт: " + c.reason + ".");
+        EXPECT_FALSE(doc.first_child()) << c.name;
+    }
+    // A registry document's tree takes 2.3 to 4.6 times its file: a plan of
+    // 20 MiB, its parcels repeated, is read.
+    const QByteArray sample =
+        testsupport::readBytes(testsupport::fixture("import/Region_Cadastr_v08_trimmed.xml"));
+    const qsizetype from = sample.indexOf("<Parcels>") + 9, to = sample.lastIndexOf("</Parcels>");
+    const QByteArray parcels = sample.mid(from, to - from);
+    QByteArray plan = sample.left(from);
+    while (plan.size() < (qsizetype(20) << 20))
+        plan += parcels;
+    plan += sample.mid(to);
+    testsupport::writeBytes(dir + "/plan.xml", plan);
+    pugi::xml_document doc;
+    const ЗагрузкаXML r = ЗагрузитьФайлXML(doc, dir + "/plan.xml");
+    EXPECT_TRUE(r.ok()) << r.Причина.toStdString();
 }
 
 TEST(ExtractXml, DeepNestingIsLoadedAndWalkedWithoutRecursion) {

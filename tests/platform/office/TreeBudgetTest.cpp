@@ -1,57 +1,159 @@
-// What the XML tree of an office part costs, counted from its bytes before the
-// tree is built, and the bound the trees of one file share.
+// What the XML tree of an office part or a whole file costs, counted from its
+// bytes before the tree is built, and the bounds the trees are held to.
 #include "platform/office/TreeBudget.h"
 #include "platform/office/TemplateFrames.h"
 
+#include "fuzz/TreeCount.h"
+
+#include <QStringEncoder>
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
+#include <random>
 
 namespace {
 
-// The nodes and attributes of the tree pugixml makes of the bytes, as the table reader loads them.
-office::СоставXML parsed(const QByteArray& xml) {
-    pugi::xml_document doc;
-    EXPECT_TRUE(doc.load_buffer(xml.constData(), size_t(xml.size()))) << xml.constData();
-    office::СоставXML c;
-    struct Walker : pugi::xml_tree_walker {
-        office::СоставXML& c;
-        explicit Walker(office::СоставXML& c) : c(c) {}
-        bool for_each(pugi::xml_node& n) override {
-            ++c.узлы;
-            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-                ++c.атрибуты;
-            return true;
-        }
-    } walker(c);
-    doc.traverse(walker);
-    return c;
+QByteArray encoded(const QString& text, QStringConverter::Encoding encoding, bool mark) {
+    QStringEncoder encoder(encoding,
+                           mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return encoder.encode(text);
 }
 
-// The count is the parser's where markup is plain, and more, never fewer,
-// where the text holds what looks like markup.
-TEST(TreeBudget, NodesAndAttributesAreCountedBeforeTheTreeIsMade) {
+QByteArray utf16le(const QString& text) {
+    return encoded(text, QStringConverter::Utf16LE, true);
+}
+
+// Where markup is plain, the count is the parser's: an element for each tag
+// that is not an end tag, a node for each text, and an attribute for each
+// "=" (with one more for an attribute a parse may stop at).
+TEST(TreeBudget, PlainMarkupIsCountedAsTheParserBuildsIt) {
     struct Case {
         const char* xml;
         std::uint64_t nodes, attributes;
     } cases[] = {
-        {"<a/>", 1, 0},
-        {"<r><a/><a/><a/></r>", 4, 0},
-        {R"(<c r="A1" t='s'><v>1</v></c>)", 3, 2},
-        {"<a>\r\n  <b> </b>\n</a>", 2, 0},
-        {R"(<a b="x=y>z" c='"'>t</a>)", 2, 2},
-        {"<?xml version=\"1.0\"?><a>x<!-- <b/> -->y</a>", 3, 0},
-        {"<a><![CDATA[<b c=\"d\">]]></a>", 2, 0},
-        {"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&lt;b&gt;</a>", 3,
-         0}, // "]" after the first ">": more, not fewer
-        {"<a>x > y</a>", 2, 0},
+        {"<a/>", 1, 1},
+        {"<r><a/><a/><a/></r>", 4, 1},
+        {R"(<c r="A1" t='s'><v>1</v></c>)", 3, 3},
+        {"<a>\r\n  <b> </b>\n</a>", 2, 1},
+        {"<a>x</a>", 2, 1},
     };
     for (const Case& c : cases) {
         const office::СоставXML counted = office::СосчитатьXML(c.xml);
         EXPECT_EQ(counted.узлы, c.nodes) << c.xml;
         EXPECT_EQ(counted.атрибуты, c.attributes) << c.xml;
-        const office::СоставXML tree = parsed(c.xml);
-        EXPECT_GE(counted.узлы, tree.узлы) << c.xml;
-        EXPECT_GE(counted.атрибуты, tree.атрибуты) << c.xml;
+        EXPECT_EQ(counted.текст, std::strlen(c.xml)) << c.xml;
+        EXPECT_FALSE(counted.объявлениеТипа) << c.xml;
+    }
+}
+
+// No quote, comment, section, declaration or encoding puts the count below
+// the tree any parse builds: a quote in a document type's comment once hid
+// every element after it, and a UTF-16 character whose bytes hold a quote
+// ("∀" is 00 22) put a byte-wise count out of step.
+TEST(TreeBudget, TheCountIsNeverBelowTheTreeOfAnyParse) {
+    const QString elements = QStringLiteral("<r><a/><a/><a/></r>");
+    const QByteArray cases[] = {
+        R"(<a b="x=y>z" c='"'>t</a>)",
+        "<?xml version=\"1.0\"?><a>x<!-- <b/> -->y</a>",
+        "<a><![CDATA[<b c=\"d\">]]></a>",
+        "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&lt;b&gt;</a>",
+        "<a>x > y</a>",
+        "<a b",
+        "<a b c=\"1\" d/>",
+        "<a><b>x",
+        "<!DOCTYPE r [<!-- \" -->]>" + elements.toUtf8(),
+        "<!DOCTYPE r [<!ENTITY e '<a/>'>]><r>&e;<a/></r>",
+        "<r/><!DOCTYPE r><a/>",
+        utf16le(QStringLiteral("<r><c a=\"∀\"/><a/><a/><a/></r>")),
+        utf16le(QStringLiteral("<r a='∀'>") + elements + QStringLiteral("</r>")),
+        encoded(QStringLiteral("<r a='∀'>") + elements + QStringLiteral("</r>"), QStringConverter::Utf16BE,
+                true),
+        encoded(QStringLiteral("<r a='∀'>") + elements + QStringLiteral("</r>"), QStringConverter::Utf16LE,
+                false),
+        encoded(QStringLiteral("<r a='\u3c00'>x<a/>\u2000</r>"), QStringConverter::Utf16BE, false),
+        encoded(QStringLiteral("<r a='∀'>") + elements + QStringLiteral("</r>"), QStringConverter::Utf32LE,
+                true),
+        encoded(QStringLiteral("<r a='∀'>") + elements + QStringLiteral("</r>"), QStringConverter::Utf32BE,
+                false),
+        QByteArray("\xFF\xFE<\0r\0>\0\0\xD8x\0<\0/\0r\0>\0", 20), // a lone surrogate, dropped
+        QByteArray("<r>\0<a/></r>", 12),
+    };
+    for (const QByteArray& xml : cases)
+        for (const ParseOfBytes& parse : kParsesOfBytes) {
+            const office::СоставXML counted = office::СосчитатьXML(xml);
+            const office::СоставXML tree = builtTree(xml, parse.options, parse.encoding);
+            EXPECT_GE(counted.узлы, tree.узлы) << xml.toHex(' ').constData() << " " << parse.options;
+            EXPECT_GE(counted.атрибуты, tree.атрибуты) << xml.toHex(' ').constData() << " " << parse.options;
+        }
+    // The three elements after the document type are all there.
+    EXPECT_GE(office::СосчитатьXML("<!DOCTYPE r [<!-- \" -->]>" + elements.toUtf8()).узлы, 4u);
+    // The text the parser keeps is its UTF-8 copy, whatever the bytes were.
+    const QString wide = QStringLiteral("<r a='∀'>\u3c00") + elements + QStringLiteral("</r>");
+    EXPECT_GE(office::СосчитатьXML(utf16le(wide)).текст, std::uint64_t(wide.toUtf8().size()));
+}
+
+// Texts made of pieces of markup at random, in every encoding the parser
+// reads, often cut short: the count is never below a tree.
+TEST(TreeBudget, NoMadeUpTextPutsTheCountBelowTheTree) {
+    const QString pieces[] = {"<a",
+                              "<b x='1'",
+                              " y=\"2\"",
+                              ">",
+                              "/>",
+                              "</a>",
+                              "</b>",
+                              "\"",
+                              "'",
+                              "=",
+                              "<!--",
+                              "-->",
+                              "<![CDATA[",
+                              "]]>",
+                              "<?p",
+                              "?>",
+                              " ",
+                              "\n",
+                              "x",
+                              "&lt;",
+                              "<!DOCTYPE r [",
+                              "]>",
+                              "<!ENTITY e 'v'>",
+                              "∀",
+                              "\u3c00",
+                              "\u2000",
+                              "<?xml version='1.0'?>",
+                              "<",
+                              "!",
+                              "/"};
+    const QStringConverter::Encoding encodings[] = {QStringConverter::Utf8, QStringConverter::Utf16LE,
+                                                    QStringConverter::Utf16BE, QStringConverter::Utf32LE,
+                                                    QStringConverter::Utf32BE};
+    std::mt19937 random(20261213);
+    int below = 0;
+    for (int i = 0; i < 20000 && below < 5; ++i) {
+        QString text;
+        const int count = int(random() % 24) + 1;
+        for (int k = 0; k < count; ++k)
+            text += pieces[random() % std::size(pieces)];
+        QByteArray xml = encoded(text, encodings[random() % std::size(encodings)], random() % 2);
+        if (random() % 4 == 0 && xml.size() > 1) xml.chop(qsizetype(random() % 3));
+        if (countBelowTree(xml)) {
+            ++below;
+            ADD_FAILURE() << xml.toHex(' ').constData();
+        }
+    }
+}
+
+// Bytes are looked at many at a time: markup counts the same wherever it
+// falls among them.
+TEST(TreeBudget, MarkupCountsTheSameWhereverItStands) {
+    const QByteArray xml = "<r a=\"1\"><b>x</b> <c/>>\n y<d>\t</d></r>";
+    const office::СоставXML alone = office::СосчитатьXML(xml);
+    EXPECT_EQ(alone.узлы, 7u); // r, b, c, d; "x", and "> y" twice: after each ">"
+    EXPECT_EQ(alone.атрибуты, 2u);
+    for (int shift = 1; shift < 40; ++shift) {
+        const office::СоставXML shifted =
+            office::СосчитатьXML(QByteArray(shift, ' ') + xml + QByteArray(shift, '\n'));
+        EXPECT_EQ(shifted.узлы, alone.узлы) << shift;
+        EXPECT_EQ(shifted.атрибуты, alone.атрибуты) << shift;
     }
 }
 
@@ -62,21 +164,59 @@ TEST(TreeBudget, TheTreesOfAFileShareOneBound) {
     QByteArray part;
     for (int i = 0; i < 1000; ++i)
         part += "<a/>";
-    const std::uint64_t cost = office::ПамятьДерева(std::uint64_t(part.size()), office::СосчитатьXML(part));
-    EXPECT_EQ(cost, 4000u + 1000u * 64);
+    const std::uint64_t cost = office::ПамятьДерева(office::СосчитатьXML(part));
+    EXPECT_EQ(cost, 4000u + 1000u * 64 + 40);
 
-    office::БюджетДеревьев budget(2 * cost + 100);
+    office::БюджетДеревьев budget(2 * cost + 200);
     QString why;
     EXPECT_TRUE(budget.взять("xl/workbook.xml", part, &why));
     EXPECT_TRUE(budget.взять("xl/_rels/workbook.xml.rels", part, &why));
     EXPECT_FALSE(budget.взять("xl/worksheets/sheet1.xml", part, &why));
     EXPECT_EQ(why,
               "часть \"xl/worksheets/sheet1.xml\" из 1000 элементов XML заняла бы в памяти 66 КБ, а части "
-              "документа вместе могут занимать не больше 132 КБ (прочитанные уже занимают 132 КБ)");
+              "документа вместе могут занимать не больше 133 КБ (прочитанные уже занимают 132 КБ)");
     EXPECT_TRUE(budget.взять("small.xml", "<a/>", &why)); // what is left still serves
 
     office::БюджетДеревьев whole;
     EXPECT_FALSE(whole.взять("content.xml", QByteArray("<a/>").repeated(8 * 1024 * 1024), &why)); // 544 MB
+}
+
+// Office parts never declare a document type: one that does is refused by
+// name, in whatever encoding, before its elements are weighed.
+TEST(TreeBudget, APartWithADocumentTypeIsRefused) {
+    const QString doctype = QStringLiteral("<!DOCTYPE r [<!-- \" -->]><r><a/></r>");
+    for (const QByteArray& xml :
+         {doctype.toUtf8(), utf16le(doctype), encoded(doctype, QStringConverter::Utf32BE, false)}) {
+        office::БюджетДеревьев budget;
+        QString why;
+        EXPECT_FALSE(budget.взять("xl/worksheets/sheet1.xml", xml, &why)) << xml.toHex(' ').constData();
+        EXPECT_EQ(why, "в части \"xl/worksheets/sheet1.xml\" есть объявление типа документа (<!DOCTYPE>), а "
+                       "части документа читаются без него");
+    }
+    office::БюджетДеревьев budget;
+    QString why;
+    EXPECT_TRUE(budget.взять("content.xml", "<r><!-- <!doctype --><a>DOCTYPE</a></r>", &why))
+        << why.toStdString();
+}
+
+// A whole file's tree may take 7 times the file, at least 64 MiB and at most
+// 2 GiB: registry documents take 2.3 to 4.6 times theirs, a file of empty
+// elements 17 times.
+TEST(TreeBudget, AFilesTreeIsBoundByTheFilesSize) {
+    constexpr std::uint64_t MiB = 1024 * 1024;
+    EXPECT_EQ(office::ПределДереваФайла(0), 64 * MiB);
+    EXPECT_EQ(office::ПределДереваФайла(9 * MiB), 64 * MiB);
+    EXPECT_EQ(office::ПределДереваФайла(100 * MiB), 700 * MiB);
+    EXPECT_EQ(office::ПределДереваФайла(1024 * MiB), 2048 * MiB);
+    EXPECT_EQ(office::ПределДереваФайла(std::uint64_t(1) << 62), 2048 * MiB);
+
+    // 6 MiB of empty elements: 1.5 million of them, 102 MB of tree.
+    const QByteArray bomb = QByteArray("<a/>").repeated(1536 * 1024);
+    EXPECT_EQ(office::ДеревоФайлаНеВместится(bomb),
+              "его дерево из 1572864 элементов XML заняло бы в памяти 102 МБ, а дерево файла размером 6 МБ "
+              "может занимать не больше 64 МБ");
+    // 800 thousand of them, 54 MB, fit the least bound.
+    EXPECT_EQ(office::ДеревоФайлаНеВместится(QByteArray("<a/>\n").repeated(800 * 1024)), QString());
 }
 
 // The frames of a template are read under the same bound.
