@@ -4,30 +4,23 @@
 // never be below the tree, whatever the parse and whatever encoding the
 // parser reads the bytes in. A parse that fails keeps the tree it built up
 // to its error, and that tree took its memory too.
+#include "core/XmlFragment.h"
 #include "platform/office/TreeBudget.h"
 
 #include <QByteArrayView>
 #include <pugixml.hpp>
 
-// The nodes and attributes of the tree a parse of the bytes builds, walked
-// without recursion.
+// The nodes and attributes of the tree a parse of the bytes builds.
 inline office::СоставXML builtTree(QByteArrayView xml, unsigned options, pugi::xml_encoding encoding) {
     pugi::xml_document doc;
     doc.load_buffer(xml.data(), size_t(xml.size()), options, encoding);
     office::СоставXML c;
-    pugi::xml_node n = doc.first_child();
-    while (n) {
+    ОбойтиПотомков(doc, [&c](const pugi::xml_node& n) {
         ++c.узлы;
         for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
             ++c.атрибуты;
-        if (pugi::xml_node child = n.first_child()) {
-            n = child;
-            continue;
-        }
-        while (n && !n.next_sibling())
-            n = n.parent();
-        if (n) n = n.next_sibling();
-    }
+        return ШагОбхода::Внутрь;
+    });
     return c;
 }
 
