@@ -26,6 +26,7 @@
 #include "platform/FileSystem.h"
 #include "platform/FlexGrid.h"
 #include "platform/ImageCombo.h"
+#include "platform/OutsideFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/StatusBarEx.h"
 #include "platform/TabStrip.h"
@@ -619,7 +620,10 @@ bool Form1::Открыть(QString& sFile, bool& convert) {
         dlg::warning(message);
         return false;
     };
-    if (!fs.FileExists(sFile)) return refuse(QStringLiteral("Файл не существует. ") + sFile);
+    // Missing is only a path where nothing stands: a folder, a pipe or a link that
+    // leads round in a loop is named by the read below.
+    if (outside::проверить(локальныйПуть(sFile)).нетФайла())
+        return refuse(QStringLiteral("Файл не существует. ") + sFile);
     if (sFile.size() < 5) return refuse(QStringLiteral("Длина имени файла меньше необходимой."));
     if (!hasDocumentExtension(sFile))
         return refuse(QStringLiteral("Расширение файла не соответствует необходимому расширению *.") +
