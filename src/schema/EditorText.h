@@ -10,11 +10,12 @@
 namespace editortext {
 
 // The encoding a file is shown and saved in, decided as XML decides it: a
-// UTF-8 mark, or the declaration's encoding when the bytes agree with it;
-// with no declaration UTF-8. Windows-1251 only for bytes that are not UTF-8,
-// so a declaration the bytes contradict is not followed into garbled text;
-// `note` then says so, or names the first bad place of UTF-8 damaged in a few
-// places (read as Windows-1251, which gives back every byte on a save).
+// UTF-8 mark, or the declaration when the bytes agree with it (one naming
+// another encoding than UTF-8 stands for Windows-1251, the other encoding a
+// save writes); with neither UTF-8. Windows-1251 only for bytes that are not
+// UTF-8, so a declaration the bytes contradict is not followed into garbled
+// text; `note` then says so, or names the first bad place of UTF-8 damaged in
+// a few places (read as Windows-1251, which gives back every byte on a save).
 struct Encoding {
     bool utf8 = false;
     QString note;
