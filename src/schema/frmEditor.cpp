@@ -223,6 +223,7 @@ bool frmEditor::readFile(const QString& path) {
                      dlg::Buttons::Ok, dlg::Icon::Exclamation);
         return false;
     };
+    QString note; // of an encoding the bytes decided against the declaration
     try {
         // The kind is told from a read of its own, parsed in place and let go
         // before the text is read for the text box: the document's tree and the
@@ -245,9 +246,11 @@ bool frmEditor::readFile(const QString& path) {
             fi = QFileInfo(path);
             if ((read.bytes.size() == size && fi.lastModified() == before) || attempt == 2) break;
         }
-        const bool utf8 = editortext::isUtf8(read.bytes);
+        const editortext::Encoding encoding = editortext::encodingOf(read.bytes);
+        const bool utf8 = encoding.utf8;
+        note = encoding.note;
         // UTF-8 goes into the text box as it was read; Windows-1251 as UTF-8.
-        const QByteArray shown = utf8 ? read.bytes : editortext::decode(read.bytes).text.toUtf8();
+        const QByteArray shown = utf8 ? read.bytes : cp1251::decode(read.bytes).toUtf8();
         read = {};
         filling_ = true;
         Text1->setWrapMode(QsciScintilla::WrapNone);
@@ -269,7 +272,7 @@ bool frmEditor::readFile(const QString& path) {
     }
     Заголовок();
     ПоказатьНомерСтроки();
-    status(QStringLiteral("Файл успешно открыт."));
+    status(note.isEmpty() ? QStringLiteral("Файл успешно открыт.") : QStringLiteral("Файл открыт. ") + note);
     return true;
 }
 

@@ -118,6 +118,62 @@ TEST_F(Editor, Encodings) {
     }
 }
 
+// The encoding is decided as XML decides it: the mark or the declaration, and
+// with neither UTF-8; Windows-1251 only for bytes that are not UTF-8. The file
+// is saved in the encoding it was read in: unchanged it gives back its bytes,
+// and a letter typed at its end is written in that encoding.
+TEST_F(Editor, EncodingDecidedAsXmlDoesAndKeptBySave) {
+    const QByteArray moscow1251 = cp1251::encode(QStringLiteral("Москва"));
+    const QByteArray moscow = QStringLiteral("Москва").toUtf8();
+    const QByteArray cp = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
+    const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QString opened = QStringLiteral("Файл успешно открыт.");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool utf8;
+        QString status;
+    } cases[] = {
+        {"UTF-8 without a declaration", "<a>" + moscow + "</a>", true, opened},
+        {"Windows-1251 without a declaration", "<a>" + moscow1251 + "</a>", false, opened},
+        {"Windows-1251 declared so", cp + "<a>" + moscow1251 + "</a>", false, opened},
+        {"UTF-8 declared so", utf8 + "<a>" + moscow + "</a>", true, opened},
+        {"UTF-8 after its mark", bom + "<a>" + moscow + "</a>", true, opened},
+        {"plain ASCII without a declaration", "<a>Moscow</a>", true, opened},
+        {"plain ASCII declared Windows-1251", cp + "<a>Moscow</a>", false, opened},
+        {"UTF-8 declared Windows-1251", cp + "<a>" + moscow + "</a>", true,
+         "Файл открыт. В файле указана кодировка windows-1251, но его текст в кодировке UTF-8: он открыт в "
+         "ней."},
+        {"Windows-1251 declared UTF-8", utf8 + "<a>" + moscow1251 + "</a>", false,
+         "Файл открыт. В файле указана кодировка UTF-8, но его текст не в ней: он открыт в кодировке "
+         "Windows-1251."},
+        {"UTF-8 damaged in a place", "<a>" + moscow + "</a>\r\n<b>" + QByteArray(16, '\xFF') + "</b>", false,
+         "Файл открыт. Текст файла в кодировке UTF-8 поврежден, первое поврежденное место: строка 2, "
+         "позиция 4. Файл открыт в кодировке Windows-1251."},
+    };
+    for (const Case& c : cases) {
+        const QString path = file("enc.xml", c.bytes);
+        e = std::make_unique<frmEditor>();
+        ASSERT_TRUE(e->ОткрытьФайл(path)) << c.what;
+        EXPECT_EQ(e->sEncode, c.utf8) << c.what;
+        EXPECT_EQ(status(), c.status) << c.what;
+        // The mark is a character of the text, as it is of the file.
+        const QString shown = c.utf8 ? (c.bytes.startsWith(bom) ? QString(QChar(0xFEFF)) : QString()) +
+                                           QString::fromUtf8(c.bytes)
+                                     : cp1251::decode(c.bytes);
+        if (c.status == opened) EXPECT_EQ(e->Text1->toPlainText(), shown) << c.what;
+        ASSERT_TRUE(e->СохранитьФайл(path)) << c.what;
+        EXPECT_EQ(testsupport::readBytes(path), c.bytes) << c.what;
+        e->Text1->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+        e->Text1->insert(QStringLiteral("ж"));
+        ASSERT_TRUE(e->СохранитьФайл(path)) << c.what;
+        EXPECT_EQ(testsupport::readBytes(path),
+                  c.bytes + (c.utf8 ? QByteArray("\xD0\xB6") : QByteArray("\xE6")))
+            << c.what;
+    }
+}
+
 TEST_F(Editor, SaveGivesBackTheBytesReadAndJustTheEdit) {
     QByteArray oneLine = "<?xml version=\"1.0\" encoding=\"utf-8\"?><TP Version=\"06\">";
     for (int i = 0; i < 3000; ++i)

@@ -263,7 +263,7 @@ TEST_F(CoordinateImport, ACsvHeaderNamesItsColumns) {
 }
 
 // A file of points in UTF-8 keeps its names, with or without the byte-order
-// mark, as one in Windows-1251 does; one that is UTF-8 but for a byte is
+// mark, as one in Windows-1251 does; one that is UTF-8 but for a place is
 // refused, naming the place. A MIF pair follows the Charset of its MIF.
 TEST_F(CoordinateImport, FilesInUtf8KeepTheirNames) {
     const QByteArray utf8 = QStringLiteral("т1 429100.12 1302200.45\r\n").toUtf8();
@@ -281,18 +281,43 @@ TEST_F(CoordinateImport, FilesInUtf8KeepTheirNames) {
         EXPECT_EQ(column(3).value(0), "429100.12") << name;
     }
 
-    form->ОчиститьТаблицу(form->таблицаПоля(target));
-    dlg::script::clear();
-    const QString broken = file("broken.tob", QStringLiteral("т1 1 2\r\nт2 3 4\r\nт").toUtf8() + "\xF3" +
-                                                  QStringLiteral("3 5 6\r\n").toUtf8());
-    run(broken);
-    EXPECT_EQ(messages(),
-              QStringList{"Файл \"" + broken +
-                          "\" не прочитан: его текст в кодировке UTF-8, но в нем есть байты не этой "
-                          "кодировки (строка 3, позиция 2). Сохраните файл в кодировке UTF-8 или "
-                          "Windows-1251 и повторите импорт."});
-    EXPECT_EQ(status(), "Импорт не выполнен.");
-    EXPECT_TRUE(column(3).join("").isEmpty());
+    // A damaged stretch is one place however many bytes it holds; the mark is
+    // no character of the first line.
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* place;
+    } broken[] = {
+        {"broken.tob",
+         QStringLiteral("т1 1 2\r\nт2 3 4\r\nт").toUtf8() + "\xF3" + QStringLiteral("3 5 6\r\n").toUtf8(),
+         "строка 3, позиция 2"},
+        {"note.csv",
+         QStringLiteral("Имя;X;Y;Примечание\r\nт1;1;2;\r\nт2;3;4;").toUtf8() + QByteArray(16, '\xFF') +
+             "\r\n",
+         "строка 3, позиция 8"},
+        {"halves.csv", QStringLiteral("т1;1;2\r\nт").toUtf8() + "\xED\xA0\xBD\xED\xB8\x80" + ";3;4\r\n",
+         "строка 2, позиция 2"},
+        {"mark.tob",
+         "\xEF\xBB\xBF" + QStringLiteral("т1").toUtf8() + "\xE2" +
+             QStringLiteral(" 1 2\r\nт2 3 4\r\n").toUtf8(),
+         "строка 1, позиция 3"},
+    };
+    for (const auto& [name, bytes, place] : broken) {
+        form->ОчиститьТаблицу(form->таблицаПоля(target));
+        dlg::script::clear();
+        const QString path = file(name, bytes);
+        run(path);
+        EXPECT_EQ(messages(),
+                  QStringList{"Файл \"" + path +
+                              "\" не прочитан: его текст в кодировке UTF-8, но в нем есть байты не "
+                              "этой кодировки (" +
+                              QString::fromUtf8(place) +
+                              "). Сохраните файл в кодировке UTF-8 или Windows-1251 и повторите "
+                              "импорт."})
+            << name;
+        EXPECT_EQ(status(), "Импорт не выполнен.") << name;
+        EXPECT_TRUE(column(3).join("").isEmpty()) << name;
+    }
 
     const QString mif = file("u.mif", "Version 300\r\nCharset \"UTF-8\"\r\nDelimiter \",\"\r\nColumns 1\r\n"
                                       "  Name Char(10)\r\nData\r\nPoint 1 2\r\n");
