@@ -62,6 +62,13 @@ TEST(FileStamp, TellsWhatASaveWouldWriteOver) {
     const QString folderLink = QFileInfo(dir).absolutePath() + QStringLiteral("/stamp-ярлык");
     QFile::remove(folderLink);
     ASSERT_TRUE(QFile::link(dir, folderLink));
+    // Another program puts a link in the file's place.
+    const auto linkInPlace = [](const QString& at, const QString& to) {
+        return [at, to] {
+            QFile::remove(at);
+            ASSERT_TRUE(QFile::link(to, at));
+        };
+    };
     using Over = FileStamp::Over;
     struct Case {
         const char* what;
@@ -101,18 +108,8 @@ TEST(FileStamp, TellsWhatASaveWouldWriteOver) {
         {"deleted: nothing of it to lose", path, [&] { QFile::remove(path); }, path, Over::Nothing, path},
         {"another plan of the folder", path, [] {}, other, Over::Another, other},
         {"a name no file bears", path, [] {}, fresh, Over::Nothing, fresh},
-        {"replaced by a link to another plan", path,
-         [&] {
-             QFile::remove(path);
-             ASSERT_TRUE(QFile::link(other, path));
-         },
-         path, Over::Changed, path},
-        {"replaced by a link that leads nowhere", path,
-         [&] {
-             QFile::remove(path);
-             ASSERT_TRUE(QFile::link(fresh, path));
-         },
-         path, Over::Changed, path},
+        {"replaced by a link to another plan", path, linkInPlace(path, other), path, Over::Changed, path},
+        {"replaced by a link that leads nowhere", path, linkInPlace(path, fresh), path, Over::Changed, path},
         {"a link to it under another name", path, [] {}, link, Over::Another, link},
         {"its folder reached through a link", path, [] {}, folderLink + QStringLiteral("/план.zvt"),
          Over::Own, path},
@@ -120,12 +117,8 @@ TEST(FileStamp, TellsWhatASaveWouldWriteOver) {
         {"opened through a link, saved under the file's own name", link, [] {}, path, Over::Own, path},
         {"opened through a link, the file changed", link, [&] { writeBytes(path, "plan, newer"); }, link,
          Over::Changed, path},
-        {"opened through a link that now leads to another plan", link,
-         [&] {
-             QFile::remove(link);
-             ASSERT_TRUE(QFile::link(other, link));
-         },
-         link, Over::Changed, link},
+        {"opened through a link that now leads to another plan", link, linkInPlace(link, other), link,
+         Over::Changed, link},
         {"opened through a link made a file", link,
          [&] {
              QFile::remove(link);
