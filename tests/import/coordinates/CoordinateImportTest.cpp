@@ -41,6 +41,16 @@ int cancel(QDialog& d) {
     return int(d.result());
 }
 
+// A drawing imported: the status it ends with, an X its points give (none
+// when nothing is written) and the box it shows, if any.
+struct DxfCase {
+    const char* what;
+    QByteArray bytes;
+    QString status;
+    QString firstX;
+    QString message = {};
+};
+
 class CoordinateImport : public GridFixture {
   protected:
     void SetUp() override {
@@ -91,6 +101,21 @@ class CoordinateImport : public GridFixture {
         for (int r = 1; r < g->Rows(); ++r)
             out << g->TextMatrix(r, c);
         return out;
+    }
+    // Each drawing imported as "c.dxf" into an empty table.
+    template <size_t N> void importEach(const DxfCase (&cases)[N]) {
+        for (const DxfCase& c : cases) {
+            form->ОчиститьТаблицу(form->таблицаПоля(target));
+            dlg::script::clear();
+            run(file("c.dxf", c.bytes));
+            EXPECT_EQ(status(), c.status) << c.what;
+            if (c.firstX.isEmpty())
+                EXPECT_TRUE(column(3).join("").isEmpty()) << c.what;
+            else
+                EXPECT_TRUE(column(3).contains(c.firstX))
+                    << c.what << ' ' << column(3).join(' ').toStdString();
+            EXPECT_EQ(messages(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.what;
+        }
     }
     QStringList messages() const {
         QStringList out;
@@ -490,12 +515,7 @@ const std::vector<std::pair<QByteArray, QByteArray>> kFivePoints{{"6170000.10", 
 TEST_F(CoordinateImport, DxfEscapesOpenAfterTheirValueIsPaired) {
     const auto three =
         std::vector<std::pair<QByteArray, QByteArray>>(kFivePoints.begin(), kFivePoints.begin() + 3);
-    struct Case {
-        const char* what;
-        QByteArray bytes;
-        QString status;
-        QString firstX;
-    } cases[] = {
+    const DxfCase cases[] = {
         {"LF in a text", dxfOf("AC1015", "ANSI_1251", "a\\U+000Ab", kFivePoints), "Импортировано точек: 5",
          "6170000.10"},
         {"CR in a text", dxfOf("AC1015", "ANSI_1251", "a\\U+000Db", three), "Импортировано точек: 3",
@@ -505,16 +525,7 @@ TEST_F(CoordinateImport, DxfEscapesOpenAfterTheirValueIsPaired) {
          dxfOf("AC1015", "ANSI_1251", "a", {{"\\U+0036170000.10", "1302000.10"}}), "Импортировано точек: 1",
          "6170000.10"},
     };
-    for (const Case& c : cases) {
-        form->ОчиститьТаблицу(form->таблицаПоля(target));
-        dlg::script::clear();
-        run(file("e.dxf", c.bytes));
-        EXPECT_EQ(status(), c.status) << c.what;
-        if (c.firstX.isEmpty())
-            EXPECT_TRUE(column(3).join("").isEmpty()) << c.what;
-        else
-            EXPECT_TRUE(column(3).contains(c.firstX)) << c.what << ' ' << column(3).join(' ').toStdString();
-    }
+    importEach(cases);
 }
 
 // A drawing is read in the encoding its version and code page state: a
@@ -534,13 +545,7 @@ TEST_F(CoordinateImport, ADxfDrawingIsReadInTheEncodingItStates) {
         return "Импортировано точек: 1. В файле \"" + path + "\" указана кодовая страница " + page +
                ", которую программа не читает: текст прочитан в кодировке " + encoding + ".";
     };
-    struct Case {
-        const char* what;
-        QByteArray bytes;
-        QString status;
-        QString firstX;
-        QString message;
-    } cases[] = {
+    const DxfCase cases[] = {
         {"Windows-1251 of AC1015 by its code page",
          dxfOf("AC1015", "ANSI_1251", windows, three),
          "Импортировано точек: 3",
@@ -582,17 +587,7 @@ TEST_F(CoordinateImport, ADxfDrawingIsReadInTheEncodingItStates) {
          "6170002.50",
          {}},
     };
-    for (const Case& c : cases) {
-        form->ОчиститьТаблицу(form->таблицаПоля(target));
-        dlg::script::clear();
-        run(file("c.dxf", c.bytes));
-        EXPECT_EQ(status(), c.status) << c.what;
-        if (c.firstX.isEmpty())
-            EXPECT_TRUE(column(3).join("").isEmpty()) << c.what;
-        else
-            EXPECT_TRUE(column(3).contains(c.firstX)) << c.what << ' ' << column(3).join(' ').toStdString();
-        EXPECT_EQ(messages(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.what;
-    }
+    importEach(cases);
 }
 
 TEST_F(CoordinateImport, MifPairs) {

@@ -117,6 +117,20 @@ TEST(CoordinateText, ADxfDrawingStatesItsEncoding) {
               "кодировке Windows-1251.");
 }
 
+// Every single-byte page a drawing may state is read by the codec library:
+// none of them falls to the bytes.
+TEST(CoordinateText, TheSingleBytePagesOfADrawingAreRead) {
+    for (const char* page :
+         {"ANSI_874",  "ANSI_1250", "ANSI_1251", "ANSI_1252", "ANSI_1253", "ANSI_1254", "ANSI_1255",
+          "ANSI_1256", "ANSI_1257", "ANSI_1258", "DOS437",    "DOS737",    "DOS775",    "DOS850",
+          "DOS852",    "DOS855",    "DOS857",    "DOS860",    "DOS861",    "DOS862",    "DOS863",
+          "DOS864",    "DOS865",    "DOS866",    "DOS869"}) {
+        const КодировкаФайла::Вид kind = КодировкаDXF(dxf("AC1015", page, "1")).вид;
+        EXPECT_TRUE(kind == КодировкаФайла::Вид::КодоваяСтраница || kind == КодировкаФайла::Вид::Windows1251)
+            << page;
+    }
+}
+
 TEST(CoordinateText, DxfEscapesOfCharacters) {
     EXPECT_EQ(РаскрытьЭкраныDXF("\\U+0442\\U+04411 \\U+00e9"), "тс1 é");
     EXPECT_EQ(РаскрытьЭкраныDXF("a\\U+04 \\U+ZZZZ \\U+044"), "a\\U+04 \\U+ZZZZ \\U+044");
