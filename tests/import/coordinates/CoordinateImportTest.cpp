@@ -95,6 +95,18 @@ class CoordinateImport : public GridFixture {
         }
         КомандаИмпортКоординат(*focused);
     }
+    // A MIF with its MID: the insert parameters, the look of the points and
+    // the MID's columns confirmed (the names from the first column).
+    void runMif(const QString& path) {
+        dlg::script::files({path});
+        dlg::script::modal(ok);
+        dlg::script::modal(ok);
+        dlg::script::modal([](QDialog& d) {
+            dynamic_cast<frmMIF&>(d).OKButton_Click();
+            return int(d.result());
+        });
+        КомандаИмпортКоординат(*focused);
+    }
     QStringList column(int c) const {
         QStringList out;
         FlexGrid* g = form->таблицаПоля(target);
@@ -323,14 +335,7 @@ TEST_F(CoordinateImport, FilesInUtf8KeepTheirNames) {
                                       "  Name Char(10)\r\nData\r\nPoint 1 2\r\n");
     file("u.mid", QStringLiteral("\"т5\"\r\n").toUtf8());
     dlg::script::clear();
-    dlg::script::files({mif});
-    dlg::script::modal(ok); // insert parameters
-    dlg::script::modal(ok); // the look of the points
-    dlg::script::modal([](QDialog& d) {
-        dynamic_cast<frmMIF&>(d).OKButton_Click(); // the names from the first column
-        return int(d.result());
-    });
-    КомандаИмпортКоординат(*focused);
+    runMif(mif);
     EXPECT_EQ(dlg::script::pending(), 0u);
     EXPECT_EQ(status(), "Импортировано точек: 1");
     EXPECT_EQ(column(2).value(0), "т5");
@@ -346,9 +351,8 @@ TEST_F(CoordinateImport, AMidIsReadInTheCharsetItsMifStates) {
     const QString mid = dir.filePath("c.mid");
     const auto mif = [](const char* charset) {
         return QByteArray("Version 300\r\nCharset \"") + charset +
-               "\"\r\nDelimiter \",\"\r\nColumns 1\r\n  Name Char(10)\r\nData\r\nPoint 1 2\r\nPoint 3 "
-               "4\r\nPoint 5 "
-               "6\r\n";
+               "\"\r\nDelimiter \",\"\r\nColumns 1\r\n  Name Char(10)\r\nData\r\n"
+               "Point 1 2\r\nPoint 3 4\r\nPoint 5 6\r\n";
     };
     const QStringList ёNames{"ВЁ1", "ГЁ2", "Ж3"}, тNames{"т1", "т2", "т3"};
     const auto midOf = [](const QStringList& names, bool utf8) {
@@ -377,14 +381,7 @@ TEST_F(CoordinateImport, AMidIsReadInTheCharsetItsMifStates) {
         dlg::script::clear();
         file("c.mif", c.mif);
         file("c.mid", c.mid);
-        dlg::script::files({path});
-        dlg::script::modal(ok); // insert parameters
-        dlg::script::modal(ok); // the look of the points
-        dlg::script::modal([](QDialog& d) {
-            dynamic_cast<frmMIF&>(d).OKButton_Click(); // the names from the first column
-            return int(d.result());
-        });
-        КомандаИмпортКоординат(*focused);
+        runMif(path);
         EXPECT_EQ(dlg::script::pending(), 0u) << c.what;
         EXPECT_EQ(messages(), QStringList{}) << c.what;
         EXPECT_EQ(status(), "Импортировано точек: 3" + c.note) << c.what;
