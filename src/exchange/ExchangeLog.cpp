@@ -8,6 +8,7 @@
 #include "exchange/Secrets.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
+#include "platform/OutsideFile.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDateTime>
@@ -129,8 +130,10 @@ QString whyUnsealed(ОтказРаспечатывания why, const QString& l
 Reading readStored(pugi::xml_document& doc, QString* text, QString* problem = nullptr) {
     doc.reset();
     const QString path = ФайлЖурнала();
-    const QFileInfo info(path);
-    if (!info.exists() || info.size() == 0) return Reading::NoFile;
+    // No log yet is nothing at the path, or an empty file; a pipe, a device, a
+    // socket or a folder in its place is told by the read below and never replaced.
+    const outside::Чтение there = outside::проверить(path);
+    if (there.нетФайла() || (there.ok() && there.размер == 0)) return Reading::NoFile;
     QString error;
     const std::optional<QByteArray> bytes = ПрочитатьФайлБайты(path, &error);
     if (!bytes) {

@@ -170,7 +170,8 @@ DocumentRecord cellRecord(const QString& section, int copy, const QString& table
 // is left as it is and finish() fails.
 class DocumentFileWriter {
   public:
-    explicit DocumentFileWriter(const QString& path); // a writer not finished leaves no temporary file
+    // A writer not finished leaves no temporary file.
+    explicit DocumentFileWriter(const QString& path, cp1251::AtLink atLink = cp1251::AtLink::Follow);
 
     void add(const DocumentRecord& record);
     // A cell record as cellRecord makes it; section, copy and table are given

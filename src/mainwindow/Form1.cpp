@@ -356,14 +356,12 @@ bool Form1::eventFilter(QObject* watched, QEvent* e) {
     if (!w || w->window() != this) return QMainWindow::eventFilter(watched, e);
     if (e->type() == QEvent::KeyPress) {
         // The window previews a key only once.
-        static ОдинРазНаСобытие keys;
         auto* k = static_cast<QKeyEvent*>(e);
-        if (!keys.первый(k)) return false;
+        if (!ОдинРазНаСобытие::первый(k)) return false;
         if (Form_KeyDown(vbKeyCode(k), vbShiftState(k->modifiers()))) return true;
     } else if (e->type() == QEvent::Wheel) {
-        static ОдинРазНаСобытие wheels;
         auto* we = static_cast<QWheelEvent*>(e);
-        if (!wheels.первый(we)) return true;
+        if (!ОдинРазНаСобытие::первый(we)) return true;
         if (КолесоГлавного(we->angleDelta().y(), we->modifiers(), we->buttons())) return true;
     }
     return QMainWindow::eventFilter(watched, e);

@@ -13,6 +13,7 @@
 #include "import/extracts/ImportCommands.h"
 #include "mainwindow/DeferredSections.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/ToolbarFileBox.h"
 #include "mainwindow/ToolbarIcons.h"
 #include "print/PrintCommands.h"
 #include "windows/frmDoYouKnow.h"
@@ -544,6 +545,8 @@ void Form1::createToolbar() {
     LabelFile->setGeometry(ТвипыВПиксели(120), 1, ТвипыВПиксели(600), h);
     TextFile->setGeometry(ТвипыВПиксели(720), 1, textWidth, h);
     Toolbar1->addWidget(FrameFile);
+    // On a narrow window the box gives up width rather than leave the toolbar.
+    УмещатьПолеВПанели(*Toolbar1, *FrameFile, *TextFile, ТвипыВПиксели(1800));
 
     connect(Toolbar1, &ToolBarEx::ButtonClick, this,
             [this](const QString& key) { Toolbar1_ButtonClick(key); });

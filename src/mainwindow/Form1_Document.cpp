@@ -26,6 +26,7 @@
 #include "platform/FileSystem.h"
 #include "platform/FlexGrid.h"
 #include "platform/ImageCombo.h"
+#include "platform/OutsideFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/StatusBarEx.h"
 #include "platform/TabStrip.h"
@@ -619,7 +620,10 @@ bool Form1::Открыть(QString& sFile, bool& convert) {
         dlg::warning(message);
         return false;
     };
-    if (!fs.FileExists(sFile)) return refuse(QStringLiteral("Файл не существует. ") + sFile);
+    // Missing is only a path where nothing stands: a folder, a pipe or a link that
+    // leads round in a loop is named by the read below.
+    if (outside::проверить(локальныйПуть(sFile)).нетФайла())
+        return refuse(QStringLiteral("Файл не существует. ") + sFile);
     if (sFile.size() < 5) return refuse(QStringLiteral("Длина имени файла меньше необходимой."));
     if (!hasDocumentExtension(sFile))
         return refuse(QStringLiteral("Расширение файла не соответствует необходимому расширению *.") +
@@ -791,12 +795,15 @@ bool Form1::writeDocumentFile(const QString& path, QString* error) {
 namespace {
 
 // The stamp is of the document's file as it was opened or last saved: a file
-// another program changed since is replaced only when the user says so.
+// another program changed since, or another file the name now leads to, is
+// replaced only when the user says so. "Нет" writes nothing and keeps the
+// name typed and the mark of a changed plan.
 bool saveTo(Form1& f, FileStamp& stamp, const QString& path) {
     f.УбратьКомбо();
     const FileSystemService& fs = ФайловаяСистема();
     const QString local = локальныйПуть(path);
-    if (!mayReplaceFile(stamp, local)) {
+    const std::optional<QString> target = fileToWrite(stamp, local);
+    if (!target) {
         f.Статус(QStringLiteral("Файл не сохранен."));
         return false;
     }
@@ -809,7 +816,7 @@ bool saveTo(Form1& f, FileStamp& stamp, const QString& path) {
     bool written = false;
     {
         // The writer and any temporary file of its own are gone before the user is told.
-        DocumentFileWriter w(local);
+        DocumentFileWriter w(*target, cp1251::AtLink::Replace);
         writeDocument(f, w);
         written = w.finish(&error, &lossy);
     }

@@ -94,6 +94,16 @@ QPoint местоЯчейки(Form1& f, FlexGrid* grid, QWidget* editor, int& wi
     return parent->mapFrom(&f, inWindow);
 }
 
+// A list editor shows the cell's text as it is: the item exactly equal to it
+// becomes the selected item, and a text that no item equals stays with no item
+// selected, so that leaving the cell writes back what was there.
+void показатьТекстЯчейки(QComboBox& list, const QString& cell) {
+    const int i = cell.isEmpty() ? -1 : list.findText(cell, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i < 0) list.setCurrentIndex(-1);
+    list.setEditText(cell);
+    if (i >= 0) list.setCurrentIndex(i);
+}
+
 QString текстОпределения(const QStringList& column, int row) {
     return row >= 0 && row < column.size() ? column[row] : QString();
 }
@@ -366,7 +376,8 @@ void Form1::FG_EnterCell(int id) {
                 e->setFocus();
                 if (auto* ic = qobject_cast<ImageCombo*>(e); ic && kind >= 1 && kind <= 3) {
                     // Point signs, line types, colours: the item of the cell's word, else
-                    // the last item with the free value the cell holds.
+                    // the last item with the free value the cell holds, else the cell's
+                    // own text; an empty cell opens on the first item.
                     ic->setSelectedItem(1);
                     const QString up = cell.toUpper();
                     bool found = false;
@@ -378,13 +389,12 @@ void Form1::FG_EnterCell(int id) {
                     if (!found) {
                         const int last = ic->ComboItemsCount();
                         const QString t = ОбрезатьПробелы(cell);
-                        if (kind == ВидРедактора::Цвет && ЧислоОпределения(t) > 0) {
+                        if ((kind == ВидРедактора::Цвет && ЧислоОпределения(t) > 0) ||
+                            (kind == ВидРедактора::ТипЛинии &&
+                             ЧислоОпределения(QString(t).replace(u',', u'.')) > 0)) {
                             ic->setSelectedItem(last);
                             ic->setText(cell);
-                        } else if (kind == ВидРедактора::ТипЛинии &&
-                                   ЧислоОпределения(QString(t).replace(u',', u'.')) > 0) {
-                            ic->setSelectedItem(last);
-                            ic->setText(cell);
+                            found = true;
                         } else if (kind == ВидРедактора::ЗнакТочки) {
                             double size = 0;
                             const QString name = РазобратьЗнакТочки(cell, size);
@@ -393,8 +403,10 @@ void Form1::FG_EnterCell(int id) {
                                 // whatever the user's regional settings.
                                 ic->setSelectedItem(last);
                                 ic->setText(ОбрезатьПробелы(name + u' ' + ЧислоВТекст(size)));
+                                found = true;
                             }
                         }
+                        if (!found && !t.isEmpty()) показатьТекстЯчейки(*ic, cell);
                     }
                 } else if (kind == ВидРедактора::ТочкаРаздела && e == CmU2) {
                     // The points of the section's point table, by contour and number.
@@ -423,11 +435,7 @@ void Form1::FG_EnterCell(int id) {
                     // The column's list: the cell's text, and its item when there is one.
                     if (ПределТекста* p = пределТекста(e->lineEdit()))
                         p->limit = ПределПоМаксДлине(ОписаниеГраф.МаксДлина[g]).value_or(БезПредела);
-                    e->setEditText(cell);
-                    if (!cell.isEmpty()) {
-                        const int i = e->findText(cell, Qt::MatchExactly | Qt::MatchCaseSensitive);
-                        if (i >= 0) e->setCurrentIndex(i);
-                    }
+                    показатьТекстЯчейки(*e, cell);
                 }
                 e->setProperty("TabIndex", grid->property("TabIndex"));
                 e->setFocus();

@@ -164,14 +164,19 @@ QString replacedPath(const QString& path) {
     const QFileInfo info(path);
     return info.isSymLink() ? info.symLinkTarget() : path;
 }
+
+bool statFile(const QByteArray& path, struct stat& st, AtLink atLink) {
+    return (atLink == AtLink::Follow ? ::stat(path.constData(), &st) : ::lstat(path.constData(), &st)) == 0;
+}
 } // namespace
 
-AtomicFile::AtomicFile(const QString& path, unsigned newMode)
-    : path_(QFile::encodeName(replacedPath(path))),
-      temporary_(QFile::encodeName(temporaryPathOf(replacedPath(path)))) {
-    // The old file's permissions are kept; a new file gets newMode (less the umask).
+AtomicFile::AtomicFile(const QString& path, unsigned newMode, AtLink atLink)
+    : path_(QFile::encodeName(atLink == AtLink::Follow ? replacedPath(path) : path)),
+      temporary_(QFile::encodeName(temporaryPathOf(QFile::decodeName(path_)))), atLink_(atLink) {
+    // The old file's permissions are kept; a new file gets newMode (less the umask),
+    // as does a file put in place of a link.
     struct stat st;
-    const bool exists = ::stat(path_.constData(), &st) == 0;
+    const bool exists = statFile(path_, st, atLink_) && !S_ISLNK(st.st_mode);
     if (exists && (!S_ISREG(st.st_mode) || modeForbidsWriting(path_, st))) {
         readOnly_ = S_ISREG(st.st_mode);
         errno_ = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
@@ -221,8 +226,8 @@ bool AtomicFile::finish(bool replace, QString* error) {
     const bool made = fd_ >= 0;
     fd_ = -1;
     // The file may have been made read-only while it was written.
-    if (struct stat st; errno_ == 0 && replace && ::stat(path_.constData(), &st) == 0 &&
-                        S_ISREG(st.st_mode) && modeForbidsWriting(path_, st)) {
+    if (struct stat st; errno_ == 0 && replace && statFile(path_, st, atLink_) && S_ISREG(st.st_mode) &&
+                        modeForbidsWriting(path_, st)) {
         readOnly_ = true;
         errno_ = EACCES;
     }
@@ -278,8 +283,8 @@ QString errorText(int number, bool reading) {
     }
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
-    AtomicFile f(path);
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error, AtLink atLink) {
+    AtomicFile f(path, 0666, atLink);
     f.write(bytes.constData(), bytes.size());
     return f.commit(error);
 }

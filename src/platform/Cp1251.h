@@ -50,9 +50,13 @@ QString crlfLines(const QStringList& lines);
 // file keeps its permissions; a new one gets `newMode` less the umask. A file
 // that is read-only by its permissions (or that the user may not write) is
 // not replaced: commit() fails and says so (readOnly() tells that case).
+// A symbolic link at the path is followed, so that the file it names is
+// replaced, unless the caller has the link itself replaced (a save that must
+// not write through a link it did not open the file through).
+enum class AtLink { Follow, Replace };
 class AtomicFile {
   public:
-    explicit AtomicFile(const QString& path, unsigned newMode = 0666);
+    explicit AtomicFile(const QString& path, unsigned newMode = 0666, AtLink atLink = AtLink::Follow);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -69,12 +73,14 @@ class AtomicFile {
     int fd_ = -1;
     int errno_ = 0;
     bool readOnly_ = false;
+    AtLink atLink_;
     bool finish(bool replace, QString* error);
 };
 // A system error number as the program tells it (Russian for the usual ones),
 // of a write or, with `reading`, of a read.
 QString errorText(int number, bool reading = false);
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                         AtLink atLink = AtLink::Follow);
 QString temporaryPathOf(const QString& path);
 
 } // namespace cp1251

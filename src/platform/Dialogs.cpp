@@ -252,6 +252,7 @@ QString saveFile(FileRequest& request, QWidget* parent) {
     QFileDialog d(parent ? parent : activeParent(), request.title, request.folder, request.filter);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setFileMode(QFileDialog::AnyFile);
+    d.setOption(QFileDialog::DontConfirmOverwrite);
     const QStringList filters = request.filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     if (request.filterIndex >= 0 && request.filterIndex < filters.size())
         d.selectNameFilter(filters[request.filterIndex]);

@@ -53,7 +53,9 @@ struct FileRequest {
 };
 // Open dialog: the chosen files (one unless multiple); empty when cancelled.
 QStringList openFiles(FileRequest& request, QWidget* parent = nullptr);
-// Save dialog: the chosen file; empty when cancelled.
+// Save dialog: the chosen file; empty when cancelled. It does not ask before
+// an existing file is chosen: the caller asks, knowing the name it will write
+// (an extension added) and whether that file is its own.
 QString saveFile(FileRequest& request, QWidget* parent = nullptr);
 // Folder browser: the chosen folder; empty when cancelled.
 QString folder(const QString& title, const QString& start, QWidget* parent = nullptr);

@@ -7,17 +7,19 @@
 
 class ОдинРазНаСобытие {
   public:
-    // True the first time this event (by address and timestamp) is seen.
-    bool первый(const QInputEvent* e) {
-        if (last_ == e && time_ == e->timestamp()) return false;
-        last_ = e;
-        time_ = e->timestamp();
+    // True the first time this event is seen. The event is marked then: its
+    // later deliveries up the parent chain carry the mark, while a new event
+    // carries none, even one built at the same address with the same time (a
+    // test tool builds every key press on its stack with time 0). The mark is
+    // the top bit of the event's time, which no clock reaches.
+    static bool первый(QInputEvent* e) {
+        if (e->timestamp() & Метка) return false;
+        e->setTimestamp(e->timestamp() | Метка);
         return true;
     }
 
   private:
-    const QEvent* last_ = nullptr;
-    ulong time_ = 0;
+    static constexpr quint64 Метка = quint64(1) << 63;
 };
 
 // A question about one key press that two handlers see (the window's key

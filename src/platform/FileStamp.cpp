@@ -2,39 +2,102 @@
 
 #include "platform/Dialogs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
 
+namespace {
+
+// The name a path reaches a file by: the folders resolved, so that one folder
+// reached two ways is one, and the last part kept, so that a link there stays
+// the link it is.
+QString entryOf(const QString& path) {
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty()) return QDir::cleanPath(info.absoluteFilePath());
+    return folder.endsWith(u'/') ? folder + info.fileName() : folder + u'/' + info.fileName();
+}
+
+bool statOf(const QString& path, struct stat& st, bool followLink) {
+    const QByteArray name = QFile::encodeName(path);
+    return (followLink ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) == 0;
+}
+
+std::int64_t nanoseconds(const struct timespec& t) {
+    return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+} // namespace
+
 FileStamp FileStamp::of(const QString& path) {
     FileStamp stamp;
-    const QString canonical = path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+    if (path.isEmpty()) return stamp;
+    const QString entry = entryOf(path);
+    const QString file = QFileInfo(entry).canonicalFilePath();
     struct stat st {};
-    if (canonical.isEmpty() || ::stat(QFile::encodeName(canonical).constData(), &st) != 0 ||
-        !S_ISREG(st.st_mode))
-        return stamp;
-    stamp.path_ = canonical;
+    if (file.isEmpty() || !statOf(file, st, true) || !S_ISREG(st.st_mode)) return stamp;
+    stamp.entry_ = entry;
+    stamp.file_ = file;
+    stamp.device_ = std::uint64_t(st.st_dev);
+    stamp.inode_ = std::uint64_t(st.st_ino);
     stamp.size_ = std::int64_t(st.st_size);
     // Nanoseconds: two writes within one millisecond still differ where the
-    // file system keeps the time that finely.
-    stamp.modifiedNs_ = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    // file system keeps the time that finely. The change time is set by the
+    // system on every write and cannot be set back, so a file edited in place
+    // with its modification time restored is still told.
+    stamp.modifiedNs_ = nanoseconds(st.st_mtim);
+    stamp.changedNs_ = nanoseconds(st.st_ctim);
     return stamp;
 }
 
-bool FileStamp::changedOnDisk(const QString& path) const {
-    const FileStamp now = of(path);
-    if (isNull() || now.isNull() || now.path_ != path_) return false;
-    return now.size_ != size_ || now.modifiedNs_ != modifiedNs_;
+FileStamp::Target FileStamp::target(const QString& path) const {
+    Target t;
+    if (path.isEmpty()) return t;
+    t.file = entryOf(path);
+    struct stat st {};
+    if (!statOf(t.file, st, false)) return t;
+    const bool link = S_ISLNK(st.st_mode);
+    // A folder, a pipe or a device is no file to replace: the writer refuses it.
+    if (!link && !S_ISREG(st.st_mode)) return t;
+    // The stamped name, or the stamped file itself by its own name: nothing
+    // else is the file the window read or wrote.
+    if (isNull() || (t.file != entry_ && (link || t.file != file_))) {
+        t.over = Over::Another;
+        return t;
+    }
+    // The stamped name: written through the links it was reached by while
+    // they still lead to the stamped file; a name that leads elsewhere now is
+    // itself replaced.
+    const QString file = link ? QFileInfo(t.file).canonicalFilePath() : t.file;
+    if (file != file_) {
+        t.over = Over::Changed;
+        return t;
+    }
+    t.file = file;
+    const bool same = statOf(file, st, true) && S_ISREG(st.st_mode) && std::uint64_t(st.st_dev) == device_ &&
+                      std::uint64_t(st.st_ino) == inode_ && std::int64_t(st.st_size) == size_ &&
+                      nanoseconds(st.st_mtim) == modifiedNs_ && nanoseconds(st.st_ctim) == changedNs_;
+    t.over = same ? Over::Own : Over::Changed;
+    return t;
 }
 
-bool FileStamp::unchangedOnDisk(const QString& path) const {
-    const FileStamp now = of(path);
-    return !isNull() && now.path_ == path_ && now.size_ == size_ && now.modifiedNs_ == modifiedNs_;
-}
-
-bool mayReplaceFile(const FileStamp& stamp, const QString& path) {
-    if (!stamp.changedOnDisk(path)) return true;
-    return dlg::message(QStringLiteral("Файл ") + path +
-                            QStringLiteral(" изменен другой программой после открытия. Заменить его?"),
-                        dlg::Buttons::YesNo, dlg::Icon::Exclamation, 2) == dlg::Answer::Yes;
+std::optional<QString> fileToWrite(const FileStamp& stamp, const QString& path) {
+    const FileStamp::Target t = stamp.target(path);
+    QString question;
+    switch (t.over) {
+    case FileStamp::Over::Nothing:
+    case FileStamp::Over::Own:
+        return t.file;
+    case FileStamp::Over::Changed:
+        question = QStringLiteral(" изменен другой программой после открытия. Заменить его?");
+        break;
+    case FileStamp::Over::Another:
+        question = QStringLiteral(" уже существует. Заменить его?");
+        break;
+    }
+    if (dlg::message(QStringLiteral("Файл ") + path + question, dlg::Buttons::YesNo, dlg::Icon::Exclamation,
+                     2) != dlg::Answer::Yes)
+        return std::nullopt;
+    return t.file;
 }

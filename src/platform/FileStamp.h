@@ -1,31 +1,52 @@
 #pragma once
-// What a file on disk was when a window last read or wrote it: its size and
-// modification time. A save compares the file with the stamp before it
-// writes, so that a newer version another program put in its place is not
-// overwritten without a question.
+// What a file on disk was when a window last read or wrote it: the name it
+// was reached by, the file that name led to, and that file's identity (device,
+// inode, change time), size and modification time. A save compares what it is
+// about to write over with the stamp, so that neither a newer version another
+// program put in place nor another file that happens to bear the name typed
+// is overwritten without a question.
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class FileStamp {
   public:
     FileStamp() = default;
-    // The file at the path as it is now; no stamp when there is no file.
+    // The file at the path as it is now; no stamp when there is no regular file.
     static FileStamp of(const QString& path);
 
-    bool isNull() const { return path_.isEmpty(); }
-    // True when the stamp was taken of this path and the file there now has
-    // another size or modification time. A file gone since, or another path,
-    // holds nothing of the stamped file's to lose: false.
-    bool changedOnDisk(const QString& path) const;
-    // True when the stamp was taken of this path and the file there is as it was.
-    bool unchangedOnDisk(const QString& path) const;
+    bool isNull() const { return file_.isEmpty(); }
+
+    // What a save to a path would write over.
+    enum class Over {
+        Nothing, // no file there: nothing to lose (or no file a question could keep)
+        Own,     // the stamped file, reached by the same name, as it was
+        Changed, // the stamped name, but its file changed, or the name leads elsewhere now
+        Another, // a file (or a link) that is not the stamped one
+    };
+    struct Target {
+        Over over = Over::Nothing;
+        // The file the save replaces, links it must not follow already followed:
+        // the stamped file through the link it was reached by, else the name
+        // itself, a link there being replaced rather than written through.
+        QString file;
+    };
+    Target target(const QString& path) const;
+
+    // True when the path names the stamped file and it is as it was.
+    bool unchangedOnDisk(const QString& path) const { return target(path).over == Over::Own; }
 
   private:
-    QString path_; // absolute, symbolic links resolved
+    QString entry_; // the name reached by: its folder with links resolved, the last part as it stands
+    QString file_;  // the file it led to, every link resolved
+    std::uint64_t device_ = 0, inode_ = 0;
     std::int64_t size_ = -1;
-    std::int64_t modifiedNs_ = 0;
+    std::int64_t modifiedNs_ = 0, changedNs_ = 0;
 };
 
-// Asks before a save replaces a file another program changed since the stamp
-// was taken: "Нет" (the default) keeps the file. True when the save may write.
-bool mayReplaceFile(const FileStamp& stamp, const QString& path);
+// Where a save to the path writes, once the user has agreed where a file
+// would be lost: a file that another program changed since the stamp was
+// taken, or another existing file, is replaced only on "Да" ("Нет" is the
+// default). Nothing when the user keeps the file. The path returned is
+// written with a link at it replaced, not followed (cp1251::AtLink::Replace).
+std::optional<QString> fileToWrite(const FileStamp& stamp, const QString& path);

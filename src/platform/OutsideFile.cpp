@@ -106,11 +106,16 @@ QString Чтение::причина() const {
                          : QStringLiteral("это ") + вид + QStringLiteral(", не обычный файл");
 }
 
+int открытьОбычныйФайл(const QString& path, Чтение& out) {
+    struct stat st {};
+    const int fd = открытьОбычный(path, out, st);
+    if (fd >= 0) out.размер = qint64(st.st_size);
+    return fd;
+}
+
 Чтение проверить(const QString& path) {
     Чтение out;
-    struct stat st {};
-    const Дескриптор file{открытьОбычный(path, out, st)};
-    if (file.fd >= 0) out.размер = qint64(st.st_size);
+    const Дескриптор file{открытьОбычныйФайл(path, out)};
     return out;
 }
 

@@ -42,6 +42,10 @@ struct Чтение {
 // The same checks without reading a byte: Прочитан when the path names a
 // regular file this process may read.
 Чтение проверить(const QString& path);
+// The open those checks rest on, for a caller that keeps the file open (to
+// lock it): the descriptor of a regular file opened for reading, which the
+// caller closes, or -1 with the cause in `out`. Never waits on a pipe.
+int открытьОбычныйФайл(const QString& path, Чтение& out);
 // The whole message of a read that failed, naming the file and the cause.
 QString отказ(const QString& path, const Чтение& failed, qint64 limit);
 // The check of a path the user chose, before it is handed to a reader: empty

@@ -41,6 +41,7 @@ Utf8Scan scanUtf8(QByteArrayView bytes) {
     const auto* const begin = p;
     const auto* const end = p + bytes.size();
     s.bom = bytes.size() >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF;
+    const unsigned char* badRunEnd = nullptr; // just past the last bad byte
     while (p < end) {
         // Plain ASCII, the bulk of most files, eight bytes at a time.
         while (end - p >= 8) {
@@ -62,7 +63,8 @@ Utf8Scan scanUtf8(QByteArrayView bytes) {
             continue;
         }
         if (s.badSequences++ == 0) s.firstBad = p - begin;
-        ++p;
+        if (p != badRunEnd) ++s.badPlaces;
+        badRunEnd = ++p;
     }
     if (s.firstBad >= 0) {
         // Found only for a file that has a bad place.
@@ -76,9 +78,12 @@ Utf8Scan scanUtf8(QByteArrayView bytes) {
 Place placeOf(QByteArrayView bytes, qint64 offset, bool utf8) {
     const qsizetype end = qsizetype(std::clamp<qint64>(offset, 0, bytes.size()));
     Place place;
-    for (qsizetype i = 0; i < end; ++i) {
+    // The mark of UTF-8 text is not a character of its first line.
+    qsizetype i = utf8 && bytes.startsWith("\xEF\xBB\xBF") ? std::min<qsizetype>(3, end) : 0;
+    for (; i < end; ++i) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c == '\n') {
+        if (c == '\n' && i > 0 && bytes[i - 1] == '\r') continue; // CR LF ends one line
+        if (c == '\r' || c == '\n') {
             ++place.line;
             place.column = 1;
         } else if (!utf8 || (c & 0xC0) != 0x80) {
@@ -90,7 +95,7 @@ Place placeOf(QByteArrayView bytes, qint64 offset, bool utf8) {
 
 bool brokenUtf8(const Utf8Scan& scan) {
     if (scan.valid()) return false;
-    return scan.bom || scan.goodSequences > scan.badSequences;
+    return scan.bom || scan.goodSequences >= 2 * scan.badPlaces;
 }
 
 Encoding decide(QByteArrayView bytes) {
@@ -109,6 +114,25 @@ QString decode(QByteArrayView bytes, Encoding encoding) {
 
 QString decode(QByteArrayView bytes) {
     return decode(bytes, decide(bytes));
+}
+
+QByteArray xmlDeclaredEncoding(QByteArrayView bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
+    if (!bytes.startsWith("<?xml")) return {};
+    const qsizetype end = bytes.indexOf("?>");
+    if (end < 0) return {};
+    const QByteArrayView declaration = bytes.first(end);
+    const qsizetype at = declaration.indexOf("encoding");
+    if (at < 0) return {};
+    qsizetype i = at + 8;
+    while (i < declaration.size() &&
+           (declaration[i] == ' ' || declaration[i] == '=' || declaration[i] == '\t'))
+        ++i;
+    if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return {};
+    const char quote = declaration[i];
+    const qsizetype close = declaration.indexOf(quote, i + 1);
+    if (close < 0) return {};
+    return declaration.sliced(i + 1, close - i - 1).toByteArray().toLower();
 }
 
 QString badPlaceText(const Utf8Scan& scan) {

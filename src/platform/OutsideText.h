@@ -13,7 +13,8 @@ namespace outsidetext {
 struct Utf8Scan {
     bool bom = false;          // starts with EF BB BF
     bool nonAscii = false;     // holds a byte of 0x80 or above
-    qint64 badSequences = 0;   // bytes or sequences that are not UTF-8
+    qint64 badSequences = 0;   // bytes that belong to no UTF-8 sequence
+    qint64 badPlaces = 0;      // runs of such bytes next to each other, each counted once
     qint64 goodSequences = 0;  // well-formed sequences of two to four bytes
     qint64 firstBad = -1;      // offset of the first bad byte
     qint64 firstBadLine = 0;   // its line (from 1)
@@ -27,9 +28,14 @@ enum class Encoding { Utf8, Cp1251 };
 // non-ASCII character; Windows-1251 otherwise (plain ASCII reads the same
 // either way).
 Encoding decide(QByteArrayView bytes);
-// A file that is mostly UTF-8 but broken at a few places: neither reading is
-// right, and a reader refuses it (D25). True when well-formed multi-byte
-// sequences outnumber the bad places, or the file starts with the UTF-8 mark.
+// A file that is UTF-8 but broken at a few places: neither reading is right,
+// and a reader refuses it. True when the file starts with the UTF-8 mark, or
+// its well-formed multi-byte sequences are at least twice its bad places. A
+// place is a run of bad bytes however long, so one long damaged stretch does
+// not outweigh the letters around it. Windows-1251 text has a bad place in
+// nearly every word of Cyrillic and only now and then two bytes that happen
+// to form a UTF-8 sequence (a capital letter before "Ё", "»" or "№"), never
+// twice as many as its places.
 bool brokenUtf8(const Utf8Scan& scan);
 
 // The text of the bytes in the decided encoding, the UTF-8 mark dropped.
@@ -37,12 +43,18 @@ QString decode(QByteArrayView bytes, Encoding encoding);
 QString decode(QByteArrayView bytes);
 
 // The line and the position in it (both from 1) of a byte offset: positions
-// count the characters of UTF-8 text, or bytes when `utf8` is false.
+// count the characters of UTF-8 text, or bytes when `utf8` is false. CR, LF
+// and CR LF each end a line; the UTF-8 mark of UTF-8 text is no character.
 struct Place {
     qint64 line = 1;
     qint64 column = 1;
 };
 Place placeOf(QByteArrayView bytes, qint64 offset, bool utf8 = true);
+
+// The encoding an XML declaration at the start of the bytes names (after a
+// UTF-8 mark), in lower case; empty when there is no declaration or it names
+// none.
+QByteArray xmlDeclaredEncoding(QByteArrayView bytes);
 
 // "строка L, позиция C" of the first bad place.
 QString badPlaceText(const Utf8Scan& scan);

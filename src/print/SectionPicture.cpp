@@ -5,6 +5,7 @@
 #include "mainwindow/Form1.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/OutsideFile.h"
 #include "platform/ProgramFolder.h"
 #include "print/WriterShapes.h"
 
@@ -31,10 +32,14 @@ std::optional<QString> pictureFile(Form1& form, int section, int copy, QString& 
     if (path.isEmpty()) return std::nullopt;
     if (ФайловаяСистема().GetParentFolderName(path).isEmpty())
         path = QDir(ПапкаПрограммы()).filePath(QStringLiteral("Растры/") + path);
-    if (!QFileInfo(path).isFile()) {
-        form.Статус(QStringLiteral("Файл изображения не найден."));
-        dlg::message(QStringLiteral("Изображение не будет вставлено в документ, т.к. файл не найден: ") +
-                         path,
+    if (const outside::Чтение there = outside::проверить(path); !there.ok()) {
+        // What stands there is named: a folder or a pipe is no missing file.
+        const bool missing = there.нетФайла();
+        form.Статус(missing ? QStringLiteral("Файл изображения не найден.")
+                            : QStringLiteral("Файл изображения не прочитан."));
+        dlg::message(QStringLiteral("Изображение не будет вставлено в документ, т.к. ") +
+                         (missing ? QStringLiteral("файл не найден") : there.причина()) +
+                         QStringLiteral(": ") + path,
                      dlg::Buttons::Ok, dlg::Icon::Exclamation);
         return std::nullopt;
     }

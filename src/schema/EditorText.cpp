@@ -1,33 +1,38 @@
 #include "schema/EditorText.h"
 
 #include "platform/Cp1251.h"
+#include "platform/OutsideText.h"
 
 #include <QStringDecoder>
 #include <cstring>
 
 namespace editortext {
 
-namespace {
-
-bool containsUtf8Label(QByteArrayView bytes) {
-    const char* p = bytes.data();
-    const char* end = p + bytes.size();
-    while (end - p >= 5) {
-        const void* hit = std::memchr(p, '-', size_t(end - p));
-        if (!hit) return false;
-        const char* dash = static_cast<const char*>(hit);
-        if (dash - p >= 3 && dash + 1 < end && dash[1] == '8' && (dash[-3] | 0x20) == 'u' &&
-            (dash[-2] | 0x20) == 't' && (dash[-1] | 0x20) == 'f')
-            return true;
-        p = dash + 1;
+Encoding encodingOf(QByteArrayView bytes) {
+    const QByteArray declared = outsidetext::xmlDeclaredEncoding(bytes);
+    const bool declaredUtf8 = declared == "utf-8" || declared == "utf8";
+    const outsidetext::Utf8Scan scan = outsidetext::scanUtf8(bytes);
+    Encoding e;
+    if (scan.valid()) {
+        // A file of plain ASCII is what it declares; one with other characters
+        // is UTF-8 whatever it declares.
+        e.utf8 = scan.bom || scan.nonAscii || declared.isEmpty() || declaredUtf8;
+        if (e.utf8 && !declared.isEmpty() && !declaredUtf8)
+            e.note = QStringLiteral("В файле указана кодировка ") + QString::fromLatin1(declared) +
+                     QStringLiteral(", но его текст в кодировке UTF-8: он открыт в ней.");
+        return e;
     }
-    return false;
+    if (outsidetext::brokenUtf8(scan))
+        e.note = QStringLiteral("Текст файла в кодировке UTF-8 поврежден, первое поврежденное место: ") +
+                 outsidetext::badPlaceText(scan) + QStringLiteral(". Файл открыт в кодировке Windows-1251.");
+    else if (declaredUtf8)
+        e.note = QStringLiteral("В файле указана кодировка UTF-8, но его текст не в ней: он открыт в "
+                                "кодировке Windows-1251.");
+    return e;
 }
 
-} // namespace
-
 bool isUtf8(QByteArrayView bytes) {
-    return containsUtf8Label(bytes) && bytes.isValidUtf8();
+    return encodingOf(bytes).utf8;
 }
 
 Decoded decode(QByteArrayView bytes) {

@@ -9,12 +9,25 @@
 
 namespace editortext {
 
+// The encoding a file is shown and saved in, decided as XML decides it: a
+// UTF-8 mark, or the declaration when the bytes agree with it (one naming
+// another encoding than UTF-8 stands for Windows-1251, the other encoding a
+// save writes); with neither UTF-8. Windows-1251 only for bytes that are not
+// UTF-8, so a declaration the bytes contradict is not followed into garbled
+// text; `note` then says so, or names the first bad place of UTF-8 damaged in
+// a few places (read as Windows-1251, which gives back every byte on a save).
+struct Encoding {
+    bool utf8 = false;
+    QString note;
+};
+Encoding encodingOf(QByteArrayView bytes);
+
 struct Decoded {
     QString text;
     bool utf8 = false; // decoded from UTF-8 (else Windows-1251)
 };
-// UTF-8 when "utf-8" occurs in the bytes in any letter case and the bytes are
-// valid UTF-8; Windows-1251 otherwise. A byte order mark stays in the text.
+// The text in the encoding encodingOf() decides. A byte order mark stays in
+// the text.
 Decoded decode(QByteArrayView bytes);
 // What decode() tells of the encoding, without building the text.
 bool isUtf8(QByteArrayView bytes);

@@ -9,12 +9,12 @@
 #include "definitions/Definitions.h"
 #include "mainwindow/Form1.h"
 #include "platform/Dialogs.h"
+#include "platform/OutsideFile.h"
 #include "platform/ProgramFolder.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -155,6 +155,7 @@ bool FrmSH::Form_Load() {
     }
     setWindowTitle(QStringLiteral("Просмотр схемы ") + (suffix.isEmpty() ? ИмяСхемы : suffix));
     СхемаНеНайдена = false;
+    СхемаНеЗагружена = false;
     ЗагрузитьСправочники();
     if (!СхемаНеНайдена) {
         ЗагрузитьСхемуВСЮ();
@@ -162,12 +163,18 @@ bool FrmSH::Form_Load() {
         Text1->setPlainText(УсловныеОбозначения);
     }
     status(QStringLiteral("Готово."));
-    return !СхемаНеНайдена;
+    // A schema that was refused leaves no empty window behind its message.
+    return !СхемаНеНайдена && !СхемаНеЗагружена;
 }
 
 void FrmSH::ЗагрузитьСправочники() {
-    if (ПутьКСхеме.isEmpty() || !QFileInfo(ПутьКСхеме).isFile()) {
-        dlg::message(QStringLiteral("Файл XSD-схемы не найден."), dlg::Buttons::Ok, dlg::Icon::Exclamation);
+    // A folder, a pipe or a link that leads nowhere readable in the schema's place is named.
+    const QString why =
+        ПутьКСхеме.isEmpty()
+            ? QStringLiteral("Файл XSD-схемы не найден.")
+            : outside::почемуНеЧитать(ПутьКСхеме, QStringLiteral("Файл XSD-схемы не найден."));
+    if (!why.isEmpty()) {
+        dlg::message(why, dlg::Buttons::Ok, dlg::Icon::Exclamation);
         СхемаНеНайдена = true;
         return;
     }
@@ -181,6 +188,7 @@ void FrmSH::ЗагрузитьСхемуВСЮ() {
                                             : QStringLiteral("Схема ") + ПутьКСхеме +
                                                   QStringLiteral(" не загружена: ") + schema.error + u'.',
                      dlg::Buttons::Ok, dlg::Icon::Exclamation);
+        СхемаНеЗагружена = true;
         return;
     }
     ЦелевоеПространство = schema.targetNamespace;

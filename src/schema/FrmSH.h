@@ -29,7 +29,8 @@ class FrmSH : public QDialog {
     QPlainTextEdit* Text1 = nullptr;
 
     // Loads the schema of the code in ПараметрДиалога and builds the tree;
-    // false when the schema file is missing (the window is then not to be shown).
+    // false when the schema file is missing or the schema is refused (the
+    // window is then not to be shown: the message has said why).
     bool Form_Load();
     void ЗагрузитьСхемуВСЮ();
     void ЗагрузитьСправочники();
@@ -59,6 +60,7 @@ class FrmSH : public QDialog {
 
     Form1* main_ = nullptr;
     bool СхемаНеНайдена = false;
+    bool СхемаНеЗагружена = false; // refused, or without the root element
     QString ТекстПоиска;
     bool searched_ = false;
     int ПозицияПоиска = 0;

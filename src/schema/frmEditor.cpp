@@ -174,8 +174,10 @@ int frmEditor::ПроверитьВидXML(const QString& path) {
 
 void frmEditor::Заголовок() {
     const QString path = shownPath();
+    // A window that holds no file is named by what it is.
+    const QString noFile = QStringLiteral("Редактор XML");
     if (sLog) {
-        setWindowTitle(path);
+        setWindowTitle(path.isEmpty() ? noFile : path);
         return;
     }
     QString prefix;
@@ -198,7 +200,7 @@ void frmEditor::Заголовок() {
     default:
         break;
     }
-    setWindowTitle(prefix + path);
+    setWindowTitle(path.isEmpty() ? noFile : prefix + path);
 }
 
 void frmEditor::textChanged() {
@@ -223,6 +225,7 @@ bool frmEditor::readFile(const QString& path) {
                      dlg::Buttons::Ok, dlg::Icon::Exclamation);
         return false;
     };
+    QString note; // of an encoding the bytes decided against the declaration
     try {
         // The kind is told from a read of its own, parsed in place and let go
         // before the text is read for the text box: the document's tree and the
@@ -246,9 +249,11 @@ bool frmEditor::readFile(const QString& path) {
             fi = QFileInfo(path);
             if ((read.bytes.size() == size && fi.lastModified() == before) || attempt == 2) break;
         }
-        const bool utf8 = editortext::isUtf8(read.bytes);
+        const editortext::Encoding encoding = editortext::encodingOf(read.bytes);
+        const bool utf8 = encoding.utf8;
+        note = encoding.note;
         // UTF-8 goes into the text box as it was read; Windows-1251 as UTF-8.
-        const QByteArray shown = utf8 ? read.bytes : editortext::decode(read.bytes).text.toUtf8();
+        const QByteArray shown = utf8 ? read.bytes : cp1251::decode(read.bytes).toUtf8();
         read = {};
         filling_ = true;
         Text1->setWrapMode(QsciScintilla::WrapNone);
@@ -270,7 +275,7 @@ bool frmEditor::readFile(const QString& path) {
     }
     Заголовок();
     ПоказатьНомерСтроки();
-    status(QStringLiteral("Файл успешно открыт."));
+    status(note.isEmpty() ? QStringLiteral("Файл успешно открыт.") : QStringLiteral("Файл открыт. ") + note);
     return true;
 }
 
@@ -286,14 +291,19 @@ bool frmEditor::СохранитьФайл(const QString& path) {
                                                 ? std::optional<QByteArray>(shown)
                                                 : editortext::encode(Text1->toPlainText(), sEncode, &error);
     if (!bytes) {
+        status(QStringLiteral("Файл не сохранен."));
         dlg::message(error, dlg::Buttons::Ok, dlg::Icon::Exclamation);
         return false;
     }
-    if (!mayReplaceFile(shownFile_, path)) {
+    // The shown file is replaced only as it was read or saved; another
+    // program's version, or another file under the name chosen, only on "Да".
+    const std::optional<QString> target = fileToWrite(shownFile_, path);
+    if (!target) {
         status(QStringLiteral("Файл не сохранен."));
         return false;
     }
-    if (!cp1251::writeFileAtomically(path, *bytes, &error)) {
+    if (!cp1251::writeFileAtomically(*target, *bytes, &error, cp1251::AtLink::Replace)) {
+        status(QStringLiteral("Возникла ошибка при сохранении файла."));
         dlg::message(QStringLiteral("Не удалось сохранить файл ") + path + QStringLiteral(": ") + error,
                      dlg::Buttons::Ok, dlg::Icon::Exclamation);
         return false;
@@ -301,6 +311,7 @@ bool frmEditor::СохранитьФайл(const QString& path) {
     Text1->takeAsLoaded();
     kindCache_ = {};
     shownFile_ = FileStamp::of(path);
+    status(QStringLiteral("Файл сохранен."));
     return true;
 }
 
@@ -311,19 +322,21 @@ void frmEditor::СохранитьКак() {
     request.fileName = sfl;
     request.filter = QStringLiteral("XML-файлы (*.xml);;Текстовые файлы (*.txt);;Все файлы (*)");
     const QString path = dlg::saveFile(request, this);
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) {
+        status(QStringLiteral("Файл не сохранен."));
+        return;
+    }
     const QString oldFolder = sd, oldName = sfl;
     const QFileInfo fi(path);
     sd = fi.absolutePath();
     sfl = fi.fileName();
+    // The save says how it ended in the status bar.
     if (!СохранитьФайл(path)) {
         sd = oldFolder;
         sfl = oldName;
-        status(QStringLiteral("Возникла ошибка при сохранении файла."));
         return;
     }
     Заголовок();
-    status(QStringLiteral("Файл сохранен."));
 }
 
 void frmEditor::Создать() {
@@ -359,14 +372,11 @@ dlg::Answer frmEditor::ЗапросСохранения(bool& saved) {
     const dlg::Answer a = dlg::message(QStringLiteral("Электронный документ не был сохранен. Сохранить?"),
                                        dlg::Buttons::YesNoCancel, dlg::Icon::Exclamation);
     status(QStringLiteral("Готово."));
-    if (a == dlg::Answer::Yes) {
-        if (СохранитьФайл(shownPath())) {
-            saved = true;
-            Заголовок();
-            status(QStringLiteral("Готово."));
-        } else {
-            status(QStringLiteral("Возникла ошибка при сохранении файла."));
-        }
+    // The save's own status stays: saved, not saved (a replacement declined,
+    // no name chosen) or the error.
+    if (a == dlg::Answer::Yes && СохранитьФайл(shownPath())) {
+        saved = true;
+        Заголовок();
     }
     return a;
 }

@@ -458,17 +458,15 @@ bool frmMDMulti::eventFilter(QObject* watched, QEvent* e) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != this || выгружено_) return QDialog::eventFilter(watched, e);
     if (e->type() == QEvent::KeyPress) {
-        static ОдинРазНаСобытие keys;
         auto* k = static_cast<QKeyEvent*>(e);
-        if (!keys.первый(k)) return false;
+        if (!ОдинРазНаСобытие::первый(k)) return false;
         bool consumed = false;
         команда([&] { consumed = Form_KeyDown(vbKeyCode(k), vbShiftState(k->modifiers())); });
         return consumed;
     }
     if (e->type() == QEvent::Wheel) {
-        static ОдинРазНаСобытие wheels;
         auto* we = static_cast<QWheelEvent*>(e);
-        if (!wheels.первый(we)) return true;
+        if (!ОдинРазНаСобытие::первый(we)) return true;
         return колесо(we->angleDelta().y(), we->modifiers(), we->buttons());
     }
     return QDialog::eventFilter(watched, e);

@@ -3,6 +3,7 @@
 #include "core/Text.h"
 #include "definitions/Definitions.h"
 #include "platform/Cp1251.h"
+#include "platform/OutsideFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
 
@@ -10,9 +11,10 @@
 #include <QWidget>
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
+#include <chrono>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -207,21 +209,36 @@ QStringList строкиИстории(const QString& text) {
 // and appends, so that instances adding at the same moment take turns. The
 // append puts a new file in the old one's place; a lock that was taken on a
 // file replaced meanwhile is given up and taken again on the file now there.
+// Another program may hold the lock for as long as it likes: it is waited for
+// only a bounded time, and the window is never held longer than that. Only a
+// regular file is opened for the lock, so a pipe in the file's place is not
+// waited on either.
 class ЗамокИстории {
   public:
-    explicit ЗамокИстории(const QString& path) {
-        const QByteArray name = QFile::encodeName(path);
+    ЗамокИстории(const QString& path, std::chrono::milliseconds wait) {
+        using Часы = std::chrono::steady_clock;
+        const Часы::time_point deadline = Часы::now() + wait;
         for (;;) {
-            const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+            outside::Чтение why;
+            const int fd = outside::открытьОбычныйФайл(path, why);
             if (fd < 0) return; // the append finds out why and says so
             int locked;
-            do
-                locked = ::flock(fd, LOCK_EX);
-            while (locked != 0 && errno == EINTR);
+            for (;;) {
+                locked = ::flock(fd, LOCK_EX | LOCK_NB);
+                if (locked == 0 || (errno != EWOULDBLOCK && errno != EINTR)) break;
+                if (errno == EINTR) continue;
+                if (Часы::now() >= deadline) {
+                    ::close(fd);
+                    занят_ = true;
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
             struct stat held {
             }, there{};
-            if (locked != 0 || (::fstat(fd, &held) == 0 && ::stat(name.constData(), &there) == 0 &&
-                                held.st_dev == there.st_dev && held.st_ino == there.st_ino)) {
+            if (locked != 0 ||
+                (::fstat(fd, &held) == 0 && ::stat(QFile::encodeName(path).constData(), &there) == 0 &&
+                 held.st_dev == there.st_dev && held.st_ino == there.st_ino)) {
                 // A file system without locks still gets the append, unserialised.
                 if (locked == 0)
                     fd_ = fd;
@@ -237,9 +254,12 @@ class ЗамокИстории {
     }
     ЗамокИстории(const ЗамокИстории&) = delete;
     ЗамокИстории& operator=(const ЗамокИстории&) = delete;
+    // Another program held the file for all of the wait.
+    bool занят() const { return занят_; }
 
   private:
     int fd_ = -1;
+    bool занят_ = false;
 };
 
 } // namespace
@@ -258,10 +278,14 @@ QStringList ПрочитатьИсторию(const QString& path, QString* error
     return out;
 }
 
-bool ДобавитьВИсторию(const QString& path, QString text, QString* error) {
+bool ДобавитьВИсторию(const QString& path, QString text, QString* error, std::chrono::milliseconds wait) {
     const QString s = ОчиститьЗначение(text, false);
     if (s.isEmpty()) return false;
-    const ЗамокИстории lock(path);
+    const ЗамокИстории lock(path, wait);
+    if (lock.занят()) {
+        if (error) *error = QStringLiteral("файл занят другой программой");
+        return false;
+    }
     const textfile::Read read = textfile::read(path);
     if (!read.exists) {
         // The window made the file when it opened; one that is gone now is not

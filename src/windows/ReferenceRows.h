@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 
 struct ТаблицаСправочников;
 class QWidget;
@@ -69,5 +70,9 @@ QStringList ПрочитатьИсторию(const QString& path, QString* error
 // that makes other instances' appends wait their turn. A text that encoding
 // cannot hold is never written, nor is a missing file made. False when
 // nothing was written; *error then says why when the text was to be added
-// (and stays empty for an empty text or one the file holds already).
-bool ДобавитьВИсторию(const QString& path, QString text, QString* error = nullptr);
+// (and stays empty for an empty text or one the file holds already). The lock
+// is waited for at most `wait`: a file another program keeps locked longer
+// gets nothing, and *error says that the file is in use.
+inline constexpr std::chrono::milliseconds ОжиданиеИсторииПоиска{2000};
+bool ДобавитьВИсторию(const QString& path, QString text, QString* error = nullptr,
+                      std::chrono::milliseconds wait = ОжиданиеИсторииПоиска);

@@ -8,10 +8,17 @@
 #include "platform/Settings.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -151,6 +158,60 @@ TEST_F(StoredLog, UnreadableFileIsToldOnceAndNeverOverwritten) {
         if (size == c.bytes.size()) EXPECT_EQ(testsupport::readBytes(log), c.bytes);
         EXPECT_FALSE(QFile::exists(КопияФайлаЖурнала()));
         testsupport::writeBytes(key, secret);
+    }
+}
+
+// What stands where the log was expected is named, the log is not ready, and
+// nothing is written in its place; only where nothing stands is a new log begun.
+TEST_F(StoredLog, WhatStandsInTheLogsPlaceIsNamedAndKept) {
+    const QString log = ФайлЖурнала();
+    const QByteArray name = QFile::encodeName(log);
+    const auto notRead = [&](const QString& why) {
+        return "Не удалось прочитать файл журнала обмена \"" + log + "\": " + why + "." + kUnavailable;
+    };
+    int socketFd = -1;
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        QString message; // empty: a new log is begun
+        mode_t type;     // of what stands at the path afterwards (not following a link)
+    } cases[] = {
+        {"missing", [] {}, QString(), S_IFREG},
+        {"a folder", [&] { QDir().mkpath(log); }, notRead("на месте файла папка"), S_IFDIR},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(name.constData(), 0600), 0); },
+         notRead("это именованный канал, не обычный файл"), S_IFIFO},
+        {"a link to a device", [&] { QFile::link("/dev/null", log); },
+         notRead("это устройство, не обычный файл"), S_IFLNK},
+        {"a socket",
+         [&] {
+             socketFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
+             std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+             ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         },
+         notRead("это сокет, не обычный файл"), S_IFSOCK},
+        {"a link to itself", [&] { QFile::link(log, log); }, notRead("путь замкнут ссылками сам на себя"),
+         S_IFLNK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ЗабытьЖурнал();
+        dlg::script::clear();
+        c.make();
+        EXPECT_EQ(ЖурналЗагружен(true), c.message.isEmpty());
+        EXPECT_EQ(messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        ЖурналОбмена.load_string("<root/>");
+        EXPECT_EQ(СохранитьЖурнал(true), c.message.isEmpty());
+        struct stat there {};
+        ASSERT_EQ(::lstat(name.constData(), &there), 0);
+        EXPECT_EQ(there.st_mode & S_IFMT, c.type);
+        if (!c.message.isEmpty()) EXPECT_FALSE(QFile::exists(КопияФайлаЖурнала()));
+        QFile::remove(КопияФайлаЖурнала());
+        if (socketFd >= 0) ::close(std::exchange(socketFd, -1));
+        QFile::remove(log);
+        QDir(log).removeRecursively();
     }
 }
 

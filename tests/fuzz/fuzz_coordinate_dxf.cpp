@@ -7,11 +7,11 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Decoded as the import decodes a drawing: by its version and code page, escapes opened.
+    // Decoded as the import decodes a drawing: by its version and code page (the reader opens escapes).
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const ТекстФайлаКоординат file = ТекстКоординат(QStringLiteral("f.dxf"), bytes, КодировкаDXF(bytes));
     if (!file.ok()) return 0;
-    const QString text = РаскрытьЭкраныDXF(file.текст);
+    const QString& text = file.текст;
     ТочкиИзФайла r;
     СписокТочек catalogue;
     ПриемТочек in{r, size % 2 == 0, &catalogue, true, false};

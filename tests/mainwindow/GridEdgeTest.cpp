@@ -1,6 +1,7 @@
 // Edges of editing the main window's tables: moves that have nowhere to go,
 // the keys at the borders of a table, answers that leave a cell as it was,
 // texts typed into file lists, and the Delete key inside the text box.
+#include "GridFixture.h"
 #include "core/DocumentState.h"
 #include "core/GridHelpers.h"
 #include "core/StyleLists.h"
@@ -14,7 +15,6 @@
 #include "platform/Settings.h"
 #include "platform/StatusBarEx.h"
 #include "platform/TabStrip.h"
-#include "GridFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,8 +48,8 @@ TEST_F(GridEdge, SamePointsWithinAContourStopAtItsEnd) {
         const char* between[4];
         int end;
     } cases[] = {
-        {{"-", "-", "-", "-"}, 2}, // a row of dashes
-        {{"", "", "", ""}, 2},     // an empty row
+        {{"-", "-", "-", "-"}, 2},   // a row of dashes
+        {{"", "", "", ""}, 2},       // an empty row
         {{"2", "7", "10", "20"}, 2}, // another contour, even with the same coordinates
     };
     for (const auto& c : cases) {
@@ -155,12 +155,12 @@ TEST_F(GridEdge, KeysAtTheBordersOfATable) {
         int row, col, key, toRow, toCol;
         bool moved;
     } cases[] = {
-        {1, 1, 37, 1, 1, false},      // Left in the first cell
-        {2, 1, 37, 1, last, true},    // Left in column 1 goes to the row above
+        {1, 1, 37, 1, 1, false},       // Left in the first cell
+        {2, 1, 37, 1, last, true},     // Left in column 1 goes to the row above
         {2, last, 39, 2, last, false}, // Right in the last cell of the last row
-        {1, last, 39, 2, 1, true},    // Right in the last column goes to the next row
-        {2, 1, 40, 2, 1, false},      // Down in the last row
-        {1, 1, 38, 1, 1, false},      // Up in the first row
+        {1, last, 39, 2, 1, true},     // Right in the last column goes to the next row
+        {2, 1, 40, 2, 1, false},       // Down in the last row
+        {1, 1, 38, 1, 1, false},       // Up in the first row
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.row << "," << c.col << " key " << c.key);
@@ -187,7 +187,8 @@ TEST_F(GridEdge, KeysAtTheBordersOfATable) {
     EXPECT_EQ(base->Rows(), 3);
 }
 
-TEST_F(GridEdge, EscapeUndoesNothingAndDeleteEditsTheText) {
+TEST_F(GridEdge, EscapeRestoresTheCellAndDeleteEditsTheText) {
+    showSection("Исходные");
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     FlexGrid* base = grid("ИДГеоОснова");
@@ -203,9 +204,12 @@ TEST_F(GridEdge, EscapeUndoesNothingAndDeleteEditsTheText) {
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(base->Rows(), 3);
     QTest::keyClicks(box, "9");
-    QTest::keyClick(box, Qt::Key_Escape);
     EXPECT_EQ(base->TextMatrix(1, x), "923");
-    EXPECT_EQ(box->text(), "923");
+    // Escape takes back what was typed since the cell was entered.
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_EQ(base->TextMatrix(1, x), "123");
+    EXPECT_FALSE(shown(box));
+    EXPECT_EQ(QApplication::focusWidget(), base);
 }
 
 TEST_F(GridEdge, TextTypedIntoAFileListIsWrittenWithoutADialog) {

@@ -6,6 +6,7 @@
 #include "core/GridHelpers.h"
 #include "core/StyleLists.h"
 #include "definitions/Definitions.h"
+#include "geometry/StyleCell.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/FieldWindows.h"
 #include "mainwindow/Form1.h"
@@ -28,6 +29,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -77,16 +80,19 @@ TEST_F(GridEditing, StyleCellsGetTheirImageCombosWithTheCellsValue) {
     const struct {
         int col, combo;
         const char* cell;
-        int item; // 0: the last item
+        int item; // 0: the last item; -1: none, the cell's own text; -2: not checked
         const char* text;
     } cases[] = {
-        {sign, 1, "станция", -1, "станция"},
+        {sign, 1, "станция", -2, "станция"},
         {sign, 1, "1,5", 0, "радиус 1.5"},
         {sign, 1, "окружн. зал. 2", 0, "окружн. зал. 2"},
-        {sign, 1, "слово", 1, "нет"},
+        {sign, 1, "слово", -1, "слово"},
+        {sign, 1, "", 1, "нет"},
         {colour, 3, "КРАСНЫЙ", 2, "красный"},
         {colour, 3, "16711680", 0, "16711680"},
-        {colour, 3, "лиловый", 1, "черный"},
+        {colour, 3, "лиловый", -1, "лиловый"},
+        {colour, 3, "", 1, "черный"},
+        {line, 2, "", 1, "нет"},
         {line, 2, "0,5", 0, "0,5"},
         {line, 2, "пунктирная", 3, "пунктирная"},
     };
@@ -99,14 +105,84 @@ TEST_F(GridEditing, StyleCellsGetTheirImageCombosWithTheCellsValue) {
         EXPECT_FALSE(shown(form->txtEdit));
         if (c.item == 0)
             EXPECT_EQ(combo->SelectedItem(), combo->ComboItemsCount());
-        else if (c.item > 0)
-            EXPECT_EQ(combo->SelectedItem(), c.item);
+        else if (c.item != -2)
+            EXPECT_EQ(combo->SelectedItem(), std::max(c.item, 0));
         EXPECT_EQ(combo->Text(), QString::fromUtf8(c.text));
         EXPECT_EQ(combo->width(), ТвипыВПиксели(points->ColWidth(c.col) - 8));
         // Leaving writes what the combo shows.
         points->setCol(1);
         EXPECT_EQ(points->TextMatrix(2, c.col), QString::fromUtf8(c.text));
     }
+}
+
+TEST_F(GridEditing, AStyleCellWhoseTextIsNoItemKeepsItWhenTheCursorPassesThrough) {
+    showSection("Чертеж");
+    activate();
+    FlexGrid* points = grid("ЧУТочки");
+    points->setRows(5);
+    const int sign = column("ЧУТочки", "ЧУТипТочки"), colour = column("ЧУТочки", "ЧУЦветТочки"),
+              line = column("ЧУТочки", "ЧУТипЛинии");
+    // How the editor comes to row 2 and goes away again, as the engineer does it.
+    enum class Way { Click, Enter, Wheel };
+    const auto clickOn = [&](int row, int col) {
+        const QRect cell = points->visualRect(points->model()->index(row - 1, col - 1));
+        QTest::mouseClick(points->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    const auto wheel = [] {
+        QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(QApplication::focusWidget(), &e);
+    };
+    const struct {
+        int col, combo;
+        const char* cell;
+    } cells[] = {{sign, 1, "крест"}, {sign, 1, "окружн.v"}, {line, 2, "волнистая"}, {colour, 3, "лиловый"}};
+    for (const auto& c : cells)
+        for (Way way : {Way::Click, Way::Enter, Way::Wheel}) {
+            SCOPED_TRACE(testing::Message() << c.cell << " way " << int(way));
+            const QString text = QString::fromUtf8(c.cell);
+            points->setTextMatrix(2, c.col, text);
+            ОформитьЯчейкуСтиляНаМесте(*points, 2, c.col); // dressed as a plan read from a file has it
+            const Look before = look(points, 2, c.col);
+            ImageCombo* combo = form->ICm1[c.combo];
+            switch (way) {
+            case Way::Click:
+                enter(points, 1, 1);
+                clickOn(2, c.col);
+                break;
+            case Way::Enter:
+                enter(points, 2, c.col - 1);
+                key(Qt::Key_Return);
+                break;
+            case Way::Wheel:
+                enter(points, 1, c.col);
+                wheel();
+                break;
+            }
+            ASSERT_EQ(points->Row(), 2);
+            ASSERT_EQ(points->Col(), c.col);
+            ASSERT_TRUE(shown(combo));
+            EXPECT_EQ(combo->Text(), text);
+            EXPECT_EQ(combo->SelectedItem(), 0);
+            switch (way) {
+            case Way::Click:
+                clickOn(3, c.col);
+                break;
+            case Way::Enter:
+                key(Qt::Key_Return);
+                break;
+            case Way::Wheel:
+                wheel();
+                break;
+            }
+            ASSERT_FALSE(points->Row() == 2 && points->Col() == c.col) << "the cell was not left";
+            const Look after = look(points, 2, c.col);
+            EXPECT_EQ(after.text, text);
+            EXPECT_EQ(after.back, before.back);
+            EXPECT_EQ(after.fore, before.fore);
+            EXPECT_EQ(after.picture, before.picture);
+        }
 }
 
 TEST_F(GridEditing, LineCellsOfferThePointsOfTheSection) {

@@ -13,6 +13,12 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -73,7 +79,7 @@ TEST_F(SaveAndFocus, APlanChangedOnDiskIsReplacedOnlyWhenTheEngineerSaysSo) {
         dlg::script::clear();
         dlg::script::answer(step.answer);
         EXPECT_TRUE(form->Form_KeyDown(83, 2));
-        EXPECT_EQ(messages(), QStringList{question(path)});
+        ASSERT_EQ(messages(), QStringList{question(path)});
         EXPECT_EQ(dlg::script::asked()[0].defaultButton, 2);
         EXPECT_EQ(bytes(path), step.saved ? mine : newer);
         EXPECT_EQ(ДокументИзменен, !step.saved) << "the plan stays marked changed";
@@ -95,12 +101,12 @@ TEST_F(SaveAndFocus, APlanChangedOnDiskIsReplacedOnlyWhenTheEngineerSaysSo) {
     dlg::script::answer(dlg::Answer::Yes);
     dlg::script::answer(dlg::Answer::No);
     EXPECT_FALSE(form->Form_QueryUnload());
-    EXPECT_EQ(messages().size(), 2);
-    EXPECT_EQ(messages().value(1), question(path));
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages()[1], question(path));
     EXPECT_EQ(bytes(path), newer + "\r\n");
     EXPECT_TRUE(ДокументИзменен);
 
-    // A new plan has no file of its own to compare with.
+    // A new plan has no file of its own: the one that bears its name is another plan.
     dlg::script::clear();
     dlg::script::answer(dlg::Answer::No); // "save the changes?" before the new plan
     form->СоздатьФайл();
@@ -108,8 +114,130 @@ TEST_F(SaveAndFocus, APlanChangedOnDiskIsReplacedOnlyWhenTheEngineerSaysSo) {
     testsupport::writeBytes(path, newer);
     ДокументИзменен = true;
     dlg::script::clear();
-    EXPECT_TRUE(form->saveDocument());
-    EXPECT_TRUE(messages().isEmpty());
+    dlg::script::answer(dlg::Answer::No);
+    EXPECT_FALSE(form->saveDocument());
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages()[0], "Файл " + path + " уже существует. Заменить его?");
+    EXPECT_EQ(bytes(path), newer);
+}
+
+// A save writes over no file the plan was not read from or saved to: another
+// plan that bears the name typed, and a file another program put in the
+// plan's place (a link to another plan among them), are replaced only on
+// "Да". "Нет" writes nothing and leaves the plan changed under the name
+// typed; "Да" puts the plan in place of a link, never into the plan it leads to.
+TEST_F(SaveAndFocus, ASaveAsksBeforeWritingOverAFileThePlanWasNotReadFrom) {
+    load();
+    const QString p = dir + "/p.zvt", q = dir + "/q.zvt", scratch = dir + "/s.zvt";
+    const QByteArray theirs = "чужой план";
+    // Other bytes of the same size as the plan's file, written by `put`, then
+    // given the file's modification time back.
+    auto sameSizeAndTime = [&](const std::function<void(const QByteArray&)>& put) {
+        QByteArray b = bytes(p);
+        ASSERT_FALSE(b.isEmpty());
+        b[b.size() - 1] = b[b.size() - 1] == 'X' ? 'Y' : 'X';
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(p).constData(), &st), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // past the stamp's clock tick
+        put(b);
+        const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), times, 0), 0);
+    };
+    struct Case {
+        const char* what;
+        bool newPlan;
+        std::function<void()> change; // after the plan is opened
+        QString savedTo;              // p or q: the name typed
+        QString question;
+    };
+    const QString exists = " уже существует. Заменить его?";
+    const QString changed = " изменен другой программой после открытия. Заменить его?";
+    const Case cases[] = {
+        {"another plan typed in the name box", false, [] {}, q, exists},
+        {"a new plan given the name of an existing one", true, [] {}, q, exists},
+        {"the plan's file replaced by a link to another plan", false,
+         [&] {
+             QFile::remove(p);
+             ASSERT_TRUE(QFile::link(q, p));
+         },
+         p, changed},
+        {"a file of the same size and time moved into the plan's place", false,
+         [&] {
+             sameSizeAndTime([&](const QByteArray& b) {
+                 testsupport::writeBytes(scratch, b);
+                 ASSERT_EQ(::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(p).constData()),
+                           0);
+             });
+         },
+         p, changed},
+        {"the plan's file edited in place, its time set back", false,
+         [&] {
+             sameSizeAndTime([&](const QByteArray& b) {
+                 QFile f(p);
+                 ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                 ASSERT_EQ(f.write(b), b.size());
+             });
+         },
+         p, changed},
+    };
+    for (const Case& c : cases) {
+        for (const dlg::Answer a : {dlg::Answer::No, dlg::Answer::Yes}) {
+            const bool yes = a == dlg::Answer::Yes;
+            SCOPED_TRACE(std::string(c.what) + (yes ? ", Да" : ", Нет"));
+            ДокументИзменен = false;
+            QFile::remove(p);
+            fixture("plan06.zvt", "p.zvt");
+            testsupport::writeBytes(q, theirs);
+            if (c.newPlan) {
+                form->СоздатьФайл();
+            } else {
+                ASSERT_TRUE(form->Открыть(p, false));
+            }
+            form->УстановитьЗначениеПоля(id("ТЛКадНомер"), "моя правка");
+            ДокументИзменен = true;
+            ASSERT_TRUE(form->writeDocumentFile(scratch));
+            const QByteArray mine = bytes(scratch);
+            QFile::remove(scratch);
+            c.change();
+            const QByteArray before = bytes(c.savedTo);
+            const bool link = QFileInfo(c.savedTo).isSymLink();
+            const QString typed = c.savedTo.chopped(4);
+            form->TextFile->setText(typed);
+
+            dlg::script::clear();
+            dlg::script::answer(a);
+            EXPECT_TRUE(form->Form_KeyDown(83, 2)); // Ctrl+S
+            ASSERT_EQ(messages(), QStringList{"Файл " + c.savedTo + c.question});
+            EXPECT_EQ(dlg::script::asked()[0].defaultButton, 2) << "a reflexive Enter keeps the file";
+            EXPECT_EQ(bytes(c.savedTo), yes ? mine : before);
+            EXPECT_EQ(bytes(q), c.savedTo == q && yes ? mine : theirs) << "a link's plan is never written";
+            EXPECT_EQ(QFileInfo(c.savedTo).isSymLink(), link && !yes)
+                << "a link is replaced, not written through";
+            EXPECT_EQ(ДокументИзменен, !yes);
+            EXPECT_EQ(status(), yes ? "Файл успешно сохранен." : "Файл не сохранен.");
+            if (!yes) EXPECT_EQ(form->TextFile->text(), typed) << "the name typed stays";
+            EXPECT_EQ(dlg::script::pending(), 0u);
+        }
+    }
+}
+
+// A plan opened through a link is saved through it, into the file it leads
+// to, without a question; the link stays.
+TEST_F(SaveAndFocus, APlanOpenedThroughALinkIsSavedThroughIt) {
+    load();
+    const QString file = fixture("plan06.zvt", "p.zvt"), link = dir + "/ссылка.zvt";
+    ASSERT_TRUE(QFile::link(file, link));
+    ASSERT_TRUE(form->Открыть(link, false));
+    form->УстановитьЗначениеПоля(id("ТЛКадНомер"), "моя правка");
+    ДокументИзменен = true;
+    const QByteArray before = bytes(file);
+    dlg::script::clear();
+    EXPECT_TRUE(form->Form_KeyDown(83, 2));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_FALSE(ДокументИзменен);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_NE(bytes(file), before);
+    EXPECT_TRUE(bytes(file).contains(cp1251::encode("моя правка")));
 }
 
 // With the cursor on a list cell of "Чертеж", saving by the keys or the

@@ -4,11 +4,13 @@
 #include "CaptionChecks.h"
 #include "DocumentTestSupport.h"
 #include "mainwindow/GridHeaders.h"
+#include "platform/Twips.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -124,4 +126,23 @@ TEST_F(WindowLayout, TableCaptionsStandAboveTheirGridsAndEveryCellTakesAClick) {
         }
     }
     EXPECT_GE(grids, 2);
+}
+
+TEST_F(WindowLayout, TheFirstWindowOnASmallScreenShowsThePlansNameBox) {
+    open(QSize(1024, 576)); // the first size on a 1280 × 720 screen: 80 % of it
+    ASSERT_TRUE(form->TextFile);
+    QLineEdit* box = form->TextFile;
+    const auto seen = [&] {
+        const QRect r(box->mapTo(form.get(), QPoint(0, 0)), box->size());
+        return box->isVisible() && form->rect().contains(r) &&
+               form->childAt(r.center()) == static_cast<QWidget*>(box);
+    };
+    EXPECT_TRUE(seen()) << "the box went behind the toolbar's overflow";
+    // Narrower, yet wide enough for a plan's name.
+    EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance("План 100") + 10);
+    // A wider window gives the box its whole width back.
+    form->resize(1280, 720);
+    QApplication::processEvents();
+    EXPECT_TRUE(seen());
+    EXPECT_EQ(box->width(), ТвипыВПиксели(3000));
 }

@@ -1,13 +1,21 @@
-// A save tells a file another program changed since the window read or wrote
-// it from the file as it left it, and asks before replacing such a file.
+// A save tells the file the window read or wrote, as it left it, from a file
+// another program changed or put in its place since, and from another file
+// that bears the name typed; it asks before replacing either, and never
+// writes through a link the file was not reached by.
 #include "platform/FileStamp.h"
 #include "platform/Dialogs.h"
 #include "testsupport.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace testsupport;
 
@@ -21,68 +29,183 @@ void touch(const QString& path, int ms) {
     ASSERT_TRUE(f.setFileTime(t.addMSecs(ms), QFileDevice::FileModificationTime));
 }
 
+struct timespec modifiedAt(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    return st.st_mtim;
+}
+
+void setModified(const QString& path, const struct timespec& t) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, t};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// The system keeps file times by its clock tick: a change made within the
+// tick of the stamp could bear the stamp's own change time.
+void nextTick() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+QString canonicalDir(const QString& name) {
+    return QFileInfo(freshDir(name)).canonicalFilePath();
+}
+
 } // namespace
 
-TEST(FileStamp, TellsAChangedFileFromTheOneItStamped) {
-    const QString dir = freshDir(QStringLiteral("stamp"));
+TEST(FileStamp, TellsWhatASaveWouldWriteOver) {
+    const QString dir = canonicalDir(QStringLiteral("stamp"));
     const QString path = dir + QStringLiteral("/план.zvt");
     const QString other = dir + QStringLiteral("/другой.zvt");
     const QString link = dir + QStringLiteral("/ссылка.zvt");
+    const QString fresh = dir + QStringLiteral("/новый.zvt");
+    const QString moved = dir + QStringLiteral("/подложен.zvt");
+    const QString folderLink = QFileInfo(dir).absolutePath() + QStringLiteral("/stamp-ярлык");
+    QFile::remove(folderLink);
+    ASSERT_TRUE(QFile::link(dir, folderLink));
+    // Another program puts a link in the file's place.
+    const auto linkInPlace = [](const QString& at, const QString& to) {
+        return [at, to] {
+            QFile::remove(at);
+            ASSERT_TRUE(QFile::link(to, at));
+        };
+    };
+    using Over = FileStamp::Over;
     struct Case {
         const char* what;
-        std::function<void()> change; // what happens to the file after the stamp
-        QString savedTo;              // the path the save goes to
-        bool changed;
+        QString opened;               // the name the window read the file by
+        std::function<void()> change; // what happens after the stamp
+        QString savedTo;              // the name the save goes to
+        Over over;
+        QString writes; // the file the save would replace
     };
     const Case cases[] = {
-        {"left alone", [] {}, path, false},
-        {"a colleague's newer version, longer", [&] { writeBytes(path, "plan, newer and longer"); }, path,
-         true},
-        {"the same size, written later", [&] { touch(path, 2000); }, path, true},
-        {"written a millisecond later", [&] { touch(path, 1); }, path, true},
-        {"an older version copied back with its old time", [&] { touch(path, -60000); }, path, true},
-        {"deleted: nothing of it to lose", [&] { QFile::remove(path); }, path, false},
-        {"another file of the same folder", [&] { writeBytes(other, "x"); }, other, false},
-        {"reached through a link", [&] { writeBytes(path, "plan, newer"); }, link, true},
+        {"left alone", path, [] {}, path, Over::Own, path},
+        {"a colleague's newer version, longer", path, [&] { writeBytes(path, "plan, newer and longer"); },
+         path, Over::Changed, path},
+        {"the same size, written later", path, [&] { touch(path, 2000); }, path, Over::Changed, path},
+        {"written a millisecond later", path, [&] { touch(path, 1); }, path, Over::Changed, path},
+        {"an older version copied back with its old time", path, [&] { touch(path, -60000); }, path,
+         Over::Changed, path},
+        {"edited in place, its modification time set back", path,
+         [&] {
+             const struct timespec was = modifiedAt(path);
+             nextTick();
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_EQ(f.write("PLAN"), 4);
+             f.close();
+             setModified(path, was);
+         },
+         path, Over::Changed, path},
+        {"a file of the same size and time moved into place", path,
+         [&] {
+             writeBytes(moved, "PLAN");
+             setModified(moved, modifiedAt(path));
+             ASSERT_EQ(::rename(QFile::encodeName(moved).constData(), QFile::encodeName(path).constData()),
+                       0);
+         },
+         path, Over::Changed, path},
+        {"deleted: nothing of it to lose", path, [&] { QFile::remove(path); }, path, Over::Nothing, path},
+        {"another plan of the folder", path, [] {}, other, Over::Another, other},
+        {"a name no file bears", path, [] {}, fresh, Over::Nothing, fresh},
+        {"replaced by a link to another plan", path, linkInPlace(path, other), path, Over::Changed, path},
+        {"replaced by a link that leads nowhere", path, linkInPlace(path, fresh), path, Over::Changed, path},
+        {"a link to it under another name", path, [] {}, link, Over::Another, link},
+        {"its folder reached through a link", path, [] {}, folderLink + QStringLiteral("/план.zvt"),
+         Over::Own, path},
+        {"opened through a link, left alone", link, [] {}, link, Over::Own, path},
+        {"opened through a link, saved under the file's own name", link, [] {}, path, Over::Own, path},
+        {"opened through a link, the file changed", link, [&] { writeBytes(path, "plan, newer"); }, link,
+         Over::Changed, path},
+        {"opened through a link that now leads to another plan", link, linkInPlace(link, other), link,
+         Over::Changed, link},
+        {"opened through a link made a file", link,
+         [&] {
+             QFile::remove(link);
+             writeBytes(link, "plan");
+         },
+         link, Over::Changed, link},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        for (const QString& f : {path, link, fresh, moved})
+            QFile::remove(f);
         writeBytes(path, "plan");
         writeBytes(other, "other");
-        QFile::remove(link);
         ASSERT_TRUE(QFile::link(path, link));
-        const FileStamp stamp = FileStamp::of(path);
+        const FileStamp stamp = FileStamp::of(c.opened);
         ASSERT_FALSE(stamp.isNull());
         c.change();
-        EXPECT_EQ(stamp.changedOnDisk(c.savedTo), c.changed);
+        const FileStamp::Target t = stamp.target(c.savedTo);
+        EXPECT_EQ(t.over, c.over);
+        EXPECT_EQ(t.file, c.writes);
+        EXPECT_EQ(stamp.unchangedOnDisk(c.savedTo), c.over == Over::Own);
         // Stamped again, the file is as the stamp says.
-        EXPECT_FALSE(FileStamp::of(c.savedTo).changedOnDisk(c.savedTo));
+        if (const FileStamp again = FileStamp::of(c.savedTo); !again.isNull())
+            EXPECT_EQ(again.target(c.savedTo).over, Over::Own);
     }
-    // No file, no stamp: a first save has nothing to ask about.
-    EXPECT_TRUE(FileStamp::of(dir + QStringLiteral("/нет.zvt")).isNull());
+    // No file, no stamp: to such a window every existing file is another one.
+    EXPECT_TRUE(FileStamp::of(fresh).isNull());
     EXPECT_TRUE(FileStamp::of(dir).isNull());
-    EXPECT_FALSE(FileStamp().changedOnDisk(path));
+    EXPECT_EQ(FileStamp().target(path).over, Over::Another);
+    EXPECT_EQ(FileStamp().target(fresh).over, Over::Nothing);
+    EXPECT_EQ(FileStamp().target(dir).over, Over::Nothing)
+        << "a folder is refused by the writer, not asked about";
+    QFile::remove(folderLink);
 }
 
-TEST(FileStamp, AChangedFileIsReplacedOnlyWhenTheUserSaysYes) {
-    const QString path = freshDir(QStringLiteral("stamp-ask")) + QStringLiteral("/план.zvt");
-    writeBytes(path, "plan");
-    const FileStamp stamp = FileStamp::of(path);
-    dlg::script::clear();
-    EXPECT_TRUE(mayReplaceFile(stamp, path));
-    EXPECT_TRUE(dlg::script::asked().empty());
-
-    writeBytes(path, "plan, newer");
-    for (const dlg::Answer a : {dlg::Answer::No, dlg::Answer::Yes}) {
-        dlg::script::clear();
-        dlg::script::answer(a);
-        EXPECT_EQ(mayReplaceFile(stamp, path), a == dlg::Answer::Yes);
-        ASSERT_EQ(dlg::script::asked().size(), 1u);
-        const dlg::Asked& q = dlg::script::asked()[0];
-        EXPECT_EQ(q.text, QStringLiteral("Файл ") + path +
-                              QStringLiteral(" изменен другой программой после открытия. Заменить его?"));
-        EXPECT_EQ(q.buttons, dlg::Buttons::YesNo);
-        EXPECT_EQ(q.defaultButton, 2) << "a reflexive Enter keeps the colleague's version";
+TEST(FileStamp, AFileASaveWouldLoseIsReplacedOnlyWhenTheUserSaysYes) {
+    const QString dir = canonicalDir(QStringLiteral("stamp-ask"));
+    const QString path = dir + QStringLiteral("/план.zvt");
+    const QString other = dir + QStringLiteral("/другой.zvt");
+    const QString fresh = dir + QStringLiteral("/новый.zvt");
+    const QString changed = QStringLiteral(" изменен другой программой после открытия. Заменить его?");
+    const QString exists = QStringLiteral(" уже существует. Заменить его?");
+    struct Case {
+        const char* what;
+        bool newPlan;                 // no file read or written yet
+        std::function<void()> change; // after the stamp
+        QString savedTo;
+        QString question; // empty: none
+    };
+    const Case cases[] = {
+        {"its own file as it was", false, [] {}, path, {}},
+        {"its own file, changed", false, [&] { writeBytes(path, "plan, newer"); }, path, changed},
+        {"its own file, replaced by a link", false,
+         [&] {
+             QFile::remove(path);
+             ASSERT_TRUE(QFile::link(other, path));
+         },
+         path, changed},
+        {"another existing file", false, [] {}, other, exists},
+        {"a free name", false, [] {}, fresh, {}},
+        {"a new plan over an existing file", true, [] {}, path, exists},
+        {"a new plan under a free name", true, [] {}, fresh, {}},
+    };
+    for (const Case& c : cases) {
+        for (const dlg::Answer a : {dlg::Answer::No, dlg::Answer::Yes}) {
+            SCOPED_TRACE(std::string(c.what) + (a == dlg::Answer::Yes ? ", Да" : ", Нет"));
+            QFile::remove(path);
+            QFile::remove(fresh);
+            writeBytes(path, "plan");
+            writeBytes(other, "other");
+            const FileStamp stamp = c.newPlan ? FileStamp() : FileStamp::of(path);
+            c.change();
+            dlg::script::clear();
+            if (!c.question.isEmpty()) dlg::script::answer(a);
+            const std::optional<QString> written = fileToWrite(stamp, c.savedTo);
+            if (c.question.isEmpty()) {
+                EXPECT_TRUE(dlg::script::asked().empty());
+                EXPECT_EQ(written, std::optional<QString>(c.savedTo));
+                continue;
+            }
+            ASSERT_EQ(dlg::script::asked().size(), 1u);
+            const dlg::Asked& q = dlg::script::asked()[0];
+            EXPECT_EQ(q.text, QStringLiteral("Файл ") + c.savedTo + c.question);
+            EXPECT_EQ(q.buttons, dlg::Buttons::YesNo);
+            EXPECT_EQ(q.defaultButton, 2) << "a reflexive Enter keeps the file";
+            EXPECT_EQ(written, a == dlg::Answer::Yes ? std::optional<QString>(c.savedTo) : std::nullopt);
+        }
     }
     dlg::script::clear();
 }

@@ -1,6 +1,10 @@
 // The byte rule that tells UTF-8 from Windows-1251 in files from outside.
 #include "platform/OutsideText.h"
+#include "platform/Cp1251.h"
+#include "testsupport.h"
 
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace outsidetext;
@@ -12,16 +16,18 @@ TEST(OutsideText, EncodingIsWhatTheBytesAre) {
         QString text;
     };
     const QByteArray utf8 = QStringLiteral("т1 429100.12").toUtf8();
-    const QByteArray cp = QByteArray("\xF2" "1 429100.12"); // "т1" in Windows-1251
+    const QByteArray cp = QByteArray("\xF2"
+                                     "1 429100.12"); // "т1" in Windows-1251
     const Case cases[] = {
         {utf8, Encoding::Utf8, QStringLiteral("т1 429100.12")},
         {QByteArray("\xEF\xBB\xBF") + utf8, Encoding::Utf8, QStringLiteral("т1 429100.12")},
-        {QByteArray("\xEF\xBB\xBF" "1 2 3"), Encoding::Utf8, QStringLiteral("1 2 3")},
+        {QByteArray("\xEF\xBB\xBF"
+                    "1 2 3"),
+         Encoding::Utf8, QStringLiteral("1 2 3")},
         {cp, Encoding::Cp1251, QStringLiteral("т1 429100.12")},
         {QByteArray("1 2 3"), Encoding::Cp1251, QStringLiteral("1 2 3")},
         // "Москва" in Windows-1251 happens to be no valid UTF-8.
-        {QByteArray("\xCC\xEE\xF1\xEA\xE2\xE0"),
-         Encoding::Cp1251, QStringLiteral("Москва")},
+        {QByteArray("\xCC\xEE\xF1\xEA\xE2\xE0"), Encoding::Cp1251, QStringLiteral("Москва")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(decide(c.bytes), c.expected) << c.bytes.toHex().constData();
@@ -44,9 +50,117 @@ TEST(OutsideText, FirstBadPlaceOfAFileThatIsUtf8ButForOneByte) {
 }
 
 TEST(OutsideText, SequencesThatAreNotUtf8) {
-    const char* bad[] = {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xC3",
-                         "\x80"};
-    for (const char* b : bad) EXPECT_FALSE(scanUtf8(QByteArray(b)).valid()) << QByteArray(b).toHex().constData();
+    const char* bad[] = {"\xC0\xAF",         "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                         "\xF5\x80\x80\x80", "\xC3",         "\x80"};
+    for (const char* b : bad)
+        EXPECT_FALSE(scanUtf8(QByteArray(b)).valid()) << QByteArray(b).toHex().constData();
     const char* good[] = {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF"};
-    for (const char* g : good) EXPECT_TRUE(scanUtf8(QByteArray(g)).valid()) << QByteArray(g).toHex().constData();
+    for (const char* g : good)
+        EXPECT_TRUE(scanUtf8(QByteArray(g)).valid()) << QByteArray(g).toHex().constData();
+}
+
+// A damaged stretch of a UTF-8 file is one place however many bytes it holds:
+// a long run of bad bytes, or the six bytes of a character written as two
+// halves (as some programs write characters past U+FFFF), does not outweigh
+// the letters around it and turn the file into garbled Windows-1251.
+TEST(OutsideText, ARunOfBadBytesIsOnePlaceOfAFileThatIsUtf8) {
+    QByteArray registry = testsupport::readBytes(testsupport::fixture("import/KPOKS_uncompleted.xml"));
+    const qsizetype realty = registry.indexOf("<Realty>");
+    ASSERT_GT(realty, 0);
+    registry.insert(realty, "<!-- " + QByteArray(59, '\xFF') + " -->");
+    const QByteArray header = QStringLiteral("Имя;X;Y;Примечание\r\n").toUtf8();
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* place;
+    } cases[] = {
+        {"a registry file with a comment of 59 bytes 0xFF", registry, "строка 3, позиция 8"},
+        {"a CSV with a note of 16 bytes 0xFF",
+         header + QStringLiteral("т1;1;2;\r\nт2;3;4;").toUtf8() + QByteArray(16, '\xFF') + "\r\n",
+         "строка 3, позиция 8"},
+        // U+1F600 as two surrogates of three bytes each.
+        {"a CSV with a name of two surrogate halves",
+         QStringLiteral("т1;1;2\r\nт").toUtf8() + "\xED\xA0\xBD\xED\xB8\x80" + ";3;4\r\n",
+         "строка 2, позиция 2"},
+    };
+    for (const Case& c : cases) {
+        const Utf8Scan s = scanUtf8(c.bytes);
+        EXPECT_EQ(s.badPlaces, 1) << c.what;
+        EXPECT_TRUE(brokenUtf8(s)) << c.what;
+        EXPECT_EQ(badPlaceText(s), QString::fromUtf8(c.place)) << c.what;
+    }
+    // Bad bytes apart are places of their own.
+    EXPECT_EQ(scanUtf8("\xFF\xFF a \xFF\xD0\xB6\xFF").badPlaces, 3);
+}
+
+// Windows-1251 text is read as Windows-1251 and never refused as damaged
+// UTF-8, though now and then two of its bytes form a UTF-8 sequence (a capital
+// letter before "Ё", "»" or "№"): every test file of the program in Windows-1251,
+// and the Russian of the other files written in Windows-1251, whole and line by
+// line, as written and in capitals.
+TEST(OutsideText, Windows1251TextIsNeverTakenForDamagedUtf8) {
+    const auto read1251 = [](const QByteArray& bytes, const QString& what) {
+        if (!scanUtf8(bytes).nonAscii) return;
+        EXPECT_EQ(decide(bytes), Encoding::Cp1251) << what.toStdString();
+        EXPECT_FALSE(brokenUtf8(scanUtf8(bytes))) << what.toStdString();
+    };
+    int files1251 = 0;
+    QDirIterator it(testsupport::fixture(""), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QByteArray bytes = testsupport::readBytes(path);
+        if (bytes.contains('\0')) continue; // not text
+        if (!bytes.isValidUtf8()) {
+            ++files1251;
+            read1251(bytes, path);
+            continue;
+        }
+        const QString text = QString::fromUtf8(bytes);
+        if (!text.contains(QRegularExpression(QStringLiteral("[а-яА-ЯёЁ]")))) continue;
+        for (const QString& t : {text, text.toUpper()}) {
+            const QByteArray cp = cp1251::encode(t);
+            read1251(cp, path);
+            for (const QByteArray& line : cp.split('\n'))
+                read1251(line, path + u' ' + cp1251::decode(line));
+        }
+    }
+    EXPECT_GT(files1251, 0) << "the plans of the tests are in Windows-1251";
+    const char* lines[] = {"ОАО «РЖД»",   "«МОСКВА Г»", "ВСЁ ЕЩЁ ЗДЕСЬ", "ДОМ№5, КВ.№12",
+                           "ПКК… И ПКС…", "Её дом",     "ЛЁД — ВОДА"};
+    for (const char* line : lines)
+        read1251(cp1251::encode(QString::fromUtf8(line)), QString::fromUtf8(line));
+}
+
+// CR, LF and CR LF each end a line; the mark of a UTF-8 file is no character.
+TEST(OutsideText, PlacesCountEveryKindOfLineEndAndNoMark) {
+    struct Case {
+        QByteArray bytes;
+        bool utf8;
+        qint64 line, column;
+    } cases[] = {
+        {"a\rb\rc\rdd\xFF", true, 4, 3},
+        {"a\r\nb\r\nc\r\ndd\xFF", true, 4, 3},
+        {"a\nb\nc\ndd\xFF", true, 4, 3},
+        {"a\r\n\rb\n\n\xFF", true, 5, 1},
+        {"\xEF\xBB\xBF"
+         "ab\xFF",
+         true, 1, 3},
+        {"\xEF\xBB\xBF"
+         "ab\r\xD0\xB6\xFF",
+         true, 2, 2},
+        {"\xEF\xBB\xBF"
+         "ab\xFF",
+         false, 1, 6}, // bytes of Windows-1251, where EF BB BF are letters
+    };
+    for (const Case& c : cases) {
+        const Place p = placeOf(c.bytes, c.bytes.size() - 1, c.utf8);
+        EXPECT_EQ(p.line, c.line) << c.bytes.toHex().constData();
+        EXPECT_EQ(p.column, c.column) << c.bytes.toHex().constData();
+    }
+    // A line of the byte that ends it, and the scan of a file written with CR alone.
+    QByteArray cr;
+    for (int i = 1; i < 20; ++i)
+        cr += "<a>" + QStringLiteral("строка").toUtf8() + "</a>\r";
+    const Utf8Scan s = scanUtf8(cr + "<a>\xFF</a>\r");
+    EXPECT_EQ(badPlaceText(s), QStringLiteral("строка 20, позиция 4"));
 }

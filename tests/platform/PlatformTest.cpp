@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QThread>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -68,6 +69,44 @@ TEST(Cp1251, AtomicReplacementKeepsWhatTheFileWas) {
     }
     EXPECT_FALSE(QFile::exists(cp1251::temporaryPathOf(path)));
     EXPECT_EQ(readBytes(path), QByteArray("new"));
+}
+
+// A writer told to replace a link puts the file in place of the link and
+// leaves the file the link named as it was, whatever that file's mode.
+TEST(Cp1251, AtomicReplacementOfALinkItself) {
+    const QString dir = freshDir(QStringLiteral("atomic-link"));
+    const QString target = dir + QStringLiteral("/чужой.zvt"), link = dir + QStringLiteral("/план.zvt");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a link to a file", [&] { writeBytes(target, "theirs"); }},
+        {"a link to a read-only file",
+         [&] {
+             writeBytes(target, "theirs");
+             QFile::setPermissions(target, QFile::ReadOwner);
+         }},
+        {"a link that leads nowhere", [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(target);
+        QFile::remove(link);
+        c.make();
+        const QByteArray before = readBytes(target);
+        ASSERT_TRUE(QFile::link(target, link));
+        QString error;
+        ASSERT_TRUE(cp1251::writeFileAtomically(link, "mine", &error, cp1251::AtLink::Replace))
+            << error.toStdString();
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(readBytes(link), QByteArray("mine"));
+        EXPECT_EQ(readBytes(target), before);
+        EXPECT_EQ(QFileInfo::exists(target), !before.isEmpty());
+        EXPECT_FALSE(QFile::exists(cp1251::temporaryPathOf(link)));
+    }
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST(Settings, StoresBySectionAndKeyWithDefault) {

@@ -147,12 +147,29 @@ TEST_F(SectionPicture, BadInputInsertsNothing) {
     const QString broken = rasters + "/испорчен.png";
     const std::string missingText =
         "Изображение не будет вставлено в документ, т.к. файл не найден: " + missing.toStdString();
+    // What stands where the picture was expected is named.
+    QDir().mkpath(rasters + "/папка.png");
+    const testsupport::NamedPipe pipe(rasters + "/канал.png");
+    QFile::link("/dev/null", rasters + "/устройство.png");
+    QFile::link(rasters + "/петля.png", rasters + "/петля.png");
+    const auto notRead = [&](const char* name, const char* why) {
+        return "Изображение не будет вставлено в документ, т.к. " + std::string(why) + ": " +
+               (rasters + "/" + name).toStdString();
+    };
+    const std::string folderText = notRead("папка.png", "на месте файла папка");
+    const std::string pipeText = notRead("канал.png", "это именованный канал, не обычный файл");
+    const std::string deviceText = notRead("устройство.png", "это устройство, не обычный файл");
+    const std::string loopText = notRead("петля.png", "путь замкнут ссылками сам на себя");
     const Case cases[] = {
         {"чертеж.png", "", {0, 0, 0, 100}, "Размеры рамки должны быть больше 0.", ""},
         {"чертеж.png", "", {0, 0, 100, -1}, "Размеры рамки должны быть больше 0.", ""},
         {"чертеж.png", "Нет", {0, 0, 100, 100}, "-", ""},
         {"", "", {0, 0, 100, 100}, "-", ""},
         {"нет.png", "", {0, 0, 100, 100}, "Файл изображения не найден.", missingText.c_str()},
+        {"папка.png", "", {0, 0, 100, 100}, "Файл изображения не прочитан.", folderText.c_str()},
+        {"канал.png", "", {0, 0, 100, 100}, "Файл изображения не прочитан.", pipeText.c_str()},
+        {"устройство.png", "", {0, 0, 100, 100}, "Файл изображения не прочитан.", deviceText.c_str()},
+        {"петля.png", "", {0, 0, 100, 100}, "Файл изображения не прочитан.", loopText.c_str()},
         {"испорчен.png",
          "",
          {0, 0, 100, 100},

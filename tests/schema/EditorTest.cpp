@@ -12,10 +12,14 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -88,7 +92,7 @@ TEST_F(Editor, CaptionsByKind) {
     e->ОткрытьФайл(dir + "/missing.xml");
     EXPECT_EQ(status(), "Не удалось прочитать файл.");
     EXPECT_TRUE(e->sLog);
-    EXPECT_EQ(e->windowTitle(), QString()) << "a file not read lends the window no name";
+    EXPECT_EQ(e->windowTitle(), "Редактор XML") << "a file not read lends the window no name";
     EXPECT_EQ(e->Text1->toPlainText(), QString());
     dlg::script::clear();
 }
@@ -115,6 +119,62 @@ TEST_F(Editor, Encodings) {
         const editortext::Decoded d = editortext::decode(c.bytes);
         EXPECT_EQ(d.text, c.text) << c.what;
         EXPECT_EQ(d.utf8, c.utf8) << c.what;
+    }
+}
+
+// The encoding is decided as XML decides it: the mark or the declaration, and
+// with neither UTF-8; Windows-1251 only for bytes that are not UTF-8. The file
+// is saved in the encoding it was read in: unchanged it gives back its bytes,
+// and a letter typed at its end is written in that encoding.
+TEST_F(Editor, EncodingDecidedAsXmlDoesAndKeptBySave) {
+    const QByteArray moscow1251 = cp1251::encode(QStringLiteral("Москва"));
+    const QByteArray moscow = QStringLiteral("Москва").toUtf8();
+    const QByteArray cp = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
+    const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QString opened = QStringLiteral("Файл успешно открыт.");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool utf8;
+        QString status;
+    } cases[] = {
+        {"UTF-8 without a declaration", "<a>" + moscow + "</a>", true, opened},
+        {"Windows-1251 without a declaration", "<a>" + moscow1251 + "</a>", false, opened},
+        {"Windows-1251 declared so", cp + "<a>" + moscow1251 + "</a>", false, opened},
+        {"UTF-8 declared so", utf8 + "<a>" + moscow + "</a>", true, opened},
+        {"UTF-8 after its mark", bom + "<a>" + moscow + "</a>", true, opened},
+        {"plain ASCII without a declaration", "<a>Moscow</a>", true, opened},
+        {"plain ASCII declared Windows-1251", cp + "<a>Moscow</a>", false, opened},
+        {"UTF-8 declared Windows-1251", cp + "<a>" + moscow + "</a>", true,
+         "Файл открыт. В файле указана кодировка windows-1251, но его текст в кодировке UTF-8: он открыт в "
+         "ней."},
+        {"Windows-1251 declared UTF-8", utf8 + "<a>" + moscow1251 + "</a>", false,
+         "Файл открыт. В файле указана кодировка UTF-8, но его текст не в ней: он открыт в кодировке "
+         "Windows-1251."},
+        {"UTF-8 damaged in a place", "<a>" + moscow + "</a>\r\n<b>" + QByteArray(16, '\xFF') + "</b>", false,
+         "Файл открыт. Текст файла в кодировке UTF-8 поврежден, первое поврежденное место: строка 2, "
+         "позиция 4. Файл открыт в кодировке Windows-1251."},
+    };
+    for (const Case& c : cases) {
+        const QString path = file("enc.xml", c.bytes);
+        e = std::make_unique<frmEditor>();
+        ASSERT_TRUE(e->ОткрытьФайл(path)) << c.what;
+        EXPECT_EQ(e->sEncode, c.utf8) << c.what;
+        EXPECT_EQ(status(), c.status) << c.what;
+        // The mark is a character of the text, as it is of the file.
+        const QString shown = c.utf8 ? (c.bytes.startsWith(bom) ? QString(QChar(0xFEFF)) : QString()) +
+                                           QString::fromUtf8(c.bytes)
+                                     : cp1251::decode(c.bytes);
+        if (c.status == opened) EXPECT_EQ(e->Text1->toPlainText(), shown) << c.what;
+        ASSERT_TRUE(e->СохранитьФайл(path)) << c.what;
+        EXPECT_EQ(testsupport::readBytes(path), c.bytes) << c.what;
+        e->Text1->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+        e->Text1->insert(QStringLiteral("ж"));
+        ASSERT_TRUE(e->СохранитьФайл(path)) << c.what;
+        EXPECT_EQ(testsupport::readBytes(path),
+                  c.bytes + (c.utf8 ? QByteArray("\xD0\xB6") : QByteArray("\xE6")))
+            << c.what;
     }
 }
 
@@ -504,56 +564,222 @@ TEST_F(Editor, SaveQuestionBeforeTheTextGoes) {
     EXPECT_EQ(asked("message").size(), 5u) << "one question per command";
 }
 
-// A file another program changed after the editor read or saved it is not
-// saved over without a question: "Нет" writes nothing and keeps the mark, "Да"
-// writes. The same for a text the caller laid in from its file.
+// A file another program changed after the editor read or saved it, or put
+// in its place, is not saved over without a question: "Нет" writes nothing
+// and keeps the mark, "Да" writes, in place of a link rather than into the
+// file it leads to. The same for a text the caller laid in from its file.
 TEST_F(Editor, AFileChangedByAnotherProgramIsReplacedOnlyOnYes) {
     const QString question = " изменен другой программой после открытия. Заменить его?";
-    for (const bool laidIn : {false, true}) {
-        SCOPED_TRACE(laidIn ? "laid in by the caller" : "opened");
-        const QString path = file("tp.xml", "<TP Version=\"06\"/>\r\n");
-        e = std::make_unique<frmEditor>();
-        if (laidIn) {
-            e->txt = "<TP Version=\"06\"/>\r\n";
-            e->sd = dir;
-            e->sfl = "tp.xml";
-            e->sEncode = true;
-            e->Form_Load();
-        } else {
-            ASSERT_TRUE(e->ОткрытьФайл(path));
+    const QString path = dir + "/tp.xml", other = dir + "/other.xml", moved = dir + "/moved.xml";
+    const QByteArray read = "<TP Version=\"06\"/>\r\n";
+    const QByteArray theirs = "<Other/>\r\n";
+    // Other bytes of the file's size, written by `put`, then given its
+    // modification time back.
+    auto sameSizeAndTime = [&](const std::function<void(const QByteArray&)>& put) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // past the stamp's clock tick
+        put("<TP Version=\"07\"/>\r\n");
+        const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"a colleague's version",
+         [&] { testsupport::writeBytes(path, "<TP Version=\"06\"><!-- коллега --></TP>\r\n"); }},
+        {"a link to another file in its place",
+         [&] {
+             QFile::remove(path);
+             ASSERT_TRUE(QFile::link(other, path));
+         }},
+        {"a file of the same size and time moved into place",
+         [&] {
+             sameSizeAndTime([&](const QByteArray& b) {
+                 testsupport::writeBytes(moved, b);
+                 ASSERT_EQ(
+                     ::rename(QFile::encodeName(moved).constData(), QFile::encodeName(path).constData()), 0);
+             });
+         }},
+        {"edited in place, its time set back",
+         [&] {
+             sameSizeAndTime([&](const QByteArray& b) {
+                 QFile f(path);
+                 ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                 ASSERT_EQ(f.write(b), b.size());
+             });
+         }},
+    };
+    for (const Change& change : changes) {
+        for (const bool laidIn : {false, true}) {
+            SCOPED_TRACE(std::string(change.what) + (laidIn ? ", laid in by the caller" : ", opened"));
+            QFile::remove(path);
+            testsupport::writeBytes(path, read);
+            testsupport::writeBytes(other, theirs);
+            e = std::make_unique<frmEditor>();
+            if (laidIn) {
+                e->txt = QString::fromUtf8(read);
+                e->sd = dir;
+                e->sfl = "tp.xml";
+                e->sEncode = true;
+                e->Form_Load();
+            } else {
+                ASSERT_TRUE(e->ОткрытьФайл(path));
+            }
+            dlg::script::clear();
+            type("<!-- my edit -->");
+            ASSERT_TRUE(e->marked());
+            change.make();
+            const QByteArray newer = testsupport::readBytes(path);
+            const bool link = QFileInfo(path).isSymLink();
+
+            dlg::script::answer(dlg::Answer::No);
+            key(Qt::Key_S, Qt::ControlModifier);
+            ASSERT_EQ(asked("message").size(), 1u);
+            EXPECT_EQ(asked("message")[0].text, "Файл " + path + question);
+            EXPECT_EQ(asked("message")[0].defaultButton, 2);
+            EXPECT_EQ(testsupport::readBytes(path), newer);
+            EXPECT_EQ(QFileInfo(path).isSymLink(), link);
+            EXPECT_TRUE(e->marked());
+            EXPECT_EQ(status(), "Файл не сохранен.");
+
+            dlg::script::answer(dlg::Answer::Yes);
+            key(Qt::Key_S, Qt::ControlModifier);
+            EXPECT_EQ(asked("message").size(), 2u);
+            EXPECT_TRUE(testsupport::readBytes(path).startsWith("<!-- my edit -->"));
+            EXPECT_FALSE(QFileInfo(path).isSymLink()) << "the link itself replaced";
+            EXPECT_EQ(testsupport::readBytes(other), theirs) << "the file a link led to is never written";
+            EXPECT_FALSE(e->marked());
+            EXPECT_EQ(status(), "Файл сохранен.");
+
+            // Saved: the file is the editor's own again, until someone else writes it.
+            type("a");
+            key(Qt::Key_S, Qt::ControlModifier);
+            EXPECT_EQ(asked("message").size(), 2u);
+            type("b");
+            const QByteArray again = "<TP Version=\"06\"><!-- снова коллега --></TP>\r\n";
+            testsupport::writeBytes(path, again);
+            dlg::script::answer(dlg::Answer::No);
+            key(Qt::Key_S, Qt::ControlModifier);
+            EXPECT_EQ(asked("message").size(), 3u);
+            EXPECT_EQ(testsupport::readBytes(path), again);
+            EXPECT_EQ(dlg::script::pending(), 0u);
         }
-        dlg::script::clear();
+    }
+}
+
+// A text saved under another name, by "Сохранить как..." or as a new text,
+// replaces a file that bears that name only on "Да"; "Нет" writes nothing
+// and the window keeps its own file and its mark. A link there is replaced,
+// not written through.
+TEST_F(Editor, SavingUnderTheNameOfAnotherFileAsksFirst) {
+    const QString mine = dir + "/mine.xml", other = dir + "/other.xml", link = dir + "/link.xml";
+    const QString target = dir + "/target.xml";
+    const QByteArray theirs = "<Other/>\r\n";
+    struct Case {
+        const char* what;
+        bool newText;   // a text of no file, saved by Ctrl+S
+        QString chosen; // the name the save dialog gives
+    };
+    const Case cases[] = {
+        {"Save as over another file", false, other},
+        {"Save as over a link to another file", false, link},
+        {"a new text saved over another file", true, other},
+    };
+    for (const Case& c : cases) {
+        for (const dlg::Answer a : {dlg::Answer::No, dlg::Answer::Yes}) {
+            const bool yes = a == dlg::Answer::Yes;
+            SCOPED_TRACE(std::string(c.what) + (yes ? ", Да" : ", Нет"));
+            for (const QString& f : {mine, other, link, target})
+                QFile::remove(f);
+            testsupport::writeBytes(mine, "<Mine/>\r\n");
+            testsupport::writeBytes(other, theirs);
+            testsupport::writeBytes(target, theirs);
+            ASSERT_TRUE(QFile::link(target, link));
+            e = std::make_unique<frmEditor>();
+            if (c.newText) {
+                e->Form_Load();
+                EXPECT_EQ(e->windowTitle(), "Редактор XML") << "a window of no file";
+            } else {
+                ASSERT_TRUE(e->ОткрытьФайл(mine));
+            }
+            type("<!-- my edit -->");
+            ASSERT_TRUE(e->marked());
+            dlg::script::clear();
+            dlg::script::input(c.chosen);
+            dlg::script::answer(a);
+            if (c.newText)
+                key(Qt::Key_S, Qt::ControlModifier);
+            else
+                e->Toolbar1_ButtonClick("mSaveAs");
+            ASSERT_EQ(asked("message").size(), 1u);
+            EXPECT_EQ(asked("message")[0].text, "Файл " + c.chosen + " уже существует. Заменить его?");
+            EXPECT_EQ(asked("message")[0].defaultButton, 2);
+            EXPECT_EQ(testsupport::readBytes(c.chosen).startsWith("<!-- my edit -->"), yes);
+            EXPECT_EQ(QFileInfo(c.chosen).isSymLink(), c.chosen == link && !yes);
+            EXPECT_EQ(testsupport::readBytes(target), theirs) << "the file a link led to is never written";
+            EXPECT_EQ(testsupport::readBytes(mine), "<Mine/>\r\n");
+            EXPECT_EQ(e->marked(), !yes);
+            EXPECT_EQ(e->shownPath(), yes ? c.chosen : c.newText ? QString() : mine);
+            EXPECT_EQ(status(), yes ? "Файл сохранен." : "Файл не сохранен.");
+            EXPECT_EQ(dlg::script::pending(), 0u);
+        }
+    }
+}
+
+// "Сохранить?" before the text goes: the status tells how the save ended, and
+// a save that ended is not reported as an error, nor an error as done.
+TEST_F(Editor, EachEndOfTheSaveQuestionHasItsOwnStatus) {
+    const QString path = dir + "/tp.xml";
+    struct Case {
+        const char* what;
+        std::function<void()> before; // after the edit
+        std::vector<dlg::Answer> answers;
+        bool saved;
+        QString status;
+    };
+    const Case cases[] = {
+        {"saved", [] {}, {dlg::Answer::Yes}, true, "Файл сохранен."},
+        {"a colleague's version replaced",
+         [&] { testsupport::writeBytes(path, "<TP Version=\"07\"/>\r\n"); },
+         {dlg::Answer::Yes, dlg::Answer::Yes},
+         true,
+         "Файл сохранен."},
+        {"a colleague's version kept",
+         [&] { testsupport::writeBytes(path, "<TP Version=\"07\"/>\r\n"); },
+         {dlg::Answer::Yes, dlg::Answer::No},
+         false,
+         "Файл не сохранен."},
+        {"the folder made read-only",
+         [&] { QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner); },
+         {dlg::Answer::Yes, dlg::Answer::Ok},
+         false,
+         "Возникла ошибка при сохранении файла."},
+        {"not saved", [] {}, {dlg::Answer::Cancel}, false, "Готово."},
+    };
+    testsupport::PermissionsBind bind;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        testsupport::writeBytes(path, "<TP Version=\"06\"/>\r\n");
+        e = std::make_unique<frmEditor>();
+        ASSERT_TRUE(e->ОткрытьФайл(path));
+        e->show();
         type("<!-- my edit -->");
-        ASSERT_TRUE(e->marked());
-        const QByteArray newer = "<TP Version=\"06\"><!-- коллега --></TP>\r\n";
-        testsupport::writeBytes(path, newer);
-
-        dlg::script::answer(dlg::Answer::No);
-        key(Qt::Key_S, Qt::ControlModifier);
-        ASSERT_EQ(asked("message").size(), 1u);
-        EXPECT_EQ(asked("message")[0].text, "Файл " + path + question);
-        EXPECT_EQ(testsupport::readBytes(path), newer);
-        EXPECT_TRUE(e->marked());
-        EXPECT_EQ(status(), "Файл не сохранен.");
-
-        dlg::script::answer(dlg::Answer::Yes);
-        key(Qt::Key_S, Qt::ControlModifier);
-        EXPECT_EQ(asked("message").size(), 2u);
-        EXPECT_TRUE(testsupport::readBytes(path).startsWith("<!-- my edit -->"));
-        EXPECT_FALSE(e->marked());
-
-        // Saved: the file is the editor's own again, until someone else writes it.
-        type("a");
-        key(Qt::Key_S, Qt::ControlModifier);
-        EXPECT_EQ(asked("message").size(), 2u);
-        type("b");
-        testsupport::writeBytes(path, newer);
-        dlg::script::answer(dlg::Answer::No);
-        key(Qt::Key_S, Qt::ControlModifier);
-        EXPECT_EQ(asked("message").size(), 3u);
-        EXPECT_EQ(testsupport::readBytes(path), newer);
+        c.before();
+        dlg::script::clear();
+        for (const dlg::Answer a : c.answers)
+            dlg::script::answer(a);
+        e->close();
+        EXPECT_EQ(e->isVisible(), !c.saved) << "closed once saved";
+        EXPECT_EQ(status(), c.status);
+        EXPECT_EQ(asked("message").size(), c.answers.size());
+        EXPECT_EQ(testsupport::readBytes(path).startsWith("<!-- my edit -->"), c.saved);
         EXPECT_EQ(dlg::script::pending(), 0u);
     }
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(Editor, SearchAndItsKeys) {

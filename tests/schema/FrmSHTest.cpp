@@ -14,7 +14,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -81,13 +83,47 @@ TEST_F(SchemaWindow, MissingAndBrokenSchemas) {
     writePlan(
         "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"Other\"/></xs:schema>");
     auto w = open(12);
-    EXPECT_TRUE(loaded) << "the window stays, with an empty tree and the legend";
+    EXPECT_FALSE(loaded) << "no empty window stays behind the message";
     ASSERT_EQ(asked("message").size(), 1u);
     EXPECT_EQ(asked("message")[0].text, "Не найден корневой элемент схемы: TP");
     EXPECT_EQ(w->TreeView1->topLevelItemCount(), 0);
-    EXPECT_EQ(w->УсловныеОбозначения, FrmSH::legend());
-    EXPECT_EQ(w->Text1->toPlainText(), FrmSH::legend().replace("\r\n", "\n"));
     EXPECT_EQ(w->windowTitle(), "Просмотр схемы TP v.03");
+}
+
+// What stands where the schema file was expected is named; only a path where
+// nothing stands is a schema not found. No window is shown after the message.
+TEST_F(SchemaWindow, WhatStandsInTheSchemasPlaceIsNamed) {
+    const QString path = вПапкеПрограммы("xmlZVT/TP_v06/TP_v06.xsd");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const auto notRead = [&](const QString& why) {
+        return "Не удалось прочитать файл \"" + path + "\": " + why + ".";
+    };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        QString message;
+    } cases[] = {
+        {"missing", [] {}, "Файл XSD-схемы не найден."},
+        {"a folder", [&] { QDir().mkpath(path); }, notRead("на месте файла папка")},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         notRead("это именованный канал, не обычный файл")},
+        {"a link to a device", [&] { QFile::link("/dev/null", path); },
+         notRead("это устройство, не обычный файл")},
+        {"a link to itself", [&] { QFile::link(path, path); }, notRead("путь замкнут ссылками сам на себя")},
+        {"a link to nothing", [&] { QFile::link(path + ".нет", path); }, "Файл XSD-схемы не найден."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg::script::clear();
+        c.make();
+        open(18);
+        EXPECT_FALSE(loaded);
+        ASSERT_EQ(asked("message").size(), 1u);
+        EXPECT_EQ(asked("message")[0].text, c.message);
+        EXPECT_EQ(asked("message")[0].icon, dlg::Icon::Exclamation);
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+    }
 }
 
 // A schema that is not loaded is told with its file and the cause, in Russian.
@@ -110,7 +146,7 @@ TEST_F(SchemaWindow, SchemaNotLoadedIsToldWithItsFileAndCause) {
         dlg::script::clear();
         writePlan(c.bytes);
         auto w = open(12);
-        EXPECT_TRUE(loaded);
+        EXPECT_FALSE(loaded) << "no empty window stays behind the message";
         ASSERT_EQ(asked("message").size(), 1u);
         EXPECT_EQ(asked("message")[0].text, "Схема " + path + " не загружена: " + c.cause + ".");
         EXPECT_EQ(w->TreeView1->topLevelItemCount(), 0);

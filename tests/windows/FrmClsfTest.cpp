@@ -10,6 +10,7 @@
 #include "platform/Settings.h"
 #include "platform/ToolBarEx.h"
 #include "testsupport.h"
+#include "windows/ReferenceRows.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -20,8 +21,14 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -288,6 +295,56 @@ TEST_F(FrmClsf, AnEntryThatCannotBeAddedIsToldInTheWindow) {
     EXPECT_EQ(messages, QStringList("Текст поиска \"Ω\" не добавлен в историю поиска в файле " + history() +
                                     ": в кодировке файла (Windows-1251) нет знака «Ω»."));
     EXPECT_EQ(testsupport::readBytes(history()), cp1251::encode("стена\r\n"));
+}
+
+// "Выбрать" returns within a bound while another program keeps the history
+// locked, and at once when a named pipe stands in its place; the entry that
+// was not added is told. A lock still held after 10 s is given up, so that a
+// window that waits without end fails the test instead of hanging it.
+TEST_F(FrmClsf, ChoosingNeverWaitsForTheHistoryWithoutEnd) {
+    using namespace std::chrono;
+    const auto messages = [] {
+        QStringList out;
+        for (const dlg::Asked& a : dlg::script::asked())
+            if (a.kind == QLatin1String("message")) out << a.text;
+        return out;
+    };
+    const auto choose = [&] {
+        const auto started = steady_clock::now();
+        search("dTest", [&](frmClsf& w) {
+            w.cmFind->setEditText("суда");
+            w.bPrint->click();
+        });
+        return duration_cast<milliseconds>(steady_clock::now() - started);
+    };
+    testsupport::writeBytes(history(), cp1251::encode("стена\r\n"));
+    const int other = ::open(QFile::encodeName(history()).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    std::promise<void> chosen;
+    std::thread rescue([&other, done = chosen.get_future()] {
+        if (done.wait_for(seconds(10)) != std::future_status::ready) ::flock(other, LOCK_UN);
+    });
+    const milliseconds held = choose();
+    chosen.set_value();
+    rescue.join();
+    ::close(other);
+    EXPECT_LT(held, ОжиданиеИсторииПоиска + seconds(3));
+    EXPECT_EQ(РезультатДиалога, -1);
+    EXPECT_EQ(ЗначениеВыбора, "558101000000 Документы о праве");
+    EXPECT_EQ(messages(), QStringList("Текст поиска \"суда\" не добавлен в историю поиска в файле " +
+                                      history() + ": файл занят другой программой."));
+    EXPECT_EQ(testsupport::readBytes(history()), cp1251::encode("стена\r\n"));
+
+    QFile::remove(history());
+    const testsupport::NamedPipe pipe(history());
+    dlg::script::clear();
+    dlg::script::answer(dlg::Answer::Ok); // the history not loaded, told as the window opens
+    EXPECT_LT(choose(), ОжиданиеИсторииПоиска);
+    EXPECT_EQ(ЗначениеВыбора, "558101000000 Документы о праве");
+    const QStringList told = messages();
+    ASSERT_EQ(told.size(), 2) << told.join(" | ").toStdString();
+    EXPECT_TRUE(told[1].contains("именованный канал")) << told[1].toStdString();
 }
 
 TEST_F(FrmClsf, SortButtonsReleaseEachOtherAndKeepTheSelection) {

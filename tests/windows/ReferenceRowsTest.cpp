@@ -10,8 +10,12 @@
 #include <QFile>
 #include <QWidget>
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -280,6 +284,54 @@ TEST(SearchHistory, InstancesAppendingAtOnceLoseNothing) {
     for (char16_t who : {u'а', u'б'})
         for (int i = 0; i < kEach; ++i)
             EXPECT_TRUE(listed.contains(QString(who) + QString::number(i))) << i;
+}
+
+// An append never waits without end on what another program does to the
+// history: a lock held elsewhere is waited for a bounded time, after which the
+// entry is not added and the reason says the file is in use; a named pipe in
+// the file's place is refused at once. Were the append to wait for ever, the
+// lock is given up (or a writer opens the pipe) after a few seconds, so that
+// the test fails instead of hanging.
+TEST(SearchHistory, AnAppendNeverWaitsWithoutEnd) {
+    using namespace std::chrono_literals;
+    const QString dir = testsupport::freshDir("history-held");
+    const QByteArray held = cp1251::encode("стена\r\n");
+    {
+        const QString path = dir + "/clsflist.txt";
+        testsupport::writeBytes(path, held);
+        // Another open of the file locks it as another process would.
+        const int other = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(::flock(other, LOCK_EX), 0);
+        QString error;
+        auto append =
+            std::async(std::launch::async, [&] { return ДобавитьВИсторию(path, "кирпич", &error, 300ms); });
+        const bool returned = append.wait_for(5s) == std::future_status::ready;
+        ::close(other);
+        const bool written = append.get();
+        EXPECT_TRUE(returned) << "still waiting for the lock after 5 s";
+        EXPECT_FALSE(written);
+        EXPECT_EQ(error, "файл занят другой программой");
+        EXPECT_EQ(testsupport::readBytes(path), held);
+        error.clear();
+        EXPECT_TRUE(ДобавитьВИсторию(path, "кирпич", &error, 300ms)) << error.toStdString();
+    }
+    {
+        const QString path = dir + "/pipe.txt";
+        const QByteArray name = QFile::encodeName(path);
+        ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+        QString error;
+        auto append =
+            std::async(std::launch::async, [&] { return ДобавитьВИсторию(path, "кирпич", &error); });
+        const bool returned = append.wait_for(1s) == std::future_status::ready;
+        while (append.wait_for(20ms) != std::future_status::ready)
+            if (const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0)
+                ::close(fd);
+        EXPECT_TRUE(returned) << "waited for a writer of the pipe";
+        EXPECT_FALSE(append.get());
+        EXPECT_TRUE(error.contains("именованный канал")) << error.toStdString();
+        QFile::remove(path);
+    }
 }
 
 // An entry that cannot be added leaves the file as it was and says why; one

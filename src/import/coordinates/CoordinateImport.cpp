@@ -113,7 +113,9 @@ using ЗаявленнаяКодировка = std::function<Кодировка�
     const QString& midText = mid.текст;
     QStringList midRows;
     ТочкиИзФайла out;
-    out.примечание = mif.примечание.isEmpty() ? mid.примечание : mif.примечание;
+    out.примечание = mif.примечание.isEmpty() || mid.примечание.isEmpty()
+                         ? mif.примечание + mid.примечание
+                         : mif.примечание + u' ' + mid.примечание;
     if (midText.isEmpty()) {
         mi.НумероватьКонтуры = dlg::message(QStringLiteral("Нумеровать контуры при импорте автоматически?"),
                                             dlg::Buttons::YesNo, dlg::Icon::Question) == dlg::Answer::Yes;
@@ -241,9 +243,9 @@ using ЗаявленнаяКодировка = std::function<Кодировка�
         break;
     }
     const bool dxf = reader == ЧитательФайла::DXF;
-    ТекстФайлаКоординат file = текстФайла(run.ИмяФайлаИмпорта, dxf ? КодировкаDXF : ЗаявленнаяКодировка());
+    const ТекстФайлаКоординат file =
+        текстФайла(run.ИмяФайлаИмпорта, dxf ? КодировкаDXF : ЗаявленнаяКодировка());
     if (!file.ok()) return отказ(file.ошибка);
-    if (dxf) file.текст = РаскрытьЭкраныDXF(file.текст);
     ТочкиИзФайла out = прочитатьТекст(window, reader, run, file.текст);
     if (out.примечание.isEmpty()) out.примечание = file.примечание;
     return out;

@@ -5,6 +5,7 @@
 
 #include <QStringDecoder>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -37,10 +38,39 @@ QByteArray переменнаяDXF(QByteArrayView bytes, QByteArrayView name) {
     return {};
 }
 
-КодировкаФайла кодоваяСтраница(const QByteArray& name) {
-    if (name.compare("windows-1251", Qt::CaseInsensitive) == 0) return {Вид::Windows1251, {}};
-    if (!QStringDecoder(name.constData()).isValid()) return {};
-    return {Вид::КодоваяСтраница, name};
+// The single-byte code pages a drawing states in $DWGCODEPAGE, with the
+// name the codec library knows them by. Every other page (UTF-7, UTF-16,
+// EBCDIC, the pages of several bytes a character) is not followed.
+constexpr std::pair<const char*, const char*> СтраницыDXF[] = {
+    {"ANSI_874", "windows-874"},   {"ANSI_1250", "windows-1250"}, {"ANSI_1251", "windows-1251"},
+    {"ANSI_1252", "windows-1252"}, {"ANSI_1253", "windows-1253"}, {"ANSI_1254", "windows-1254"},
+    {"ANSI_1255", "windows-1255"}, {"ANSI_1256", "windows-1256"}, {"ANSI_1257", "windows-1257"},
+    {"ANSI_1258", "windows-1258"}, {"DOS437", "IBM437"},          {"DOS737", "IBM737"},
+    {"DOS775", "IBM775"},          {"DOS850", "IBM850"},          {"DOS852", "IBM852"},
+    {"DOS855", "IBM855"},          {"DOS857", "IBM857"},          {"DOS860", "IBM860"},
+    {"DOS861", "IBM861"},          {"DOS862", "IBM862"},          {"DOS863", "IBM863"},
+    {"DOS864", "IBM864"},          {"DOS865", "IBM865"},          {"DOS866", "IBM866"},
+    {"DOS869", "IBM869"},
+};
+
+// The page reads the characters a drawing's structure is written in (codes,
+// names of entities, numbers, escapes) as ASCII does.
+bool какASCII(const char* name) {
+    QStringDecoder decoder(name);
+    if (!decoder.isValid()) return false;
+    static const QByteArray structure =
+        "\t\r\n 0123456789+-.,_$\\ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    return QString(decoder.decode(structure)) == QLatin1String(structure);
+}
+
+КодировкаФайла кодоваяСтраница(const QByteArray& stated) {
+    const QByteArray page = stated.toUpper();
+    if (page.isEmpty()) return {};
+    if (page == "UTF8" || page == "UTF-8" || page == "ANSI_65001") return {Вид::Utf8, {}};
+    if (page == "ANSI_1251") return {Вид::Windows1251, {}};
+    for (const auto& [dxf, codec] : СтраницыDXF)
+        if (page == dxf && какASCII(codec)) return {Вид::КодоваяСтраница, codec};
+    return {Вид::НеЧитается, stated};
 }
 
 int hexDigit(QChar c) {
@@ -51,6 +81,11 @@ int hexDigit(QChar c) {
     return -1;
 }
 
+// A character that ends a line or has no look of its own, or half a surrogate pair.
+bool управляющий(char16_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || (c >= 0xD800 && c <= 0xDFFF);
+}
+
 } // namespace
 
 КодировкаФайла КодировкаDXF(QByteArrayView bytes) {
@@ -59,11 +94,7 @@ int hexDigit(QChar c) {
         bool number = false;
         if (version.mid(2).toInt(&number) >= 1021 && number) return {Вид::Utf8, {}};
     }
-    const QByteArray page = переменнаяDXF(bytes, "$DWGCODEPAGE").toUpper();
-    if (page.startsWith("ANSI_")) return кодоваяСтраница("windows-" + page.mid(5));
-    if (page.startsWith("DOS")) return кодоваяСтраница("IBM" + page.mid(3));
-    if (page == "UTF8" || page == "UTF-8") return {Вид::Utf8, {}};
-    return {};
+    return кодоваяСтраница(переменнаяDXF(bytes, "$DWGCODEPAGE"));
 }
 
 КодировкаФайла КодировкаMIF(QByteArrayView bytes) {
@@ -83,23 +114,46 @@ int hexDigit(QChar c) {
     return {};
 }
 
-ТекстФайлаКоординат ТекстКоординат(const QString& path, QByteArrayView bytes,
-                                   const КодировкаФайла& encoding) {
-    ТекстФайлаКоординат out;
+namespace {
+
+QString вФайле(const QString& path) {
+    return QStringLiteral("В файле \"") + path + QStringLiteral("\" указана ");
+}
+
+// What a file states, in a note: "кодировка Windows-1251", "кодовая страница ANSI_65000".
+QString заявлено(const КодировкаФайла& encoding) {
     switch (encoding.вид) {
     case Вид::Windows1251:
-        out.текст = cp1251::decode(bytes);
-        return out;
-    case Вид::КодоваяСтраница: {
-        QStringDecoder decoder(encoding.имя.constData());
-        out.текст = decoder.decode(bytes);
-        return out;
-    }
+        return QStringLiteral("кодировка Windows-1251");
+    case Вид::КодоваяСтраница:
+        return QStringLiteral("кодировка ") + QString::fromLatin1(encoding.имя);
+    case Вид::НеЧитается:
+        return QStringLiteral("кодовая страница ") + QString::fromLatin1(encoding.имя.left(40));
     case Вид::Utf8:
     case Вид::ПоБайтам:
         break;
     }
+    return QStringLiteral("кодировка UTF-8");
+}
+
+} // namespace
+
+ТекстФайлаКоординат ТекстКоординат(const QString& path, QByteArrayView bytes,
+                                   const КодировкаФайла& encoding) {
+    ТекстФайлаКоординат out;
     const outsidetext::Utf8Scan scan = outsidetext::scanUtf8(bytes);
+    // Valid UTF-8 holding a non-ASCII character is UTF-8, whatever single-byte page is stated.
+    const bool utf8Bytes = scan.valid() && (scan.bom || scan.nonAscii);
+    const bool singleByte = encoding.вид == Вид::Windows1251 || encoding.вид == Вид::КодоваяСтраница;
+    if (singleByte && !utf8Bytes) {
+        if (encoding.вид == Вид::Windows1251) {
+            out.текст = cp1251::decode(bytes);
+        } else {
+            QStringDecoder decoder(encoding.имя.constData());
+            out.текст = decoder.decode(bytes);
+        }
+        return out;
+    }
     if (outsidetext::brokenUtf8(scan)) {
         out.ошибка =
             QStringLiteral("Файл \"") + path +
@@ -109,13 +163,20 @@ int hexDigit(QChar c) {
             QStringLiteral("). Сохраните файл в кодировке UTF-8 или Windows-1251 и повторите импорт.");
         return out;
     }
-    const bool utf8 = scan.valid() && (scan.bom || scan.nonAscii || encoding.вид == Вид::Utf8);
+    const bool utf8 = scan.valid() && (utf8Bytes || encoding.вид == Вид::Utf8);
     out.текст =
         outsidetext::decode(bytes, utf8 ? outsidetext::Encoding::Utf8 : outsidetext::Encoding::Cp1251);
     if (encoding.вид == Вид::Utf8 && !utf8)
-        out.примечание = QStringLiteral("В файле \"") + path +
-                         QStringLiteral("\" указана кодировка UTF-8, но его текст не в ней: он прочитан в "
-                                        "кодировке Windows-1251.");
+        out.примечание =
+            вФайле(path) + QStringLiteral("кодировка UTF-8, но его текст не в ней: он прочитан в "
+                                          "кодировке Windows-1251.");
+    else if (singleByte)
+        out.примечание = вФайле(path) + заявлено(encoding) +
+                         QStringLiteral(", но его текст в кодировке UTF-8: он прочитан в ней.");
+    else if (encoding.вид == Вид::НеЧитается)
+        out.примечание = вФайле(path) + заявлено(encoding) +
+                         QStringLiteral(", которую программа не читает: текст прочитан в кодировке ") +
+                         (utf8 ? QStringLiteral("UTF-8.") : QStringLiteral("Windows-1251."));
     return out;
 }
 
@@ -133,7 +194,7 @@ QString РаскрытьЭкраныDXF(const QString& text) {
                 if (d < 0) break;
                 code = char16_t(code * 16 + d);
             }
-            if (digits == 4) {
+            if (digits == 4 && !управляющий(code)) {
                 out += QChar(code);
                 i += 6;
                 continue;

@@ -3,22 +3,30 @@
 // UTF-8 and Windows-1251 (a UTF-8 mark, or valid UTF-8 holding a non-ASCII
 // character, is UTF-8), unless the format states its encoding: a DXF drawing
 // by its version and $DWGCODEPAGE, a MIF file by its Charset clause (its MID
-// file follows it). A file that is UTF-8 but for a few places, or whose bytes
-// are not the UTF-8 it states, is refused naming the first bad place.
+// file follows it). A file that is UTF-8 but for a few places is refused
+// naming the first bad place. Bytes that contradict the stated encoding (no
+// UTF-8 where UTF-8 is stated, valid UTF-8 where a single-byte page is) are
+// read as what they are, with a note.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 struct КодировкаФайла {
-    enum class Вид { ПоБайтам, Utf8, Windows1251, КодоваяСтраница };
+    // НеЧитается: a code page stated that the program does not follow; the
+    // bytes decide, and a note names the page.
+    enum class Вид { ПоБайтам, Utf8, Windows1251, КодоваяСтраница, НеЧитается };
     Вид вид = Вид::ПоБайтам;
-    QByteArray имя; // the code page of КодоваяСтраница, as the codec library names it ("windows-1252")
+    // The code page of КодоваяСтраница as the codec library names it
+    // ("windows-1252"); of НеЧитается as the file states it ("ANSI_65000").
+    QByteArray имя;
     bool operator==(const КодировкаФайла&) const = default;
 };
 
 // A drawing of version AC1021 or later is UTF-8; an older one is in its
-// $DWGCODEPAGE ("ANSI_1251", "ANSI_1252", "DOS866" …); a drawing that names
-// neither, or a code page there is no codec for, goes by its bytes.
+// $DWGCODEPAGE when that is one of the single-byte pages a drawing states
+// ("ANSI_1251", "ANSI_1252", "DOS866" …); a drawing that names none goes by
+// its bytes, and one naming another page (UTF-7, UTF-16, EBCDIC, a page of
+// several bytes a character) by its bytes with a note.
 КодировкаФайла КодировкаDXF(QByteArrayView bytes);
 // "WindowsCyrillic" is Windows-1251, "UTF-8" UTF-8; "Neutral", any other or
 // none goes by the bytes.
@@ -32,9 +40,13 @@ struct ТекстФайлаКоординат {
 };
 // The text of the bytes of `path` in the encoding its format states, else
 // as its bytes are. The UTF-8 mark is dropped. A file stated UTF-8 whose
-// bytes are no UTF-8 at all is read as Windows-1251, with a note.
+// bytes are no UTF-8 at all is read as Windows-1251, one stated in a
+// single-byte page whose bytes are valid UTF-8 holding a non-ASCII character
+// as UTF-8, each with a note.
 ТекстФайлаКоординат ТекстКоординат(const QString& path, QByteArrayView bytes,
                                    const КодировкаФайла& encoding = {});
 
-// A DXF value's "\U+XXXX" escapes made the characters they stand for.
+// A DXF value's "\U+XXXX" escapes made the characters they stand for. An
+// escape of a control character (a line break among them) or of half a
+// surrogate pair stays as it is written: it would end or break the value.
 QString РаскрытьЭкраныDXF(const QString& text);

@@ -1,8 +1,10 @@
 // The entities of an ASCII DXF file as contours of points. Group codes and
 // values are compared without their padding; pairs are taken two lines at a
-// time from the first line.
+// time from the first line, and a value's "\U+" escapes are opened only once
+// it is paired, so an escaped character can never shift the pairs.
 #include "core/Text.h"
 #include "import/coordinates/CoordinateReaders.h"
+#include "import/coordinates/CoordinateText.h"
 
 namespace {
 
@@ -96,6 +98,7 @@ void ЧитатьDXF(const QString& text, ПриемТочек& приём) {
     bool section = false, entities = false;
     QStringView code;
     bool codeRead = false;
+    QString opened;
     ДляСтрокТекста(text, [&](QStringView line) {
         if (!codeRead) {
             code = line;
@@ -104,7 +107,11 @@ void ЧитатьDXF(const QString& text, ПриемТочек& приём) {
         }
         codeRead = false;
         const QStringView c = code.trimmed();
-        const QStringView v = line.trimmed();
+        QStringView v = line.trimmed();
+        if (v.contains(u"\\U+")) {
+            opened = РаскрытьЭкраныDXF(v.toString());
+            v = opened;
+        }
         if (c == u"0" && v == u"SECTION") section = true;
         if (!section) return;
         if (entities) {

@@ -346,25 +346,54 @@ bool одноИз(QStringView word, std::initializer_list<QStringView> words) {
                        [&](QStringView w) { return word.compare(w, Qt::CaseInsensitive) == 0; });
 }
 
+// What a header cell names: its word before a comma, a bracket or a blank
+// and a unit ("X, м", "Y (м)", "X м" name X), without the marks "!" and "*"
+// the program's own tables put before a caption ("! * X, м").
+QStringView названиеГрафы(QStringView field) {
+    QStringView w = словоЗаголовка(field);
+    while (!w.isEmpty() && (w.front() == u'!' || w.front() == u'*' || w.front() == u' '))
+        w = w.mid(1);
+    for (qsizetype i = 0; i < w.size(); ++i)
+        if (w[i] == u',' || w[i] == u'(' || w[i] == u'[') {
+            w = w.first(i);
+            break;
+        }
+    w = словоЗаголовка(w);
+    if (const qsizetype blank = w.lastIndexOf(u' '); blank > 0) {
+        const QStringView unit = w.sliced(blank + 1);
+        if (одноИз(unit, {u"м", u"m", u"мм", u"mm", u"см", u"cm", u"км", u"km", u"метры", u"метров"}))
+            w = словоЗаголовка(w.first(blank));
+    }
+    return w;
+}
+
 // The columns a CSV header names (from 1; 0 not named): X in Latin or
-// Cyrillic ("Х"), Y in Latin or Cyrillic ("У"), and the points' names.
+// Cyrillic ("Х"), Y in Latin or Cyrillic ("У"), and the points' names. A
+// column of names by a word of its own ("Имя", "Номера характерных точек
+// контура") goes before one only numbered ("№", "Номер").
 struct ЗаголовокCSV {
     qsizetype x = 0, y = 0, имя = 0;
 };
 ЗаголовокCSV заголовокCSV(const Поля& fields) {
     ЗаголовокCSV h;
+    qsizetype номер = 0;
     const auto take = [](qsizetype& column, qsizetype i) {
         if (column == 0) column = i + 1;
     };
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        const QStringView w = словоЗаголовка(fields[i]);
+        const QStringView w = названиеГрафы(fields[i]);
         if (одноИз(w, {u"X", u"Х"}))
             take(h.x, i);
         else if (одноИз(w, {u"Y", u"У"}))
             take(h.y, i);
-        else if (одноИз(w, {u"Имя", u"Name", u"№", u"N", u"Номер", u"Точка", u"Обозначение"}))
+        else if (одноИз(w, {u"Имя", u"Name", u"Точка", u"Обозначение", u"Номер точки", u"Номера точек",
+                            u"Название пункта", u"Название пункта геодезической сети"}) ||
+                 w.startsWith(u"Номера характерных точек", Qt::CaseInsensitive))
             take(h.имя, i);
+        else if (одноИз(w, {u"№", u"N", u"Номер"}))
+            take(номер, i);
     }
+    if (h.имя == 0) h.имя = номер;
     return h;
 }
 

@@ -77,30 +77,9 @@ constexpr char СвободныйБайт1251 = char(0x98);
                  outside::размерИБайты(bytes) + QStringLiteral(" не хватает памяти."));
 }
 
-std::string lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return r;
-}
-
 // The encoding the declaration names (lower case), empty when it names none.
 std::string кодировкаОбъявления(const QByteArray& bytes) {
-    if (!bytes.startsWith("<?xml")) return {};
-    const qsizetype end = bytes.indexOf("?>");
-    if (end < 0) return {};
-    const QByteArray declaration = bytes.left(end);
-    const qsizetype at = declaration.indexOf("encoding");
-    if (at < 0) return {};
-    qsizetype i = at + 8;
-    while (i < declaration.size() &&
-           (declaration[i] == ' ' || declaration[i] == '=' || declaration[i] == '\t'))
-        ++i;
-    if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return {};
-    const char quote = declaration[i];
-    const qsizetype close = declaration.indexOf(quote, i + 1);
-    if (close < 0) return {};
-    return lower(std::string_view(declaration.constData() + i + 1, size_t(close - i - 1)));
+    return outsidetext::xmlDeclaredEncoding(bytes).toStdString();
 }
 
 bool utf16Bom(const QByteArray& b) {

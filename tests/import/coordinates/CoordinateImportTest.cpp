@@ -41,6 +41,16 @@ int cancel(QDialog& d) {
     return int(d.result());
 }
 
+// A drawing imported: the status it ends with, an X its points give (none
+// when nothing is written) and the box it shows, if any.
+struct DxfCase {
+    const char* what;
+    QByteArray bytes;
+    QString status;
+    QString firstX;
+    QString message = {};
+};
+
 class CoordinateImport : public GridFixture {
   protected:
     void SetUp() override {
@@ -85,12 +95,39 @@ class CoordinateImport : public GridFixture {
         }
         КомандаИмпортКоординат(*focused);
     }
+    // A MIF with its MID: the insert parameters, the look of the points and
+    // the MID's columns confirmed (the names from the first column).
+    void runMif(const QString& path) {
+        dlg::script::files({path});
+        dlg::script::modal(ok);
+        dlg::script::modal(ok);
+        dlg::script::modal([](QDialog& d) {
+            dynamic_cast<frmMIF&>(d).OKButton_Click();
+            return int(d.result());
+        });
+        КомандаИмпортКоординат(*focused);
+    }
     QStringList column(int c) const {
         QStringList out;
         FlexGrid* g = form->таблицаПоля(target);
         for (int r = 1; r < g->Rows(); ++r)
             out << g->TextMatrix(r, c);
         return out;
+    }
+    // Each drawing imported as "c.dxf" into an empty table.
+    template <size_t N> void importEach(const DxfCase (&cases)[N]) {
+        for (const DxfCase& c : cases) {
+            form->ОчиститьТаблицу(form->таблицаПоля(target));
+            dlg::script::clear();
+            run(file("c.dxf", c.bytes));
+            EXPECT_EQ(status(), c.status) << c.what;
+            if (c.firstX.isEmpty())
+                EXPECT_TRUE(column(3).join("").isEmpty()) << c.what;
+            else
+                EXPECT_TRUE(column(3).contains(c.firstX))
+                    << c.what << ' ' << column(3).join(' ').toStdString();
+            EXPECT_EQ(messages(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.what;
+        }
     }
     QStringList messages() const {
         QStringList out;
@@ -263,7 +300,7 @@ TEST_F(CoordinateImport, ACsvHeaderNamesItsColumns) {
 }
 
 // A file of points in UTF-8 keeps its names, with or without the byte-order
-// mark, as one in Windows-1251 does; one that is UTF-8 but for a byte is
+// mark, as one in Windows-1251 does; one that is UTF-8 but for a place is
 // refused, naming the place. A MIF pair follows the Charset of its MIF.
 TEST_F(CoordinateImport, FilesInUtf8KeepTheirNames) {
     const QByteArray utf8 = QStringLiteral("т1 429100.12 1302200.45\r\n").toUtf8();
@@ -281,34 +318,116 @@ TEST_F(CoordinateImport, FilesInUtf8KeepTheirNames) {
         EXPECT_EQ(column(3).value(0), "429100.12") << name;
     }
 
-    form->ОчиститьТаблицу(form->таблицаПоля(target));
-    dlg::script::clear();
-    const QString broken = file("broken.tob", QStringLiteral("т1 1 2\r\nт2 3 4\r\nт").toUtf8() + "\xF3" +
-                                                  QStringLiteral("3 5 6\r\n").toUtf8());
-    run(broken);
-    EXPECT_EQ(messages(),
-              QStringList{"Файл \"" + broken +
-                          "\" не прочитан: его текст в кодировке UTF-8, но в нем есть байты не этой "
-                          "кодировки (строка 3, позиция 2). Сохраните файл в кодировке UTF-8 или "
-                          "Windows-1251 и повторите импорт."});
-    EXPECT_EQ(status(), "Импорт не выполнен.");
-    EXPECT_TRUE(column(3).join("").isEmpty());
+    // A damaged stretch is one place however many bytes it holds; the mark is
+    // no character of the first line.
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* place;
+    } broken[] = {
+        {"broken.tob",
+         QStringLiteral("т1 1 2\r\nт2 3 4\r\nт").toUtf8() + "\xF3" + QStringLiteral("3 5 6\r\n").toUtf8(),
+         "строка 3, позиция 2"},
+        {"note.csv",
+         QStringLiteral("Имя;X;Y;Примечание\r\nт1;1;2;\r\nт2;3;4;").toUtf8() + QByteArray(16, '\xFF') +
+             "\r\n",
+         "строка 3, позиция 8"},
+        {"halves.csv", QStringLiteral("т1;1;2\r\nт").toUtf8() + "\xED\xA0\xBD\xED\xB8\x80" + ";3;4\r\n",
+         "строка 2, позиция 2"},
+        {"mark.tob",
+         "\xEF\xBB\xBF" + QStringLiteral("т1").toUtf8() + "\xE2" +
+             QStringLiteral(" 1 2\r\nт2 3 4\r\n").toUtf8(),
+         "строка 1, позиция 3"},
+    };
+    for (const auto& [name, bytes, place] : broken) {
+        form->ОчиститьТаблицу(form->таблицаПоля(target));
+        dlg::script::clear();
+        const QString path = file(name, bytes);
+        run(path);
+        EXPECT_EQ(messages(),
+                  QStringList{"Файл \"" + path +
+                              "\" не прочитан: его текст в кодировке UTF-8, но в нем есть байты не "
+                              "этой кодировки (" +
+                              QString::fromUtf8(place) +
+                              "). Сохраните файл в кодировке UTF-8 или Windows-1251 и повторите "
+                              "импорт."})
+            << name;
+        EXPECT_EQ(status(), "Импорт не выполнен.") << name;
+        EXPECT_TRUE(column(3).join("").isEmpty()) << name;
+    }
 
     const QString mif = file("u.mif", "Version 300\r\nCharset \"UTF-8\"\r\nDelimiter \",\"\r\nColumns 1\r\n"
                                       "  Name Char(10)\r\nData\r\nPoint 1 2\r\n");
     file("u.mid", QStringLiteral("\"т5\"\r\n").toUtf8());
     dlg::script::clear();
-    dlg::script::files({mif});
-    dlg::script::modal(ok); // insert parameters
-    dlg::script::modal(ok); // the look of the points
-    dlg::script::modal([](QDialog& d) {
-        dynamic_cast<frmMIF&>(d).OKButton_Click(); // the names from the first column
-        return int(d.result());
-    });
-    КомандаИмпортКоординат(*focused);
+    runMif(mif);
     EXPECT_EQ(dlg::script::pending(), 0u);
     EXPECT_EQ(status(), "Импортировано точек: 1");
     EXPECT_EQ(column(2).value(0), "т5");
+}
+
+// A MID is read in the encoding its MIF's Charset states: a Windows-1251 MID
+// whose bytes the byte rule refuses (its letters pair into UTF-8 sequences
+// but for one) is read by "WindowsCyrillic"; a MID in UTF-8 under
+// "WindowsCyrillic" is read as UTF-8 with a note naming it, as one in
+// Windows-1251 under "UTF-8" is read as Windows-1251 with a note.
+TEST_F(CoordinateImport, AMidIsReadInTheCharsetItsMifStates) {
+    const QString path = dir.filePath("c.mif");
+    const QString mid = dir.filePath("c.mid");
+    const auto mif = [](const char* charset) {
+        return QByteArray("Version 300\r\nCharset \"") + charset +
+               "\"\r\nDelimiter \",\"\r\nColumns 1\r\n  Name Char(10)\r\nData\r\n"
+               "Point 1 2\r\nPoint 3 4\r\nPoint 5 6\r\n";
+    };
+    const QStringList ёNames{"ВЁ1", "ГЁ2", "Ж3"}, тNames{"т1", "т2", "т3"};
+    const auto midOf = [](const QStringList& names, bool utf8) {
+        QByteArray out;
+        for (const QString& n : names)
+            out += "\"" + (utf8 ? n.toUtf8() : cp1251::encode(n)) + "\"\r\n";
+        return out;
+    };
+    struct Case {
+        const char* what;
+        QByteArray mif, mid;
+        QStringList names;
+        QString note;
+    } cases[] = {
+        {"Windows-1251 by WindowsCyrillic", mif("WindowsCyrillic"), midOf(ёNames, false), ёNames, {}},
+        {"UTF-8 under WindowsCyrillic", mif("WindowsCyrillic"), midOf(тNames, true), тNames,
+         ". В файле \"" + mid +
+             "\" указана кодировка Windows-1251, но его текст в кодировке UTF-8: он прочитан в ней."},
+        {"Windows-1251 under UTF-8", mif("UTF-8"), midOf(тNames, false), тNames,
+         ". В файле \"" + mid +
+             "\" указана кодировка UTF-8, но его текст не в ней: он прочитан в кодировке "
+             "Windows-1251."},
+    };
+    for (const Case& c : cases) {
+        form->ОчиститьТаблицу(form->таблицаПоля(target));
+        dlg::script::clear();
+        file("c.mif", c.mif);
+        file("c.mid", c.mid);
+        runMif(path);
+        EXPECT_EQ(dlg::script::pending(), 0u) << c.what;
+        EXPECT_EQ(messages(), QStringList{}) << c.what;
+        EXPECT_EQ(status(), "Импортировано точек: 3" + c.note) << c.what;
+        QStringList names = column(2).mid(0, 3);
+        names.sort();
+        EXPECT_EQ(names, c.names) << c.what;
+    }
+}
+
+// A CSV written with the captions of the program's own coordinate tables, in
+// Windows-1251, is read from the columns they name.
+TEST_F(CoordinateImport, ACsvWithTheProgramsCaptionsIsReadFromItsColumns) {
+    run(file("own.csv",
+             cp1251::encode(QStringLiteral("№;X, м;Y, м\r\n1;6170000,10;1302000,20\r\n"
+                                           "2;6170010,10;1302000,20\r\n3;6170010,10;1302010,20\r\n"))));
+    EXPECT_EQ(status(), "Импортировано точек: 3");
+    QStringList x = column(3).mid(0, 3), names = column(2).mid(0, 3);
+    x.sort();
+    names.sort();
+    EXPECT_EQ(x, (QStringList{"6170000.10", "6170010.10", "6170010.10"}));
+    EXPECT_EQ(names, (QStringList{"1", "2", "3"}));
 }
 
 // A file that cannot be read, or is larger than a text of points can be,
@@ -388,6 +507,109 @@ TEST_F(CoordinateImport, DxfFiguresKeepTheirContours) {
     run(file("d.dxf", dxf));
     EXPECT_EQ(status(), "Импортировано точек: 6");
     EXPECT_EQ(column(3), (QStringList{"10.00", "10.00", "0", "0", "10.00", "60.00", "80.00"}));
+}
+
+// A drawing of points: its header (version and code page when given), a
+// TEXT holding `label`, then a POINT at each north and east.
+QByteArray dxfOf(const QByteArray& version, const QByteArray& page, const QByteArray& label,
+                 const std::vector<std::pair<QByteArray, QByteArray>>& points) {
+    QByteArray out = "  0\r\nSECTION\r\n  2\r\nHEADER\r\n";
+    if (!version.isEmpty()) out += "  9\r\n$ACADVER\r\n  1\r\n" + version + "\r\n";
+    if (!page.isEmpty()) out += "  9\r\n$DWGCODEPAGE\r\n  3\r\n" + page + "\r\n";
+    out += "  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nTEXT\r\n 10\r\n0\r\n 20\r\n0\r\n"
+           "  1\r\n" +
+           label + "\r\n";
+    for (const auto& [north, east] : points)
+        out += "  0\r\nPOINT\r\n 10\r\n" + east + "\r\n 20\r\n" + north + "\r\n";
+    return out + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+}
+
+const std::vector<std::pair<QByteArray, QByteArray>> kFivePoints{{"6170000.10", "1302000.10"},
+                                                                 {"6170010.20", "1302000.20"},
+                                                                 {"6170010.30", "1302010.30"},
+                                                                 {"6170000.40", "1302010.40"},
+                                                                 {"6170005.50", "1302005.50"}};
+
+// The "\U+" escapes of a value are opened once it is paired with its code:
+// an escaped line break in a text neither shifts the pairs nor drops a
+// point, and an escape the reader meets in a value it reads stands for its
+// character.
+TEST_F(CoordinateImport, DxfEscapesOpenAfterTheirValueIsPaired) {
+    const auto three =
+        std::vector<std::pair<QByteArray, QByteArray>>(kFivePoints.begin(), kFivePoints.begin() + 3);
+    const DxfCase cases[] = {
+        {"LF in a text", dxfOf("AC1015", "ANSI_1251", "a\\U+000Ab", kFivePoints), "Импортировано точек: 5",
+         "6170000.10"},
+        {"CR in a text", dxfOf("AC1015", "ANSI_1251", "a\\U+000Db", three), "Импортировано точек: 3",
+         "6170000.10"},
+        {"CR LF in a text", dxfOf("", "", "\\U+000D\\U+000A", three), "Импортировано точек: 3", "6170000.10"},
+        {"an escaped digit of a coordinate",
+         dxfOf("AC1015", "ANSI_1251", "a", {{"\\U+0036170000.10", "1302000.10"}}), "Импортировано точек: 1",
+         "6170000.10"},
+    };
+    importEach(cases);
+}
+
+// A drawing is read in the encoding its version and code page state: a
+// Windows-1251 drawing whose bytes the byte rule refuses (its letters pair
+// into UTF-8 sequences but for one) is read by its ANSI_1251; a drawing of
+// AC1021 or later is UTF-8 whatever page it names. A drawing whose bytes
+// contradict its single-byte page is read as UTF-8 with a note; a page the
+// program does not follow (UTF-7, UTF-16, EBCDIC) leaves the bytes to decide,
+// with a note, and its coordinates are read as written.
+TEST_F(CoordinateImport, ADxfDrawingIsReadInTheEncodingItStates) {
+    const QByteArray windows = cp1251::encode(QStringLiteral("ВЁ1 ГЁ2 Ж3"));
+    const QByteArray utf8 = QStringLiteral("т1").toUtf8();
+    const auto three =
+        std::vector<std::pair<QByteArray, QByteArray>>(kFivePoints.begin(), kFivePoints.begin() + 3);
+    const QString path = dir.filePath("c.dxf");
+    const auto unread = [&](const char* page, const char* encoding) {
+        return "Импортировано точек: 1. В файле \"" + path + "\" указана кодовая страница " + page +
+               ", которую программа не читает: текст прочитан в кодировке " + encoding + ".";
+    };
+    const DxfCase cases[] = {
+        {"Windows-1251 of AC1015 by its code page",
+         dxfOf("AC1015", "ANSI_1251", windows, three),
+         "Импортировано точек: 3",
+         "6170000.10",
+         {}},
+        {"the same bytes without a code page", dxfOf("AC1015", "", windows, three), "Импорт не выполнен.", "",
+         "Файл \"" + path +
+             "\" не прочитан: его текст в кодировке UTF-8, но в нем есть байты не этой кодировки (строка 22, "
+             "позиция 7). Сохраните файл в кодировке UTF-8 или Windows-1251 и повторите импорт."},
+        {"UTF-8 of AC1024 naming ANSI_1251",
+         dxfOf("AC1024", "ANSI_1251", utf8, three),
+         "Импортировано точек: 3",
+         "6170000.10",
+         {}},
+        {"UTF-8 of AC1015 naming ANSI_1251",
+         dxfOf("AC1015", "ANSI_1251", utf8, three),
+         "Импортировано точек: 3. В файле \"" + path +
+             "\" указана кодировка Windows-1251, но его текст в кодировке UTF-8: он прочитан в ней.",
+         "6170000.10",
+         {}},
+        {"UTF-7",
+         dxfOf("AC1015", "ANSI_65000", "a", {{"+6170002.5", "1302000.10"}}),
+         unread("ANSI_65000", "Windows-1251"),
+         "6170002.50",
+         {}},
+        {"UTF-16",
+         dxfOf("AC1015", "ANSI_1200", utf8, {{"6170002.5", "1302000.10"}}),
+         unread("ANSI_1200", "UTF-8"),
+         "6170002.50",
+         {}},
+        {"EBCDIC",
+         dxfOf("AC1015", "DOS037", "a", {{"6170002.5", "1302000.10"}}),
+         unread("DOS037", "Windows-1251"),
+         "6170002.50",
+         {}},
+        {"EBCDIC Latin-1",
+         dxfOf("AC1015", "DOS1047", "a", {{"6170002.5", "1302000.10"}}),
+         unread("DOS1047", "Windows-1251"),
+         "6170002.50",
+         {}},
+    };
+    importEach(cases);
 }
 
 TEST_F(CoordinateImport, MifPairs) {

@@ -2,6 +2,7 @@
 // lines are passed over, and the append routine of figure vertices.
 #include "import/coordinates/CoordinateReaders.h"
 #include "ReaderPoints.h"
+#include "definitions/Definitions.h"
 #include "import/coordinates/CoordinateImport.h"
 #include "import/coordinates/ImportParameters.h"
 
@@ -115,6 +116,11 @@ TEST(CsvReader, AHeaderNamesTheColumns) {
         {"\r\nНОМЕР;N;X;Y\r\n\r\n5;6;1;2\r\nx;y;1\r\n", {{"5", 1, 2}}, 1},
         {"X;Y;Номер\r\n1;2\r\n", {{"", 1, 2}}, 0},
         {"Имя;Север;Восток\r\n1;2;3\r\n", {{"", 1, 2}}, 1},
+        {"№;X, м;Y, м\r\n1;6170000,1;1302000,2\r\n", {{"1", 6170000.1, 1302000.2}}, 0},
+        {"! * Х, м;! * У, м\r\n1;2\r\n", {{"", 1, 2}}, 0},
+        {"\"X (м)\";\"Y [m]\";Имя, текст\r\n1;2;т\r\n", {{"т", 1, 2}}, 0},
+        {"№;Точка;X м;Y метры\r\n1;н1;2;3\r\n", {{"н1", 2, 3}}, 0},
+        {"Номер контура;X;Y\r\n1;2;3\r\n", {{"", 2, 3}}, 0},
         {"1;2;x\r\n3;4;y\r\n", {{"", 1, 2}, {"", 3, 4}}, 0}, // a point is no header
     };
     for (const Case& c : cases) {
@@ -129,6 +135,7 @@ TEST(CsvReader, AHeaderNamesTheColumns) {
         {"Имя;X;Z\r\n1;2;3\r\n",
          "Неверный формат файла: в первой строке назван столбец X, но нет столбца Y."},
         {"у;Высота\r\n1;2\r\n", "Неверный формат файла: в первой строке назван столбец Y, но нет столбца X."},
+        {"Xm;Y, м\r\n1;2\r\n", "Неверный формат файла: в первой строке назван столбец Y, но нет столбца X."},
     };
     for (const auto& [text, message] : refused) {
         const ТочкиИзФайла r = ЧитатьCSV(QString::fromUtf8(text));
@@ -136,6 +143,36 @@ TEST(CsvReader, AHeaderNamesTheColumns) {
         EXPECT_TRUE(r.точки.empty()) << text;
         EXPECT_EQ(r.сообщение, QString::fromUtf8(message)) << text;
     }
+}
+
+// A CSV written with the captions of any coordinate table of the program (as
+// its grid shows them, "№" over the row numbers) is read from the columns
+// they name: X, Y and the points' names.
+TEST(CsvReader, TheCaptionsOfTheProgramsCoordinateTablesNameTheColumns) {
+    ЗагрузитьОписаниеПолей();
+    const std::pair<const НаборОписанияГраф*, int> sets[] = {
+        {&ОписаниеГраф02, 0}, {&ОписаниеГраф03, 1}, {&ОписаниеГраф06, 1}};
+    int tables = 0;
+    for (const auto& [set, version] : sets)
+        for (const ГрафыТаблицы& g : ГрафыИмпорта[version]) {
+            const QString key = QString::fromUtf16(g.таблица);
+            if (key.isEmpty()) continue;
+            QStringList captions{"№"};
+            for (int r = 0; r < set->ЧислоСтрок(); ++r)
+                if (set->Таблица[r] == key) captions << set->Наименование[r];
+            if (captions.size() == 1) continue;
+            ++tables;
+            QStringList row(captions.size(), QStringLiteral("0"));
+            row[0] = "7";
+            row[g.имя] = "н1";
+            row[g.x] = "6170000,10";
+            row[g.y] = "1302000,20";
+            const QString text = captions.join(u';') + "\r\n" + row.join(u';') + "\r\n";
+            const ТочкиИзФайла r = ЧитатьCSV(text);
+            EXPECT_EQ(pts(r), (std::vector<Pt>{{"н1", 6170000.1, 1302000.2}})) << text.toStdString();
+            EXPECT_EQ(r.пропущено, 0) << text.toStdString();
+        }
+    EXPECT_GE(tables, 16);
 }
 
 TEST(TotalStationReaders, Lines) {

@@ -39,8 +39,10 @@ QByteArray dxf(const QByteArray& version, const QByteArray& page, const QByteArr
            "\r\n  0\r\nENDSEC\r\n";
 }
 
-// A drawing of AC1021 or later is UTF-8; an older one is in its code page,
-// whatever its bytes would suggest; one naming neither goes by its bytes.
+// A drawing of AC1021 or later is UTF-8; an older one is in its code page
+// when that is a single-byte page, unless its bytes are valid UTF-8 holding a
+// non-ASCII character; one naming neither goes by its bytes, and one naming a
+// page of another kind by its bytes with a note.
 TEST(CoordinateText, ADxfDrawingStatesItsEncoding) {
     using В = КодировкаФайла::Вид;
     const QByteArray utf8 = QStringLiteral("т1").toUtf8();
@@ -48,11 +50,16 @@ TEST(CoordinateText, ADxfDrawingStatesItsEncoding) {
         QByteArray bytes;
         КодировкаФайла encoding;
         QString text;
+        QString note;
     } cases[] = {
         {dxf("AC1021", "ANSI_1251", utf8), {В::Utf8, {}}, "т1"},
         {dxf("AC1032", "", utf8), {В::Utf8, {}}, "т1"},
         {dxf("AC1018", "ANSI_1251", cp1251::encode("т1")), {В::Windows1251, {}}, "т1"},
-        {dxf("AC1018", "ansi_1251", utf8), {В::Windows1251, {}}, "С‚1"}, // the code page holds
+        {dxf("AC1018", "ansi_1251", utf8),
+         {В::Windows1251, {}},
+         "т1",
+         "В файле \"d.dxf\" указана кодировка Windows-1251, но его текст в кодировке UTF-8: он прочитан в "
+         "ней."},
         {dxf("AC1015", "ANSI_1252", "\xE9"), {В::КодоваяСтраница, "windows-1252"}, "é"},
         {dxf("AC1015", "DOS866",
              "\xE2"
@@ -60,7 +67,32 @@ TEST(CoordinateText, ADxfDrawingStatesItsEncoding) {
          {В::КодоваяСтраница, "IBM866"},
          "т1"},
         {dxf("AC1015", "", utf8), {}, "т1"},
-        {dxf("AC1015", "ANSI_9999", cp1251::encode("т1")), {}, "т1"},
+        {dxf("AC1015", "ANSI_1250", utf8),
+         {В::КодоваяСтраница, "windows-1250"},
+         "т1",
+         "В файле \"d.dxf\" указана кодировка windows-1250, но его текст в кодировке UTF-8: он прочитан в "
+         "ней."},
+        {dxf("AC1015", "ANSI_9999", cp1251::encode("т1")),
+         {В::НеЧитается, "ANSI_9999"},
+         "т1",
+         "В файле \"d.dxf\" указана кодовая страница ANSI_9999, которую программа не читает: текст прочитан "
+         "в "
+         "кодировке Windows-1251."},
+        {dxf("AC1015", "ANSI_65000", "+6170002.5"),
+         {В::НеЧитается, "ANSI_65000"},
+         "+6170002.5",
+         "В файле \"d.dxf\" указана кодовая страница ANSI_65000, которую программа не читает: текст прочитан "
+         "в "
+         "кодировке Windows-1251."},
+        {dxf("AC1015", "ANSI_1200", utf8),
+         {В::НеЧитается, "ANSI_1200"},
+         "т1",
+         "В файле \"d.dxf\" указана кодовая страница ANSI_1200, которую программа не читает: текст прочитан "
+         "в "
+         "кодировке UTF-8."},
+        {dxf("AC1015", "DOS037", "1"), {В::НеЧитается, "DOS037"}, "1", {}},
+        {dxf("AC1015", "DOS1047", "1"), {В::НеЧитается, "DOS1047"}, "1", {}},
+        {dxf("AC1015", "ANSI_932", "1"), {В::НеЧитается, "ANSI_932"}, "1", {}},
         {dxf("", "", cp1251::encode("т1")), {}, "т1"},
     };
     for (const Case& c : cases) {
@@ -69,6 +101,10 @@ TEST(CoordinateText, ADxfDrawingStatesItsEncoding) {
         const ТекстФайлаКоординат t = ТекстКоординат("d.dxf", c.bytes, found);
         ASSERT_TRUE(t.ok()) << c.bytes.constData();
         EXPECT_TRUE(t.текст.contains("  1\r\n" + c.text + "\r\n")) << t.текст.toStdString();
+        if (c.encoding.вид != В::НеЧитается || !c.note.isEmpty())
+            EXPECT_EQ(t.примечание, c.note) << c.bytes.constData();
+        else
+            EXPECT_TRUE(t.примечание.contains(c.encoding.имя)) << c.bytes.constData();
     }
 
     // A drawing stated UTF-8 whose bytes are no UTF-8 at all is read as what they are, with a note.
@@ -81,10 +117,28 @@ TEST(CoordinateText, ADxfDrawingStatesItsEncoding) {
               "кодировке Windows-1251.");
 }
 
+// Every single-byte page a drawing may state is read by the codec library:
+// none of them falls to the bytes.
+TEST(CoordinateText, TheSingleBytePagesOfADrawingAreRead) {
+    for (const char* page :
+         {"ANSI_874",  "ANSI_1250", "ANSI_1251", "ANSI_1252", "ANSI_1253", "ANSI_1254", "ANSI_1255",
+          "ANSI_1256", "ANSI_1257", "ANSI_1258", "DOS437",    "DOS737",    "DOS775",    "DOS850",
+          "DOS852",    "DOS855",    "DOS857",    "DOS860",    "DOS861",    "DOS862",    "DOS863",
+          "DOS864",    "DOS865",    "DOS866",    "DOS869"}) {
+        const КодировкаФайла::Вид kind = КодировкаDXF(dxf("AC1015", page, "1")).вид;
+        EXPECT_TRUE(kind == КодировкаФайла::Вид::КодоваяСтраница || kind == КодировкаФайла::Вид::Windows1251)
+            << page;
+    }
+}
+
 TEST(CoordinateText, DxfEscapesOfCharacters) {
     EXPECT_EQ(РаскрытьЭкраныDXF("\\U+0442\\U+04411 \\U+00e9"), "тс1 é");
     EXPECT_EQ(РаскрытьЭкраныDXF("a\\U+04 \\U+ZZZZ \\U+044"), "a\\U+04 \\U+ZZZZ \\U+044");
     EXPECT_EQ(РаскрытьЭкраныDXF("без экранов"), "без экранов");
+    // Line breaks, other control characters and halves of surrogate pairs stay as written.
+    for (const char* kept : {"a\\U+000Ab", "\\U+000D", "\\U+0009", "\\U+0000", "\\U+007F", "\\U+0085",
+                             "\\U+2028", "\\U+D83D", "\\U+dc00"})
+        EXPECT_EQ(РаскрытьЭкраныDXF(kept), kept);
 }
 
 // The MIF's Charset clause decides for it and its MID; "Neutral", another
@@ -101,12 +155,54 @@ TEST(CoordinateText, AMifStatesItsEncodingInCharset) {
     };
     for (const auto& [text, encoding] : cases)
         EXPECT_EQ(КодировкаMIF(text), encoding) << text;
+}
 
-    // The bytes of "т1" in UTF-8 read as the code page the MIF states.
-    const QByteArray utf8 = QStringLiteral("т1").toUtf8();
-    EXPECT_EQ(ТекстКоординат("m.mid", utf8, {В::Windows1251, {}}).текст, "С‚1");
-    EXPECT_EQ(ТекстКоординат("m.mid", utf8, {В::Utf8, {}}).текст, "т1");
-    EXPECT_EQ(ТекстКоординат("m.mid", cp1251::encode("т1"), {}).текст, "т1");
+// Bytes that contradict the encoding stated for them are read as what they
+// are, with a note, both ways; bytes that agree, or that only the stated
+// encoding reads (Windows-1251 whose letters pair into UTF-8 sequences
+// but for one), are read as stated without one.
+TEST(CoordinateText, BytesContradictingTheStatedEncodingAreReadAsTheyAre) {
+    using В = КодировкаФайла::Вид;
+    const QString windows = QStringLiteral("ВЁ1 ГЁ2 Ж3");
+    struct Case {
+        КодировкаФайла stated;
+        QByteArray bytes;
+        QString text;
+        QString note;
+    } cases[] = {
+        {{В::Windows1251, {}},
+         QStringLiteral("т1").toUtf8(),
+         "т1",
+         "В файле \"m.mid\" указана кодировка Windows-1251, но его текст в кодировке UTF-8: он прочитан в "
+         "ней."},
+        {{В::Windows1251, {}},
+         "\xEF\xBB\xBF" + QStringLiteral("т1").toUtf8(),
+         "т1",
+         "В файле \"m.mid\" указана кодировка Windows-1251, но его текст в кодировке UTF-8: он прочитан в "
+         "ней."},
+        {{В::КодоваяСтраница, "IBM866"},
+         QStringLiteral("т1").toUtf8(),
+         "т1",
+         "В файле \"m.mid\" указана кодировка IBM866, но его текст в кодировке UTF-8: он прочитан в ней."},
+        {{В::Utf8, {}},
+         cp1251::encode("т1"),
+         "т1",
+         "В файле \"m.mid\" указана кодировка UTF-8, но его текст не в ней: он прочитан в кодировке "
+         "Windows-1251."},
+        {{В::Windows1251, {}}, cp1251::encode("т1"), "т1", {}},
+        {{В::Windows1251, {}}, cp1251::encode(windows), windows, {}},
+        {{В::Windows1251, {}}, "1 2", "1 2", {}},
+        {{В::Utf8, {}}, QStringLiteral("т1").toUtf8(), "т1", {}},
+        {{}, cp1251::encode("т1"), "т1", {}},
+    };
+    for (const Case& c : cases) {
+        const ТекстФайлаКоординат t = ТекстКоординат("m.mid", c.bytes, c.stated);
+        ASSERT_TRUE(t.ok()) << c.bytes.toHex().constData();
+        EXPECT_EQ(t.текст, c.text) << c.bytes.toHex().constData();
+        EXPECT_EQ(t.примечание, c.note) << c.bytes.toHex().constData();
+    }
+    // Those bytes by themselves are UTF-8 but for one place: refused.
+    EXPECT_FALSE(ТекстКоординат("m.mid", cp1251::encode(windows)).ok());
 }
 
 } // namespace

@@ -47,6 +47,9 @@ TEST(ExtractXml, MalformedInputFailsWithTheParsersCodeAndAPlace) {
         {"", pugi::status_no_document_element, "нет корневого элемента"},
         {"<a><b></a>", pugi::status_end_element_mismatch, "Строка 1, позиция"},
         {"<a>\n<b>\n", pugi::status_end_element_mismatch, "Строка 2"},
+        // Lines ended by CR alone, or by CR LF, are counted as lines.
+        {"<a>\r<b/>\r<b/>\r<b x=1/></a>", pugi::status_bad_attribute, "Строка 4, позиция 6."},
+        {"<a>\r\n<b/>\r\n<b/>\r\n<b x=1/></a>", pugi::status_bad_attribute, "Строка 4, позиция 6."},
         {"\x01\x02\xff\xfe\x00garbage", 0, ""},
         {"not xml at all", pugi::status_no_document_element, ""},
         {"<?xml version=\"1.0\" encoding=\"koi8-r\"?><a/>", pugi::status_bad_pi, "koi8-r"},
@@ -74,8 +77,8 @@ TEST(ExtractXml, AFileWithAByteOrderMarkIsReadLikeOneWithout) {
     const Case cases[] = {
         {bom + "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<a><б>да</б></a>", "да"},
         {bom + "<a><б>да</б></a>", "да"},
-        {bom + "<?xml version=\"1.0\" encoding=\"windows-1251\"?><a><б>" +
-             cp1251::encode(QStringLiteral("нет")) + "</б></a>",
+        {bom + "<?xml version=\"1.0\" encoding=\"windows-1251\"?>" +
+             cp1251::encode(QStringLiteral("<a><б>нет</б></a>")),
          "нет"},
     };
     for (const Case& c : cases) {
@@ -159,6 +162,8 @@ TEST(ExtractXml, TextThatIsNotUtf8IsReadAsWindows1251OrRefused) {
 // into garbled text: the bytes are read as UTF-8 and the result names the
 // declaration they contradict.
 TEST(ExtractXml, BrokenUtf8IsRefusedAndAContradictedDeclarationIsNotFollowed) {
+    QByteArray kpoks = testsupport::readBytes(testsupport::fixture("import/KPOKS_uncompleted.xml"));
+    kpoks.insert(kpoks.indexOf("<Realty>"), "<!-- " + QByteArray(59, '\xFF') + " -->");
     const QByteArray bom = "\xEF\xBB\xBF";
     const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     const QByteArray cp = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
@@ -176,6 +181,12 @@ TEST(ExtractXml, BrokenUtf8IsRefusedAndAContradictedDeclarationIsNotFollowed) {
         {"declared windows-1251", cp + "\n<a><b>Москва \x98</b></a>", "строка 2, позиция 14"},
         {"cut inside a character", utf8 + "\n<a><b>" + QByteArray("Дом").left(5) + "</b></a>",
          "строка 2, позиция 9"},
+        // A long run of bad bytes is one damaged place among the letters.
+        {"a comment of 59 bytes 0xFF",
+         utf8 + "\n<a>\n<!-- " + QByteArray(59, '\xFF') + " -->\n<b>Москва</b></a>", "строка 3, позиция 6"},
+        {"a registry file with such a comment", kpoks, "строка 3, позиция 8"},
+        {"lines ended by CR alone",
+         utf8 + "\r<a>\r" + QByteArray(17, '\r') + "<b>Москва</b><!-- \xFF --></a>", "строка 20, позиция 19"},
         {"UTF-8 declared windows-1251", cp + "<a><b>Москва</b></a>", nullptr, "Москва", "windows-1251"},
         {"UTF-8 after a mark declared windows-1251", bom + cp + "<a><b>Москва</b></a>", nullptr, "Москва",
          "windows-1251"},
