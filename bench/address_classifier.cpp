@@ -1,5 +1,6 @@
 // The address classifier read from its database: building the session's
-// index against a bare row loop of libmdb over the same file, and a street
+// index against a bare row loop of libmdb over the same file (the median of
+// alternating pairs), and a street
 // list from the index against a linear filter of every street row.
 // Run: scripts/bench address_classifier
 #include "../tests/address/JetTestWriter.h"
@@ -49,39 +50,39 @@ const QString& classifierFile() {
     return file;
 }
 
-void BM_BareFetchLoop(benchmark::State& state) {
+// The least a reader of the classifier does: every row of both tables
+// fetched through libmdb with every column bound. Gives the count of rows.
+size_t bareFetchLoop() {
     const QByteArray name = QFile::encodeName(classifierFile());
-    for (auto _ : state) {
-        MdbHandle* mdb = mdb_open(name.constData(), MDB_NOFLAGS);
-        mdb_read_catalog(mdb, MDB_TABLE);
-        size_t rows = 0;
-        for (const char* t : {"KLADR", "STREET"}) {
-            std::string tn(t);
-            MdbTableDef* table = mdb_read_table_by_name(mdb, tn.data(), MDB_TABLE);
-            mdb_read_columns(table);
-            mdb_rewind_table(table);
-            std::vector<std::vector<char>> buffers(table->num_cols, std::vector<char>(MDB_BIND_SIZE + 1));
-            std::vector<int> lengths(table->num_cols);
-            for (unsigned c = 0; c < table->num_cols; ++c)
-                mdb_bind_column(table, int(c) + 1, buffers[c].data(), &lengths[c]);
-            while (mdb_fetch_row(table))
-                ++rows;
-            mdb_free_tabledef(table);
-        }
-        mdb_close(mdb);
-        benchmark::DoNotOptimize(rows);
+    MdbHandle* mdb = mdb_open(name.constData(), MDB_NOFLAGS);
+    if (!mdb) return 0;
+    mdb_read_catalog(mdb, MDB_TABLE);
+    size_t rows = 0;
+    for (const char* t : {"KLADR", "STREET"}) {
+        std::string tn(t);
+        MdbTableDef* table = mdb_read_table_by_name(mdb, tn.data(), MDB_TABLE);
+        if (!table) continue;
+        mdb_read_columns(table);
+        mdb_rewind_table(table);
+        std::vector<std::vector<char>> buffers(table->num_cols, std::vector<char>(MDB_BIND_SIZE + 1));
+        std::vector<int> lengths(table->num_cols);
+        for (unsigned c = 0; c < table->num_cols; ++c)
+            mdb_bind_column(table, int(c) + 1, buffers[c].data(), &lengths[c]);
+        while (mdb_fetch_row(table))
+            ++rows;
+        mdb_free_tabledef(table);
     }
+    mdb_close(mdb);
+    return rows;
 }
-BENCHMARK(BM_BareFetchLoop)->Unit(benchmark::kMillisecond);
 
-void BM_IndexBuild(benchmark::State& state) {
-    for (auto _ : state) {
-        MdbClassifierStore store;
-        store.open(classifierFile());
-        benchmark::DoNotOptimize(store.rows(ClassifierTable::STREET, QStringLiteral("99")).size());
-    }
+// The session's index built from the file, its street table asked for once
+// (it is read when first asked for).
+size_t indexBuild() {
+    MdbClassifierStore store;
+    store.open(classifierFile());
+    return store.rows(ClassifierTable::STREET, QStringLiteral("99")).size();
 }
-BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond);
 
 КодыАдреса somePlace() {
     КодыАдреса c;
@@ -124,13 +125,18 @@ BENCHMARK(BM_StreetListLinearFilter)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // Both sides read the same file in alternating pairs, so that a machine
+    // busy with other work slows both alike.
+    size_t fetched = 0;
+    bench::compare("index_build", "classifier index build / bare libmdb row loop, 1.2M rows", 2,
+                   {nullptr, [] { benchmark::DoNotOptimize(indexBuild()); }, nullptr},
+                   {nullptr, [&] { fetched = bareFetchLoop(); }, nullptr}, 7);
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    reporter.ratio("classifier index build / bare libmdb row loop, 1.2M rows", "BM_IndexBuild",
-                   "BM_BareFetchLoop", 2);
+    bench::runAndReport(&reporter);
     reporter.ratio("street list from the index / linear filter of 1M streets", "BM_StreetListFromIndex",
                    "BM_StreetListLinearFilter", 1);
+    if (fetched != 1200000) std::printf("the bare loop fetched %zu rows, not 1,200,000: NOT MET\n", fetched);
+    bench::comparisons().clear();
     benchmark::Shutdown();
     bench::printTally();
     return 0;

@@ -12,7 +12,9 @@
 // slice): every parcel, boundary and zone chosen. A construction-object document of 50,000 contour units (50
 // spatial elements) and 5,000 parcel numbers: loading and every field rule, the contour through the engine
 // into the points table, over a window of plain tables; and how the time a unit grows from 10,000 to 50,000
-// units. Run: scripts/bench extract_import
+// units. Run: scripts/bench extract_import; for a profiler, N imports of the
+// older plan of M MB into the main window in one process:
+// bench_extract_import --repeat N M
 #include "../tests/fuzz/TablesWindow.h"
 #include "BenchSupport.h"
 #include "BenchWindow.h"
@@ -38,6 +40,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <malloc.h>
 #include <memory>
@@ -330,6 +333,28 @@ int measureFirst(const QString& path) {
     return 0;
 }
 
+// In a process of its own, for a profiler: `count` imports of the older plan
+// of `mib` MB into the main window one after another, each after the first
+// clearing the rows of the one before, as the window's pairs below run them;
+// prints each one's time in ms.
+int measureRepeated(int count, int mib) {
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+    const QString path = planFile(mib);
+    Form1& form = bench::shownWindow();
+    showDrawingTab(form);
+    QApplication::processEvents();
+    for (int i = 0; i < count; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        importIntoWindow(form, path);
+        std::printf("%.1f\n",
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::fflush(stdout);
+    bench::closeWindow();
+    return 0;
+}
+
 qint64 peakOf(const char* self, const char* what, const QString& path) {
     QProcess p;
     p.start(QString::fromLocal8Bit(self), {QStringLiteral("--peak"), QString::fromLatin1(what), path});
@@ -409,6 +434,8 @@ int main(int argc, char** argv) {
         return measurePeak(argv[2], QString::fromLocal8Bit(argv[3]));
     if (argc == 3 && std::strcmp(argv[1], "--first") == 0)
         return measureFirst(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], "--repeat") == 0)
+        return measureRepeated(std::atoi(argv[2]), std::atoi(argv[3]));
     // Memory freed by one run stays with the process for the next: every run
     // and every bare parse finds its pages at hand, none pays the system again
     // for pages another gave back (on a virtual machine that costs more than

@@ -68,7 +68,10 @@ class Писатель {
             grid_.setTextMatrix(row_, col, text);
             look(row_);
         };
-        if (c_.Контур > 0) put(c_.Контур, p.Контур);
+        if (c_.Контур > 0) {
+            grid_.setTextMatrix(row_, c_.Контур, p.Контур);
+            мерить(p.Контур);
+        }
         grid_.setTextMatrix(row_, c_.Имя, p.Имя);
         grid_.setTextMatrix(row_, c_.X, useTexts_ ? p.XТекст : ЧислоВТекст(p.X));
         grid_.setTextMatrix(row_, c_.Y, useTexts_ ? p.YТекст : ЧислоВТекст(p.Y));
@@ -89,7 +92,18 @@ class Писатель {
         put(c_.Курсив, p.Курсив ? QStringLiteral("+") : QString());
     }
 
+    // The room of the widest label written, -1 when none was.
+    int ширинаМеток() const { return widest_; }
+
   private:
+    // A label cut short would read as another parcel's number. Labels repeat
+    // row after row: each run of one label is measured once.
+    void мерить(const QString& label) {
+        if (widest_ >= 0 && label == measured_) return;
+        measured_ = label;
+        widest_ = std::max(widest_, grid_.cellTextWidth(label));
+    }
+
     FlexGrid& grid_;
     const СтолбцыТочек& c_;
     const bool fromCurrentRow_, useTexts_, dry_;
@@ -97,6 +111,8 @@ class Писатель {
     int row_;
     int rows_; // the row count the writing has reached
     ОформлениеСтолбцаСтиля знак_, типЛинии_, цвет_, цветЛинии_;
+    QString measured_;
+    int widest_ = -1;
 };
 
 void записать(Писатель& w, const СписокТочек& points, const std::vector<char>& begins,
@@ -146,9 +162,9 @@ void ТочкиВТаблицу(FlexGrid& grid, const СписокТочек& po
     if (count.строк() > rows) grid.setRows(count.строк());
     Писатель w(grid, columns, fromCurrentRow, useTexts, tableEmpty, rows, false);
     записать(w, points, begins, ends, emptyRow, columns.Контур);
-    // A label cut short would read as another parcel's number. Only the rows
-    // written here are measured: an import writes contour after contour.
-    if (columns.Контур > 0) grid.fitColumnToTexts(columns.Контур, fromCurrentRow ? row0 : rows - 1);
+    // Only the labels written here are measured, as they were written: an
+    // import writes contour after contour.
+    if (w.ширинаМеток() >= 0) grid.fitColumnToTextWidth(columns.Контур, w.ширинаМеток());
     grid.setRow(std::min(row0, grid.Rows() - 1));
     grid.setCol(std::min(col0, grid.Cols() - 1));
 }

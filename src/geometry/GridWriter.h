@@ -21,6 +21,6 @@ struct СтолбцыТочек {
 // first. useTexts: X and Y as XТекст and YТекст hold them, else the numbers
 // written with ".". A contour that does not end on its first point gets that
 // point once more, unless it is КонтурЗакреплен. Rows are never removed. The
-// contour column is widened, never narrowed, to show its longest label whole.
+// contour column is widened, never narrowed, to show its widest label whole.
 void ТочкиВТаблицу(FlexGrid& grid, const СписокТочек& points, const НачалаКонтуров& starts,
                    const СтолбцыТочек& columns, bool fromCurrentRow, bool emptyRow, bool useTexts);

@@ -10,7 +10,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSet>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <algorithm>
@@ -396,42 +395,44 @@ void FlexGrid::setColWidth(int col, int twipsWidth) {
     if (px > 0) horizontalHeader()->resizeSection(col - 1, px);
 }
 
-void FlexGrid::fitColumnToTexts(int col, int firstRow, int lastRow) {
-    if (col < 1 || col >= Cols() || ColWidth(col) == 0) return;
-    firstRow = std::max(firstRow, 1);
-    lastRow = lastRow < 0 ? Rows() - 1 : std::min(lastRow, Rows() - 1);
-    // Labels repeat down a column, mostly row after row: each one is measured once.
-    QSet<QString> texts;
-    const QString* previous = nullptr;
-    for (int row = firstRow; row <= lastRow; ++row) {
-        const QString& text = TextMatrixRef(row, col);
-        if (previous && *previous == text) continue;
-        texts.insert(text);
-        previous = &text;
+int FlexGrid::cellTextWidth(const QString& text) {
+    // A text is measured by the advances of its characters: laying out each
+    // of thousands of labels whole (an import writes a contour at a time)
+    // costs more than the import, and asking the font for every character
+    // costs a good part of it. Pairs the font kerns may differ from the sum
+    // by a pixel or two: half a character more keeps every label whole.
+    const QFont& font = viewport()->font();
+    const QFontMetrics fm(font);
+    if (!advances_ || advances_->font != font) {
+        if (!advances_) advances_ = std::make_unique<Advances>();
+        advances_->font = font;
+        advances_->slack = fm.averageCharWidth() / 2 + 1;
+        advances_->of.fill(-1);
     }
-    // A text is measured by the advances of its characters, which the font
-    // keeps at hand: laying out each of thousands of labels whole (an import
-    // writes a contour at a time) costs more than the import. Pairs the font
-    // kerns may differ from the sum by a pixel or two: half a character more
-    // keeps every label whole.
-    const QFontMetrics fm = viewport()->fontMetrics();
-    const int slack = fm.averageCharWidth() / 2 + 1;
-    int widest = 0;
-    for (const QString& text : texts) {
-        const QString line = cellLine(text);
-        int width = 0;
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            if (line[i].isHighSurrogate() && i + 1 < line.size()) {
-                width += fm.horizontalAdvance(line.mid(i, 2));
-                ++i;
-            } else {
-                width += fm.horizontalAdvance(line[i]);
-            }
+    Advances& a = *advances_;
+    const QString line = ТекстССимволами(text);
+    int width = a.slack;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        QChar c = line[i];
+        if (c == u'\n' || c == u'\r' || c == u'\t') c = u' '; // as the cell shows them
+        if (c.unicode() < a.of.size()) {
+            qint16& known = a.of[c.unicode()];
+            if (known < 0) known = qint16(fm.horizontalAdvance(c));
+            width += known;
+        } else if (c.isHighSurrogate() && i + 1 < line.size()) {
+            width += fm.horizontalAdvance(line.mid(i, 2));
+            ++i;
+        } else {
+            width += fm.horizontalAdvance(c);
         }
-        widest = std::max(widest, width + slack);
     }
+    return width;
+}
+
+void FlexGrid::fitColumnToTextWidth(int col, int textWidth) {
+    if (col < 1 || col >= Cols() || ColWidth(col) == 0) return;
     // The cell's room lies within the margins and the grid line.
-    const int needed = widest + 2 * CellTextMargin + (showGrid() ? 1 : 0);
+    const int needed = textWidth + 2 * CellTextMargin + (showGrid() ? 1 : 0);
     if (horizontalHeader()->sectionSize(col - 1) < needed) horizontalHeader()->resizeSection(col - 1, needed);
 }
 

@@ -5,6 +5,7 @@
 // raised synchronously, also when code moves the cursor.
 #include "platform/FlexGridModel.h"
 
+#include <QFont>
 #include <QPixmap>
 #include <QPointer>
 #include <QTableView>
@@ -66,10 +67,14 @@ class FlexGrid : public QTableView {
     // gives it the default width. Row 0 and column 0 are the fixed ones.
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
-    // Widens a column so that the text of each data cell shows whole; a column
-    // wide enough already, or hidden, stays as it is. Only the rows from
-    // firstRow to lastRow (-1: the last) are measured.
-    void fitColumnToTexts(int col, int firstRow = 1, int lastRow = -1);
+    // The room in pixels a data cell's text takes on its line. Measured by the
+    // advances of its characters, which the grid keeps for its font, so that
+    // a writer of many rows can find its widest text as it writes.
+    int cellTextWidth(const QString& text);
+    // Widens a column so that a text of `textWidth` (cellTextWidth) shows
+    // whole in its data cells; a column wide enough already, or hidden, stays
+    // as it is.
+    void fitColumnToTextWidth(int col, int textWidth);
     // True when a data cell's text does not fit its cell, which then shows it
     // cut with "…" and gives the whole text as its tooltip.
     bool isCellTextCut(int row, int col) const;
@@ -168,6 +173,15 @@ class FlexGrid : public QTableView {
     bool inMultiSelection(int row, int col) const;
     void applyFixedForeColor();
     void onHeaderPressed(Qt::Orientation orientation, int section);
+
+    // The advances of the characters of Latin and Cyrillic in the font they
+    // were taken from (-1: not taken yet), and the room kerning may add.
+    struct Advances {
+        QFont font;
+        int slack = 0;
+        std::array<qint16, 0x500> of;
+    };
+    std::unique_ptr<Advances> advances_;
 
     int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
     int numberColumnWidth_ = 0; // pixels; 0 hides the number column

@@ -5,6 +5,15 @@
 
 QColor colorFromOle(OleColor value); // FlexGrid.h
 
+namespace {
+
+void emptyRow(FlexCell* row, int cols) {
+    for (FlexCell *c = row, *end = row + cols; c != end; ++c)
+        c->clear();
+}
+
+} // namespace
+
 const std::shared_ptr<const QPixmap>& FlexCell::picture() const {
     static const std::shared_ptr<const QPixmap> none;
     return look_ ? look_->picture : none;
@@ -34,12 +43,26 @@ void FlexGridModel::addRows(std::vector<FlexCell*>::iterator at, size_t count) {
 }
 
 void FlexGridModel::dropRows(std::vector<FlexCell*>::iterator first, std::vector<FlexCell*>::iterator last) {
+    // Emptying a row releases what its cells hold, which is all a row taken
+    // away costs: its block stays for rows added later.
     for (auto it = first; it != last; ++it) {
-        std::fill_n(*it, cols_, FlexCell());
+        emptyRow(*it, cols_);
         spare_.push_back(*it);
     }
     cells_.erase(first, last);
-    if (spare_.size() > 2 * cells_.size() + 64) relay(cols_);
+    if (spare_.size() > 2 * cells_.size() + 64) releaseSpareLater();
+}
+
+void FlexGridModel::releaseSpareLater() {
+    if (releasing_) return;
+    releasing_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            releasing_ = false;
+            if (spare_.size() > 2 * cells_.size() + 64) relay(cols_);
+        },
+        Qt::QueuedConnection);
 }
 
 void FlexGridModel::relay(int cols) {
@@ -160,7 +183,7 @@ void FlexGridModel::announceHeaders() {
 
 void FlexGridModel::clearCells() {
     for (FlexCell* row : cells_)
-        std::fill_n(row, cols_, FlexCell());
+        emptyRow(row, cols_);
     if (rows() > 1 && cols_ > 1) Q_EMIT dataChanged(index(0, 0), index(rows() - 2, cols_ - 2));
     if (cols_ > 1) Q_EMIT headerDataChanged(Qt::Horizontal, 0, cols_ - 2);
     if (rows() > 1) Q_EMIT headerDataChanged(Qt::Vertical, 0, rows() - 2);

@@ -47,6 +47,11 @@ struct FlexCell {
         return *look_;
     }
     bool hasLook() const { return bool(look_); }
+    // Empties the cell: no text, the grid's own look.
+    void clear() {
+        if (!text.isNull()) text = QString();
+        if (look_) look_.reset();
+    }
     // A look shared with other cells.
     void shareLook(const QExplicitlySharedDataPointer<FlexCellLook>& look) { look_ = look; }
 
@@ -108,9 +113,13 @@ class FlexGridModel : public QAbstractTableModel {
 
     // `count` rows of empty cells: rows taken away before, else one new block.
     void addRows(std::vector<FlexCell*>::iterator at, size_t count);
-    // Rows taken away are emptied and kept for rows added later; when they
-    // outnumber the rows there, every row is laid anew into one block.
+    // Rows taken away are emptied and kept for rows added later (a table
+    // cleared for an import takes its rows again at once); those still
+    // unused when the event loop runs next, if they outnumber the rows there,
+    // are given back: every row is laid anew into one block.
     void dropRows(std::vector<FlexCell*>::iterator first, std::vector<FlexCell*>::iterator last);
+    void releaseSpareLater();
+    bool releasing_ = false;
     // Every row laid into one block of `cols` cells a row, the cells that fit kept.
     void relay(int cols);
 

@@ -3,6 +3,7 @@
 // rows is made in a few allocations, not one a row.
 #include "platform/FlexGridModel.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -121,6 +122,16 @@ TEST(FlexGridModel, CellsStayWithTheirRowsThroughEveryChangeOfSize) {
                  e.cells.insert(e.cells.begin() + 1,
                                 std::vector<std::pair<QString, OleColor>>(size_t(e.cols)));
          }},
+        {"grown, most rows removed in the middle and the event loop run",
+         [](FlexGridModel& m) {
+             m.setRows(400);
+             m.removeGridRows(3, 390);
+             QCoreApplication::sendPostedEvents();
+         },
+         [](Expected& e) {
+             e.cells.resize(400, std::vector<std::pair<QString, OleColor>>(size_t(e.cols)));
+             e.cells.erase(e.cells.begin() + 3, e.cells.begin() + 393);
+         }},
         {"every row but the header removed", [](FlexGridModel& m) { m.removeGridRows(1, m.rows()); },
          [](Expected& e) { e.cells.resize(1); }},
         {"to one cell", [](FlexGridModel& m) { m.setRows(1); }, [](Expected& e) { e.cells.resize(1); }},
@@ -165,6 +176,35 @@ TEST(FlexGridModel, ATableOfManyRowsIsMadeInAFewAllocations) {
     EXPECT_LE(appended, 200) << "allocations for 5,000 rows appended one by one";
     EXPECT_EQ(m.rows(), 5002);
     EXPECT_TRUE(m.cell(5001, 7)->text.isEmpty());
+}
+
+// A table cleared for an import takes its rows back at once without
+// allocating; the rows still unused when the event loop runs are given back.
+TEST(FlexGridModel, ATableClearedTakesItsRowsBackAndGivesUnusedOnesBackLater) {
+    FlexGridModel m;
+    m.setCols(8);
+    m.setRows(50001);
+    m.cell(1, 1)->text = QStringLiteral("stays");
+    m.cell(40000, 3)->text = QStringLiteral("taken");
+    m.cell(40000, 3)->look().back = 5;
+    m.removeGridRows(2, 49999);
+    ASSERT_EQ(m.rows(), 2);
+    allocations = 0;
+    m.setRows(50001);
+    const long refilled = allocations;
+    allocations = -1;
+    EXPECT_EQ(refilled, 0) << "allocations for the rows of a cleared table filled again";
+    EXPECT_TRUE(m.cell(40000, 3)->text.isEmpty());
+    EXPECT_EQ(m.cell(40000, 3)->back(), 0u);
+
+    m.removeGridRows(2, 49999);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(m.cell(1, 1)->text, QStringLiteral("stays"));
+    allocations = 0;
+    m.setRows(50001);
+    const long regrown = allocations;
+    allocations = -1;
+    EXPECT_GE(regrown, 1) << "the rows taken away were given back";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -545,20 +546,27 @@ TEST_F(GridFixture, ACutTextShowsThatItIsCutAndItsWholeTextAsATooltip) {
     }
 }
 
-// Widening a column to its texts shows the longest whole, measuring each
-// label once, and leaves a column that is wide enough or hidden as it is.
-TEST_F(GridFixture, AColumnFittedToItsTextsShowsEachWhole) {
+// A column widened to the width of its widest text shows every text whole,
+// whatever its characters (marks, tabs, letters wider than digits); a
+// narrower text never narrows it, a hidden column stays hidden, and a text
+// measured after the font grew measures wider.
+TEST_F(GridFixture, AColumnFittedToItsWidestTextShowsEachWhole) {
+    const QStringList texts = {QStringLiteral("70:14:0109003:12"), QStringLiteral("70:14:0109003:1234(12)"),
+                               QStringLiteral("ЖЖЖШШШ"), QStringLiteral("a <alpha>\tand <beta>\nshown"),
+                               QStringLiteral("7")};
     grid.setRows(1000);
-    for (int r = 1; r < grid.Rows(); ++r)
-        grid.setTextMatrix(r, 1, r % 3 ? QStringLiteral("70:14:0109003:12") : QString::number(r));
-    grid.setTextMatrix(999, 1, QStringLiteral("70:14:0109003:1234(12)"));
+    int widest = 0;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        const QString& text = texts[r % texts.size()];
+        grid.setTextMatrix(r, 1, text);
+        widest = std::max(widest, grid.cellTextWidth(text));
+    }
     grid.setColWidth(1, 300);
-    grid.fitColumnToTexts(1);
-    for (int r : {1, 3, 999})
-        EXPECT_FALSE(grid.isCellTextCut(r, 1)) << r;
+    grid.fitColumnToTextWidth(1, widest);
+    for (int r = 1; r <= texts.size(); ++r)
+        EXPECT_FALSE(grid.isCellTextCut(r, 1)) << grid.TextMatrix(r, 1).toStdString();
     const int fitted = grid.ColWidth(1);
-    grid.setTextMatrix(999, 1, QString());
-    grid.fitColumnToTexts(1);
+    grid.fitColumnToTextWidth(1, grid.cellTextWidth(QStringLiteral("7")));
     EXPECT_EQ(grid.ColWidth(1), fitted) << "a fitted column is never narrowed";
     // The engineer may still narrow it.
     grid.setColWidth(1, 300);
@@ -566,8 +574,14 @@ TEST_F(GridFixture, AColumnFittedToItsTextsShowsEachWhole) {
 
     grid.setTextMatrix(1, 2, QStringLiteral("70:14:0109003:12"));
     grid.setColWidth(2, 0);
-    grid.fitColumnToTexts(2);
+    grid.fitColumnToTextWidth(2, grid.cellTextWidth(QStringLiteral("70:14:0109003:12")));
     EXPECT_EQ(grid.ColWidth(2), 0) << "a hidden column stays hidden";
+
+    const int before = grid.cellTextWidth(texts[1]);
+    QFont larger = grid.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    grid.setFont(larger);
+    EXPECT_GT(grid.cellTextWidth(texts[1]), before + before / 2);
 }
 
 } // namespace
