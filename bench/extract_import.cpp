@@ -536,7 +536,7 @@ int main(int argc, char** argv) {
         const double mib = double(QFile(path).size()) / kMiB;
         bench::Comparison c;
         c.label = bench::format("older plan, %.0f MB, into the main window / parse + visit", mib);
-        c.target = 5;
+        c.target = 4.2;
         c.program = {nullptr, [&] { importIntoWindow(form, path); }, nullptr};
         c.baseline = {nullptr, [&] { parseAndVisit(path); }, nullptr};
         c.warmAndCheck();
