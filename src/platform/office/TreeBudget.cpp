@@ -56,27 +56,47 @@ Markup markupOfBytes(const uchar* p, std::size_t n) {
     };
     std::size_t i = 0;
 #ifdef __SSE2__
+    // The matches are summed in byte lanes and added up every 255 steps, before
+    // a lane can overflow: no bit count a step, which x86-64's base set lacks.
     const __m128i lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>'), eq = _mm_set1_epi8('='),
                   slash = _mm_set1_epi8('/'), space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'),
-                  cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+                  cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+    __m128i opensIn = zero, endTagsIn = zero, equalsIn = zero, textsIn = zero;
+    const auto sum = [zero](__m128i lanes) {
+        const __m128i s = _mm_sad_epu8(lanes, zero);
+        return std::uint64_t(_mm_cvtsi128_si64(s)) +
+               std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(s, s)));
+    };
+    const auto addUp = [&] {
+        m.opens += sum(opensIn);
+        m.endTags += sum(endTagsIn);
+        m.equals += sum(equalsIn);
+        m.texts += sum(textsIn);
+        opensIn = endTagsIn = equalsIn = textsIn = zero;
+    };
+    int steps = 0;
     for (; i + 17 <= n; i += 16) {
+        if (++steps == 256) {
+            addUp();
+            steps = 1;
+        }
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
         const __m128i opens = _mm_cmpeq_epi8(v, lt);
-        m.opens += unsigned(__builtin_popcount(unsigned(_mm_movemask_epi8(opens))));
-        m.endTags += unsigned(__builtin_popcount(
-            unsigned(_mm_movemask_epi8(_mm_and_si128(opens, _mm_cmpeq_epi8(next, slash))))));
-        m.equals += unsigned(__builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, eq)))));
-        const unsigned gts = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, gt)));
-        if (!gts) continue;
-        const unsigned blanks = unsigned(_mm_movemask_epi8(
+        opensIn = _mm_sub_epi8(opensIn, opens);
+        endTagsIn = _mm_sub_epi8(endTagsIn, _mm_and_si128(opens, _mm_cmpeq_epi8(next, slash)));
+        equalsIn = _mm_sub_epi8(equalsIn, _mm_cmpeq_epi8(v, eq));
+        const __m128i gts = _mm_cmpeq_epi8(v, gt);
+        if (!_mm_movemask_epi8(gts)) continue;
+        const __m128i blanks =
             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, space), _mm_cmpeq_epi8(next, tab)),
-                         _mm_or_si128(_mm_cmpeq_epi8(next, cr), _mm_cmpeq_epi8(next, lf)))));
-        const unsigned nextLt = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(next, lt)));
-        m.texts += unsigned(__builtin_popcount(gts & ~blanks & ~nextLt));
-        for (unsigned b = gts & blanks; b; b &= b - 1)
+                         _mm_or_si128(_mm_cmpeq_epi8(next, cr), _mm_cmpeq_epi8(next, lf)));
+        textsIn =
+            _mm_sub_epi8(textsIn, _mm_andnot_si128(_mm_or_si128(blanks, _mm_cmpeq_epi8(next, lt)), gts));
+        for (unsigned b = unsigned(_mm_movemask_epi8(_mm_and_si128(gts, blanks))); b; b &= b - 1)
             m.texts += textAfter(i + unsigned(__builtin_ctz(b)));
     }
+    addUp();
 #endif
     // The rest (all of it without SSE2), each "<" with the byte after it, as above.
     for (; i < n; ++i) {
