@@ -121,6 +121,11 @@ XmlKind XmlKind::ofBytes(QByteArrayView bytes) {
 
 XmlKind XmlKind::ofBytesInPlace(QByteArray& bytes) {
     if (bytes.isEmpty()) return {};
+    // Parsing in place, the library takes a zero byte for the end of the text
+    // and a tag broken there for a closed one; the parse of a copy reports the
+    // broken tag. Text holding a zero byte is parsed from a copy, so that both
+    // readings agree (text in UTF-16 or UTF-32 is converted into a copy anyway).
+    if (bytes.contains('\0')) return ofBytes(bytes);
     if (std::optional<XmlKind> r = refusedForItsTree(bytes)) return *r;
     char* data = bytes.data();
     std::optional<largepages::Region> region;

@@ -128,6 +128,14 @@ TEST(XmlKind, IllFormedIsNoXml) {
         QByteArray inPlace(xml);
         EXPECT_FALSE(XmlKind::ofBytesInPlace(inPlace).xml) << xml;
     }
+    // A zero byte inside the text breaks a tag it stands in, read in place or not.
+    for (const QByteArray& xml :
+         {QByteArray("<TP Version=\"06\"/\0TP>", 20), QByteArray("<\xd0\xbe/\0a\0/M\xffN</a>", 15),
+          QByteArray("<a><TP/\0</a>", 13)}) {
+        EXPECT_FALSE(XmlKind::ofBytes(xml).xml) << xml.toHex().constData();
+        QByteArray inPlace = xml;
+        EXPECT_FALSE(XmlKind::ofBytesInPlace(inPlace).xml) << xml.toHex().constData();
+    }
 }
 
 TEST(XmlKind, WideEncodingsAreRead) {
