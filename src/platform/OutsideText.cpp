@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -33,6 +34,33 @@ int sequenceLength(const unsigned char* p, const unsigned char* end) {
     return 0;
 }
 
+// Characters that Russian text in Windows-1251 holds beyond ASCII: the
+// letters of the Russian alphabet (А–я, Ё, ё) and the punctuation and signs
+// of the code page that are no letter of another alphabet: NBSP ¤ ¦ § © « ¬
+// SHY ® ° ± µ ¶ · » – — ‘ ’ ‚ “ ” „ † ‡ • … ‰ ‹ › € № ™. Latin text is ASCII.
+// Those of two bytes (below U+0800) by a table of bits, one a character.
+struct TwoByteTable {
+    std::uint64_t bits[32] = {};
+    constexpr TwoByteTable() {
+        const auto set = [this](unsigned code) { bits[code >> 6] |= std::uint64_t(1) << (code & 63); };
+        for (unsigned code = 0x410; code < 0x450; ++code)
+            set(code);
+        set(0x401);
+        set(0x451);
+        for (unsigned code : {0xA0u, 0xA4u, 0xA6u, 0xA7u, 0xA9u, 0xABu, 0xACu, 0xADu, 0xAEu, 0xB0u, 0xB1u,
+                              0xB5u, 0xB6u, 0xB7u, 0xBBu})
+            set(code);
+    }
+};
+constexpr TwoByteTable kTwoByte;
+
+bool russianOrItsPunctuation3(unsigned code) {
+    // Bits from U+2000: – — ‘ ’ ‚ “ ” „ † ‡ • … ‰ ‹ ›.
+    constexpr std::uint64_t general = 0x0601'0047'7718'0000ull;
+    if (code - 0x2000u < 0x40u) return (general >> (code - 0x2000u)) & 1u;
+    return code == 0x20AC || code == 0x2116 || code == 0x2122;
+}
+
 } // namespace
 
 Utf8Scan scanUtf8(QByteArrayView bytes) {
@@ -43,29 +71,53 @@ Utf8Scan scanUtf8(QByteArrayView bytes) {
     s.bom = bytes.size() >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF;
     const unsigned char* badRunEnd = nullptr; // just past the last bad byte
     while (p < end) {
-        // Plain ASCII, the bulk of most files, eight bytes at a time.
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ull) break;
-            p += 8;
-        }
-        if (p >= end) break;
-        if (*p < 0x80) {
-            ++p;
+        const unsigned c = *p;
+        if (c < 0x80) {
+            // Plain ASCII, the bulk of most files, eight bytes at a time, up to
+            // the first byte that is not.
+            for (;;) {
+                if (end - p < 8) {
+                    while (p < end && *p < 0x80)
+                        ++p;
+                    break;
+                }
+                std::uint64_t word;
+                std::memcpy(&word, p, 8);
+                if (const std::uint64_t high = word & 0x8080808080808080ull) {
+                    p += unsigned(std::countr_zero(high)) >> 3;
+                    break;
+                }
+                p += 8;
+            }
             continue;
         }
-        s.nonAscii = true;
-        const int n = sequenceLength(p, end);
-        if (n > 0) {
-            ++s.goodSequences;
-            p += n;
-            continue;
+        // Every sequence goes on with a byte of 10xxxxxx; most bytes of
+        // Windows-1251 text do not.
+        if (p + 1 < end && (p[1] & 0xC0) == 0x80) {
+            if (c - 0xC2u < 0x1Eu) {
+                // Two bytes, every letter of Russian in UTF-8.
+                const unsigned code = ((c & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+                ++s.goodSequences;
+                s.evidence += qint64((kTwoByte.bits[code >> 6] >> (code & 63)) & 1u);
+                p += 2;
+                continue;
+            }
+            if (c >= 0xE0) {
+                if (const int n = sequenceLength(p, end); n > 0) {
+                    ++s.goodSequences;
+                    if (n == 3)
+                        s.evidence += russianOrItsPunctuation3(
+                            ((c & 0x0Fu) << 12) | (unsigned(p[1] & 0x3F) << 6) | unsigned(p[2] & 0x3F));
+                    p += n;
+                    continue;
+                }
+            }
         }
         if (s.badSequences++ == 0) s.firstBad = p - begin;
         if (p != badRunEnd) ++s.badPlaces;
         badRunEnd = ++p;
     }
+    s.nonAscii = s.goodSequences > 0 || s.badSequences > 0;
     if (s.firstBad >= 0) {
         // Found only for a file that has a bad place.
         const Place place = placeOf(bytes, s.firstBad);
@@ -95,7 +147,7 @@ Place placeOf(QByteArrayView bytes, qint64 offset, bool utf8) {
 
 bool brokenUtf8(const Utf8Scan& scan) {
     if (scan.valid()) return false;
-    return scan.bom || scan.goodSequences >= 2 * scan.badPlaces;
+    return scan.bom || scan.evidence >= 2 * scan.badPlaces;
 }
 
 Encoding decide(QByteArrayView bytes) {
@@ -137,6 +189,18 @@ QByteArray xmlDeclaredEncoding(QByteArrayView bytes) {
 
 QString badPlaceText(const Utf8Scan& scan) {
     return QStringLiteral("строка %1, позиция %2").arg(scan.firstBadLine).arg(scan.firstBadColumn);
+}
+
+QString notUtf8Note(const QString& fileName, const Utf8Scan& scan, const QString& declared) {
+    const QString place = scan.firstBad >= 0 ? QStringLiteral(" (") + badPlaceText(scan) + u')' : QString();
+    if (!declared.isEmpty())
+        return QStringLiteral("Файл \"") + fileName +
+               QStringLiteral("\" прочитан в указанной в нем кодировке ") + declared +
+               QStringLiteral(": в кодировке UTF-8 он не читается") + place + u'.';
+    return QStringLiteral("Файл \"") + fileName +
+           QStringLiteral("\" прочитан в кодировке Windows-1251: в кодировке UTF-8, указанной в нем или "
+                          "принятой без указания, он не читается") +
+           place + u'.';
 }
 
 } // namespace outsidetext

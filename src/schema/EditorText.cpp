@@ -4,30 +4,79 @@
 #include "platform/OutsideText.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <cstring>
 
 namespace editortext {
 
-Encoding encodingOf(QByteArrayView bytes) {
+namespace {
+
+bool namesWindows1251(const QByteArray& name) {
+    return name == "windows-1251" || name == "cp1251" || name == "cp-1251" || name == "x-cp1251";
+}
+
+// The codec library reads the declared encoding, and reads ASCII as ASCII
+// (the declaration itself is in it).
+bool readable(const QByteArray& name) {
+    QStringDecoder decoder(name.constData());
+    if (!decoder.isValid()) return false;
+    static const QByteArray ascii =
+        "\t\r\n <>?=\"'/!-:._0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    return QString(decoder.decode(ascii)) == QLatin1String(ascii) && !decoder.hasError();
+}
+
+// The bytes read in the codec and written back in it are the bytes: a save of
+// the unchanged text gives back the file.
+bool readsBack(QByteArrayView bytes, const QByteArray& name) {
+    QStringDecoder decoder(name.constData());
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError()) return false;
+    QStringEncoder encoder(name.constData());
+    const QByteArray back = encoder.encode(text);
+    return !encoder.hasError() && back == bytes;
+}
+
+} // namespace
+
+Encoding encodingOf(QByteArrayView bytes, const QString& fileName) {
     const QByteArray declared = outsidetext::xmlDeclaredEncoding(bytes);
     const bool declaredUtf8 = declared == "utf-8" || declared == "utf8";
+    const bool declaredOther = !declared.isEmpty() && !declaredUtf8 && !namesWindows1251(declared);
     const outsidetext::Utf8Scan scan = outsidetext::scanUtf8(bytes);
     Encoding e;
-    if (scan.valid()) {
+    if (scan.valid() && (scan.bom || scan.nonAscii || declared.isEmpty() || declaredUtf8)) {
         // A file of plain ASCII is what it declares; one with other characters
         // is UTF-8 whatever it declares.
-        e.utf8 = scan.bom || scan.nonAscii || declared.isEmpty() || declaredUtf8;
-        if (e.utf8 && !declared.isEmpty() && !declaredUtf8)
+        e.utf8 = true;
+        if (!declared.isEmpty() && !declaredUtf8)
             e.note = QStringLiteral("В файле указана кодировка ") + QString::fromLatin1(declared) +
                      QStringLiteral(", но его текст в кодировке UTF-8: он открыт в ней.");
         return e;
     }
-    if (outsidetext::brokenUtf8(scan))
+    if (declaredOther) {
+        if (readable(declared) && readsBack(bytes, declared)) {
+            e.codec = declared;
+            if (scan.evidence > 0)
+                e.note = outsidetext::notUtf8Note(fileName, scan, QString::fromLatin1(declared));
+            return e;
+        }
+        e.note = QStringLiteral("В файле указана кодировка ") + QString::fromLatin1(declared.left(40)) +
+                 QStringLiteral(", которую программа не читает: он открыт в кодировке Windows-1251.");
+        return e;
+    }
+    if (!declared.isEmpty() && !declaredUtf8) {
+        // Declared Windows-1251.
+        if (scan.evidence > 0)
+            e.note = outsidetext::notUtf8Note(fileName, scan, QString::fromLatin1(declared));
+    } else if (outsidetext::brokenUtf8(scan)) {
         e.note = QStringLiteral("Текст файла в кодировке UTF-8 поврежден, первое поврежденное место: ") +
                  outsidetext::badPlaceText(scan) + QStringLiteral(". Файл открыт в кодировке Windows-1251.");
-    else if (declaredUtf8)
+    } else if (scan.evidence > 0) {
+        e.note = outsidetext::notUtf8Note(fileName, scan);
+    } else if (declaredUtf8) {
         e.note = QStringLiteral("В файле указана кодировка UTF-8, но его текст не в ней: он открыт в "
                                 "кодировке Windows-1251.");
+    }
     return e;
 }
 
@@ -35,21 +84,48 @@ bool isUtf8(QByteArrayView bytes) {
     return encodingOf(bytes).utf8;
 }
 
+QByteArray asUtf8(QByteArrayView bytes, const Encoding& encoding) {
+    if (encoding.utf8) return bytes.toByteArray();
+    if (!encoding.codec.isEmpty()) {
+        QStringDecoder decoder(encoding.codec.constData());
+        return QString(decoder.decode(bytes)).toUtf8();
+    }
+    return cp1251::decode(bytes).toUtf8();
+}
+
 Decoded decode(QByteArrayView bytes) {
     Decoded d;
-    if (isUtf8(bytes)) {
+    const Encoding encoding = encodingOf(bytes);
+    if (encoding.utf8) {
         QStringDecoder utf8(QStringDecoder::Utf8,
                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         d.text = utf8.decode(bytes);
         d.utf8 = true;
         return d;
     }
+    if (!encoding.codec.isEmpty()) {
+        QStringDecoder decoder(encoding.codec.constData());
+        d.text = decoder.decode(bytes);
+        d.codec = encoding.codec;
+        return d;
+    }
     d.text = cp1251::decode(bytes);
     return d;
 }
 
-std::optional<QByteArray> encode(const QString& text, bool utf8, QString* error) {
+std::optional<QByteArray> encode(const QString& text, bool utf8, QString* error, const QByteArray& codec) {
     if (utf8) return text.toUtf8();
+    if (!codec.isEmpty()) {
+        QStringEncoder encoder(codec.constData());
+        QByteArray bytes = encoder.encode(text);
+        // A character the encoding has no place for is not written as another.
+        QStringDecoder decoder(codec.constData());
+        if (!encoder.hasError() && QString(decoder.decode(bytes)) == text) return bytes;
+        if (error)
+            *error = QStringLiteral("Текст содержит символы, которые нельзя записать в кодировке ") +
+                     QString::fromLatin1(codec) + QStringLiteral(". Файл не сохранен.");
+        return std::nullopt;
+    }
     bool lossy = false;
     QByteArray bytes = cp1251::encode(text, &lossy);
     if (lossy) {

@@ -10,21 +10,34 @@
 namespace editortext {
 
 // The encoding a file is shown and saved in, decided as XML decides it: a
-// UTF-8 mark, or the declaration when the bytes agree with it (one naming
-// another encoding than UTF-8 stands for Windows-1251, the other encoding a
-// save writes); with neither UTF-8. Windows-1251 only for bytes that are not
-// UTF-8, so a declaration the bytes contradict is not followed into garbled
-// text; `note` then says so, or names the first bad place of UTF-8 damaged in
-// a few places (read as Windows-1251, which gives back every byte on a save).
+// UTF-8 mark, or the declaration when the bytes agree with it, and with
+// neither UTF-8. Bytes wholly valid UTF-8 holding a non-ASCII character are
+// UTF-8 whatever the declaration names (`note` then says so). Other bytes are
+// read in the encoding declared when it is Windows-1251 or another that the
+// codec library reads and writes back byte for byte (`codec`: KOI8-R,
+// ISO-8859-5…); in Windows-1251 otherwise, with a note naming a declared
+// encoding the program does not read, the first bad place of UTF-8 damaged in
+// a few places, or the place where text holding sequences of Russian in UTF-8
+// stops being UTF-8 (outsidetext::notUtf8Note). Windows-1251 gives back every
+// byte on a save.
 struct Encoding {
     bool utf8 = false;
+    // The declared encoding (as the codec library names it) the text is read
+    // and saved in; empty for UTF-8 and Windows-1251.
+    QByteArray codec;
     QString note;
 };
-Encoding encodingOf(QByteArrayView bytes);
+// `fileName` names the file in a note.
+Encoding encodingOf(QByteArrayView bytes, const QString& fileName = {});
+
+// The bytes of a file as the UTF-8 text the window shows and parses: UTF-8 as
+// it stands, any other encoding converted.
+QByteArray asUtf8(QByteArrayView bytes, const Encoding& encoding);
 
 struct Decoded {
     QString text;
-    bool utf8 = false; // decoded from UTF-8 (else Windows-1251)
+    bool utf8 = false; // decoded from UTF-8 (else Windows-1251, or `codec`)
+    QByteArray codec;  // as Encoding::codec
 };
 // The text in the encoding encodingOf() decides. A byte order mark stays in
 // the text.
@@ -32,9 +45,11 @@ Decoded decode(QByteArrayView bytes);
 // What decode() tells of the encoding, without building the text.
 bool isUtf8(QByteArrayView bytes);
 
-// The bytes a save writes: UTF-8 as it stands, or Windows-1251; none when the
-// text holds a character Windows-1251 cannot hold (*error then says so).
-std::optional<QByteArray> encode(const QString& text, bool utf8, QString* error = nullptr);
+// The bytes a save writes: UTF-8 as it stands, or in `codec`, or
+// Windows-1251; none when the text holds a character the encoding cannot
+// hold (*error then says so).
+std::optional<QByteArray> encode(const QString& text, bool utf8, QString* error = nullptr,
+                                 const QByteArray& codec = {});
 
 // A document of very long lines is shown with line breaks of display only:
 // after a ">" followed by "<" once a line has run past `limit` bytes. The

@@ -249,17 +249,18 @@ bool frmEditor::readFile(const QString& path) {
             fi = QFileInfo(path);
             if ((read.bytes.size() == size && fi.lastModified() == before) || attempt == 2) break;
         }
-        const editortext::Encoding encoding = editortext::encodingOf(read.bytes);
+        const editortext::Encoding encoding = editortext::encodingOf(read.bytes, fi.fileName());
         const bool utf8 = encoding.utf8;
         note = encoding.note;
-        // UTF-8 goes into the text box as it was read; Windows-1251 as UTF-8.
-        const QByteArray shown = utf8 ? read.bytes : cp1251::decode(read.bytes).toUtf8();
+        // UTF-8 goes into the text box as it was read; any other encoding as UTF-8.
+        const QByteArray shown = editortext::asUtf8(read.bytes, encoding);
         read = {};
         filling_ = true;
         Text1->setWrapMode(QsciScintilla::WrapNone);
         Text1->setDocument(shown);
         filling_ = false;
         sEncode = utf8;
+        sCodec = encoding.codec;
         txt.clear();
         // Under the path the caption asks with, however the file was named.
         kindCache_ = {FileStamp::of(fi.absoluteFilePath()), kind.kind};
@@ -287,9 +288,10 @@ bool frmEditor::СохранитьФайл(const QString& path) {
     // UTF-8 is written as the text box holds it, with no conversion there and back.
     const QByteArray shown = Text1->documentBytes();
     QString error;
-    const std::optional<QByteArray> bytes = sEncode && QByteArrayView(shown).isValidUtf8()
-                                                ? std::optional<QByteArray>(shown)
-                                                : editortext::encode(Text1->toPlainText(), sEncode, &error);
+    const std::optional<QByteArray> bytes =
+        sEncode && QByteArrayView(shown).isValidUtf8()
+            ? std::optional<QByteArray>(shown)
+            : editortext::encode(Text1->toPlainText(), sEncode, &error, sCodec);
     if (!bytes) {
         status(QStringLiteral("Файл не сохранен."));
         dlg::message(error, dlg::Buttons::Ok, dlg::Icon::Exclamation);
@@ -346,6 +348,7 @@ void frmEditor::Создать() {
     sd.clear();
     sfl.clear();
     sEncode = false;
+    sCodec.clear();
     kindCache_ = {};
     shownFile_ = {};
     Text1->setDocument({});

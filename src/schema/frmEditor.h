@@ -28,6 +28,7 @@ class frmEditor : public QDialog {
     bool sAct = false; // kept for the caller; the window does not read it
     QString sOpPath;   // a copy of sd made at load
     bool sEncode = false; // the text was decoded from UTF-8 rather than Windows-1251
+    QByteArray sCodec;    // else the declared encoding it was decoded from; empty for Windows-1251
 
     EditorBox* Text1 = nullptr;
     QToolBar* Toolbar1 = nullptr;

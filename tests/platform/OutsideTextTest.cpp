@@ -54,6 +54,14 @@ TEST(OutsideText, SequencesThatAreNotUtf8) {
                          "\xF5\x80\x80\x80", "\xC3",         "\x80"};
     for (const char* b : bad)
         EXPECT_FALSE(scanUtf8(QByteArray(b)).valid()) << QByteArray(b).toHex().constData();
+    // At every place of the scan's steps of eight bytes, after ASCII or after a letter.
+    for (int shift = 0; shift < 24; ++shift)
+        for (const QByteArray& before :
+             {QByteArray(shift, 'x'), QStringLiteral("ж").toUtf8() + QByteArray(shift, 'x')})
+            for (const char* b : bad) {
+                const QByteArray bytes = before + b + QByteArray(shift % 9, 'y');
+                EXPECT_FALSE(scanUtf8(bytes).valid()) << bytes.toHex().constData();
+            }
     const char* good[] = {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF"};
     for (const char* g : good)
         EXPECT_TRUE(scanUtf8(QByteArray(g)).valid()) << QByteArray(g).toHex().constData();
@@ -125,10 +133,30 @@ TEST(OutsideText, Windows1251TextIsNeverTakenForDamagedUtf8) {
         }
     }
     EXPECT_GT(files1251, 0) << "the plans of the tests are in Windows-1251";
-    const char* lines[] = {"ОАО «РЖД»",   "«МОСКВА Г»", "ВСЁ ЕЩЁ ЗДЕСЬ", "ДОМ№5, КВ.№12",
-                           "ПКК… И ПКС…", "Её дом",     "ЛЁД — ВОДА"};
+    const char* lines[] = {
+        "ОАО «РЖД»", "«МОСКВА Г»", "ВСЁ ЕЩЁ ЗДЕСЬ", "ДОМ№5, КВ.№12", "ПКК… И ПКС…", "Её дом", "ЛЁД — ВОДА",
+        // A capital before "—", "±", "№", "«", "»", "°" or NBSP: a valid pair of no Russian.
+        "Имя;X;Y;Примечание\r\nТ—1;1;2;М±0,10\r\nТ—2;3;4;М±0,10\r\nТ—3;5;6;М±0,10\r\n",
+        "<Point Point_Pref=\"Т—\" Num=\"Д№5\"/><Point Point_Pref=\"Т—\" Num=\"Д№6\"/><a>Да</a>",
+        "ТОЧКА Т—1, УГОЛ 90°, ЗНАК «Ж», ЛИСТ«А» М±0,1 Д№5 К\u00A02 Ш°"};
     for (const char* line : lines)
         read1251(cp1251::encode(QString::fromUtf8(line)), QString::fromUtf8(line));
+}
+
+// Only what Russian text holds beyond ASCII tells of UTF-8: its letters and
+// the signs Windows-1251 has that are no letter; not any valid pair.
+TEST(OutsideText, OnlyRussianAndItsSignsTellOfUtf8) {
+    const QString evidence = QStringLiteral("аяАЯЁё—–±№«»°\u00A0‘’“”„…€™§©®·");
+    const QString other = QStringLiteral("\u0497\u0331\u0139éÿÀ\u045E\u0404\u0456\u0491\u00D7\u2015ẞ");
+    for (const QChar c : evidence)
+        EXPECT_EQ(scanUtf8(QString(c).toUtf8()).evidence, 1) << int(c.unicode());
+    for (const QChar c : other)
+        EXPECT_EQ(scanUtf8(QString(c).toUtf8()).evidence, 0) << int(c.unicode());
+    EXPECT_EQ(scanUtf8(QStringLiteral("😀").toUtf8()).evidence, 0);
+    const Utf8Scan s =
+        scanUtf8(QStringLiteral("Т—1 Дом № 5").toUtf8() + cp1251::encode(QStringLiteral("Т—1")));
+    EXPECT_EQ(s.goodSequences, 7);
+    EXPECT_EQ(s.evidence, 6); // the pair of "Т—" in Windows-1251 is U+0497
 }
 
 // CR, LF and CR LF each end a line; the mark of a UTF-8 file is no character.

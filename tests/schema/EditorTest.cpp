@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStatusBar>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 #include <QToolBar>
 #include <chrono>
@@ -123,21 +125,28 @@ TEST_F(Editor, Encodings) {
 }
 
 // The encoding is decided as XML decides it: the mark or the declaration, and
-// with neither UTF-8; Windows-1251 only for bytes that are not UTF-8. The file
-// is saved in the encoding it was read in: unchanged it gives back its bytes,
-// and a letter typed at its end is written in that encoding.
+// with neither UTF-8; a declared encoding the codec library reads is read in
+// it; Windows-1251 for bytes that are not UTF-8 otherwise, with a note where a
+// declaration is not followed or UTF-8 of Russian was read so. The file is
+// saved in the encoding it was read in: unchanged it gives back its bytes, and
+// a letter typed at its end is written in that encoding.
 TEST_F(Editor, EncodingDecidedAsXmlDoesAndKeptBySave) {
     const QByteArray moscow1251 = cp1251::encode(QStringLiteral("Москва"));
     const QByteArray moscow = QStringLiteral("Москва").toUtf8();
     const QByteArray cp = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
     const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
     const QByteArray bom = "\xEF\xBB\xBF";
+    const auto declared = [](const char* codec) {
+        return "<?xml version='1.0' encoding='" + QByteArray(codec) + "'?>\r\n<a>" +
+               QStringEncoder(codec).encode(QStringLiteral("Москва")) + "</a>";
+    };
     const QString opened = QStringLiteral("Файл успешно открыт.");
     struct Case {
         const char* what;
         QByteArray bytes;
         bool utf8;
         QString status;
+        const char* codec = "windows-1251"; // of a text not in UTF-8
     } cases[] = {
         {"UTF-8 without a declaration", "<a>" + moscow + "</a>", true, opened},
         {"Windows-1251 without a declaration", "<a>" + moscow1251 + "</a>", false, opened},
@@ -155,6 +164,19 @@ TEST_F(Editor, EncodingDecidedAsXmlDoesAndKeptBySave) {
         {"UTF-8 damaged in a place", "<a>" + moscow + "</a>\r\n<b>" + QByteArray(16, '\xFF') + "</b>", false,
          "Файл открыт. Текст файла в кодировке UTF-8 поврежден, первое поврежденное место: строка 2, "
          "позиция 4. Файл открыт в кодировке Windows-1251."},
+        {"UTF-8 of one Russian letter and a stray byte",
+         "<a>" + QStringLiteral("н1").toUtf8() + "</a>\r\n<b>\xB9</b>", false,
+         "Файл открыт. Файл \"enc.xml\" прочитан в кодировке Windows-1251: в кодировке UTF-8, указанной в "
+         "нем "
+         "или принятой без указания, он не читается (строка 2, позиция 4)."},
+        {"KOI8-R declared so", declared("KOI8-R"), false, opened, "koi8-r"},
+        {"ISO-8859-5 declared so", declared("ISO-8859-5"), false, opened, "iso-8859-5"},
+        {"plain ASCII declared KOI8-R", "<?xml version='1.0' encoding='KOI8-R'?><a>Moscow</a>", false, opened,
+         "koi8-r"},
+        {"an encoding the program does not read",
+         "<?xml version='1.0' encoding='x-unknown'?>\r\n<a>" + moscow1251 + "</a>", false,
+         "Файл открыт. В файле указана кодировка x-unknown, которую программа не читает: он открыт в "
+         "кодировке Windows-1251."},
     };
     for (const Case& c : cases) {
         const QString path = file("enc.xml", c.bytes);
@@ -165,7 +187,7 @@ TEST_F(Editor, EncodingDecidedAsXmlDoesAndKeptBySave) {
         // The mark is a character of the text, as it is of the file.
         const QString shown = c.utf8 ? (c.bytes.startsWith(bom) ? QString(QChar(0xFEFF)) : QString()) +
                                            QString::fromUtf8(c.bytes)
-                                     : cp1251::decode(c.bytes);
+                                     : QStringDecoder(c.codec).decode(c.bytes);
         if (c.status == opened) EXPECT_EQ(e->Text1->toPlainText(), shown) << c.what;
         ASSERT_TRUE(e->СохранитьФайл(path)) << c.what;
         EXPECT_EQ(testsupport::readBytes(path), c.bytes) << c.what;
@@ -173,9 +195,22 @@ TEST_F(Editor, EncodingDecidedAsXmlDoesAndKeptBySave) {
         e->Text1->insert(QStringLiteral("ж"));
         ASSERT_TRUE(e->СохранитьФайл(path)) << c.what;
         EXPECT_EQ(testsupport::readBytes(path),
-                  c.bytes + (c.utf8 ? QByteArray("\xD0\xB6") : QByteArray("\xE6")))
+                  c.bytes +
+                      (c.utf8 ? QByteArray("\xD0\xB6") : QStringEncoder(c.codec).encode(QStringLiteral("ж"))))
             << c.what;
     }
+    // A character the declared encoding has no place for is not saved as another.
+    const QString path = file("koi.xml", declared("KOI8-R"));
+    e = std::make_unique<frmEditor>();
+    ASSERT_TRUE(e->ОткрытьФайл(path));
+    e->Text1->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+    e->Text1->insert(QStringLiteral("€"));
+    dlg::script::clear();
+    EXPECT_FALSE(e->СохранитьФайл(path));
+    ASSERT_EQ(asked("message").size(), 1u);
+    EXPECT_EQ(asked("message")[0].text,
+              "Текст содержит символы, которые нельзя записать в кодировке koi8-r. Файл не сохранен.");
+    EXPECT_EQ(testsupport::readBytes(path), declared("KOI8-R"));
 }
 
 TEST_F(Editor, SaveGivesBackTheBytesReadAndJustTheEdit) {

@@ -152,6 +152,11 @@ QString заявлено(const КодировкаФайла& encoding) {
             QStringDecoder decoder(encoding.имя.constData());
             out.текст = decoder.decode(bytes);
         }
+        if (scan.evidence > 0)
+            out.примечание = outsidetext::notUtf8Note(path, scan,
+                                                      encoding.вид == Вид::Windows1251
+                                                          ? QStringLiteral("Windows-1251")
+                                                          : QString::fromLatin1(encoding.имя));
         return out;
     }
     if (outsidetext::brokenUtf8(scan)) {
@@ -166,17 +171,19 @@ QString заявлено(const КодировкаФайла& encoding) {
     const bool utf8 = scan.valid() && (utf8Bytes || encoding.вид == Вид::Utf8);
     out.текст =
         outsidetext::decode(bytes, utf8 ? outsidetext::Encoding::Utf8 : outsidetext::Encoding::Cp1251);
-    if (encoding.вид == Вид::Utf8 && !utf8)
+    if (encoding.вид == Вид::НеЧитается)
+        out.примечание = вФайле(path) + заявлено(encoding) +
+                         QStringLiteral(", которую программа не читает: текст прочитан в кодировке ") +
+                         (utf8 ? QStringLiteral("UTF-8.") : QStringLiteral("Windows-1251."));
+    else if (!utf8 && scan.evidence > 0)
+        out.примечание = outsidetext::notUtf8Note(path, scan);
+    else if (encoding.вид == Вид::Utf8 && !utf8)
         out.примечание =
             вФайле(path) + QStringLiteral("кодировка UTF-8, но его текст не в ней: он прочитан в "
                                           "кодировке Windows-1251.");
     else if (singleByte)
         out.примечание = вФайле(path) + заявлено(encoding) +
                          QStringLiteral(", но его текст в кодировке UTF-8: он прочитан в ней.");
-    else if (encoding.вид == Вид::НеЧитается)
-        out.примечание = вФайле(path) + заявлено(encoding) +
-                         QStringLiteral(", которую программа не читает: текст прочитан в кодировке ") +
-                         (utf8 ? QStringLiteral("UTF-8.") : QStringLiteral("Windows-1251."));
     return out;
 }
 

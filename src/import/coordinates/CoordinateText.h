@@ -4,9 +4,9 @@
 // character, is UTF-8), unless the format states its encoding: a DXF drawing
 // by its version and $DWGCODEPAGE, a MIF file by its Charset clause (its MID
 // file follows it). A file that is UTF-8 but for a few places is refused
-// naming the first bad place. Bytes that contradict the stated encoding (no
-// UTF-8 where UTF-8 is stated, valid UTF-8 where a single-byte page is) are
-// read as what they are, with a note.
+// naming the first bad place, unless it states a single-byte page. Bytes that contradict the stated encoding
+// (no UTF-8 where UTF-8 is stated, valid UTF-8 where a single-byte page is) are read as what they are, with a
+// note.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -42,7 +42,9 @@ struct ТекстФайлаКоординат {
 // as its bytes are. The UTF-8 mark is dropped. A file stated UTF-8 whose
 // bytes are no UTF-8 at all is read as Windows-1251, one stated in a
 // single-byte page whose bytes are valid UTF-8 holding a non-ASCII character
-// as UTF-8, each with a note.
+// as UTF-8, each with a note. Text read as Windows-1251, or in its stated
+// page, that holds sequences of Russian in UTF-8 (Utf8Scan::evidence) gets
+// the note of outsidetext::notUtf8Note, naming the first place not UTF-8.
 ТекстФайлаКоординат ТекстКоординат(const QString& path, QByteArrayView bytes,
                                    const КодировкаФайла& encoding = {});
 

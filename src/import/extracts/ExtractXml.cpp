@@ -117,22 +117,25 @@ bool utf16Bom(const QByteArray& b) {
                     QStringLiteral(". ") + место(head, 0);
         return r;
     }
-    // The bytes decide, whatever the declaration says. The mark was cut off
-    // above: it does not make a file of the code page a broken UTF-8 one.
+    // The bytes decide where they are wholly UTF-8, whatever the declaration
+    // says; a declared single-byte encoding is followed otherwise. The mark was
+    // cut off above: it does not make a file of the code page a broken UTF-8 one.
     const outsidetext::Utf8Scan scan = outsidetext::scanUtf8(head);
-    if (outsidetext::brokenUtf8(scan)) {
-        // Neither reading is right: as UTF-8 the bad places are lost, as a code
-        // page every other letter is garbled.
+    const bool utf8Bytes = scan.valid() && scan.nonAscii;
+    // Neither reading is right: as UTF-8 the bad places are lost, as a code page
+    // every other letter is garbled; a file declaring Windows-1251 is read in it
+    // unless it holds the byte that code page has no character for.
+    if (!utf8Bytes && outsidetext::brokenUtf8(scan) &&
+        (declaredUtf8 || (declaredCp1251 && head.contains(СвободныйБайт1251)))) {
         ЗагрузкаXML r;
         r.Код = int(pugi::status_bad_pcdata);
         r.Причина = QStringLiteral("Текст файла в кодировке UTF-8 поврежден, первое поврежденное место: ") +
                     outsidetext::badPlaceText(scan) + u'.';
         return r;
     }
-    const bool utf8Bytes = scan.valid() && scan.nonAscii;
     QByteArray utf8;
     bool cp1251Read = false;
-    QString contradicted;
+    QString contradicted, declaredRead;
     if (utf8Bytes || (declaredUtf8 && scan.valid())) {
         utf8 = head;
         if (!declaredUtf8) contradicted = QString::fromLatin1(encoding.c_str());
@@ -147,10 +150,9 @@ bool utf16Bom(const QByteArray& b) {
         // A file the registry's older tools wrote in the code page without saying so.
         utf8 = cp1251::decode(head).toUtf8();
         cp1251Read = true;
-    } else if (declaredCp1251) {
-        utf8 = cp1251::decode(head).toUtf8();
     } else {
-        utf8 = QString::fromLatin1(head).toUtf8();
+        utf8 = declaredCp1251 ? cp1251::decode(head).toUtf8() : QString::fromLatin1(head).toUtf8();
+        if (scan.evidence > 0) declaredRead = QString::fromLatin1(encoding.c_str());
     }
     const pugi::xml_parse_result r =
         doc.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
@@ -158,6 +160,8 @@ bool utf16Bom(const QByteArray& b) {
         ЗагрузкаXML read;
         read.КакWindows1251 = cp1251Read;
         read.ВопрекиОбъявлению = contradicted;
+        read.ВУказаннойКодировке = declaredRead;
+        if (cp1251Read || !declaredRead.isEmpty()) read.Байты = scan;
         return read;
     }
     doc.reset();

@@ -3,6 +3,8 @@
 // document (a windows-1251 file transcoded first), a parse failure told in
 // Russian with its line and column, and the node helpers every importer
 // shares. Names of the registry's elements are compared by local name.
+#include "platform/OutsideText.h"
+
 #include <QByteArray>
 #include <QString>
 #include <pugixml.hpp>
@@ -20,6 +22,12 @@ struct ЗагрузкаXML {
     // The declaration named a one-byte code page (as written in it) that the
     // bytes contradict: they are UTF-8 and were read as such.
     QString ВопрекиОбъявлению;
+    // The declaration named a one-byte code page (as written in it) that the
+    // file was read in, though its text holds sequences of Russian in UTF-8.
+    QString ВУказаннойКодировке;
+    // Of a file read other than as UTF-8 (КакWindows1251, ВУказаннойКодировке):
+    // where its bytes are not UTF-8, for the note of the status.
+    outsidetext::Utf8Scan Байты;
     bool ok() const { return Код == 0; }
 };
 
@@ -32,7 +40,8 @@ inline constexpr qint64 НаибольшийФайлXML = qint64(1) << 30;
 // at all, in a file declared UTF-8 (or without a declaration), are read as
 // Windows-1251 where the code page has them all; valid UTF-8 under a one-byte
 // code page's declaration is read as UTF-8; a text that is UTF-8 but for a few
-// places fails, naming the first of them. An empty, binary, truncated or
+// places fails, naming the first of them, unless it declares a one-byte code
+// page (then it is read in it). An empty, binary, truncated or
 // otherwise malformed text, or one in an unknown encoding, fails.
 ЗагрузкаXML ЗагрузитьXML(pugi::xml_document& doc, const QByteArray& bytes);
 // The same for a file; an unreadable file fails like a malformed one, a file

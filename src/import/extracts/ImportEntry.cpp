@@ -181,10 +181,9 @@ void ИмпортXML(MainWindowImport& window) {
                          u' ' + loaded.Причина + QStringLiteral(" Файл не был открыт."));
         return;
     }
-    if (loaded.КакWindows1251)
-        run.ЗамечаниеОФайле = QStringLiteral("Файл \"") + QFileInfo(file).fileName() +
-                              QStringLiteral("\" прочитан в кодировке Windows-1251: в кодировке UTF-8, "
-                                             "указанной в нем или принятой без указания, он не читается.");
+    if (loaded.КакWindows1251 || !loaded.ВУказаннойКодировке.isEmpty())
+        run.ЗамечаниеОФайле =
+            outsidetext::notUtf8Note(QFileInfo(file).fileName(), loaded.Байты, loaded.ВУказаннойКодировке);
     else if (!loaded.ВопрекиОбъявлению.isEmpty())
         run.ЗамечаниеОФайле = QStringLiteral("Файл \"") + QFileInfo(file).fileName() +
                               QStringLiteral("\" прочитан в кодировке UTF-8: указанная в нем кодировка ") +

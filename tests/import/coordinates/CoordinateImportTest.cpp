@@ -366,6 +366,38 @@ TEST_F(CoordinateImport, FilesInUtf8KeepTheirNames) {
     EXPECT_EQ(column(2).value(0), "т5");
 }
 
+// A file of points in UTF-8 with a stray byte is read as Windows-1251 and the
+// status says so, naming the place; one in Windows-1251 whose capitals pair
+// with "—" and "±" into valid UTF-8 sequences is read, not refused.
+TEST_F(CoordinateImport, Utf8ReadAsWindows1251IsToldAndWindows1251IsRead) {
+    const QString stray = file(
+        "stray.tob", QStringLiteral("н1 1 2\r\n2 3 4\r\n3 5 6\r\n4 7 8\r\n5").toUtf8() + "\xB9 9 10\r\n");
+    const QString dashes =
+        file("dashes.csv", cp1251::encode(QStringLiteral("Имя;X;Y;Примечание\r\nТ—1;1;2;М±0,10\r\nТ—2;3;4;"
+                                                         "М±0,10\r\nТ—3;5;6;М±0,10\r\n")));
+    struct Case {
+        QString path, status;
+        QStringList names;
+    } cases[] = {
+        {stray,
+         "Импортировано точек: 5. Файл \"" + stray +
+             "\" прочитан в кодировке Windows-1251: в кодировке UTF-8, указанной в нем или принятой без "
+             "указания, он не читается (строка 5, позиция 2).",
+         {"2", "3", "4", "5№", "РЅ1"}},
+        {dashes, "Импортировано точек: 3", {"Т—1", "Т—2", "Т—3"}},
+    };
+    for (const Case& c : cases) {
+        form->ОчиститьТаблицу(form->таблицаПоля(target));
+        dlg::script::clear();
+        run(c.path);
+        EXPECT_EQ(messages(), QStringList{}) << c.path.toStdString();
+        EXPECT_EQ(status(), c.status) << c.path.toStdString();
+        QStringList names = column(2).mid(0, c.names.size());
+        names.sort();
+        EXPECT_EQ(names, c.names) << c.path.toStdString();
+    }
+}
+
 // A MID is read in the encoding its MIF's Charset states: a Windows-1251 MID
 // whose bytes the byte rule refuses (its letters pair into UTF-8 sequences
 // but for one) is read by "WindowsCyrillic"; a MID in UTF-8 under
@@ -573,10 +605,12 @@ TEST_F(CoordinateImport, ADxfDrawingIsReadInTheEncodingItStates) {
          "Импортировано точек: 3",
          "6170000.10",
          {}},
-        {"the same bytes without a code page", dxfOf("AC1015", "", windows, three), "Импорт не выполнен.", "",
-         "Файл \"" + path +
-             "\" не прочитан: его текст в кодировке UTF-8, но в нем есть байты не этой кодировки (строка 22, "
-             "позиция 7). Сохраните файл в кодировке UTF-8 или Windows-1251 и повторите импорт."},
+        // Its pairs of valid UTF-8 ("ВЁ" is U+00A8) are no Russian: Windows-1251 by its bytes too.
+        {"the same bytes without a code page",
+         dxfOf("AC1015", "", windows, three),
+         "Импортировано точек: 3",
+         "6170000.10",
+         {}},
         {"UTF-8 of AC1024 naming ANSI_1251",
          dxfOf("AC1024", "ANSI_1251", utf8, three),
          "Импортировано точек: 3",

@@ -3,6 +3,7 @@
 #include "import/coordinates/CoordinateText.h"
 #include "platform/Cp1251.h"
 
+#include <QStringDecoder>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,17 +118,76 @@ TEST(CoordinateText, ADxfDrawingStatesItsEncoding) {
               "кодировке Windows-1251.");
 }
 
-// Every single-byte page a drawing may state is read by the codec library:
-// none of them falls to the bytes.
+// Every single-byte page a drawing may state is read by the codec library of
+// that page: four bytes that no two of the pages read alike.
 TEST(CoordinateText, TheSingleBytePagesOfADrawingAreRead) {
-    for (const char* page :
-         {"ANSI_874",  "ANSI_1250", "ANSI_1251", "ANSI_1252", "ANSI_1253", "ANSI_1254", "ANSI_1255",
-          "ANSI_1256", "ANSI_1257", "ANSI_1258", "DOS437",    "DOS737",    "DOS775",    "DOS850",
-          "DOS852",    "DOS855",    "DOS857",    "DOS860",    "DOS861",    "DOS862",    "DOS863",
-          "DOS864",    "DOS865",    "DOS866",    "DOS869"}) {
-        const КодировкаФайла::Вид kind = КодировкаDXF(dxf("AC1015", page, "1")).вид;
-        EXPECT_TRUE(kind == КодировкаФайла::Вид::КодоваяСтраница || kind == КодировкаФайла::Вид::Windows1251)
+    const std::pair<const char*, const char16_t*> pages[] = {
+        {"ANSI_874", u"\u2018\u2022\u0E0F\u0E30"},  {"ANSI_1250", u"\u2018\u2022\u017B\u0110"},
+        {"ANSI_1251", u"\u2018\u2022\u0407\u0420"}, {"ANSI_1252", u"\u2018\u2022\u00AF\u00D0"},
+        {"ANSI_1253", u"\u2018\u2022\u2015\u03A0"}, {"ANSI_1254", u"\u2018\u2022\u00AF\u011E"},
+        {"ANSI_1255", u"\u2018\u2022\u00AF\u05C0"}, {"ANSI_1256", u"\u2018\u2022\u00AF\u0630"},
+        {"ANSI_1257", u"\u2018\u2022\u00C6\u0160"}, {"ANSI_1258", u"\u2018\u2022\u00AF\u0110"},
+        {"DOS437", u"\u00E6\u00F2\u00BB\u2568"},    {"DOS737", u"\u03A3\u03A7\u03C8\u2568"},
+        {"DOS775", u"\u00E6\u0122\u00BB\u0105"},    {"DOS850", u"\u00E6\u00F2\u00BB\u00F0"},
+        {"DOS852", u"\u0139\u013D\u00BB\u0111"},    {"DOS855", u"\u0409\u040B\u00BB\u043B"},
+        {"DOS857", u"\u00E6\u00F2\u00BB\u00BA"},    {"DOS860", u"\u00C0\u00F2\u00BB\u2568"},
+        {"DOS861", u"\u00E6\u00FE\u00BB\u2568"},    {"DOS862", u"\u05E1\u05E5\u00BB\u2568"},
+        {"DOS863", u"\u00C8\u00CF\u00BB\u2568"},    {"DOS864", u"\u221E\u00BC\uFEA5\uFEAB"},
+        {"DOS865", u"\u00E6\u00F2\u00A4\u2568"},    {"DOS866", u"\u0421\u0425\u043F\u2568"},
+        {"DOS869", u"\u03AA\u038E\u00BB\u03A4"},
+    };
+    for (const auto& [page, text] : pages) {
+        const QByteArray bytes = dxf("AC1015", page, "\x91\x95\xAF\xD0");
+        const КодировкаФайла encoding = КодировкаDXF(bytes);
+        EXPECT_TRUE(encoding.вид == КодировкаФайла::Вид::КодоваяСтраница ||
+                    encoding.вид == КодировкаФайла::Вид::Windows1251)
             << page;
+        const ТекстФайлаКоординат t = ТекстКоординат("d.dxf", bytes, encoding);
+        EXPECT_TRUE(t.текст.contains("  1\r\n" + QString::fromUtf16(text) + "\r\n")) << page;
+        EXPECT_TRUE(t.примечание.isEmpty()) << page;
+    }
+}
+
+// Text holding UTF-8 of Russian that is read as Windows-1251, or in the page
+// its file states, is read with a note naming the first place that is not
+// UTF-8, whatever the file states. Windows-1251 whose capitals pair with "—"
+// or "±" into valid sequences of no Russian is read as it is, without one.
+TEST(CoordinateText, Utf8ReadAsWindows1251IsToldWithItsPlace) {
+    using В = КодировкаФайла::Вид;
+    const QByteArray stray = QStringLiteral("н1 1 2\r\n2 3 4\r\n5").toUtf8() + "\xB9 9 10\r\n";
+    const QString bytesRead = cp1251::decode(stray);
+    const QString asWindows =
+        "Файл \"p.csv\" прочитан в кодировке Windows-1251: в кодировке UTF-8, указанной в "
+        "нем или принятой без указания, он не читается (строка 3, позиция 2).";
+    const QString windows =
+        QStringLiteral("Имя;X;Y;Примечание\r\nТ—1;1;2;М±0,10\r\nТ—2;3;4;М±0,10\r\nТ—3;5;6;М±0,10\r\n");
+    struct Case {
+        const char* what;
+        КодировкаФайла stated;
+        QByteArray bytes;
+        QString text, note;
+    } cases[] = {
+        {"stated nothing", {}, stray, bytesRead, asWindows},
+        {"stated UTF-8", {В::Utf8, {}}, stray, bytesRead, asWindows},
+        {"stated Windows-1251",
+         {В::Windows1251, {}},
+         stray,
+         bytesRead,
+         "Файл \"p.csv\" прочитан в указанной в нем кодировке Windows-1251: в кодировке UTF-8 он не читается "
+         "(строка 3, позиция 2)."},
+        {"stated DOS866",
+         {В::КодоваяСтраница, "IBM866"},
+         stray,
+         QStringDecoder("IBM866").decode(stray),
+         "Файл \"p.csv\" прочитан в указанной в нем кодировке IBM866: в кодировке UTF-8 он не читается "
+         "(строка 3, позиция 2)."},
+        {"Windows-1251 of capitals before dashes and signs", {}, cp1251::encode(windows), windows, {}},
+    };
+    for (const Case& c : cases) {
+        const ТекстФайлаКоординат t = ТекстКоординат("p.csv", c.bytes, c.stated);
+        ASSERT_TRUE(t.ok()) << c.what << " " << t.ошибка.toStdString();
+        EXPECT_EQ(t.текст, c.text) << c.what;
+        EXPECT_EQ(t.примечание, c.note) << c.what;
     }
 }
 
@@ -201,8 +261,11 @@ TEST(CoordinateText, BytesContradictingTheStatedEncodingAreReadAsTheyAre) {
         EXPECT_EQ(t.текст, c.text) << c.bytes.toHex().constData();
         EXPECT_EQ(t.примечание, c.note) << c.bytes.toHex().constData();
     }
-    // Those bytes by themselves are UTF-8 but for one place: refused.
-    EXPECT_FALSE(ТекстКоординат("m.mid", cp1251::encode(windows)).ok());
+    // Those bytes by themselves are valid UTF-8 but for one place, and their
+    // pairs are no Russian ("ВЁ" is U+00A8): Windows-1251 without a note.
+    const ТекстФайлаКоординат alone = ТекстКоординат("m.mid", cp1251::encode(windows));
+    EXPECT_EQ(alone.текст, windows);
+    EXPECT_TRUE(alone.примечание.isEmpty());
 }
 
 } // namespace

@@ -157,7 +157,8 @@ TEST(ExtractXml, TextThatIsNotUtf8IsReadAsWindows1251OrRefused) {
 }
 
 // A damaged byte in a UTF-8 file does not turn the file into Windows-1251:
-// neither reading is right, so the file is refused with the first bad place.
+// neither reading is right, so the file is refused with the first bad place,
+// unless it declares Windows-1251 and holds only what that code page has.
 // A declaration of a code page that UTF-8 bytes contradict is not followed
 // into garbled text: the bytes are read as UTF-8 and the result names the
 // declaration they contradict.
@@ -195,6 +196,11 @@ TEST(ExtractXml, BrokenUtf8IsRefusedAndAContradictedDeclarationIsNotFollowed) {
         {"ASCII declared windows-1251", cp + "<a><b>Moscow</b></a>", nullptr, "Moscow", ""},
         {"Windows-1251 declared so", cp + "<a><b>" + cp1251::encode(QStringLiteral("Москва")) + "</b></a>",
          nullptr, "Москва", ""},
+        // Capitals before "—" and "№" pair into valid sequences of no Russian letter.
+        {"Windows-1251 of capitals before signs declared so",
+         cp + "<a Point_Pref=\"" + cp1251::encode(QStringLiteral("Т—")) + "\"><b>" +
+             cp1251::encode(QStringLiteral("Д№5 Д№6 Дом")) + "</b></a>",
+         nullptr, "Д№5 Д№6 Дом", ""},
     };
     const QString dir = testsupport::freshDir("broken-utf8");
     for (const Case& c : cases)

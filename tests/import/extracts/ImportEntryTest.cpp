@@ -232,8 +232,9 @@ TEST_F(ImportEntry, APassportRunsToTheSourceRecordAndMarksThePlan) {
 }
 
 // A passport written in Windows-1251 by a tool that declared UTF-8, or
-// declared nothing, imports with its Cyrillic and says how it was read; bytes
-// that are neither UTF-8 nor Windows-1251 are refused.
+// declared nothing, imports with its Cyrillic and says how it was read, naming
+// the first place that is not UTF-8; bytes that are neither UTF-8 nor
+// Windows-1251 are refused.
 TEST_F(ImportEntry, APassportInWindows1251WithoutItsDeclarationIsReadInThatCodePage) {
     const QByteArray utf8 = testsupport::readBytes(fixture("kp_oks_01.xml"));
     const QByteArray cp = cp1251::encode(QString::fromUtf8(utf8));
@@ -241,12 +242,12 @@ TEST_F(ImportEntry, APassportInWindows1251WithoutItsDeclarationIsReadInThatCodeP
     struct Case {
         const char* name;
         QByteArray bytes;
-        bool windows1251;
+        const char* place; // of a file read as Windows-1251: the first place that is not UTF-8
     };
     const Case cases[] = {
-        {"utf8.xml", utf8, false},
-        {"declared.xml", cp, true},
-        {"undeclared.xml", cp.mid(cp.indexOf('<', 1)), true},
+        {"utf8.xml", utf8, nullptr},
+        {"declared.xml", cp, "строка 5, позиция 13"},
+        {"undeclared.xml", cp.mid(cp.indexOf('<', 1)), "строка 4, позиция 13"},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -257,10 +258,11 @@ TEST_F(ImportEntry, APassportInWindows1251WithoutItsDeclarationIsReadInThatCodeP
         acceptInsertParameters();
         form->Toolbar1_ButtonMenuClick("Open", "ImpXML", 0);
         EXPECT_TRUE(messages().empty()) << c.name;
-        EXPECT_EQ(status(), c.windows1251 ? QStringLiteral("Импорт успешно завершен. Файл \"") + c.name +
-                                                "\" прочитан в кодировке Windows-1251: в кодировке UTF-8, "
-                                                "указанной в нем или принятой без указания, он не читается."
-                                          : QStringLiteral("Импорт успешно завершен."))
+        EXPECT_EQ(status(), c.place ? QStringLiteral("Импорт успешно завершен. Файл \"") + c.name +
+                                          "\" прочитан в кодировке Windows-1251: в кодировке UTF-8, "
+                                          "указанной в нем или принятой без указания, он не читается (" +
+                                          QString::fromUtf8(c.place) + ")."
+                                    : QStringLiteral("Импорт успешно завершен."))
             << c.name;
         const FlexGrid* docs = grid("ИДДокументы");
         ASSERT_TRUE(docs);
