@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (kindInPlace.xml != kind.xml || kindInPlace.kind != kind.kind) __builtin_trap();
     const editortext::Decoded d = editortext::decode(bytes);
     if (editortext::isUtf8(bytes) != d.utf8) __builtin_trap();
-    const std::optional<QByteArray> saved = editortext::encode(d.text, d.utf8);
-    if (d.utf8 && (!saved || *saved != bytes)) __builtin_trap();
+    const std::optional<QByteArray> saved = editortext::encode(d.text, d.utf8, nullptr, d.codec);
+    if ((d.utf8 || !d.codec.isEmpty()) && (!saved || *saved != bytes)) __builtin_trap();
     const QByteArray shown = d.utf8 ? bytes.toByteArray() : d.text.toUtf8();
     std::vector<qsizetype> breaks;
     const QByteArray broken = withDisplayBreaks(shown, 64, breaks);
