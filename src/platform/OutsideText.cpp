@@ -70,6 +70,9 @@ Utf8Scan scanUtf8(QByteArrayView bytes) {
     const auto* const end = p + bytes.size();
     s.bom = bytes.size() >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF;
     const unsigned char* badRunEnd = nullptr; // just past the last bad byte
+    // Counted in locals: the compiler keeps them in registers, as it cannot
+    // keep the fields of the result across reads of bytes that might be them.
+    qint64 good = 0, evidence = 0, bad = 0, places = 0, firstBad = -1;
     while (p < end) {
         const unsigned c = *p;
         if (c < 0x80) {
@@ -97,27 +100,32 @@ Utf8Scan scanUtf8(QByteArrayView bytes) {
             if (c - 0xC2u < 0x1Eu) {
                 // Two bytes, every letter of Russian in UTF-8.
                 const unsigned code = ((c & 0x1Fu) << 6) | (p[1] & 0x3Fu);
-                ++s.goodSequences;
-                s.evidence += qint64((kTwoByte.bits[code >> 6] >> (code & 63)) & 1u);
+                ++good;
+                evidence += qint64((kTwoByte.bits[code >> 6] >> (code & 63)) & 1u);
                 p += 2;
                 continue;
             }
             if (c >= 0xE0) {
                 if (const int n = sequenceLength(p, end); n > 0) {
-                    ++s.goodSequences;
+                    ++good;
                     if (n == 3)
-                        s.evidence += russianOrItsPunctuation3(
+                        evidence += russianOrItsPunctuation3(
                             ((c & 0x0Fu) << 12) | (unsigned(p[1] & 0x3F) << 6) | unsigned(p[2] & 0x3F));
                     p += n;
                     continue;
                 }
             }
         }
-        if (s.badSequences++ == 0) s.firstBad = p - begin;
-        if (p != badRunEnd) ++s.badPlaces;
+        if (bad++ == 0) firstBad = p - begin;
+        if (p != badRunEnd) ++places;
         badRunEnd = ++p;
     }
-    s.nonAscii = s.goodSequences > 0 || s.badSequences > 0;
+    s.goodSequences = good;
+    s.evidence = evidence;
+    s.badSequences = bad;
+    s.badPlaces = places;
+    s.firstBad = firstBad;
+    s.nonAscii = good > 0 || bad > 0;
     if (s.firstBad >= 0) {
         // Found only for a file that has a bad place.
         const Place place = placeOf(bytes, s.firstBad);
