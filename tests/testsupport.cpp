@@ -2,14 +2,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -85,6 +92,7 @@ void setDeclaredZipSize(const QString& path, const QByteArray& name, quint32 siz
 
 struct NamedPipe::Knocker {
     std::atomic<bool> done{false};
+    std::atomic<bool> found{false};
     std::thread thread;
 };
 
@@ -94,8 +102,10 @@ NamedPipe::NamedPipe(const QString& path) : path_(path), knocker_(new Knocker) {
     knocker_->thread = std::thread([name, k = knocker_] {
         while (!k->done) {
             // Opens only while a reader holds the pipe open (or waits in its open).
-            if (const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0)
+            if (const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+                k->found = true;
                 ::close(fd);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
@@ -106,6 +116,50 @@ NamedPipe::~NamedPipe() {
     knocker_->thread.join();
     delete knocker_;
     QFile::remove(path_);
+}
+
+bool NamedPipe::openedByAReader() const {
+    return knocker_->found;
+}
+
+QString makeSpecialFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    if (::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0) return QStringLiteral("устройство");
+    // A socket's file stays when the socket is closed. Its address is short:
+    // it is bound in its own folder.
+    const QFileInfo info(path);
+    const QByteArray local = QFile::encodeName(info.fileName());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    EXPECT_LT(size_t(local.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, local.constData(),
+                std::min(size_t(local.size()), sizeof address.sun_path - 1));
+    const QString before = QDir::currentPath();
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    EXPECT_TRUE(QDir::setCurrent(info.absolutePath()));
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << name.constData();
+    QDir::setCurrent(before);
+    ::close(fd);
+    return QStringLiteral("сокет");
+}
+
+namespace {
+// The file whose reads fail, while an UnreadableFile lives.
+std::atomic<bool> g_unreadable{false};
+dev_t g_unreadableDevice = 0;
+ino_t g_unreadableInode = 0;
+} // namespace
+
+UnreadableFile::UnreadableFile(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    g_unreadableDevice = st.st_dev;
+    g_unreadableInode = st.st_ino;
+    g_unreadable = true;
+}
+
+UnreadableFile::~UnreadableFile() {
+    g_unreadable = false;
 }
 
 PermissionsBind::PermissionsBind() {
@@ -151,3 +205,17 @@ int inMemoryBoundedChild(qint64 room, const std::function<int()>& work) {
 }
 
 } // namespace testsupport
+
+// Every read of the program's and the libraries' in a test program comes here;
+// only that of the file an UnreadableFile names fails.
+extern "C" ssize_t read(int fd, void* buffer, size_t size) {
+    if (testsupport::g_unreadable) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_dev == testsupport::g_unreadableDevice &&
+            st.st_ino == testsupport::g_unreadableInode) {
+            errno = EIO;
+            return -1;
+        }
+    }
+    return ::syscall(SYS_read, fd, buffer, size);
+}

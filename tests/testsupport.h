@@ -33,7 +33,9 @@ class PermissionsBind {
 // A named pipe at `path` for as long as the object lives. A reader that opens
 // it and waits for a writer is let go: a writer knocks (opens and closes the
 // pipe) until the object ends, so that such a reader reads an empty file and
-// the test fails on what it got instead of hanging.
+// the test fails on what it got instead of hanging. openedByAReader() tells
+// whether the knock ever found a reader there, one waiting in its open
+// included: code that refuses a pipe never opens it.
 class NamedPipe {
   public:
     explicit NamedPipe(const QString& path);
@@ -41,11 +43,27 @@ class NamedPipe {
     NamedPipe(const NamedPipe&) = delete;
     NamedPipe& operator=(const NamedPipe&) = delete;
     const QString& path() const { return path_; }
+    bool openedByAReader() const;
 
   private:
     QString path_;
     struct Knocker;
     Knocker* knocker_ = nullptr;
+};
+
+// Something at `path` that is neither a file, a folder nor a pipe, made in the
+// test's own folder: a node of the null device where this user may make one,
+// else a Unix socket. Returns the program's word for it: "устройство" or "сокет".
+QString makeSpecialFile(const QString& path);
+
+// While alive, every read in this process of the file at `path` fails as it
+// does on a damaged disk (EIO): a regular file that opens but cannot be read.
+class UnreadableFile {
+  public:
+    explicit UnreadableFile(const QString& path);
+    ~UnreadableFile();
+    UnreadableFile(const UnreadableFile&) = delete;
+    UnreadableFile& operator=(const UnreadableFile&) = delete;
 };
 
 // Writes into the ZIP archive at `path` the unpacked size that the entry

@@ -124,32 +124,19 @@ namespace {
 
 // The names a save of the document may write: its own, the name without ".enc"
 // that the decryption writes, and the copies " (n)" of both.
-bool имяСохранения(const QString& name, const QString& fileName) {
+QStringList именаСохранения(const QString& fileName) {
     const FileSystemService& fs = ФайловаяСистема();
     QStringList own{fileName};
     if (fileName.right(4).compare(QLatin1String(".enc"), Qt::CaseInsensitive) == 0)
         own << fileName.chopped(4);
+    QStringList names = own;
     for (const QString& o : own) {
-        if (name == o) return true;
         const QString base = fs.GetBaseName(o), ext = fs.GetExtensionName(o);
         const QString tail = ext.isEmpty() ? QStringLiteral(")") : QStringLiteral(").") + ext;
-        if (!name.startsWith(base + QStringLiteral(" (")) || !name.endsWith(tail)) continue;
-        const QStringView n =
-            QStringView(name).mid(base.size() + 2, name.size() - base.size() - 2 - tail.size());
-        bool ok = false;
-        const int number = n.toInt(&ok);
-        if (ok && number >= 1 && number <= kИменКопийМакс && QString::number(number) == n) return true;
+        for (int n = 1; n <= kИменКопийМакс; ++n)
+            names << base + QStringLiteral(" (") + QString::number(n) + tail;
     }
-    return false;
-}
-
-// Temporary files that an earlier save of this document left when it was cut
-// short ("<name>.tmp", the shared writer's): a later save removes them.
-void убратьСтарыеВременные(const QString& folder, const QString& fileName) {
-    const QDir dir(folder);
-    for (const QString& entry :
-         dir.entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden | QDir::System))
-        if (имяСохранения(entry.chopped(4), fileName)) QFile::remove(dir.filePath(entry));
+    return names;
 }
 
 void задатьАтрибут(pugi::xml_node e, const char* name, const QString& value) {
@@ -243,7 +230,8 @@ QString СохранитьПолученныйДокумент(pugi::xml_node de
             target = *free;
         }
     }
-    убратьСтарыеВременные(folder, fileName);
+    // What earlier saves of this document left when they were cut short goes.
+    cp1251::removeLeftoverTemporaries(folder, именаСохранения(fileName));
     QString error;
     if (!cp1251::writeFileAtomically(target, bytes, &error)) {
         ошибкаСохранения(kAccessError, QStringLiteral("Файл \"%1\" не записан: %2.").arg(target, error));

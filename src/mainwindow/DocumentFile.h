@@ -163,11 +163,10 @@ DocumentRecord fieldRecord(const QString& section, int copy, const QString& key,
 DocumentRecord cellRecord(const QString& section, int copy, const QString& table, int row,
                           const QString& column, const QString& text);
 
-// Writes a document file record by record, as they come, through
-// "<path>.tmp" flushed to the disk and renamed over the file (a temporary file
-// left by a save cut short has that name, so the next save removes it). A
-// large table is written without a copy of itself in memory. A read-only file
-// is left as it is and finish() fails.
+// Writes a document file record by record, as they come, through the shared
+// writer's temporary file flushed to the disk and renamed over the file (what
+// a save cut short left, the next save removes). A large table is written without a copy of itself in memory.
+// A read-only file is left as it is and finish() fails.
 class DocumentFileWriter {
   public:
     // A writer not finished leaves no temporary file.

@@ -2,13 +2,19 @@
 
 #include "platform/TextFile.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSet>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,8 +152,114 @@ QString toCrlf(const QString& text) {
     return out;
 }
 
-QString temporaryPathOf(const QString& path) {
-    return path + QStringLiteral(".tmp");
+namespace {
+// The writer's temporary files: ".<start of the name>.<hash of the name>.<random>.zvttmp"
+// beside the file. Hidden, no longer than 58 bytes whatever the file's name, and
+// told from any other file by the marker, the hash of the whole name and the
+// shape of the random part.
+constexpr qsizetype kNameStartBytes = 24;
+constexpr qsizetype kRandomBytes = 8;
+constexpr char kMarker[] = ".zvttmp";
+constexpr qsizetype kMarkerBytes = sizeof kMarker - 1;
+
+struct Place {
+    QByteArray folder, name;
+};
+
+Place placeOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) return {QByteArray("."), path};
+    return {slash == 0 ? QByteArray("/") : path.left(slash), path.mid(slash + 1)};
+}
+
+// What every temporary name of the file begins with.
+QByteArray headOf(const QByteArray& name) {
+    qsizetype n = std::min(name.size(), kNameStartBytes);
+    while (n > 0 && n < name.size() && (uchar(name[n]) & 0xC0) == 0x80) // not within a UTF-8 character
+        --n;
+    const QByteArray hash = QCryptographicHash::hash(name, QCryptographicHash::Sha256).toHex().left(16);
+    return '.' + name.left(n) + '.' + hash + '.';
+}
+
+bool isRandomPart(QByteArrayView part) {
+    if (part.size() != kRandomBytes) return false;
+    for (const char c : part)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+// The head of a name shaped as a temporary one, or nothing.
+std::optional<QByteArray> headOfTemporary(QByteArrayView entry) {
+    if (!entry.endsWith(QByteArrayView(kMarker, kMarkerBytes)) ||
+        entry.size() < kRandomBytes + kMarkerBytes + 2)
+        return std::nullopt;
+    const qsizetype head = entry.size() - kMarkerBytes - kRandomBytes;
+    if (!isRandomPart(entry.sliced(head, kRandomBytes))) return std::nullopt;
+    return entry.first(head).toByteArray();
+}
+
+QByteArray newTemporaryName(const QByteArray& name) {
+    static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray out = headOf(name);
+    for (qsizetype i = 0; i < kRandomBytes; ++i)
+        out += kDigits[QRandomGenerator::global()->bounded(int(sizeof kDigits - 1))];
+    return out + kMarker;
+}
+
+// The writer's temporary files in the folder of the files named; `remove`
+// takes away those no save holds open (a save holds its file locked).
+QList<QByteArray> temporariesIn(const QByteArray& folder, const QList<QByteArray>& names, bool remove) {
+    QList<QByteArray> found;
+    QSet<QByteArray> heads;
+    for (const QByteArray& n : names)
+        heads.insert(headOf(n));
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) return found;
+    const int at = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArrayView entry(e->d_name);
+        const std::optional<QByteArray> head = headOfTemporary(entry);
+        if (!head || !heads.contains(*head)) continue;
+        if (!remove) {
+            if (struct stat st;
+                ::fstatat(at, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+                found.append(entry.toByteArray());
+            continue;
+        }
+        int fd = ::openat(at, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == EACCES)
+            fd = ::openat(at, e->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK))
+            ::unlinkat(at, e->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return found;
+}
+} // namespace
+
+QString newTemporaryPathOf(const QString& path) {
+    const Place place = placeOf(QFile::encodeName(path));
+    return QFile::decodeName(place.folder + '/' + newTemporaryName(place.name));
+}
+
+QStringList temporaryFilesOf(const QString& path) {
+    const Place place = placeOf(QFile::encodeName(path));
+    QStringList out;
+    for (const QByteArray& name : temporariesIn(place.folder, {place.name}, false))
+        out.append(QFile::decodeName(place.folder + '/' + name));
+    return out;
+}
+
+void removeLeftoverTemporaries(const QString& folder, const QStringList& fileNames) {
+    QList<QByteArray> names;
+    names.reserve(fileNames.size());
+    for (const QString& n : fileNames)
+        names.append(QFile::encodeName(n));
+    temporariesIn(QFile::encodeName(folder), names, true);
 }
 
 namespace {
@@ -171,8 +283,7 @@ bool statFile(const QByteArray& path, struct stat& st, AtLink atLink) {
 } // namespace
 
 AtomicFile::AtomicFile(const QString& path, unsigned newMode, AtLink atLink)
-    : path_(QFile::encodeName(atLink == AtLink::Follow ? replacedPath(path) : path)),
-      temporary_(QFile::encodeName(temporaryPathOf(QFile::decodeName(path_)))), atLink_(atLink) {
+    : path_(QFile::encodeName(atLink == AtLink::Follow ? replacedPath(path) : path)), atLink_(atLink) {
     // The old file's permissions are kept; a new file gets newMode (less the umask),
     // as does a file put in place of a link.
     struct stat st;
@@ -182,20 +293,35 @@ AtomicFile::AtomicFile(const QString& path, unsigned newMode, AtLink atLink)
         errno_ = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
         return;
     }
-    // A temporary file left by a save cut short is made anew, with the permissions meant.
-    ::unlink(temporary_.constData());
-    fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                 exists ? 0600 : mode_t(newMode));
-    if (fd_ < 0)
+    // What saves of this file cut short left is taken away, those of the link
+    // it was reached through as well (a save that replaced the link).
+    const Place place = placeOf(path_);
+    temporariesIn(place.folder, {place.name}, true);
+    if (const QByteArray given = QFile::encodeName(path); given != path_) {
+        const Place link = placeOf(given);
+        temporariesIn(link.folder, {link.name}, true);
+    }
+    // A name no file holds, made by this writer alone.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary_ = place.folder + '/' + newTemporaryName(place.name);
+        fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                     exists ? 0600 : mode_t(newMode));
+        if (fd_ >= 0 || errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
         errno_ = errno;
-    else if (exists && ::fchmod(fd_, st.st_mode & 07777) != 0)
-        errno_ = errno;
+        return;
+    }
+    // Locked while it is written, so that a save of the same file meanwhile
+    // does not take it for a leftover.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
+    if (exists && ::fchmod(fd_, st.st_mode & 07777) != 0) errno_ = errno;
 }
 
 AtomicFile::~AtomicFile() {
     if (fd_ >= 0) {
-        ::close(fd_);
         ::unlink(temporary_.constData());
+        ::close(fd_);
     }
 }
 
@@ -222,30 +348,32 @@ bool AtomicFile::commitNew(QString* error) {
 
 bool AtomicFile::finish(bool replace, QString* error) {
     if (errno_ == 0 && fd_ >= 0 && ::fsync(fd_) != 0) errno_ = errno;
-    if (fd_ >= 0 && ::close(fd_) != 0 && errno_ == 0) errno_ = errno;
     const bool made = fd_ >= 0;
-    fd_ = -1;
     // The file may have been made read-only while it was written.
     if (struct stat st; errno_ == 0 && replace && statFile(path_, st, atLink_) && S_ISREG(st.st_mode) &&
                         modeForbidsWriting(path_, st)) {
         readOnly_ = true;
         errno_ = EACCES;
     }
+    // The temporary file stays open, and so locked, until it is in place.
     if (errno_ == 0 && replace && ::rename(temporary_.constData(), path_.constData()) != 0) errno_ = errno;
     if (errno_ == 0 && !replace) {
         if (::link(temporary_.constData(), path_.constData()) != 0) errno_ = errno;
         ::unlink(temporary_.constData());
     }
+    if (errno_ != 0 && made) ::unlink(temporary_.constData());
+    // What was written is on the disk already (fsync): closing adds nothing to tell.
+    if (made) ::close(fd_);
+    fd_ = -1;
     if (errno_ == 0) {
         // The new name itself reaches the disk with the folder.
-        const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path_)).absolutePath());
+        const QByteArray folder = placeOf(path_).folder;
         if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
             ::fsync(dir);
             ::close(dir);
         }
         return true;
     }
-    if (made) ::unlink(temporary_.constData());
     if (error) *error = readOnly_ ? QStringLiteral("файл доступен только для чтения") : errorText(errno_);
     return false;
 }

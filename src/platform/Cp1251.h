@@ -43,13 +43,17 @@ QString toCrlf(const QString& text);
 // The lines, each ended by CR LF.
 QString crlfLines(const QStringList& lines);
 
-// Replaces a file safely: the bytes go to "<path>.tmp" beside it, are flushed
-// to the disk and renamed over `path` by commit(). A temporary file left by a
-// save that was cut short has the same name, so the next save replaces and
-// removes it; a writer destroyed without commit() leaves none. The replaced
-// file keeps its permissions; a new one gets `newMode` less the umask. A file
-// that is read-only by its permissions (or that the user may not write) is
-// not replaced: commit() fails and says so (readOnly() tells that case).
+// Replaces a file safely: the bytes go to a temporary file beside it, are
+// flushed to the disk and renamed over `path` by commit(). The temporary file
+// is hidden and named by the writer alone, created under a name no file held
+// (".<start of the name>.<hash of the name>.<random>.zvttmp", 58 bytes at most
+// whatever the length of the file's own name), so that no file of the user's
+// is ever taken for it. What a save cut short left is removed by the next save
+// of the same file (only the writer's own names of that file, and none that a
+// save under way holds); a writer destroyed without commit() leaves none. The
+// replaced file keeps its permissions; a new one gets `newMode` less the umask.
+// A file that is read-only by its permissions (or that the user may not write)
+// is not replaced: commit() fails and says so (readOnly() tells that case).
 // A symbolic link at the path is followed, so that the file it names is
 // replaced, unless the caller has the link itself replaced (a save that must
 // not write through a link it did not open the file through).
@@ -81,6 +85,12 @@ class AtomicFile {
 QString errorText(int number, bool reading = false);
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                          AtLink atLink = AtLink::Follow);
-QString temporaryPathOf(const QString& path);
+// A name of the writer's temporary files of `path` that no file holds now (not made).
+QString newTemporaryPathOf(const QString& path);
+// The writer's temporary files of `path` there now.
+QStringList temporaryFilesOf(const QString& path);
+// Removes what saves cut short left of the files of these names in `folder`
+// (a save that may write any of several names clears them all).
+void removeLeftoverTemporaries(const QString& folder, const QStringList& fileNames);
 
 } // namespace cp1251

@@ -170,6 +170,8 @@ TEST_F(StoredLog, WhatStandsInTheLogsPlaceIsNamedAndKept) {
         return "Не удалось прочитать файл журнала обмена \"" + log + "\": " + why + "." + kUnavailable;
     };
     int socketFd = -1;
+    const QString special = QFileInfo(log).absolutePath() + "/особый";
+    const QString kind = testsupport::makeSpecialFile(special);
     const struct {
         const char* what;
         std::function<void()> make;
@@ -180,8 +182,8 @@ TEST_F(StoredLog, WhatStandsInTheLogsPlaceIsNamedAndKept) {
         {"a folder", [&] { QDir().mkpath(log); }, notRead("на месте файла папка"), S_IFDIR},
         {"a named pipe", [&] { ASSERT_EQ(::mkfifo(name.constData(), 0600), 0); },
          notRead("это именованный канал, не обычный файл"), S_IFIFO},
-        {"a link to a device", [&] { QFile::link("/dev/null", log); },
-         notRead("это устройство, не обычный файл"), S_IFLNK},
+        {"a link to a device or a socket", [&] { QFile::link(special, log); },
+         notRead("это " + kind + ", не обычный файл"), S_IFLNK},
         {"a socket",
          [&] {
              socketFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

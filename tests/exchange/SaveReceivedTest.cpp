@@ -2,11 +2,13 @@
 #include "exchange/SaveReceived.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/UserPaths.h"
+#include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -245,12 +247,15 @@ TEST_F(SaveReceived, DecryptionAfterTheStore) {
     EXPECT_EQ(получения(), "Выписка|123||doc.pdf.enc\n");
 }
 
-// A save cut short leaves "<name>.tmp" of the document, of its copies or of its
-// decrypted file; the next save of that document removes them, and nothing else.
+// A save cut short leaves its temporary file of the document, of its copies or
+// of its decrypted file; the next save of that document removes them, and
+// nothing else: not the temporary files of other names, not the user's files.
 TEST_F(SaveReceived, StaleTemporaryFilesOfTheDocumentAreRemoved) {
-    const QStringList stale{"doc.xml.enc.tmp", "doc.xml.tmp", "doc.xml (3).enc.tmp", "doc (2).xml.tmp"};
-    const QStringList kept{"doc.xml.enc.tmp.tmp", "other.xml.tmp",   "doc (x).xml.tmp",
-                           "doc (0).xml.tmp",     "doc.xml.enc.old", "doc (01).xml.tmp"};
+    QStringList stale, kept{"doc.xml.enc.tmp", "doc.xml.tmp", "doc.xml.enc.old"};
+    for (const char* name : {"doc.xml.enc", "doc.xml", "doc.xml (3).enc", "doc (2).xml"})
+        stale << QFileInfo(cp1251::newTemporaryPathOf(путь(name))).fileName();
+    for (const char* name : {"doc.xml.enc.tmp", "other.xml", "doc (x).xml", "doc (0).xml", "doc (01).xml"})
+        kept << QFileInfo(cp1251::newTemporaryPathOf(путь(name))).fileName();
     for (const QString& name : stale + kept)
         testsupport::writeBytes(путь(name), "part");
     EXPECT_FALSE(сохранить(kDesc, kPdf, "doc.xml.enc").isEmpty());

@@ -198,28 +198,43 @@ TEST(GridWriter, TheContourColumnShowsItsLongestLabelWhole) {
     }
 }
 
-// An import writes parcel after parcel: the column ends as wide as the
-// widest label of them all needs, wherever it came and however many
-// characters it has, and no wider.
+// An import writes parcel after parcel, in one write or in one write each:
+// the column ends as wide as the widest label of them all needs, wherever it
+// came and however many characters it has, and no wider.
 TEST(GridWriter, TheContourColumnFitsTheWidestLabelOfEveryParcel) {
     const QStringList labels = {QStringLiteral("70:14:0109003:1"), QStringLiteral("ЖШЖШЖ:1"),
                                 QStringLiteral("70:14:0109003:12"), QStringLiteral("7")};
-    FlexGrid g;
-    fillGrid(g, kHeader, {{}});
-    g.setColWidth(1, 150);
-    for (int k = 0; k < labels.size(); ++k) {
+    const auto parcel = [&](int k) {
         const double y = k * 10;
-        ТочкиВТаблицу(g, {pt(1, y, "1", labels[k]), pt(2, y, "2", labels[k]), pt(2, y + 1, "3", labels[k])},
-                      {0}, drawingColumns(true), false, true, false);
+        return СписокТочек{pt(1, y, "1", labels[k]), pt(2, y, "2", labels[k]), pt(2, y + 1, "3", labels[k])};
+    };
+    for (const bool oneWrite : {true, false}) {
+        SCOPED_TRACE(oneWrite ? "in one write" : "a write each");
+        FlexGrid g;
+        fillGrid(g, kHeader, {{}});
+        g.setColWidth(1, 150);
+        if (oneWrite) {
+            СписокТочек all;
+            std::vector<int> begins;
+            for (int k = 0; k < labels.size(); ++k) {
+                begins.push_back(int(all.size()));
+                for (const ТочкаЧертежа& p : parcel(k))
+                    all.push_back(p);
+            }
+            ТочкиВТаблицу(g, all, begins, drawingColumns(true), false, true, false);
+        } else {
+            for (int k = 0; k < labels.size(); ++k)
+                ТочкиВТаблицу(g, parcel(k), {0}, drawingColumns(true), false, true, false);
+        }
+        for (int r = 1; r < g.Rows(); ++r)
+            EXPECT_FALSE(g.isCellTextCut(r, 1)) << g.TextMatrix(r, 1).toStdString();
+        const QFontMetrics fm = g.viewport()->fontMetrics();
+        int widest = 0;
+        for (const QString& label : labels)
+            widest = std::max(widest, fm.horizontalAdvance(label));
+        // Margins, the grid line and the room kerning may add.
+        EXPECT_LE(g.horizontalHeader()->sectionSize(0), widest + fm.averageCharWidth() + 8);
     }
-    for (int r = 1; r < g.Rows(); ++r)
-        EXPECT_FALSE(g.isCellTextCut(r, 1)) << g.TextMatrix(r, 1).toStdString();
-    const QFontMetrics fm = g.viewport()->fontMetrics();
-    int widest = 0;
-    for (const QString& label : labels)
-        widest = std::max(widest, fm.horizontalAdvance(label));
-    // Margins, the grid line and the room kerning may add.
-    EXPECT_LE(g.horizontalHeader()->sectionSize(0), widest + fm.averageCharWidth() + 8);
 }
 
 } // namespace

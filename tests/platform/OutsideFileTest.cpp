@@ -51,16 +51,21 @@ TEST(OutsideFile, TheRealReasonOfAFileThatCannotBeRead) {
     QFile::setPermissions(locked, QFileDevice::WriteOwner);
     // A pipe is refused before it is opened: an open for reading would wait for a writer.
     const testsupport::NamedPipe pipe(dir.filePath("pipe.txt"));
+    const QString special = dir.filePath("special");
+    const QString kind = testsupport::makeSpecialFile(special);
+    const QString damaged = dir.filePath("damaged.txt");
+    write(damaged, "1;2");
+    const testsupport::UnreadableFile unreadable(damaged); // opened, but no read of it succeeds
     struct Case {
         QString path, reason;
     } cases[] = {
         {dir.filePath("none.txt"), "файл не найден"},
         {dir.filePath("none/p.txt"), "файл не найден"},
         {dir.path(), "на месте файла папка"},
-        {"/proc/self/mem", "ошибка ввода-вывода"}, // opened, but no read of it succeeds
+        {damaged, "ошибка ввода-вывода"},
         {locked, "нет прав на чтение"},
         {pipe.path(), "это именованный канал, не обычный файл"},
-        {"/dev/zero", "это устройство, не обычный файл"},
+        {special, "это " + kind + ", не обычный файл"},
     };
     const testsupport::PermissionsBind bind; // the superuser too reads by the file's rights
     for (const Case& c : cases) {
@@ -73,10 +78,10 @@ TEST(OutsideFile, TheRealReasonOfAFileThatCannotBeRead) {
         // missing file in the words of its caller.
         const bool missing = c.reason == "файл не найден";
         EXPECT_EQ(outside::почемуНеЧитать(c.path, "Файл не был найден."), missing ? "Файл не был найден."
-                                                                          : c.path == "/proc/self/mem"
-                                                                              ? QString()
-                                                                              : message);
+                                                                          : c.path == damaged ? QString()
+                                                                                              : message);
     }
+    EXPECT_FALSE(pipe.openedByAReader());
     EXPECT_EQ(outside::почемуНеЧитать(dir.filePath("none.txt"), QString()),
               "Не удалось прочитать файл \"" + dir.filePath("none.txt") + "\": файл не найден.");
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

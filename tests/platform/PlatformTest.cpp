@@ -65,10 +65,64 @@ TEST(Cp1251, AtomicReplacementKeepsWhatTheFileWas) {
     {
         cp1251::AtomicFile f(path);
         f.write("half", 4);
-        EXPECT_TRUE(QFile::exists(cp1251::temporaryPathOf(path)));
+        EXPECT_EQ(cp1251::temporaryFilesOf(path).size(), 1);
     }
-    EXPECT_FALSE(QFile::exists(cp1251::temporaryPathOf(path)));
+    EXPECT_TRUE(cp1251::temporaryFilesOf(path).isEmpty());
     EXPECT_EQ(readBytes(path), QByteArray("new"));
+}
+
+// The temporary file is the writer's own: a file of the user's beside the
+// file, whatever its name, is kept; what an earlier save of that file cut short
+// left is removed (a save that replaced the link the file is reached through
+// included), and so is nothing a save under way still writes.
+TEST(Cp1251, TheWriterRemovesOnlyItsOwnLeftovers) {
+    const QString dir = freshDir(QStringLiteral("leftovers"));
+    const QString path = dir + "/p.zvt", link = dir + "/ссылка.zvt";
+    writeBytes(path, "old");
+    ASSERT_TRUE(QFile::link(path, link));
+    const QStringList leftovers{cp1251::newTemporaryPathOf(path), cp1251::newTemporaryPathOf(link)};
+    const QString another = cp1251::newTemporaryPathOf(dir + "/q.zvt");
+    QString lookalike = another; // the start of p's name, the hash of q's
+    lookalike.replace("/.q.zvt.", "/.p.zvt.");
+    const QString linked = cp1251::newTemporaryPathOf(path);
+    const QStringList users{path + ".tmp", dir + "/.p.zvt.tmp", another, lookalike, leftovers[0] + ".bak"};
+    for (const QString& name : leftovers + users)
+        writeBytes(name, "MY OWN NOTES");
+    ASSERT_TRUE(QFile::link(dir + "/.p.zvt.tmp", linked)); // shaped as a leftover, a link to the user's file
+
+    ASSERT_TRUE(cp1251::writeFileAtomically(link, "new"));
+    EXPECT_EQ(readBytes(path), "new");
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(QFile::exists(name)) << name.toStdString();
+    for (const QString& name : users)
+        EXPECT_EQ(readBytes(name), "MY OWN NOTES") << name.toStdString();
+    EXPECT_TRUE(QFileInfo(linked).isSymLink());
+
+    cp1251::AtomicFile first(path);
+    first.write("first", 5);
+    ASSERT_TRUE(cp1251::writeFileAtomically(path, "second"));
+    ASSERT_TRUE(first.commit());
+    EXPECT_EQ(readBytes(path), "first");
+    EXPECT_TRUE(cp1251::temporaryFilesOf(path).isEmpty());
+}
+
+// A file whose name is as long as a name may be (255 bytes) is replaced; the
+// temporary name is cut from it on a whole character.
+TEST(Cp1251, AFileOfTheLongestNameIsReplaced) {
+    const QString dir = freshDir(QStringLiteral("long-names"));
+    for (const QString& name : {QString(251, u'a') + ".zvt", "a" + QString(125, u'п') + ".zvt"}) {
+        ASSERT_EQ(QFile::encodeName(name).size(), 255);
+        const QString path = dir + "/" + name;
+        writeBytes(path, "old");
+        cp1251::AtomicFile file(path);
+        file.write("new", 3);
+        ASSERT_EQ(cp1251::temporaryFilesOf(path).size(), 1);
+        EXPECT_TRUE(cp1251::temporaryFilesOf(path)[0].startsWith(dir + "/." + name.left(12)));
+        QString error;
+        EXPECT_TRUE(file.commit(&error)) << error.toStdString();
+        EXPECT_EQ(readBytes(path), "new");
+        EXPECT_TRUE(cp1251::temporaryFilesOf(path).isEmpty());
+    }
 }
 
 // A writer told to replace a link puts the file in place of the link and
@@ -104,7 +158,7 @@ TEST(Cp1251, AtomicReplacementOfALinkItself) {
         EXPECT_EQ(readBytes(link), QByteArray("mine"));
         EXPECT_EQ(readBytes(target), before);
         EXPECT_EQ(QFileInfo::exists(target), !before.isEmpty());
-        EXPECT_FALSE(QFile::exists(cp1251::temporaryPathOf(link)));
+        EXPECT_TRUE(cp1251::temporaryFilesOf(link).isEmpty());
     }
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
 }

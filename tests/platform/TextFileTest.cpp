@@ -105,7 +105,7 @@ TEST(TextFile, UnreadableOrReadOnlyFilesStayAsTheyAre) {
     EXPECT_EQ(error, QStringLiteral("файл доступен только для чтения"));
     EXPECT_FALSE(textfile::write(path, QStringLiteral("new"), textfile::Encoding::Windows1251, {}, &error));
     EXPECT_EQ(readBytes(path), "old\r\n");
-    EXPECT_FALSE(QFile::exists(cp1251::temporaryPathOf(path)));
+    EXPECT_TRUE(cp1251::temporaryFilesOf(path).isEmpty());
 }
 
 // A list or template file past its bound (a sparse file of 17 MiB) is refused
@@ -151,7 +151,7 @@ TEST(TextFile, AFailedWriteKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(error, QStringLiteral("на диске недостаточно места"));
     EXPECT_EQ(readBytes(path), "second");
     EXPECT_EQ(readBytes(textfile::backupPath(path)), "second"); // the backup made before the write
-    EXPECT_FALSE(QFile::exists(cp1251::temporaryPathOf(path)));
+    EXPECT_TRUE(cp1251::temporaryFilesOf(path).isEmpty());
 
     // No backup, no write.
     {
@@ -243,6 +243,6 @@ TEST(TextFile, AKillLeavesTheOldOrTheNewFileWhole) {
         }
         // Killed between its two renames, a writer may leave its temporary file; the next save takes it away.
         ASSERT_TRUE(textfile::rewrite(path, QStringLiteral("заголовок\r\n")));
-        EXPECT_FALSE(QFile::exists(cp1251::temporaryPathOf(path)));
+        EXPECT_TRUE(cp1251::temporaryFilesOf(path).isEmpty());
     }
 }

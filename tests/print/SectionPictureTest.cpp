@@ -150,7 +150,8 @@ TEST_F(SectionPicture, BadInputInsertsNothing) {
     // What stands where the picture was expected is named.
     QDir().mkpath(rasters + "/папка.png");
     const testsupport::NamedPipe pipe(rasters + "/канал.png");
-    QFile::link("/dev/null", rasters + "/устройство.png");
+    const QString special = testsupport::makeSpecialFile(rasters + "/особый");
+    QFile::link(rasters + "/особый", rasters + "/устройство.png");
     QFile::link(rasters + "/петля.png", rasters + "/петля.png");
     const auto notRead = [&](const char* name, const char* why) {
         return "Изображение не будет вставлено в документ, т.к. " + std::string(why) + ": " +
@@ -158,7 +159,8 @@ TEST_F(SectionPicture, BadInputInsertsNothing) {
     };
     const std::string folderText = notRead("папка.png", "на месте файла папка");
     const std::string pipeText = notRead("канал.png", "это именованный канал, не обычный файл");
-    const std::string deviceText = notRead("устройство.png", "это устройство, не обычный файл");
+    const std::string deviceText =
+        notRead("устройство.png", ("это " + special + ", не обычный файл").toUtf8().constData());
     const std::string loopText = notRead("петля.png", "путь замкнут ссылками сам на себя");
     const Case cases[] = {
         {"чертеж.png", "", {0, 0, 0, 100}, "Размеры рамки должны быть больше 0.", ""},

@@ -322,16 +322,18 @@ TEST_F(Editor, FileThatCannotBeReadIsNotOpenedNorSavedOver) {
 }
 
 // A save cut short by a kill leaves its temporary file beside the document;
-// the next save of that document removes it.
+// the next save of that document removes it, and only it: the user's own
+// "tp.xml.tmp" stays.
 TEST_F(Editor, SaveRemovesTheTemporaryFileOfASaveCutShort) {
     const QString path = file("tp.xml", "<TP/>");
-    testsupport::writeBytes(path + ".tmp", "<TP><cut");
+    testsupport::writeBytes(cp1251::newTemporaryPathOf(path), "<TP><cut");
+    testsupport::writeBytes(path + ".tmp", "MY OWN NOTES");
     e->ОткрытьФайл(path);
     type("x");
     key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(testsupport::readBytes(path), "x<TP/>");
-    EXPECT_FALSE(QFileInfo::exists(path + ".tmp"));
-    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList({"tp.xml"}));
+    EXPECT_EQ(testsupport::readBytes(path + ".tmp"), "MY OWN NOTES");
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList({"tp.xml", "tp.xml.tmp"}));
 }
 
 TEST_F(Editor, SaveRefusesWhatWindows1251CannotHold) {

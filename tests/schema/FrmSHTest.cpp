@@ -98,6 +98,8 @@ TEST_F(SchemaWindow, WhatStandsInTheSchemasPlaceIsNamed) {
     const auto notRead = [&](const QString& why) {
         return "Не удалось прочитать файл \"" + path + "\": " + why + ".";
     };
+    const QString special = QFileInfo(path).absolutePath() + "/особый";
+    const QString kind = testsupport::makeSpecialFile(special);
     const struct {
         const char* what;
         std::function<void()> make;
@@ -107,8 +109,8 @@ TEST_F(SchemaWindow, WhatStandsInTheSchemasPlaceIsNamed) {
         {"a folder", [&] { QDir().mkpath(path); }, notRead("на месте файла папка")},
         {"a named pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
          notRead("это именованный канал, не обычный файл")},
-        {"a link to a device", [&] { QFile::link("/dev/null", path); },
-         notRead("это устройство, не обычный файл")},
+        {"a link to a device or a socket", [&] { QFile::link(special, path); },
+         notRead("это " + kind + ", не обычный файл")},
         {"a link to itself", [&] { QFile::link(path, path); }, notRead("путь замкнут ссылками сам на себя")},
         {"a link to nothing", [&] { QFile::link(path + ".нет", path); }, "Файл XSD-схемы не найден."},
     };

@@ -345,6 +345,7 @@ TEST_F(FrmClsf, ChoosingNeverWaitsForTheHistoryWithoutEnd) {
     const QStringList told = messages();
     ASSERT_EQ(told.size(), 2) << told.join(" | ").toStdString();
     EXPECT_TRUE(told[1].contains("именованный канал")) << told[1].toStdString();
+    EXPECT_FALSE(pipe.openedByAReader()); // an open of it would have waited for a writer
 }
 
 TEST_F(FrmClsf, SortButtonsReleaseEachOtherAndKeepTheSelection) {

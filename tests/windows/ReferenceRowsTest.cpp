@@ -226,6 +226,7 @@ TEST(SearchHistory, AppendsOnlyWhatTheFileDoesNotHold) {
 TEST(SearchHistory, AppendReplacesTheFileWhole) {
     const QString path = testsupport::freshDir("history-whole") + "/clsflist.txt";
     testsupport::writeBytes(path, cp1251::encode("кирпич\r\n"));
+    testsupport::writeBytes(path + ".tmp", "MY OWN NOTES");
     struct stat before {
     }, after{};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
@@ -233,7 +234,8 @@ TEST(SearchHistory, AppendReplacesTheFileWhole) {
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
     EXPECT_NE(before.st_ino, after.st_ino);
     EXPECT_EQ(testsupport::readBytes(path), cp1251::encode("кирпич\r\n" + QString(100000, u'ы') + "\r\n"));
-    EXPECT_FALSE(QFile::exists(path + ".tmp"));
+    EXPECT_EQ(testsupport::readBytes(path + ".tmp"), "MY OWN NOTES");
+    EXPECT_TRUE(cp1251::temporaryFilesOf(path).isEmpty());
 }
 
 // A lone CR ends a line where the history is read and where it is appended to:
@@ -395,7 +397,7 @@ TEST(SearchHistory, AFailedAppendSaysWhy) {
         else
             EXPECT_EQ(error, QString()) << c.what;
         if (QFile::exists(c.path)) EXPECT_EQ(testsupport::readBytes(c.path), before) << c.what;
-        EXPECT_FALSE(QFile::exists(c.path + ".tmp")) << c.what;
+        EXPECT_TRUE(cp1251::temporaryFilesOf(c.path).isEmpty()) << c.what;
     }
     EXPECT_FALSE(QFile::exists(dir + "/gone/clsflist.txt"));
 }

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace {
 
@@ -481,13 +482,15 @@ TEST_F(CoordinateImport, UnreadableAndOversizedFilesSayWhy) {
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(c.name);
+        std::optional<testsupport::UnreadableFile> unreadable;
         if (c.large) {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             ASSERT_TRUE(f.resize(size)); // sparse: nothing of it is in memory or on the disk
         } else {
             // Opened like any file, but every read of it fails.
-            ASSERT_TRUE(QFile::link("/proc/self/mem", path));
+            testsupport::writeBytes(path, "1 100 200\r\n");
+            unreadable.emplace(path);
         }
         dlg::script::clear();
         ДокументИзменен = false;

@@ -2,6 +2,7 @@
 // past what a document holds is refused with the reason, before or while it
 // is unpacked; a save cut short leaves nothing that the next save keeps.
 #include "platform/office/OdfPackage.h"
+#include "platform/Cp1251.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -57,9 +58,9 @@ TEST(OdfPackage, APartThatInflatesPastItsBoundIsRefused) {
     EXPECT_EQ(fine->часть("Pictures/p0.png").size(), 1024 * 1024);
 }
 
-// A save killed midway left libzip's "<name>.XXXXXX" or the program's
-// "<name>.tmp"; the next save of the same file removes them. A whole archive
-// or a file of another name is left alone.
+// A save killed midway left libzip's "<name>.XXXXXX" or the program's own
+// temporary file; the next save of the same file removes them. A whole
+// archive or a file of another name is left alone.
 TEST(OdfPackage, ASaveRemovesWhatAKilledSaveLeft) {
     const QString dir = testsupport::freshDir("odf-leftovers");
     const QString path = dir + "/out.odt";
@@ -67,12 +68,12 @@ TEST(OdfPackage, ASaveRemovesWhatAKilledSaveLeft) {
     const QByteArray whole = testsupport::readBytes(dir + "/whole.odt");
     testsupport::writeBytes(path + ".a1B2c3", whole.left(whole.size() / 2)); // cut before its directory
     testsupport::writeBytes(path + ".Zz9yY8", "");
-    testsupport::writeBytes(path + ".tmp", whole.left(100));
+    testsupport::writeBytes(cp1251::newTemporaryPathOf(path), whole.left(100));
     testsupport::writeBytes(path + ".backup", whole);   // a whole copy of the user's
     testsupport::writeBytes(path + ".notes1", "текст"); // no archive at all
     testsupport::writeBytes(dir + "/other.odt.a1B2c3", whole.left(100));
     writeWithPicture(path, 100);
-    const QStringList left = QDir(dir).entryList(QDir::Files, QDir::Name);
+    const QStringList left = QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     EXPECT_EQ(left,
               QStringList({"other.odt.a1B2c3", "out.odt", "out.odt.backup", "out.odt.notes1", "whole.odt"}));
     EXPECT_TRUE(office::ПакетODF::Прочитать(path));
