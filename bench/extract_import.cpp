@@ -12,7 +12,9 @@
 // slice): every parcel, boundary and zone chosen. A construction-object document of 50,000 contour units (50
 // spatial elements) and 5,000 parcel numbers: loading and every field rule, the contour through the engine
 // into the points table, over a window of plain tables; and how the time a unit grows from 10,000 to 50,000
-// units. Run: scripts/bench extract_import; for a profiler, N imports of the
+// units. The count of the 40 MB plan's tree, made before the tree is built,
+// against a bare pass over its bytes that counts their "<" (memchr).
+// Run: scripts/bench extract_import; for a profiler, N imports of the
 // older plan of M MB into the main window in one process:
 // bench_extract_import --repeat N M
 #include "../tests/fuzz/TablesWindow.h"
@@ -35,6 +37,7 @@
 #include "mainwindow/MainWindowImport.h"
 #include "platform/FlexGrid.h"
 #include "platform/TabStrip.h"
+#include "platform/office/TreeBudget.h"
 
 #include <QFile>
 #include <QProcess>
@@ -106,6 +109,19 @@ QString planFile(int mib) {
         "<Cadastral_District><Cadastral_Blocks><Cadastral_Block CadastralNumber=\"72:17:0201001\"><Parcels>",
         "</Parcels></Cadastral_Block></Cadastral_Blocks></Cadastral_District></Cadastral_Districts>"
         "</Cadastral_Region></Cadastral_Regions></Federal></Package></Region_Cadastr>");
+}
+
+// The "<" of the bytes, found by memchr: the least a pass that looks at
+// every byte does.
+std::uint64_t openingsOf(const QByteArray& bytes) {
+    std::uint64_t n = 0;
+    const char* p = bytes.constData();
+    const char* end = p + bytes.size();
+    while ((p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p))))) {
+        ++n;
+        ++p;
+    }
+    return n;
 }
 
 // The least a reader of the plan's points does: the file parsed and every
@@ -475,12 +491,27 @@ int main(int argc, char** argv) {
                     },
                     nullptr},
                    5);
+    // The count of the plan's tree that the loader makes before the tree is
+    // built, against the least pass over the same bytes: their "<" counted.
+    QByteArray planBytes;
+    if (QFile f(p40); f.open(QIODevice::ReadOnly)) planBytes = f.readAll();
+    std::uint64_t counted = 0, opens = 0;
+    bench::compare(
+        "extract_import/tree_count", "older plan, 40 MB: tree count / bare count of its \"<\"", 1.5,
+        {nullptr,
+         [&] {
+             counted =
+                 office::СосчитатьXML(planBytes, office::ЧтениеXML::ПоБайтам(office::ДлиныКакЕсть())).узлы;
+         },
+         nullptr},
+        {nullptr, [&] { opens = openingsOf(planBytes); }, nullptr}, 15);
     registerObject(10000, 7);
     registerObject(50000, 5);
     bench::runAndReport();
     if (imported != 1) std::printf("the import took nothing: NOT MET\n");
     if (importedNew != 1) std::printf("the newer plan's import took nothing: NOT MET\n");
     if (importedUnified != 1) std::printf("the register's plan imported nothing: NOT MET\n");
+    if (counted == 0 || opens == 0) std::printf("the tree count or the bare pass found nothing: NOT MET\n");
     const auto& c = bench::comparisons();
     // The object cases are the last two registered.
     const bench::Comparison* c10 = c.size() >= 2 ? c[c.size() - 2].get() : nullptr;

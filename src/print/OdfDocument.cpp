@@ -393,7 +393,7 @@ std::unique_ptr<ДокументODF> ДокументODF::Открыть(const Q
     office::БюджетДеревьев budget;
     QString why;
     for (const char* part : {"content.xml", "styles.xml"})
-        if (!budget.взять(part, p->часть(QString::fromLatin1(part)), &why)) {
+        if (!budget.взять(part, p->часть(QString::fromLatin1(part)), office::ЧтениеXML::Своё(), &why)) {
             if (error)
                 *error = QStringLiteral("Документ ODF в файле ") + path + QStringLiteral(" не прочитан: ") +
                          why + u'.';

@@ -101,10 +101,11 @@ XmlKind kindOf(const pugi::xml_document& doc, const pugi::xml_parse_result& pars
     return r;
 }
 
-// The kind of bytes whose tree would take too much is not told.
+// The kind of bytes whose tree would take too much is not told: weighed as
+// the parser reads them, in the encoding it finds itself.
 std::optional<XmlKind> refusedForItsTree(QByteArrayView bytes) {
     XmlKind r;
-    r.tooLarge = office::ДеревоФайлаНеВместится(bytes);
+    r.tooLarge = office::ДеревоФайлаНеВместится(bytes, office::ЧтениеXML::Своё());
     if (r.tooLarge.isEmpty()) return std::nullopt;
     return r;
 }

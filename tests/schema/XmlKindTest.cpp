@@ -101,6 +101,34 @@ TEST(XmlKind, ATreeLargerThanTheFileMayTakeIsNotBuilt) {
     EXPECT_EQ(XmlKind::ofBytes("<TP Version=\"06\"/>").tooLarge, QString());
 }
 
+// The tree is weighed on the text the parser reads: ISO-8859-1, which it
+// reads by the declaration wherever it finds the name there (a ">" before it
+// too), takes two bytes of UTF-8 for each letter past ASCII. Bytes that fit
+// as they stand, and would not converted, are refused.
+TEST(XmlKind, ATreeIsWeighedOnTheTextTheParserConverts) {
+    // 23 bytes and two nodes an element: 151 bytes of tree as the bytes
+    // stand, 167 converted; the bound is 7 times the 23 bytes, 161.
+    const QByteArray elements = ("<a>" + QByteArray(16, '\xE9') + "</a>").repeated(460000);
+    const auto why = [](int nodes) {
+        return "его дерево из " + QString::number(nodes) +
+               " элементов XML заняло бы в памяти 73 МБ, а дерево файла размером 10 МБ может занимать не "
+               "больше "
+               "70 МБ";
+    };
+    const std::pair<QByteArray, QString> cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", why(920002)},
+        {"<?xml v=\">\" encoding=\"latin1\"?>", why(920003)}, // the quoted ">" counts a text more
+    };
+    for (const auto& [head, reason] : cases) {
+        const QByteArray bytes = head + "<TP>" + elements + "</TP>";
+        EXPECT_EQ(XmlKind::ofBytes(bytes).tooLarge, reason) << head.constData();
+        QByteArray inPlace = bytes;
+        EXPECT_EQ(XmlKind::ofBytesInPlace(inPlace).tooLarge, reason) << head.constData();
+    }
+    // Where the parser finds no such name, it reads the bytes as they stand.
+    EXPECT_EQ(XmlKind::ofBytes("<?xml v=\"?\" encoding=\"latin1\"?><TP>" + elements + "</TP>").kind, 4);
+}
+
 TEST(XmlKind, NotXmlIsZero) {
     const QString dir = testsupport::freshDir("xmlkind");
     testsupport::writeBytes(dir + "/empty.xml", {});

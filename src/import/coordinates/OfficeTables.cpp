@@ -64,11 +64,14 @@ struct Package {
     explicit Package(const QString& path) : archive(path) {}
 };
 
-// The tree of a part is counted before it is built: one that would not fit
-// what the package's trees may take ends the reading.
-void takeTree(Package& package, const char* name, const QByteArray& bytes) {
-    QString why;
-    if (!package.trees.взять(name, bytes, &why)) throw Refusal{why};
+// The tree of a part is counted before it is built, on the text the parser
+// will be given: one that would not fit what the package's trees may take
+// ends the reading.
+ГраницаДереваXML treeBound(Package& package, const char* name) {
+    return [&package, name](QByteArrayView bytes, const office::ЧтениеXML& reading) {
+        QString why;
+        return package.trees.взять(name, bytes, reading, &why) ? QString() : why;
+    };
 }
 
 // One XML part of the package, parsed; a part that is missing, too large,
@@ -76,8 +79,8 @@ void takeTree(Package& package, const char* name, const QByteArray& bytes) {
 void loadPart(Package& package, const char* name, pugi::xml_document& doc) {
     const office::АрхивZip::Часть part = package.archive.прочитать(name);
     if (!part.ok()) throw Refusal{part.причина};
-    takeTree(package, name, part.байты);
-    const ЗагрузкаXML loaded = ЗагрузитьXML(doc, part.байты);
+    const ЗагрузкаXML loaded = ЗагрузитьXML(doc, part.байты, treeBound(package, name));
+    if (loaded.Отказ) throw Refusal{loaded.Причина};
     if (!loaded.ok()) {
         QString why = loaded.Причина;
         if (!why.isEmpty()) why[0] = why[0].toLower();
@@ -91,8 +94,9 @@ bool loadOptionalPart(Package& package, const char* name, pugi::xml_document& do
     const office::АрхивZip::Часть part = package.archive.прочитать(name);
     if (part.итог == office::АрхивZip::Часть::Итог::Велика) throw Refusal{part.причина};
     if (!part.ok()) return false;
-    takeTree(package, name, part.байты);
-    return ЗагрузитьXML(doc, part.байты).ok();
+    const ЗагрузкаXML loaded = ЗагрузитьXML(doc, part.байты, treeBound(package, name));
+    if (loaded.Отказ) throw Refusal{loaded.Причина};
+    return loaded.ok();
 }
 
 QString u8(const char* s) {

@@ -87,6 +87,23 @@ bool utf16Bom(const QByteArray& b) {
            ((uchar(b[0]) == 0xFF && uchar(b[1]) == 0xFE) || (uchar(b[0]) == 0xFE && uchar(b[1]) == 0xFF));
 }
 
+// A single-byte code page the text is converted from before it is parsed,
+// and the UTF-8 each of its bytes becomes (measured once).
+struct Страница {
+    QString (*decode)(QByteArrayView);
+    const office::ДлиныUTF8& (*lengths)();
+};
+const Страница кWindows1251{cp1251::decode, []() -> const office::ДлиныUTF8& {
+                                static const office::ДлиныUTF8 l = office::ДлиныСтраницы(cp1251::decode);
+                                return l;
+                            }};
+const Страница кLatin1{[](QByteArrayView b) { return QString::fromLatin1(b); },
+                       []() -> const office::ДлиныUTF8& {
+                           static const office::ДлиныUTF8 l =
+                               office::ДлиныСтраницы([](QByteArrayView b) { return QString::fromLatin1(b); });
+                           return l;
+                       }};
+
 ЗагрузкаXML ошибка(pugi::xml_parse_status status, const QString& where) {
     ЗагрузкаXML r;
     r.Код = int(status);
@@ -97,9 +114,14 @@ bool utf16Bom(const QByteArray& b) {
 
 } // namespace
 
-ЗагрузкаXML ЗагрузитьXML(pugi::xml_document& doc, const QByteArray& bytes) {
+ЗагрузкаXML ЗагрузитьXML(pugi::xml_document& doc, const QByteArray& bytes, const ГраницаДереваXML& bound) {
     doc.reset();
+    // The tree is weighed as the parser will be given the text, before any conversion.
+    const auto refusal = [&](QByteArrayView text, const office::ЧтениеXML& reading) {
+        return bound ? bound(text, reading) : QString();
+    };
     if (utf16Bom(bytes)) {
+        if (const QString why = refusal(bytes, office::ЧтениеXML::Своё()); !why.isEmpty()) return отказ(why);
         const pugi::xml_parse_result r = doc.load_buffer(bytes.constData(), size_t(bytes.size()));
         if (r) return {};
         doc.reset();
@@ -133,11 +155,10 @@ bool utf16Bom(const QByteArray& b) {
                     outsidetext::badPlaceText(scan) + u'.';
         return r;
     }
-    QByteArray utf8;
+    const Страница* page = nullptr; // none: the text is parsed as it is
     bool cp1251Read = false;
     QString contradicted, declaredRead;
     if (utf8Bytes || (declaredUtf8 && scan.valid())) {
-        utf8 = head;
         if (!declaredUtf8) contradicted = QString::fromLatin1(encoding.c_str());
     } else if (declaredUtf8) {
         if (const qsizetype at = head.indexOf(СвободныйБайт1251); at >= 0) {
@@ -148,12 +169,17 @@ bool utf16Bom(const QByteArray& b) {
             return r;
         }
         // A file the registry's older tools wrote in the code page without saying so.
-        utf8 = cp1251::decode(head).toUtf8();
+        page = &кWindows1251;
         cp1251Read = true;
     } else {
-        utf8 = declaredCp1251 ? cp1251::decode(head).toUtf8() : QString::fromLatin1(head).toUtf8();
+        page = declaredCp1251 ? &кWindows1251 : &кLatin1;
         if (scan.evidence > 0) declaredRead = QString::fromLatin1(encoding.c_str());
     }
+    if (const QString why =
+            refusal(head, office::ЧтениеXML::ПоБайтам(page ? page->lengths() : office::ДлиныКакЕсть()));
+        !why.isEmpty())
+        return отказ(why);
+    const QByteArray utf8 = page ? page->decode(head).toUtf8() : head;
     const pugi::xml_parse_result r =
         doc.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
     if (r) {
@@ -171,12 +197,15 @@ bool utf16Bom(const QByteArray& b) {
 namespace {
 
 // A tree larger than a file of its size may take is not built: a file of
-// empty elements would take 17 times itself.
-QString деревоВелико(const QString& path, QByteArrayView bytes) {
-    const QString why = office::ДеревоФайлаНеВместится(bytes);
-    return why.isEmpty()
-               ? why
-               : QStringLiteral("Файл \"") + path + QStringLiteral("\" не был открыт: ") + why + u'.';
+// empty elements would take 17 times itself. It is weighed on the text the
+// parser will be given, as the load decides it.
+ГраницаДереваXML деревоВелико(const QString& path) {
+    return [path](QByteArrayView bytes, const office::ЧтениеXML& reading) {
+        const QString why = office::ДеревоФайлаНеВместится(bytes, reading);
+        return why.isEmpty()
+                   ? why
+                   : QStringLiteral("Файл \"") + path + QStringLiteral("\" не был открыт: ") + why + u'.';
+    };
 }
 
 ЗагрузкаXML загрузитьОткрытый(pugi::xml_document& doc, QFile& f, const QString& path) {
@@ -194,20 +223,21 @@ QString деревоВелико(const QString& path, QByteArrayView bytes) {
         void* buffer = pugi::get_memory_allocation_function()(size);
         if (!buffer) return ошибка(pugi::status_out_of_memory, QString());
         if (f.read(static_cast<char*>(buffer), qint64(size)) == qint64(size)) {
-            if (const QString why =
-                    деревоВелико(path, QByteArrayView(static_cast<const char*>(buffer), qsizetype(size)));
-                !why.isEmpty()) {
-                pugi::get_memory_deallocation_function()(buffer);
-                return отказ(why);
-            }
-            if (!QByteArrayView(static_cast<const char*>(buffer), qsizetype(size)).isValidUtf8()) {
+            const QByteArrayView read(static_cast<const char*>(buffer), qsizetype(size));
+            if (!read.isValidUtf8()) {
                 // Not UTF-8: the general road decides from the bytes already read.
                 struct Free {
                     void* p;
                     ~Free() { pugi::get_memory_deallocation_function()(p); }
                 } owned{buffer};
-                return ЗагрузитьXML(
-                    doc, QByteArray::fromRawData(static_cast<const char*>(buffer), qsizetype(size)));
+                return ЗагрузитьXML(doc, QByteArray::fromRawData(read.data(), read.size()),
+                                    деревоВелико(path));
+            }
+            if (const QString why =
+                    деревоВелико(path)(read, office::ЧтениеXML::ПоБайтам(office::ДлиныКакЕсть()));
+                !why.isEmpty()) {
+                pugi::get_memory_deallocation_function()(buffer);
+                return отказ(why);
             }
             if (doc.load_buffer_inplace_own(buffer, size, pugi::parse_default, pugi::encoding_utf8))
                 return {};
@@ -219,8 +249,7 @@ QString деревоВелико(const QString& path, QByteArrayView bytes) {
     }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) return ошибка(pugi::status_io_error, QString());
-    if (const QString why = деревоВелико(path, bytes); !why.isEmpty()) return отказ(why);
-    return ЗагрузитьXML(doc, bytes);
+    return ЗагрузитьXML(doc, bytes, деревоВелико(path));
 }
 
 } // namespace

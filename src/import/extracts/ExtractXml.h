@@ -7,8 +7,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <pugixml.hpp>
 #include <string_view>
+
+namespace office {
+struct ЧтениеXML;
+}
 
 struct ЗагрузкаXML {
     int Код = 0;     // the parser's status; 0 when the file was read
@@ -31,6 +36,11 @@ struct ЗагрузкаXML {
     bool ok() const { return Код == 0; }
 };
 
+// What the tree of a text may take (TreeBudget.h): given the bytes as the
+// parser will read them and how it will be given them, the reason of a
+// refusal, or nothing when the tree fits.
+using ГраницаДереваXML = std::function<QString(QByteArrayView bytes, const office::ЧтениеXML& reading)>;
+
 // The largest registry file that is read (1 GiB).
 inline constexpr qint64 НаибольшийФайлXML = qint64(1) << 30;
 
@@ -43,7 +53,11 @@ inline constexpr qint64 НаибольшийФайлXML = qint64(1) << 30;
 // places fails, naming the first of them, unless it declares a one-byte code
 // page (then it is read in it). An empty, binary, truncated or
 // otherwise malformed text, or one in an unknown encoding, fails.
-ЗагрузкаXML ЗагрузитьXML(pugi::xml_document& doc, const QByteArray& bytes);
+// `bound`, when given, is asked once the encoding is decided and before
+// anything is converted or parsed; what it answers, when not empty, refuses
+// the text (Отказ, with that answer as Причина).
+ЗагрузкаXML ЗагрузитьXML(pugi::xml_document& doc, const QByteArray& bytes,
+                         const ГраницаДереваXML& bound = {});
 // The same for a file; an unreadable file fails like a malformed one, a file
 // over НаибольшийФайлXML, one whose tree would take more than a file of its
 // size may (office::ПределДереваФайла: 7 times the file, at most 2 GiB) and

@@ -162,7 +162,7 @@ double ДлинаODF(const QString& text) {
     // Its elements are counted before the tree is made: a few megabytes of
     // empty elements would make a tree of gigabytes.
     QString why;
-    if (!БюджетДеревьев().взять("content.xml", contentXml, &why))
+    if (!БюджетДеревьев().взять("content.xml", contentXml, ЧтениеXML::Своё(), &why))
         return failure(ОшибкаСодержимоеВелико,
                        QStringLiteral("Содержимое документа ODF в файле шаблона не прочитано: ") + why +
                            u'.');

@@ -41,11 +41,56 @@ struct Markup {
     std::uint64_t opens = 0, endTags = 0, texts = 0, equals = 0;
 };
 
-// The same, of bytes read one at a time: 16 bytes a step where the machine
-// has SSE2 (every x86-64), so a part of hundreds of megabytes is counted in
-// a fraction of the time its unpacking takes.
-Markup markupOfBytes(const uchar* p, std::size_t n) {
+СоставXML composition(const Markup& m) {
+    СоставXML c;
+    c.узлы = m.opens - m.endTags + m.texts;
+    c.атрибуты = m.equals + 1;
+    return c;
+}
+
+// How the lengths of a table are added up many bytes at a time: nearly every
+// byte past ASCII adds `common` bytes to its one (a code page's letters all
+// take two bytes of UTF-8); the few that add another number lie between `lo`
+// and `hi`, and each adds `delta` more.
+struct Weights {
+    bool none = true;      // every byte stays one byte: nothing to add
+    bool bytewise = false; // an ASCII byte changes length: weighed one by one
+    int common = 0;
+    int lo = 0x100, hi = 0;
+    std::array<int, 256> delta{};
+};
+
+Weights weightsOf(const ДлиныUTF8& lengths) {
+    Weights w;
+    std::array<int, 5> seen{};
+    for (int b = 0; b < 256; ++b) {
+        w.none = w.none && lengths[b] == 1;
+        w.bytewise = w.bytewise || (b < 0x80 && lengths[b] != 1);
+        if (b >= 0x80) ++seen[std::min<int>(lengths[b], 4)];
+    }
+    w.common = int(std::max_element(seen.begin(), seen.end()) - seen.begin()) - 1;
+    for (int b = 0x80; b < 256; ++b) {
+        w.delta[b] = int(lengths[b]) - 1 - w.common;
+        if (w.delta[b]) {
+            w.lo = std::min(w.lo, b);
+            w.hi = std::max(w.hi, b);
+        }
+    }
+    return w;
+}
+
+// The count of bytes read one at a time, in one pass: the markup before the
+// first zero byte (the parser's text ends there, though the whole is copied),
+// whether "<!DOCTYPE" stands there, and what the bytes take as UTF-8. 16
+// bytes a step where the machine has SSE2 (every x86-64), so a part of
+// hundreds of megabytes is counted in a fraction of the time its unpacking
+// takes; a byte of "<!", of a zero, of a ">" before a blank, or of a length
+// other than most, is looked at alone.
+СоставXML countBytes(const uchar* p, std::size_t n, const ДлиныUTF8& lengths) {
+    const Weights w = weightsOf(lengths);
     Markup m;
+    bool doctype = false;
+    std::uint64_t added = 0; // the UTF-8 bytes beyond one a byte
     const auto isBlank = [](uchar b) { return b == ' ' || b == '\t' || b == '\r' || b == '\n'; };
     // After the ">" at i: whether something other than blanks and "<" follows.
     const auto textAfter = [&](std::size_t i) {
@@ -54,14 +99,22 @@ Markup markupOfBytes(const uchar* p, std::size_t n) {
             ++j;
         return j < n && p[j] != '<';
     };
+    const auto doctypeAt = [&](std::size_t i) {
+        return n - i >= 9 && std::memcmp(p + i, "<!DOCTYPE", 9) == 0;
+    };
     std::size_t i = 0;
 #ifdef __SSE2__
     // The matches are summed in byte lanes and added up every 255 steps, before
     // a lane can overflow: no bit count a step, which x86-64's base set lacks.
+    // The lengths of the bytes past ASCII are summed so too, but for the few
+    // of another length than most, between lo and hi.
+    const bool weigh = !w.none && !w.bytewise;
+    const bool others = weigh && w.lo <= w.hi;
     const __m128i lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>'), eq = _mm_set1_epi8('='),
-                  slash = _mm_set1_epi8('/'), space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'),
-                  cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
-    __m128i opensIn = zero, endTagsIn = zero, equalsIn = zero, textsIn = zero;
+                  slash = _mm_set1_epi8('/'), bang = _mm_set1_epi8('!'), space = _mm_set1_epi8(' '),
+                  low = _mm_set1_epi8(char(w.lo)), span = _mm_set1_epi8(char(w.hi - w.lo)),
+                  zero = _mm_setzero_si128();
+    __m128i opensIn = zero, endTagsIn = zero, equalsIn = zero, textsIn = zero, highIn = zero;
     const auto sum = [zero](__m128i lanes) {
         const __m128i s = _mm_sad_epu8(lanes, zero);
         return std::uint64_t(_mm_cvtsi128_si64(s)) +
@@ -72,150 +125,231 @@ Markup markupOfBytes(const uchar* p, std::size_t n) {
         m.endTags += sum(endTagsIn);
         m.equals += sum(equalsIn);
         m.texts += sum(textsIn);
-        opensIn = endTagsIn = equalsIn = textsIn = zero;
+        added += std::uint64_t(w.common) * sum(highIn);
+        opensIn = endTagsIn = equalsIn = textsIn = highIn = zero;
     };
-    int steps = 0;
-    for (; i + 17 <= n; i += 16) {
-        if (++steps == 256) {
-            addUp();
-            steps = 1;
+    // Steps of 16 bytes while 17 are left (the byte after each is looked at),
+    // in runs of 255 steps.
+    bool zeroFound = false;
+    while (!zeroFound && i + 17 <= n) {
+        const std::size_t end = std::min(n - 16, i + 255 * 16);
+        for (; i < end; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+            const __m128i opens = _mm_cmpeq_epi8(v, lt);
+            const __m128i zeros = _mm_cmpeq_epi8(v, zero);
+            if (const unsigned rare = unsigned(_mm_movemask_epi8(
+                    _mm_or_si128(zeros, _mm_and_si128(opens, _mm_cmpeq_epi8(next, bang)))))) {
+                if (_mm_movemask_epi8(zeros)) {
+                    zeroFound = true; // the rest byte by byte, up to the zero
+                    break;
+                }
+                for (unsigned b = rare; b; b &= b - 1)
+                    doctype = doctype || doctypeAt(i + unsigned(__builtin_ctz(b)));
+            }
+            opensIn = _mm_sub_epi8(opensIn, opens);
+            endTagsIn = _mm_sub_epi8(endTagsIn, _mm_and_si128(opens, _mm_cmpeq_epi8(next, slash)));
+            equalsIn = _mm_sub_epi8(equalsIn, _mm_cmpeq_epi8(v, eq));
+            if (weigh && _mm_movemask_epi8(v)) {
+                highIn = _mm_sub_epi8(highIn, _mm_cmplt_epi8(v, zero));
+                if (others) {
+                    const __m128i from = _mm_sub_epi8(v, low);
+                    for (unsigned b =
+                             unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(from, span), from)));
+                         b; b &= b - 1)
+                        added += std::uint64_t(std::int64_t(w.delta[p[i + unsigned(__builtin_ctz(b))]]));
+                }
+            }
+            const __m128i gts = _mm_cmpeq_epi8(v, gt);
+            if (!_mm_movemask_epi8(gts)) continue;
+            // A ">" before "<" makes no text, one before a byte above the
+            // space does; one before a blank (or another byte up to the
+            // space) is looked at alone.
+            const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(next, space), next);
+            textsIn =
+                _mm_sub_epi8(textsIn, _mm_andnot_si128(_mm_or_si128(control, _mm_cmpeq_epi8(next, lt)), gts));
+            for (unsigned b = unsigned(_mm_movemask_epi8(_mm_and_si128(gts, control))); b; b &= b - 1)
+                m.texts += textAfter(i + unsigned(__builtin_ctz(b)));
         }
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-        const __m128i opens = _mm_cmpeq_epi8(v, lt);
-        opensIn = _mm_sub_epi8(opensIn, opens);
-        endTagsIn = _mm_sub_epi8(endTagsIn, _mm_and_si128(opens, _mm_cmpeq_epi8(next, slash)));
-        equalsIn = _mm_sub_epi8(equalsIn, _mm_cmpeq_epi8(v, eq));
-        const __m128i gts = _mm_cmpeq_epi8(v, gt);
-        if (!_mm_movemask_epi8(gts)) continue;
-        const __m128i blanks =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, space), _mm_cmpeq_epi8(next, tab)),
-                         _mm_or_si128(_mm_cmpeq_epi8(next, cr), _mm_cmpeq_epi8(next, lf)));
-        textsIn =
-            _mm_sub_epi8(textsIn, _mm_andnot_si128(_mm_or_si128(blanks, _mm_cmpeq_epi8(next, lt)), gts));
-        for (unsigned b = unsigned(_mm_movemask_epi8(_mm_and_si128(gts, blanks))); b; b &= b - 1)
-            m.texts += textAfter(i + unsigned(__builtin_ctz(b)));
+        addUp();
     }
-    addUp();
+    const std::size_t weighed = weigh ? i : 0;
+#else
+    const std::size_t weighed = 0;
 #endif
-    // The rest (all of it without SSE2), each "<" with the byte after it, as above.
-    for (; i < n; ++i) {
-        m.opens += p[i] == '<';
-        m.endTags += p[i] == '<' && i + 1 < n && p[i + 1] == '/';
+    // The rest (all of it without SSE2) up to the first zero, each "<" with
+    // the byte after it, as above.
+    for (; i < n && p[i]; ++i) {
+        const bool open = p[i] == '<';
+        m.opens += open;
+        m.endTags += open && i + 1 < n && p[i + 1] == '/';
+        if (open && i + 1 < n && p[i + 1] == '!') doctype = doctype || doctypeAt(i);
         m.equals += p[i] == '=';
         if (p[i] == '>') m.texts += textAfter(i);
     }
-    return m;
-}
-
-// The text read as code units of one width and byte order. Every node but a
-// text begins with a "<" that no "/" follows (an end tag makes none); a text
-// the parser keeps holds more than blanks and begins right after a ">", and
-// the first unit after that ">" that is not a blank is not a "<"; every
-// attribute holds an "=", but for the one at which a parse stops. Nothing
-// else is looked at, so no quote, comment, section or declaration can put
-// the count out of step; markup inside them only counts as more. A unit the
-// parser drops (a lone surrogate) is neither blank nor "<" here: more again.
-// The parser's text ends at its first zero character: no node stands after
-// it, though the whole text is copied.
-template <int Width, bool BigEndian> СоставXML countUnits(const uchar* p, std::size_t bytes) {
-    СоставXML c;
-    const std::size_t n = bytes / Width;
-    const auto at = [p](std::size_t i) { return unitAt<Width, BigEndian>(p + i * Width); };
-    std::size_t read = n; // the units before the first zero
-    if constexpr (Width == 1) {
-        c.текст = bytes;
-        if (const void* zero = std::memchr(p, 0, n)) read = std::size_t(static_cast<const uchar*>(zero) - p);
-    } else {
-        for (std::size_t i = 0; i < n; ++i) {
-            const char32_t u = at(i);
-            c.текст += utf8Bytes<Width>(u);
-            if (u == 0 && read == n) read = i;
-        }
-    }
-    Markup m;
-    if constexpr (Width == 1) {
-        m = markupOfBytes(p, read);
-    } else {
-        // One pass without branches: the unit before and the last that is not a blank.
-        char32_t previous = 0, lastSeen = 0;
-        for (std::size_t i = 0; i < read; ++i) {
-            const char32_t u = at(i);
-            const bool isBlank = blank(u);
-            m.opens += u == '<';
-            m.endTags += u == '/' && previous == '<';
-            m.texts += !isBlank && u != '<' && lastSeen == '>';
-            m.equals += u == '=';
-            lastSeen = isBlank ? lastSeen : u;
-            previous = u;
-        }
-    }
-    c.узлы = m.opens - m.endTags + m.texts;
-    c.атрибуты = m.equals + 1;
-    if constexpr (Width == 1) {
-        c.объявлениеТипа =
-            QByteArrayView(reinterpret_cast<const char*>(p), qsizetype(read)).contains("<!DOCTYPE");
-    } else {
-        static constexpr char doctype[] = "<!DOCTYPE";
-        for (std::size_t i = 0; i + 9 <= read && !c.объявлениеТипа; ++i) {
-            std::size_t k = 0;
-            while (k < 9 && at(i + k) == char32_t(doctype[k]))
-                ++k;
-            c.объявлениеТипа = k == 9;
-        }
-    }
+    // The bytes not weighed above, past the zero too.
+    if (!w.none)
+        for (std::size_t k = weighed; k < n; ++k)
+            added += std::uint64_t(lengths[p[k]]) - 1;
+    СоставXML c = composition(m);
+    c.текст = n + added;
+    c.объявлениеТипа = doctype;
     return c;
 }
 
-// Read in one byte at a time, as ISO-8859-1 (its declaration names it and the
-// parser guesses the encoding), every byte past ASCII becomes two of UTF-8.
-bool mayBeLatin1(QByteArrayView xml) {
-    if (!xml.startsWith("<?xm")) return false;
-    const QByteArrayView head = xml.first(std::min<qsizetype>(xml.size(), 4096));
-    const qsizetype end = head.indexOf('>');
-    if (end < 0) return true; // a declaration too long to tell
-    const QByteArray declaration = head.first(end).toByteArray().toLower();
-    return declaration.contains("latin1") || declaration.contains("iso-8859-1");
+// The text read as code units of two or four bytes, of one byte order, in
+// one pass: the count as above, up to the first zero unit, and the UTF-8
+// every unit becomes (at most).
+template <int Width, bool BigEndian> СоставXML countUnits(const uchar* p, std::size_t bytes) {
+    static constexpr char doctype[] = "<!DOCTYPE";
+    const std::size_t n = bytes / Width;
+    const auto at = [p](std::size_t i) { return unitAt<Width, BigEndian>(p + i * Width); };
+    Markup m;
+    std::uint64_t text = 0;
+    bool declared = false;
+    // Without branches: the unit before, the last that is not a blank, and
+    // how much of "<!DOCTYPE" the units up to here end with.
+    char32_t previous = 0, lastSeen = 0;
+    std::size_t matched = 0, i = 0;
+    for (; i < n; ++i) {
+        const char32_t u = at(i);
+        if (u == 0) break;
+        text += utf8Bytes<Width>(u);
+        const bool isBlank = blank(u);
+        m.opens += u == '<';
+        m.endTags += u == '/' && previous == '<';
+        m.texts += !isBlank && u != '<' && lastSeen == '>';
+        m.equals += u == '=';
+        lastSeen = isBlank ? lastSeen : u;
+        previous = u;
+        matched = u == char32_t(doctype[matched]) ? matched + 1 : std::size_t(u == '<');
+        if (matched == 9) {
+            declared = true;
+            matched = 0;
+        }
+    }
+    for (; i < n; ++i)
+        text += utf8Bytes<Width>(at(i));
+    СоставXML c = composition(m);
+    c.текст = text;
+    c.объявлениеТипа = declared;
+    return c;
+}
+
+const ДлиныUTF8& latin1() {
+    static const ДлиныUTF8 lengths = [] {
+        ДлиныUTF8 l;
+        for (int b = 0; b < 256; ++b)
+            l[b] = b < 0x80 ? 1 : 2;
+        return l;
+    }();
+    return lengths;
+}
+
+bool symbol(uchar b) {
+    return b >= 0x80 || (b >= '0' && b <= ':') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+           b == '-' || b == '.' || b == '_';
+}
+
+// What the parser finds as the encoding in a declaration at the very start:
+// the first "en" in it must begin `encoding`, a "?" before it ends the
+// search; the name is what stands between its quotes.
+QByteArrayView declaredForTheParser(QByteArrayView xml) {
+    const auto* d = reinterpret_cast<const uchar*>(xml.data());
+    const std::size_t size = std::size_t(xml.size());
+    if (size < 6 || std::memcmp(d, "<?xml", 5) != 0 || !blank(d[5])) return {};
+    for (std::size_t i = 6; i + 1 < size; ++i) {
+        if (d[i] == '?') return {};
+        if (d[i] != 'e' || d[i + 1] != 'n') continue;
+        std::size_t k = i;
+        if (size - k < 8 || std::memcmp(d + k, "encoding", 8) != 0) return {};
+        k += 8;
+        while (k < size && blank(d[k]))
+            ++k;
+        if (k >= size || d[k] != '=') return {};
+        ++k;
+        while (k < size && blank(d[k]))
+            ++k;
+        const uchar quote = k < size && d[k] == '"' ? '"' : '\'';
+        if (k >= size || d[k] != quote) return {};
+        const std::size_t from = ++k;
+        while (k < size && symbol(d[k]))
+            ++k;
+        if (k >= size || d[k] != quote) return {};
+        return xml.sliced(qsizetype(from), qsizetype(k - from));
+    }
+    return {};
 }
 
 } // namespace
 
-СоставXML СосчитатьXML(QByteArrayView xml) {
-    // The bytes as the parser may read them: one at a time (UTF-8, or a code
-    // page made UTF-8 first, which keeps every ASCII byte where it was), and
-    // as UTF-16 or UTF-32 of either order, which its own guess may choose by
-    // the first bytes or a caller by what it knows. The most of any reading
-    // is the count. Every ASCII unit of UTF-16 and UTF-32 holds a zero byte:
-    // bytes without one are markup only when read one at a time.
+const ДлиныUTF8& ДлиныКакЕсть() {
+    static const ДлиныUTF8 ones = [] {
+        ДлиныUTF8 l;
+        l.fill(1);
+        return l;
+    }();
+    return ones;
+}
+
+ДлиныUTF8 ДлиныСтраницы(const std::function<QString(QByteArrayView)>& decode) {
+    ДлиныUTF8 l;
+    for (int b = 0; b < 256; ++b) {
+        const char byte = char(b);
+        l[b] = std::uint8_t(std::min<qsizetype>(decode(QByteArrayView(&byte, 1)).toUtf8().size(), 255));
+    }
+    return l;
+}
+
+КодировкаРазбора КодировкаПарсера(QByteArrayView xml) {
+    if (xml.size() < 4) return КодировкаРазбора::UTF8;
+    const auto* d = reinterpret_cast<const uchar*>(xml.data());
+    const auto starts = [d](std::initializer_list<int> bytes) {
+        int k = 0;
+        for (const int b : bytes)
+            if (d[k++] != b) return false;
+        return true;
+    };
+    if (starts({0, 0, 0xFE, 0xFF})) return КодировкаРазбора::UTF32BE;
+    if (starts({0xFF, 0xFE, 0, 0})) return КодировкаРазбора::UTF32LE;
+    if (starts({0xFE, 0xFF})) return КодировкаРазбора::UTF16BE;
+    if (starts({0xFF, 0xFE})) return КодировкаРазбора::UTF16LE;
+    if (starts({0xEF, 0xBB, 0xBF})) return КодировкаРазбора::UTF8;
+    if (starts({0, 0, 0, '<'})) return КодировкаРазбора::UTF32BE;
+    if (starts({'<', 0, 0, 0})) return КодировкаРазбора::UTF32LE;
+    if (starts({0, '<'})) return КодировкаРазбора::UTF16BE;
+    if (starts({'<', 0})) return КодировкаРазбора::UTF16LE;
+    const QByteArray name = declaredForTheParser(xml).toByteArray().toLower();
+    return name == "iso-8859-1" || name == "latin1" ? КодировкаРазбора::Latin1 : КодировкаРазбора::UTF8;
+}
+
+СоставXML СосчитатьXML(QByteArrayView xml, ЧтениеXML reading) {
     const auto* p = reinterpret_cast<const uchar*>(xml.data());
     const std::size_t n = std::size_t(xml.size());
-    СоставXML c = countUnits<1, false>(p, n);
-    if (mayBeLatin1(xml))
-        c.текст += std::uint64_t(std::count_if(p, p + n, [](uchar b) { return b >= 0x80; }));
-    const auto most = [&c](const СоставXML& o) {
-        c.узлы = std::max(c.узлы, o.узлы);
-        c.атрибуты = std::max(c.атрибуты, o.атрибуты);
-        c.текст = std::max(c.текст, o.текст);
-        c.объявлениеТипа = c.объявлениеТипа || o.объявлениеТипа;
-    };
-    if (n > 0 && std::memchr(p, 0, n)) {
-        most(countUnits<2, false>(p, n));
-        most(countUnits<2, true>(p, n));
-        most(countUnits<4, false>(p, n));
-        most(countUnits<4, true>(p, n));
-    } else if (xml.startsWith("\xFF\xFE") || xml.startsWith("\xFE\xFF")) {
-        // Read as UTF-16 after its mark, each unit may become three bytes of UTF-8.
-        c.текст = std::max<std::uint64_t>(c.текст, n / 2 * 3);
+    if (reading.длины) return countBytes(p, n, *reading.длины);
+    switch (КодировкаПарсера(xml)) {
+    case КодировкаРазбора::UTF8:
+        break;
+    case КодировкаРазбора::Latin1:
+        return countBytes(p, n, latin1());
+    case КодировкаРазбора::UTF16LE:
+        return countUnits<2, false>(p, n);
+    case КодировкаРазбора::UTF16BE:
+        return countUnits<2, true>(p, n);
+    case КодировкаРазбора::UTF32LE:
+        return countUnits<4, false>(p, n);
+    case КодировкаРазбора::UTF32BE:
+        return countUnits<4, true>(p, n);
     }
-    return c;
+    return countBytes(p, n, ДлиныКакЕсть());
 }
 
 std::uint64_t ПамятьДерева(const СоставXML& parts) {
     return parts.текст + parts.узлы * 64 + parts.атрибуты * 40;
 }
 
-bool БюджетДеревьев::взять(const char* name, QByteArrayView xml, QString* why) {
-    const СоставXML parts = СосчитатьXML(xml);
+bool БюджетДеревьев::взять(const char* name, QByteArrayView xml, ЧтениеXML reading, QString* why) {
+    const СоставXML parts = СосчитатьXML(xml, reading);
     if (parts.объявлениеТипа) {
         if (why)
             *why = QStringLiteral("в части \"") + QString::fromUtf8(name) +
@@ -243,8 +377,8 @@ std::uint64_t ПределДереваФайла(std::uint64_t fileBytes) {
     return std::clamp(seven, МинПамятьДереваФайла, МаксПамятьДереваФайла);
 }
 
-QString ДеревоФайлаНеВместится(QByteArrayView bytes) {
-    const СоставXML parts = СосчитатьXML(bytes);
+QString ДеревоФайлаНеВместится(QByteArrayView bytes, ЧтениеXML reading) {
+    const СоставXML parts = СосчитатьXML(bytes, reading);
     const std::uint64_t cost = ПамятьДерева(parts);
     const std::uint64_t limit = ПределДереваФайла(std::uint64_t(bytes.size()));
     if (cost <= limit) return {};

@@ -344,12 +344,12 @@ TEST(OfficeTables, APartOfManyEmptyElementsIsRefusedBeforeItsTreeIsBuilt) {
                          {"xl/worksheets/sheet1.xml",
                           QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)
                               .encode(QStringLiteral("<worksheet a=\"∀\"><sheetData>") +
-                                      QString::fromLatin1(many.first(4 * 7'600'000)) +
+                                      QString::fromLatin1(many.first(4 * 8'000'000)) +
                                       QStringLiteral("</sheetData></worksheet>"))}});
     EXPECT_EQ(
         ОткрытьТаблицуОфиса(utf16).описание,
-        "Неверный формат файла \"utf16.xlsx\": часть \"xl/worksheets/sheet1.xml\" из 7600002 элементов XML "
-        "заняла бы в памяти 550 МБ, " +
+        "Неверный формат файла \"utf16.xlsx\": часть \"xl/worksheets/sheet1.xml\" из 8000002 элементов XML "
+        "заняла бы в памяти 518 МБ, " +
             read);
 
     // In a child whose memory is bounded well below what the tree would

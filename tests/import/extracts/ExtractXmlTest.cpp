@@ -1,6 +1,7 @@
 // The loader of registry files and the helpers every importer reads with.
 #include "import/extracts/ExtractXml.h"
 #include "platform/Cp1251.h"
+#include "platform/office/TreeBudget.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -273,7 +274,7 @@ TEST(ExtractXml, AFileOfManyEmptyElementsIsRefusedBeforeItsTreeIsBuilt) {
          "его дерево из 1572866 элементов XML заняло бы в памяти 102 МБ, а дерево файла размером 6 МБ может "
          "занимать не больше 64 МБ"},
         {"utf16.xml", utf16.encode(QStringLiteral("<KPT a=\"∀\">") + QString::fromLatin1(many) + "</KPT>"),
-         "его дерево из 1572865 элементов XML заняло бы в памяти 114 МБ, а дерево файла размером 12 МБ может "
+         "его дерево из 1572865 элементов XML заняло бы в памяти 102 МБ, а дерево файла размером 12 МБ может "
          "занимать не больше 84 МБ"},
     };
     for (const Case& c : cases) {
@@ -299,6 +300,97 @@ TEST(ExtractXml, AFileOfManyEmptyElementsIsRefusedBeforeItsTreeIsBuilt) {
     pugi::xml_document doc;
     const ЗагрузкаXML r = ЗагрузитьФайлXML(doc, dir + "/plan.xml");
     EXPECT_TRUE(r.ok()) << r.Причина.toStdString();
+}
+
+// The tree is weighed on the text the parser is given, after the loader has
+// converted it: a byte "№" of Windows-1251 becomes three bytes of UTF-8, a
+// letter of Windows-1251 or ISO-8859-1 two, whether the declaration stands
+// first, after a UTF-8 mark or after blanks. A file whose bytes as they stand
+// would fit the bound and whose converted text would not is refused.
+TEST(ExtractXml, AFilesTreeIsWeighedOnItsTextAfterConversion) {
+    const QString dir = testsupport::freshDir("converted-trees");
+    // 23 bytes and two nodes an element: 151 bytes of tree as the bytes
+    // stand, 167 or 183 converted; the bound is 7 times the 23 bytes, 161.
+    const auto file = [](const QByteArray& head, char letter) {
+        return head + "<r>" + ("<a>" + QByteArray(16, letter) + "</a>").repeated(460000) + "</r>";
+    };
+    const QByteArray latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"1251.xml", file("<?xml version=\"1.0\" encoding=\"windows-1251\"?>", '\xB9'),
+         "его дерево из 920002 элементов XML заняло бы в памяти 80 МБ, а дерево файла размером 10 МБ может "
+         "занимать не больше 70 МБ"},
+        {"undeclared.xml", file("", '\xB9'),
+         "его дерево из 920001 элементов XML заняло бы в памяти 80 МБ, а дерево файла размером 10 МБ может "
+         "занимать не больше 70 МБ"},
+        {"mark.xml", file("\xEF\xBB\xBF" + latin1, '\xE9'),
+         "его дерево из 920002 элементов XML заняло бы в памяти 73 МБ, а дерево файла размером 10 МБ может "
+         "занимать не больше 70 МБ"},
+        {"blanks.xml", file("\r\n" + latin1, '\xE9'),
+         "его дерево из 920002 элементов XML заняло бы в памяти 73 МБ, а дерево файла размером 10 МБ может "
+         "занимать не больше 70 МБ"},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir + "/" + c.name;
+        testsupport::writeBytes(path, c.bytes);
+        pugi::xml_document doc;
+        const ЗагрузкаXML r = ЗагрузитьФайлXML(doc, path);
+        EXPECT_TRUE(r.Отказ) << c.name;
+        EXPECT_EQ(r.Причина, "Файл \"" + path + "\" не был открыт: " + c.reason + ".");
+        EXPECT_FALSE(doc.first_child()) << c.name;
+    }
+    // The same elements of ASCII letters fit.
+    testsupport::writeBytes(dir + "/ascii.xml", file("", 'x'));
+    pugi::xml_document doc;
+    EXPECT_TRUE(ЗагрузитьФайлXML(doc, dir + "/ascii.xml").ok());
+}
+
+// A reader of its own bound (the parts of an office file share one) is asked
+// with the text before any conversion and how the parser will be given it;
+// its answer refuses the text, and no tree is built.
+TEST(ExtractXml, TheBoundIsAskedWithTheTextAsTheParserWillBeGivenIt) {
+    const QString text = QStringLiteral("<a b=\"№ 5\">«Т—1» М±0,10 Ёё</a>");
+    const QByteArray declared = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+    const QByteArray latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>caf\xE9</a>";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QByteArray given; // what the parser gets
+    } cases[] = {
+        {"declared Windows-1251", declared + cp1251::encode(text), declared + text.toUtf8()},
+        {"undeclared Windows-1251", cp1251::encode(text), text.toUtf8()},
+        {"ISO-8859-1 after a UTF-8 mark", "\xEF\xBB\xBF" + latin1, QString::fromLatin1(latin1).toUtf8()},
+        {"UTF-8", text.toUtf8(), text.toUtf8()},
+        {"UTF-16", QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom).encode(text),
+         (QChar(0xFEFF) + text).toUtf8()},
+    };
+    for (const Case& c : cases) {
+        office::СоставXML counted;
+        pugi::xml_document doc;
+        ASSERT_TRUE(ЗагрузитьXML(doc, c.bytes,
+                                 [&](QByteArrayView bytes, const office::ЧтениеXML& reading) {
+                                     counted = office::СосчитатьXML(bytes, reading);
+                                     return QString();
+                                 })
+                        .ok())
+            << c.what;
+        EXPECT_EQ(counted.текст, std::uint64_t(c.given.size())) << c.what;
+        for (const std::uint64_t less : {0, 1}) {
+            office::БюджетДеревьев budget(office::ПамятьДерева(counted) - less);
+            const ЗагрузкаXML r =
+                ЗагрузитьXML(doc, c.bytes, [&](QByteArrayView bytes, const office::ЧтениеXML& reading) {
+                    QString why;
+                    return budget.взять("sheet.xml", bytes, reading, &why) ? QString() : why;
+                });
+            EXPECT_EQ(r.Отказ, less == 1) << c.what;
+            EXPECT_EQ(r.ok(), less == 0) << c.what;
+            EXPECT_EQ(bool(doc.first_child()), less == 0) << c.what;
+            if (less) EXPECT_TRUE(r.Причина.startsWith("часть \"sheet.xml\" из ")) << r.Причина.toStdString();
+        }
+    }
 }
 
 TEST(ExtractXml, DeepNestingIsLoadedAndWalkedWithoutRecursion) {

@@ -1,6 +1,7 @@
 // What the XML tree of an office part or a whole file costs, counted from its
 // bytes before the tree is built, and the bounds the trees are held to.
 #include "platform/office/TreeBudget.h"
+#include "platform/Cp1251.h"
 #include "platform/office/TemplateFrames.h"
 
 #include "fuzz/TreeCount.h"
@@ -36,7 +37,7 @@ TEST(TreeBudget, PlainMarkupIsCountedAsTheParserBuildsIt) {
         {"<a>x</a>", 2, 1},
     };
     for (const Case& c : cases) {
-        const office::СоставXML counted = office::СосчитатьXML(c.xml);
+        const office::СоставXML counted = office::СосчитатьXML(c.xml, office::ЧтениеXML::Своё());
         EXPECT_EQ(counted.узлы, c.nodes) << c.xml;
         EXPECT_EQ(counted.атрибуты, c.attributes) << c.xml;
         EXPECT_EQ(counted.текст, std::strlen(c.xml)) << c.xml;
@@ -78,16 +79,20 @@ TEST(TreeBudget, TheCountIsNeverBelowTheTreeOfAnyParse) {
     };
     for (const QByteArray& xml : cases)
         for (const ParseOfBytes& parse : kParsesOfBytes) {
-            const office::СоставXML counted = office::СосчитатьXML(xml);
+            const office::СоставXML counted = office::СосчитатьXML(xml, readingOf(parse.encoding));
             const office::СоставXML tree = builtTree(xml, parse.options, parse.encoding);
             EXPECT_GE(counted.узлы, tree.узлы) << xml.toHex(' ').constData() << " " << parse.options;
             EXPECT_GE(counted.атрибуты, tree.атрибуты) << xml.toHex(' ').constData() << " " << parse.options;
         }
     // The three elements after the document type are all there.
-    EXPECT_GE(office::СосчитатьXML("<!DOCTYPE r [<!-- \" -->]>" + elements.toUtf8()).узлы, 4u);
+    EXPECT_GE(
+        office::СосчитатьXML("<!DOCTYPE r [<!-- \" -->]>" + elements.toUtf8(), office::ЧтениеXML::Своё())
+            .узлы,
+        4u);
     // The text the parser keeps is its UTF-8 copy, whatever the bytes were.
     const QString wide = QStringLiteral("<r a='∀'>\u3c00") + elements + QStringLiteral("</r>");
-    EXPECT_GE(office::СосчитатьXML(utf16le(wide)).текст, std::uint64_t(wide.toUtf8().size()));
+    EXPECT_GE(office::СосчитатьXML(utf16le(wide), office::ЧтениеXML::Своё()).текст,
+              std::uint64_t(wide.toUtf8().size()));
 }
 
 // Texts made of pieces of markup at random, in every encoding the parser
@@ -142,18 +147,115 @@ TEST(TreeBudget, NoMadeUpTextPutsTheCountBelowTheTree) {
     }
 }
 
+// The encoding the count reads bytes in for the parser's own reading is the
+// one the parser guesses: from a mark or the first bytes, or ISO-8859-1 named
+// where the parser finds the name in a declaration at the very start.
+TEST(TreeBudget, TheParsersOwnEncodingIsFoundAsTheParserFindsIt) {
+    const QString text = QStringLiteral("<r a='1'>é</r>");
+    const QByteArray cases[] = {
+        "<?xml version=\"1.0\" encoding=\"latin1\"?><a/>",
+        "<?xml v=\">\" encoding=\"latin1\"?><a/>",
+        "<?xml v=\"?\" encoding=\"latin1\"?><a/>",
+        "<?xml v=\"en\" encoding=\"latin1\"?><a/>",
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"latin1\"?><a/>",
+        " <?xml version=\"1.0\" encoding=\"latin1\"?><a/>",
+        "<?xml\tencoding = 'ISO-8859-1'?><a/>",
+        "<?xml encoding=\"Iso-8859-1\"?><a/>",
+        "<?xml encoding=\"LATIN1\"?><a/>",
+        "<?xml encoding=\"latin1 \"?><a/>",
+        "<?xml encoding=latin1?><a/>",
+        "<?xml encoding='latin1\"?><a/>",
+        "<?xmlencoding='latin1'?><a/>",
+        "<?xml encoding='windows-1251'?><a/>",
+        "<?xml encoding='latin1'",
+        "<?xm",
+        "<a/",
+        encoded(text, QStringConverter::Utf16LE, true),
+        encoded(text, QStringConverter::Utf16LE, false),
+        encoded(text, QStringConverter::Utf16BE, true),
+        encoded(text, QStringConverter::Utf16BE, false),
+        encoded(text, QStringConverter::Utf32LE, true),
+        encoded(text, QStringConverter::Utf32LE, false),
+        encoded(text, QStringConverter::Utf32BE, true),
+        encoded(text, QStringConverter::Utf32BE, false),
+        encoded(QStringLiteral("<?xml version='1.0'?><a/>"), QStringConverter::Utf16BE, false),
+    };
+    for (const QByteArray& xml : cases) {
+        pugi::xml_encoding read = pugi::encoding_auto;
+        builtTree(xml, pugi::parse_default, pugi::encoding_auto, &read);
+        EXPECT_EQ(pugiEncoding(office::КодировкаПарсера(xml)), read) << xml.toHex(' ').constData();
+    }
+}
+
+// The text is counted as the UTF-8 the parser is given: a code page's byte
+// becomes two or three bytes ("№" three), ISO-8859-1 read by the parser two
+// past ASCII, UTF-16 and UTF-32 what their characters take, and a text is
+// copied whole past a zero byte. What a reading does not convert is counted
+// as it stands.
+TEST(TreeBudget, TheTextIsCountedAsTheParserIsGivenIt) {
+    const office::ДлиныUTF8 page = office::ДлиныСтраницы(cp1251::decode);
+    const auto asPage = office::ЧтениеXML::ПоБайтам(page);
+    const auto own = office::ЧтениеXML::Своё();
+    const QString text = QStringLiteral("<a b=\"№ 5\">«Т—1» М±0,10 Ёё\u00a0</a>");
+    const QByteArray latin = "<a>caf\xE9 \xAB\xBB</a>";
+    const auto latin1 = [](const QByteArray& bytes) { return QString::fromLatin1(bytes).toUtf8(); };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        office::ЧтениеXML reading;
+        QByteArray given; // what the parser gets
+    } cases[] = {
+        {"Windows-1251", cp1251::encode(text), asPage, text.toUtf8()},
+        {"Windows-1251 with a zero byte", cp1251::encode(text) + '\0' + cp1251::encode(text), asPage,
+         text.toUtf8() + '\0' + text.toUtf8()},
+        {"UTF-8 as it stands", text.toUtf8(), office::ЧтениеXML::ПоБайтам(office::ДлиныКакЕсть()),
+         text.toUtf8()},
+        {"the same, by the parser", text.toUtf8(), own, text.toUtf8()},
+        {"ISO-8859-1 named", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + latin, own,
+         latin1("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + latin)},
+        {"ISO-8859-1 named after a \">\"", "<?xml v=\">\" encoding=\"latin1\"?>" + latin, own,
+         latin1("<?xml v=\">\" encoding=\"latin1\"?>" + latin)},
+        {"ISO-8859-1 named after a \"?\": UTF-8", "<?xml v=\"?\" encoding=\"latin1\"?>" + latin, own,
+         "<?xml v=\"?\" encoding=\"latin1\"?>" + latin},
+        {"ISO-8859-1 named after a UTF-8 mark: UTF-8",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"latin1\"?>" + latin, own,
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"latin1\"?>" + latin},
+        {"UTF-16 with its mark", utf16le(text), own, (QChar(0xFEFF) + text).toUtf8()},
+        {"UTF-32 without a mark", encoded(text, QStringConverter::Utf32BE, false), own, text.toUtf8()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(office::СосчитатьXML(c.bytes, c.reading).текст, std::uint64_t(c.given.size())) << c.what;
+}
+
 // Bytes are looked at many at a time: markup counts the same wherever it
 // falls among them.
 TEST(TreeBudget, MarkupCountsTheSameWhereverItStands) {
     const QByteArray xml = "<r a=\"1\"><b>x</b> <c/>>\n y<d>\t</d></r>";
-    const office::СоставXML alone = office::СосчитатьXML(xml);
+    const office::СоставXML alone = office::СосчитатьXML(xml, office::ЧтениеXML::Своё());
     EXPECT_EQ(alone.узлы, 7u); // r, b, c, d; "x", and "> y" twice: after each ">"
     EXPECT_EQ(alone.атрибуты, 2u);
     for (int shift = 1; shift < 40; ++shift) {
-        const office::СоставXML shifted =
-            office::СосчитатьXML(QByteArray(shift, ' ') + xml + QByteArray(shift, '\n'));
+        const office::СоставXML shifted = office::СосчитатьXML(
+            QByteArray(shift, ' ') + xml + QByteArray(shift, '\n'), office::ЧтениеXML::Своё());
         EXPECT_EQ(shifted.узлы, alone.узлы) << shift;
         EXPECT_EQ(shifted.атрибуты, alone.атрибуты) << shift;
+    }
+    // So do a document type, a zero byte, and bytes of a code page that take
+    // two or three bytes of UTF-8 each.
+    const office::ДлиныUTF8 page = office::ДлиныСтраницы(cp1251::decode);
+    const QString typed = QStringLiteral("<!DOCTYPE r><r a=\"№\">«Ёлка» — ёж №\u00a0ё</r>");
+    for (int shift = 0; shift < 40; ++shift) {
+        const QByteArray bytes = QByteArray(shift, ' ') + cp1251::encode(typed) + QByteArray(shift, '\n');
+        const office::СоставXML c = office::СосчитатьXML(bytes, office::ЧтениеXML::ПоБайтам(page));
+        EXPECT_EQ(c.текст, std::uint64_t(2 * shift + typed.toUtf8().size())) << shift;
+        EXPECT_EQ(c.узлы, 3u) << shift; // the type, r and its text
+        EXPECT_TRUE(c.объявлениеТипа) << shift;
+        const QByteArray cut =
+            QByteArray(shift, ' ') + "<r>" + QByteArray(1, '\0') + "<!DOCTYPE r><a/><a/></r>";
+        const office::СоставXML before = office::СосчитатьXML(cut, office::ЧтениеXML::Своё());
+        EXPECT_EQ(before.узлы, 2u) << shift; // r and the zero after its ">": nothing after the zero
+        EXPECT_FALSE(before.объявлениеТипа) << shift;
+        EXPECT_EQ(before.текст, std::uint64_t(cut.size())) << shift;
     }
 }
 
@@ -164,21 +266,23 @@ TEST(TreeBudget, TheTreesOfAFileShareOneBound) {
     QByteArray part;
     for (int i = 0; i < 1000; ++i)
         part += "<a/>";
-    const std::uint64_t cost = office::ПамятьДерева(office::СосчитатьXML(part));
+    const std::uint64_t cost = office::ПамятьДерева(office::СосчитатьXML(part, office::ЧтениеXML::Своё()));
     EXPECT_EQ(cost, 4000u + 1000u * 64 + 40);
 
     office::БюджетДеревьев budget(2 * cost + 200);
     QString why;
-    EXPECT_TRUE(budget.взять("xl/workbook.xml", part, &why));
-    EXPECT_TRUE(budget.взять("xl/_rels/workbook.xml.rels", part, &why));
-    EXPECT_FALSE(budget.взять("xl/worksheets/sheet1.xml", part, &why));
+    EXPECT_TRUE(budget.взять("xl/workbook.xml", part, office::ЧтениеXML::Своё(), &why));
+    EXPECT_TRUE(budget.взять("xl/_rels/workbook.xml.rels", part, office::ЧтениеXML::Своё(), &why));
+    EXPECT_FALSE(budget.взять("xl/worksheets/sheet1.xml", part, office::ЧтениеXML::Своё(), &why));
     EXPECT_EQ(why,
               "часть \"xl/worksheets/sheet1.xml\" из 1000 элементов XML заняла бы в памяти 66 КБ, а части "
               "документа вместе могут занимать не больше 133 КБ (прочитанные уже занимают 132 КБ)");
-    EXPECT_TRUE(budget.взять("small.xml", "<a/>", &why)); // what is left still serves
+    EXPECT_TRUE(
+        budget.взять("small.xml", "<a/>", office::ЧтениеXML::Своё(), &why)); // what is left still serves
 
     office::БюджетДеревьев whole;
-    EXPECT_FALSE(whole.взять("content.xml", QByteArray("<a/>").repeated(8 * 1024 * 1024), &why)); // 544 MB
+    EXPECT_FALSE(whole.взять("content.xml", QByteArray("<a/>").repeated(8 * 1024 * 1024),
+                             office::ЧтениеXML::Своё(), &why)); // 544 MB
 }
 
 // Office parts never declare a document type: one that does is refused by
@@ -189,13 +293,15 @@ TEST(TreeBudget, APartWithADocumentTypeIsRefused) {
          {doctype.toUtf8(), utf16le(doctype), encoded(doctype, QStringConverter::Utf32BE, false)}) {
         office::БюджетДеревьев budget;
         QString why;
-        EXPECT_FALSE(budget.взять("xl/worksheets/sheet1.xml", xml, &why)) << xml.toHex(' ').constData();
+        EXPECT_FALSE(budget.взять("xl/worksheets/sheet1.xml", xml, office::ЧтениеXML::Своё(), &why))
+            << xml.toHex(' ').constData();
         EXPECT_EQ(why, "в части \"xl/worksheets/sheet1.xml\" есть объявление типа документа (<!DOCTYPE>), а "
                        "части документа читаются без него");
     }
     office::БюджетДеревьев budget;
     QString why;
-    EXPECT_TRUE(budget.взять("content.xml", "<r><!-- <!doctype --><a>DOCTYPE</a></r>", &why))
+    EXPECT_TRUE(budget.взять("content.xml", "<r><!-- <!doctype --><a>DOCTYPE</a></r>",
+                             office::ЧтениеXML::Своё(), &why))
         << why.toStdString();
 }
 
@@ -212,11 +318,13 @@ TEST(TreeBudget, AFilesTreeIsBoundByTheFilesSize) {
 
     // 6 MiB of empty elements: 1.5 million of them, 102 MB of tree.
     const QByteArray bomb = QByteArray("<a/>").repeated(1536 * 1024);
-    EXPECT_EQ(office::ДеревоФайлаНеВместится(bomb),
+    EXPECT_EQ(office::ДеревоФайлаНеВместится(bomb, office::ЧтениеXML::Своё()),
               "его дерево из 1572864 элементов XML заняло бы в памяти 102 МБ, а дерево файла размером 6 МБ "
               "может занимать не больше 64 МБ");
     // 800 thousand of them, 54 MB, fit the least bound.
-    EXPECT_EQ(office::ДеревоФайлаНеВместится(QByteArray("<a/>\n").repeated(800 * 1024)), QString());
+    EXPECT_EQ(
+        office::ДеревоФайлаНеВместится(QByteArray("<a/>\n").repeated(800 * 1024), office::ЧтениеXML::Своё()),
+        QString());
 }
 
 // The frames of a template are read under the same bound.
