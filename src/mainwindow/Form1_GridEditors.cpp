@@ -439,6 +439,9 @@ void Form1::FG_EnterCell(int id) {
                 }
                 e->setProperty("TabIndex", grid->property("TabIndex"));
                 e->setFocus();
+                // As in a text cell, the first key typed replaces what a style cell's
+                // editor offers (for an empty cell, its first item) instead of adding to it.
+                if (kind >= 1 && kind <= 3 && e->lineEdit()) e->lineEdit()->selectAll();
                 редакторЯчейки_.loaded = e->currentText();
             }
         }

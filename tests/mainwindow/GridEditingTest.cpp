@@ -185,6 +185,61 @@ TEST_F(GridEditing, AStyleCellWhoseTextIsNoItemKeepsItWhenTheCursorPassesThrough
         }
 }
 
+// An empty style cell opens on an item of its list; the first key typed
+// replaces it, whether the cell was clicked first or the key typed on the
+// table opened the editor. What is typed is what the cell holds.
+TEST_F(GridEditing, TypingIntoAnEmptyStyleCellReplacesTheItemOffered) {
+    showSection("Чертеж");
+    activate();
+    FlexGrid* points = grid("ЧУТочки");
+    points->setRows(4);
+    const int sign = column("ЧУТочки", "ЧУТипТочки"), colour = column("ЧУТочки", "ЧУЦветТочки"),
+              line = column("ЧУТочки", "ЧУТипЛинии");
+    // Letters as the keyboard gives them, each to whatever has the focus then.
+    const auto type = [](const QString& text) {
+        for (QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(ch.toUpper().unicode()),
+                                QString(ch), Qt::NoModifier);
+    };
+    const auto clickOn = [&](int row, int col) {
+        const QRect cell = points->visualRect(points->model()->index(row - 1, col - 1));
+        QTest::mouseClick(points->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    const struct {
+        int col, combo;
+        const char* typed;
+        OleColor back; // of a colour cell: black is written as 1, and a word of no colour is black
+    } cells[] = {{sign, 1, "крест", 0},
+                 {sign, 1, "станция", 0},
+                 {line, 2, "двойная", 0},
+                 {colour, 3, "красный", 255},
+                 {colour, 3, "лиловый", 1}};
+    for (const auto& c : cells)
+        for (bool onTable : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.typed << (onTable ? " typed on the table" : " after a click"));
+            const QString typed = QString::fromUtf8(c.typed);
+            points->setTextMatrix(2, c.col, QString());
+            enter(points, 1, 1);
+            clickOn(2, c.col);
+            ImageCombo* combo = form->ICm1[c.combo];
+            ASSERT_TRUE(shown(combo));
+            ASSERT_FALSE(combo->Text().isEmpty()) << "an item is offered";
+            if (onTable) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                ASSERT_FALSE(shown(combo));
+                ASSERT_EQ(QApplication::focusWidget(), points);
+            }
+            type(typed);
+            ASSERT_TRUE(shown(combo));
+            EXPECT_EQ(combo->Text(), typed);
+            clickOn(3, c.col);
+            const Look l = look(points, 2, c.col);
+            EXPECT_EQ(l.text, typed);
+            if (c.col == colour) EXPECT_EQ(l.back, c.back);
+        }
+}
+
 TEST_F(GridEditing, LineCellsOfferThePointsOfTheSection) {
     showSection("Чертеж");
     FlexGrid* points = grid("ЧУТочки");
