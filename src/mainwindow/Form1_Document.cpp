@@ -847,7 +847,7 @@ bool saveTo(Form1& f, FileStamp& stamp, const QString& path) {
 } // namespace
 
 bool Form1::saveDocument() {
-    ВернутьИмяФайла();
+    if (!ИмяФайлаПередСохранением()) return false;
     const QString path = documentFilePath();
     if (path.isEmpty()) return saveDocumentAs();
     return saveTo(*this, файлДокумента_, path);
