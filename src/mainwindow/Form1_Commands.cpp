@@ -466,6 +466,7 @@ class ИмяВПанели : public QObject {
         box_.setText(name_);
         form_.Статус(QStringLiteral("Имя файла не изменено: новое имя принимается клавишей Enter."));
     }
+    const QString& имя() const { return name_; }
     void принять() {
         box_.setModified(false);
         name_ = box_.text();
@@ -538,6 +539,11 @@ namespace {
 
 void Form1::ВернутьИмяФайла() {
     if (ИмяВПанели* name = имяВПанели(TextFile)) name->вернуть();
+}
+
+QString Form1::ПринятоеИмяФайла() const {
+    if (const ИмяВПанели* name = имяВПанели(TextFile)) return name->имя();
+    return TextFile ? TextFile->text() : QString();
 }
 
 bool Form1::ИмяФайлаПередСохранением() {

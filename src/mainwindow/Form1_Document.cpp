@@ -877,8 +877,7 @@ bool Form1::saveDocumentAs() {
 bool Form1::СохранитьСпросить(int* answer) {
     if (answer) *answer = 7;
     if (!ДокументИзменен) return true;
-    const QString name =
-        TextFile ? ФайловаяСистема().GetFileName(ОбрезатьПробелы(TextFile->text())) : QString();
+    const QString name = ФайловаяСистема().GetFileName(ОбрезатьПробелы(ПринятоеИмяФайла()));
     const dlg::Answer a =
         dlg::message(QStringLiteral("Документ \"") + name +
                          QStringLiteral("\" изменен. Сохранить изменения?\r\n\r\n"

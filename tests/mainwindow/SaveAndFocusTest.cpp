@@ -313,6 +313,9 @@ TEST_F(SaveAndFocus, ANameTypedAndNotConfirmedIsAskedAboutBeforeTheSave) {
 
             const QStringList m = messages();
             ASSERT_EQ(m.size(), road.leaves ? 2 : 1) << m.join('\n').toStdString();
+            // Whether to save is asked of the plan by its own name, not the one typed.
+            if (road.leaves)
+                EXPECT_TRUE(m.first().startsWith("Документ \"p\" изменен.")) << m.first().toStdString();
             EXPECT_EQ(m.last(), asked);
             EXPECT_EQ(dlg::script::asked()[size_t(m.size() - 1)].defaultButton, 3) << "Отмена";
             const bool saved = a != dlg::Answer::Cancel;
