@@ -72,8 +72,14 @@ public:
     QLabel* LabelFile = nullptr;
     QLineEdit* TextFile = nullptr;
     // A name typed into TextFile becomes the document's name on Enter only;
-    // until then Esc, leaving the box or saving bring the document's name back.
+    // until then Esc, leaving the box or "Сохранить как" bring the document's name back.
     void ВернутьИмяФайла();
+    // Before a save: a name typed and not confirmed is taken ("Да") or given
+    // back ("Нет") as the user answers; false when the user cancels the save.
+    bool ИмяФайлаПередСохранением();
+    // The document's name as the program last set it or the user confirmed it:
+    // a name typed into TextFile and not confirmed is not yet the document's.
+    QString ПринятоеИмяФайла() const;
     QMenu* Версия = nullptr;              // schema-version popup menu
     std::vector<QAction*> Версия1;         // its items "Версия 06", "Версия 03", "Версия 02"
     QMenu* Техплан = nullptr;             // purposes-of-works popup menu

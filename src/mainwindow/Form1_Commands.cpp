@@ -466,16 +466,48 @@ class ИмяВПанели : public QObject {
         box_.setText(name_);
         form_.Статус(QStringLiteral("Имя файла не изменено: новое имя принимается клавишей Enter."));
     }
+    const QString& имя() const { return name_; }
+    void принять() {
+        box_.setModified(false);
+        name_ = box_.text();
+        form_.ЗаголовокОкна();
+        form_.Статус(QStringLiteral("Имя файла изменено: ") + name_);
+    }
+    // A save that finds a name typed and not confirmed asks under which name
+    // the plan is saved before anything is written; false: nothing is saved
+    // and the name typed stays in the box. The question's window takes the
+    // focus from the box as the active window, which brings no name back.
+    bool передСохранением() {
+        if (!box_.isModified()) return true;
+        const QString typed = ОбрезатьПробелы(box_.text());
+        if (typed.isEmpty()) {
+            вернуть();
+            return true;
+        }
+        if (typed == ОбрезатьПробелы(name_)) {
+            box_.setText(name_);
+            return true;
+        }
+        switch (dlg::message(QStringLiteral("Сохранить план под именем \"") + typed + QStringLiteral("\"?"),
+                             dlg::Buttons::YesNoCancel, dlg::Icon::Question, 3)) {
+        case dlg::Answer::Yes:
+            принять();
+            return true;
+        case dlg::Answer::No:
+            вернуть();
+            return true;
+        default:
+            form_.Статус(QStringLiteral("Файл не сохранен."));
+            return false;
+        }
+    }
 
   protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(e)->key();
             if ((key == Qt::Key_Return || key == Qt::Key_Enter) && box_.isModified()) {
-                box_.setModified(false);
-                name_ = box_.text();
-                form_.ЗаголовокОкна();
-                form_.Статус(QStringLiteral("Имя файла изменено: ") + name_);
+                принять();
                 return true;
             }
             if (key == Qt::Key_Escape && box_.isModified()) {
@@ -497,11 +529,26 @@ class ИмяВПанели : public QObject {
 
 } // namespace
 
+namespace {
+ИмяВПанели* имяВПанели(const QLineEdit* box) {
+    return box ? static_cast<ИмяВПанели*>(
+                     box->findChild<QObject*>(QStringLiteral("ИмяВПанели"), Qt::FindDirectChildrenOnly))
+               : nullptr;
+}
+} // namespace
+
 void Form1::ВернутьИмяФайла() {
-    if (!TextFile) return;
-    if (QObject* name =
-            TextFile->findChild<QObject*>(QStringLiteral("ИмяВПанели"), Qt::FindDirectChildrenOnly))
-        static_cast<ИмяВПанели*>(name)->вернуть();
+    if (ИмяВПанели* name = имяВПанели(TextFile)) name->вернуть();
+}
+
+QString Form1::ПринятоеИмяФайла() const {
+    if (const ИмяВПанели* name = имяВПанели(TextFile)) return name->имя();
+    return TextFile ? TextFile->text() : QString();
+}
+
+bool Form1::ИмяФайлаПередСохранением() {
+    ИмяВПанели* name = имяВПанели(TextFile);
+    return !name || name->передСохранением();
 }
 
 void Form1::createToolbar() {

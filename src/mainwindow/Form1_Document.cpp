@@ -847,7 +847,7 @@ bool saveTo(Form1& f, FileStamp& stamp, const QString& path) {
 } // namespace
 
 bool Form1::saveDocument() {
-    ВернутьИмяФайла();
+    if (!ИмяФайлаПередСохранением()) return false;
     const QString path = documentFilePath();
     if (path.isEmpty()) return saveDocumentAs();
     return saveTo(*this, файлДокумента_, path);
@@ -877,8 +877,7 @@ bool Form1::saveDocumentAs() {
 bool Form1::СохранитьСпросить(int* answer) {
     if (answer) *answer = 7;
     if (!ДокументИзменен) return true;
-    const QString name =
-        TextFile ? ФайловаяСистема().GetFileName(ОбрезатьПробелы(TextFile->text())) : QString();
+    const QString name = ФайловаяСистема().GetFileName(ОбрезатьПробелы(ПринятоеИмяФайла()));
     const dlg::Answer a =
         dlg::message(QStringLiteral("Документ \"") + name +
                          QStringLiteral("\" изменен. Сохранить изменения?\r\n\r\n"

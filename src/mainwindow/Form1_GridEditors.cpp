@@ -439,6 +439,9 @@ void Form1::FG_EnterCell(int id) {
                 }
                 e->setProperty("TabIndex", grid->property("TabIndex"));
                 e->setFocus();
+                // As in a text cell, the first key typed replaces what a style cell's
+                // editor offers (for an empty cell, its first item) instead of adding to it.
+                if (kind >= 1 && kind <= 3 && e->lineEdit()) e->lineEdit()->selectAll();
                 редакторЯчейки_.loaded = e->currentText();
             }
         }
@@ -483,8 +486,10 @@ bool Form1::закрепитьРедакторы(bool whenHiding) {
         if (!ic->isHidden() && cellOk) {
             const QString text = ic->Text();
             const bool command = text == ic->ComboItemText(ic->ComboItemsCount());
-            // A command item is no value.
-            if (!(whenHiding && command)) {
+            // A command item is no value, and taken away in its cell the list writes
+            // only what the user changed in it: what it offered on entry (for an empty
+            // cell its first item) is written when the cell is left, not before.
+            if (!(whenHiding && (command || text == редакторЯчейки_.loaded))) {
                 наЯчейке(*grid, row, col, [&] {
                     const Вид before = вид(*grid);
                     grid->setText(text);

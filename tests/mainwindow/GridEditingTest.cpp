@@ -185,6 +185,61 @@ TEST_F(GridEditing, AStyleCellWhoseTextIsNoItemKeepsItWhenTheCursorPassesThrough
         }
 }
 
+// An empty style cell opens on an item of its list; the first key typed
+// replaces it, whether the cell was clicked first or the key typed on the
+// table opened the editor. What is typed is what the cell holds.
+TEST_F(GridEditing, TypingIntoAnEmptyStyleCellReplacesTheItemOffered) {
+    showSection("Чертеж");
+    activate();
+    FlexGrid* points = grid("ЧУТочки");
+    points->setRows(4);
+    const int sign = column("ЧУТочки", "ЧУТипТочки"), colour = column("ЧУТочки", "ЧУЦветТочки"),
+              line = column("ЧУТочки", "ЧУТипЛинии");
+    // Letters as the keyboard gives them, each to whatever has the focus then.
+    const auto type = [](const QString& text) {
+        for (QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(ch.toUpper().unicode()),
+                                QString(ch), Qt::NoModifier);
+    };
+    const auto clickOn = [&](int row, int col) {
+        const QRect cell = points->visualRect(points->model()->index(row - 1, col - 1));
+        QTest::mouseClick(points->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    const struct {
+        int col, combo;
+        const char* typed;
+        OleColor back; // of a colour cell: black is written as 1, and a word of no colour is black
+    } cells[] = {{sign, 1, "крест", 0},
+                 {sign, 1, "станция", 0},
+                 {line, 2, "двойная", 0},
+                 {colour, 3, "красный", 255},
+                 {colour, 3, "лиловый", 1}};
+    for (const auto& c : cells)
+        for (bool onTable : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.typed << (onTable ? " typed on the table" : " after a click"));
+            const QString typed = QString::fromUtf8(c.typed);
+            points->setTextMatrix(2, c.col, QString());
+            enter(points, 1, 1);
+            clickOn(2, c.col);
+            ImageCombo* combo = form->ICm1[c.combo];
+            ASSERT_TRUE(shown(combo));
+            ASSERT_FALSE(combo->Text().isEmpty()) << "an item is offered";
+            if (onTable) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                ASSERT_FALSE(shown(combo));
+                ASSERT_EQ(QApplication::focusWidget(), points);
+            }
+            type(typed);
+            ASSERT_TRUE(shown(combo));
+            EXPECT_EQ(combo->Text(), typed);
+            clickOn(3, c.col);
+            const Look l = look(points, 2, c.col);
+            EXPECT_EQ(l.text, typed);
+            if (c.col == colour) EXPECT_EQ(l.back, c.back);
+        }
+}
+
 TEST_F(GridEditing, LineCellsOfferThePointsOfTheSection) {
     showSection("Чертеж");
     FlexGrid* points = grid("ЧУТочки");
@@ -552,20 +607,26 @@ TEST_F(GridEditing, KeysOfTheTextBoxMoveTheCellCursor) {
     EXPECT_EQ(ascii, 0);
 }
 
-// Esc in the editor of a text or a list cell gives the cell back the text it
-// had and the document its modified mark; the editor goes, the table keeps the
-// focus, the next Esc changes nothing and leaving the cell rounds what was there.
+// Esc in the editor of a text, list or style cell gives the cell back what it
+// had (a style cell's list, which offers its first item for an empty cell,
+// writes nothing) and the document its modified mark; the editor goes, the
+// table keeps the focus, the next Esc changes nothing and leaving the cell
+// rounds what was there.
 TEST_F(GridEditing, EscCancelsTheEditOfATextOrListCell) {
     struct Case {
         const char* table;
         const char* column;
         const char* before;
         const char* typed;
-    } cases[] = {{"ЧУТочки", "ЧУX", "12147.04", "999"}, {"ИДГеоОснова", "ИДГНаружный", "", "Площадь"}};
+    } cases[] = {{"ЧУТочки", "ЧУX", "12147.04", "999"},     {"ИДГеоОснова", "ИДГНаружный", "", "Площадь"},
+                 {"ЧУТочки", "ЧУТипТочки", "", ""},         {"ЧУТочки", "ЧУТипТочки", "", "крест"},
+                 {"ЧУТочки", "ЧУТипТочки", "станция", "x"}, {"ЧУТочки", "ЧУТипЛинии", "", ""},
+                 {"ЧУТочки", "ЧУЦветТочки", "", "красный"}, {"ЧУТочки", "ЧУЦветЛинии", "", ""}};
     activate();
     for (const Case& c : cases)
         for (bool modifiedBefore : {false, true}) {
-            SCOPED_TRACE(std::string(c.table) + (modifiedBefore ? " modified before" : ""));
+            SCOPED_TRACE(std::string(c.column) + " \"" + c.before + "\" + \"" + c.typed + "\"" +
+                         (modifiedBefore ? " modified before" : ""));
             const int table = НомерЗакладки(c.table);
             showSection(qPrintable(ОписаниеПолей.Раздел.value(table)));
             FlexGrid* g = grid(c.table);
@@ -573,6 +634,14 @@ TEST_F(GridEditing, EscCancelsTheEditOfATextOrListCell) {
             const int col = column(c.table, c.column);
             g->setRows(3);
             g->setTextMatrix(1, col, c.before);
+            ОформитьЯчейкуСтиляНаМесте(*g, 1, col); // dressed as a plan read from a file has it
+            const Look before = look(g, 1, col);
+            const auto unchanged = [&] {
+                const Look now = look(g, 1, col);
+                EXPECT_EQ(now.text, before.text);
+                EXPECT_EQ(now.back, before.back);
+                EXPECT_EQ(now.picture, before.picture);
+            };
             ДокументИзменен = modifiedBefore;
             auto click = [g](int row, int column) {
                 const QModelIndex cell = g->model()->index(row - 1, column - 1);
@@ -582,23 +651,30 @@ TEST_F(GridEditing, EscCancelsTheEditOfATextOrListCell) {
             click(1, col);
             QWidget* editor = QApplication::focusWidget();
             QWidget* shownEditor = editor;
-            while (shownEditor && shownEditor != form->txtEdit && shownEditor->objectName() != "CmT")
+            while (shownEditor && shownEditor != form->txtEdit && shownEditor->objectName() != "CmT" &&
+                   !qobject_cast<ImageCombo*>(shownEditor))
                 shownEditor = shownEditor->parentWidget();
             ASSERT_TRUE(shownEditor);
             QTest::keyClick(editor, Qt::Key_End);
             for (QChar ch : QString::fromUtf8(c.typed)) // as the keyboard of the system gives letters
                 QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-            ASSERT_EQ(g->TextMatrix(1, col), QString::fromUtf8(c.before) + QString::fromUtf8(c.typed));
-            ASSERT_TRUE(ДокументИзменен);
+            if (auto* style = qobject_cast<ImageCombo*>(shownEditor)) {
+                // A style cell's list writes its cell when the cell is left.
+                EXPECT_TRUE(style->Text().endsWith(QString::fromUtf8(c.typed)));
+                unchanged();
+            } else {
+                ASSERT_EQ(g->TextMatrix(1, col), QString::fromUtf8(c.before) + QString::fromUtf8(c.typed));
+                ASSERT_TRUE(ДокументИзменен);
+            }
 
             QTest::keyClick(editor, Qt::Key_Escape);
-            EXPECT_EQ(g->TextMatrix(1, col), QString::fromUtf8(c.before));
+            unchanged();
             EXPECT_EQ(ДокументИзменен, modifiedBefore);
             EXPECT_TRUE(shownEditor->isHidden());
             EXPECT_EQ(QApplication::focusWidget(), g);
             QTest::keyClick(g, Qt::Key_Escape);
             click(2, col);
-            EXPECT_EQ(g->TextMatrix(1, col), QString::fromUtf8(c.before));
+            unchanged();
             EXPECT_EQ(ДокументИзменен, modifiedBefore);
         }
 }

@@ -240,6 +240,123 @@ TEST_F(SaveAndFocus, APlanOpenedThroughALinkIsSavedThroughIt) {
     EXPECT_TRUE(bytes(file).contains(cp1251::encode("моя правка")));
 }
 
+// A name typed into the file-name box and not confirmed with Enter is asked
+// about before a save writes anything, whichever way the save was asked for:
+// "Да" saves the plan under it, "Нет" under the plan's own name, "Отмена"
+// saves nothing and leaves the name typed in the box.
+TEST_F(SaveAndFocus, ANameTypedAndNotConfirmedIsAskedAboutBeforeTheSave) {
+    load(1600, 1000);
+    form->show();
+    form->Form_Activate();
+    form->resize(1600, 1000); // wide enough for the toolbar to show the file-name box
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(form->TextFile->isVisible());
+    ToolBarButton* save = form->Toolbar1->Buttons(QStringLiteral("Save"));
+    ASSERT_TRUE(save);
+    auto* saveButton = qobject_cast<QToolButton*>(form->Toolbar1->widgetForAction(save->action()));
+    ASSERT_TRUE(saveButton);
+    const QString p = dir + "/p.zvt", q = dir + "/q.zvt", other = fixture("plan06.zvt", "o.zvt");
+    const QString asked = "Сохранить план под именем \"" + dir + "/q\"?";
+
+    struct Road {
+        const char* name;
+        bool leaves; // the save is asked for on leaving the plan: whether to save is asked first
+        std::function<bool()> save; // whether the plan was left
+    };
+    const Road roads[] = {
+        {"Ctrl+S", false,
+         [&] {
+             press(Qt::Key_S, Qt::ControlModifier);
+             return false;
+         }},
+        {"the toolbar button", false,
+         [&] {
+             QTest::mouseClick(saveButton, Qt::LeftButton, {}, QPoint(6, saveButton->height() / 2));
+             return false;
+         }},
+        {"closing the window", true, [&] { return form->Form_QueryUnload(); }},
+        {"opening another plan", true,
+         [&] {
+             dlg::script::files({other});
+             press(Qt::Key_O, Qt::ControlModifier);
+             return form->TextFile->text() == dir + "/o";
+         }},
+        {"a new plan", true,
+         [&] {
+             press(Qt::Key_N, Qt::ControlModifier);
+             return !form->TextFile->text().startsWith(dir);
+         }},
+    };
+    for (const Road& road : roads)
+        for (const dlg::Answer a : {dlg::Answer::Yes, dlg::Answer::No, dlg::Answer::Cancel}) {
+            SCOPED_TRACE(std::string(road.name) + (a == dlg::Answer::Yes  ? ", Да"
+                                                   : a == dlg::Answer::No ? ", Нет"
+                                                                          : ", Отмена"));
+            QFile::remove(q);
+            fixture("plan06.zvt", "p.zvt");
+            ASSERT_TRUE(form->Открыть(p, false));
+            const QByteArray before = bytes(p);
+            form->УстановитьЗначениеПоля(id("ТЛКадНомер"), "моя правка");
+            ДокументИзменен = true;
+            ASSERT_EQ(form->TextFile->text(), dir + "/p");
+            QTest::mouseClick(form->TextFile, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), form->TextFile);
+            QTest::keyClick(form->TextFile, Qt::Key_End);
+            QTest::keyClick(form->TextFile, Qt::Key_Backspace);
+            QTest::keyClicks(form->TextFile, "q");
+
+            dlg::script::clear();
+            if (road.leaves) dlg::script::answer(dlg::Answer::Yes); // "save the changes?"
+            dlg::script::answer(a);
+            const bool left = road.save();
+
+            const QStringList m = messages();
+            ASSERT_EQ(m.size(), road.leaves ? 2 : 1) << m.join('\n').toStdString();
+            // Whether to save is asked of the plan by its own name, not the one typed.
+            if (road.leaves)
+                EXPECT_TRUE(m.first().startsWith("Документ \"p\" изменен.")) << m.first().toStdString();
+            EXPECT_EQ(m.last(), asked);
+            EXPECT_EQ(dlg::script::asked()[size_t(m.size() - 1)].defaultButton, 3) << "Отмена";
+            const bool saved = a != dlg::Answer::Cancel;
+            EXPECT_EQ(QFile::exists(q), a == dlg::Answer::Yes);
+            if (a == dlg::Answer::Yes) EXPECT_TRUE(bytes(q).contains(cp1251::encode("моя правка")));
+            if (a == dlg::Answer::No)
+                EXPECT_TRUE(bytes(p).contains(cp1251::encode("моя правка")));
+            else
+                EXPECT_EQ(bytes(p), before);
+            EXPECT_EQ(left, road.leaves && saved);
+            if (!saved) {
+                EXPECT_EQ(form->TextFile->text(), dir + "/q") << "the name typed stays";
+                EXPECT_TRUE(form->TextFile->isModified());
+                EXPECT_TRUE(ДокументИзменен);
+                EXPECT_EQ(status(), "Файл не сохранен.");
+            } else if (!road.leaves) {
+                EXPECT_EQ(form->TextFile->text(), a == dlg::Answer::Yes ? dir + "/q" : dir + "/p");
+                EXPECT_FALSE(form->TextFile->isModified());
+                EXPECT_FALSE(ДокументИзменен);
+                EXPECT_EQ(status(), "Файл успешно сохранен.");
+            }
+        }
+
+    // "Да" over an existing file asks before replacing it too.
+    testsupport::writeBytes(q, "чужой план");
+    ASSERT_TRUE(form->Открыть(p, false));
+    ДокументИзменен = true;
+    form->TextFile->setFocus();
+    QTest::keyClick(form->TextFile, Qt::Key_End);
+    QTest::keyClick(form->TextFile, Qt::Key_Backspace);
+    QTest::keyClicks(form->TextFile, "q");
+    dlg::script::clear();
+    dlg::script::answer(dlg::Answer::Yes);
+    dlg::script::answer(dlg::Answer::No);
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(messages(), (QStringList{asked, "Файл " + q + " уже существует. Заменить его?"}));
+    EXPECT_EQ(bytes(q), "чужой план");
+    EXPECT_EQ(form->TextFile->text(), dir + "/q");
+    EXPECT_TRUE(ДокументИзменен);
+}
+
 // With the cursor on a list cell of "Чертеж", saving by the keys or the
 // toolbar leaves the focus with the table: what is typed next never reaches
 // the file-name box, and Enter renames nothing.
