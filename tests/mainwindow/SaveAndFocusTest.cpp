@@ -37,6 +37,16 @@ class SaveAndFocus : public DocumentWindow {
             QApplication::sendEvent(focus, &e);
         }
     }
+    // The window shown active and wide enough for the toolbar to show the file-name box.
+    void showWithTheFileBox() {
+        load(1600, 1000);
+        form->show();
+        form->Form_Activate();
+        form->resize(1600, 1000);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(form->TextFile->isVisible());
+    }
     QString question(const QString& path) const {
         return "Файл " + path + " изменен другой программой после открытия. Заменить его?";
     }
@@ -245,13 +255,8 @@ TEST_F(SaveAndFocus, APlanOpenedThroughALinkIsSavedThroughIt) {
 // "Да" saves the plan under it, "Нет" under the plan's own name, "Отмена"
 // saves nothing and leaves the name typed in the box.
 TEST_F(SaveAndFocus, ANameTypedAndNotConfirmedIsAskedAboutBeforeTheSave) {
-    load(1600, 1000);
-    form->show();
-    form->Form_Activate();
-    form->resize(1600, 1000); // wide enough for the toolbar to show the file-name box
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    ASSERT_TRUE(form->TextFile->isVisible());
+    showWithTheFileBox();
+    if (HasFatalFailure()) return;
     ToolBarButton* save = form->Toolbar1->Buttons(QStringLiteral("Save"));
     ASSERT_TRUE(save);
     auto* saveButton = qobject_cast<QToolButton*>(form->Toolbar1->widgetForAction(save->action()));
@@ -361,13 +366,8 @@ TEST_F(SaveAndFocus, ANameTypedAndNotConfirmedIsAskedAboutBeforeTheSave) {
 // toolbar leaves the focus with the table: what is typed next never reaches
 // the file-name box, and Enter renames nothing.
 TEST_F(SaveAndFocus, SavingLeavesTheFocusWithTheTable) {
-    load(1600, 1000);
-    form->show();
-    form->Form_Activate();
-    form->resize(1600, 1000); // wide enough for the toolbar to show the file-name box
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    ASSERT_TRUE(form->TextFile->isVisible());
+    showWithTheFileBox();
+    if (HasFatalFailure()) return;
     form->TextFile->setText(dir + "/p");
     const QString name = form->TextFile->text();
 

@@ -23,6 +23,23 @@ void обеДороги(const QString& dir, const char* what, const QByteArray& 
     }
 }
 
+// A file written and loaded whose tree is refused before it is built, with
+// the reason the message names after the file.
+struct TreeRefused {
+    const char* name;
+    QByteArray bytes;
+    const char* reason;
+};
+void expectTreeRefused(const QString& dir, const TreeRefused& c) {
+    const QString path = dir + "/" + c.name;
+    testsupport::writeBytes(path, c.bytes);
+    pugi::xml_document doc;
+    const ЗагрузкаXML r = ЗагрузитьФайлXML(doc, path);
+    EXPECT_TRUE(r.Отказ) << c.name;
+    EXPECT_EQ(r.Причина, "Файл \"" + path + "\" не был открыт: " + c.reason + ".");
+    EXPECT_FALSE(doc.first_child()) << c.name;
+}
+
 } // namespace
 
 TEST(ExtractXml, LoadsUtf8AndWindows1251AndDropsBlankTextAndComments) {
@@ -262,11 +279,7 @@ TEST(ExtractXml, AFileOfManyEmptyElementsIsRefusedBeforeItsTreeIsBuilt) {
     const QString dir = testsupport::freshDir("trees");
     const QByteArray many = QByteArray("<a/>").repeated(1536 * 1024); // 6 MiB, a tree of 102 MB
     QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-    struct Case {
-        const char* name;
-        QByteArray bytes;
-        const char* reason;
-    } cases[] = {
+    const TreeRefused cases[] = {
         {"utf8.xml", "<KPT>" + many + "</KPT>",
          "его дерево из 1572865 элементов XML заняло бы в памяти 102 МБ, а дерево файла размером 6 МБ может "
          "занимать не больше 64 МБ"},
@@ -277,15 +290,8 @@ TEST(ExtractXml, AFileOfManyEmptyElementsIsRefusedBeforeItsTreeIsBuilt) {
          "его дерево из 1572865 элементов XML заняло бы в памяти 102 МБ, а дерево файла размером 12 МБ может "
          "занимать не больше 84 МБ"},
     };
-    for (const Case& c : cases) {
-        const QString path = dir + "/" + c.name;
-        testsupport::writeBytes(path, c.bytes);
-        pugi::xml_document doc;
-        const ЗагрузкаXML r = ЗагрузитьФайлXML(doc, path);
-        EXPECT_TRUE(r.Отказ) << c.name;
-        EXPECT_EQ(r.Причина, "Файл \"" + path + "\" не был открыт: " + c.reason + ".");
-        EXPECT_FALSE(doc.first_child()) << c.name;
-    }
+    for (const TreeRefused& c : cases)
+        expectTreeRefused(dir, c);
     // A registry document's tree takes 2.3 to 4.6 times its file: a plan of
     // 20 MiB, its parcels repeated, is read.
     const QByteArray sample =
@@ -315,11 +321,7 @@ TEST(ExtractXml, AFilesTreeIsWeighedOnItsTextAfterConversion) {
         return head + "<r>" + ("<a>" + QByteArray(16, letter) + "</a>").repeated(460000) + "</r>";
     };
     const QByteArray latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
-    struct Case {
-        const char* name;
-        QByteArray bytes;
-        const char* reason;
-    } cases[] = {
+    const TreeRefused cases[] = {
         {"1251.xml", file("<?xml version=\"1.0\" encoding=\"windows-1251\"?>", '\xB9'),
          "его дерево из 920002 элементов XML заняло бы в памяти 80 МБ, а дерево файла размером 10 МБ может "
          "занимать не больше 70 МБ"},
@@ -333,15 +335,8 @@ TEST(ExtractXml, AFilesTreeIsWeighedOnItsTextAfterConversion) {
          "его дерево из 920002 элементов XML заняло бы в памяти 73 МБ, а дерево файла размером 10 МБ может "
          "занимать не больше 70 МБ"},
     };
-    for (const Case& c : cases) {
-        const QString path = dir + "/" + c.name;
-        testsupport::writeBytes(path, c.bytes);
-        pugi::xml_document doc;
-        const ЗагрузкаXML r = ЗагрузитьФайлXML(doc, path);
-        EXPECT_TRUE(r.Отказ) << c.name;
-        EXPECT_EQ(r.Причина, "Файл \"" + path + "\" не был открыт: " + c.reason + ".");
-        EXPECT_FALSE(doc.first_child()) << c.name;
-    }
+    for (const TreeRefused& c : cases)
+        expectTreeRefused(dir, c);
     // The same elements of ASCII letters fit.
     testsupport::writeBytes(dir + "/ascii.xml", file("", 'x'));
     pugi::xml_document doc;
