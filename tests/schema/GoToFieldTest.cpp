@@ -46,7 +46,7 @@ TEST_F(GoToField, MessageScrollFocusAndColumn) {
     ASSERT_GE(last, 0);
     dlg::script::clear();
     form->activateWindow();
-    QTest::qWaitForWindowActive(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     schema::ПерейтиКПолю(*form, bind(ОписаниеПолей.ПутьXML[last].split(u' ').last()));
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(form->TS1->Tag(form->TS1->SelectedItem()), ОписаниеПолей.Раздел[last]);
