@@ -24,7 +24,11 @@ class Decryption : public ::testing::Test {
     QString dir;
     static void SetUpTestSuite() {
         me = testcerts::make();
-        stranger = testcerts::make();
+        // Another holder's certificate names another subject: a message for it
+        // names a recipient that the key file's certificate is not. One of the
+        // same name and serial number would be taken for ours, and its key,
+        // not ours, would decrypt to noise that now and then passes for text.
+        stranger = testcerts::make("stranger.invalid");
     }
     static void TearDownTestSuite() {
         me.reset();
