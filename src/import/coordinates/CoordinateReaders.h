@@ -47,7 +47,10 @@ struct ТочкиИзФайла {
 
 // The lines of a text: CR LF, LF and a lone CR each end a line.
 QStringList СтрокиТекста(const QString& text);
-// The same lines handed one by one to f, as views into the text.
+// Room for a line of the text each: its lines end in LF or, failing that, in
+// CR; counted four characters to a step.
+qsizetype ЧислоСтрокТекста(QStringView text);
+// The same lines as СтрокиТекста handed one by one to f, as views into the text.
 template <class F> void ДляСтрокТекста(QStringView text, F&& f) {
     qsizetype from = 0;
     const qsizetype n = text.size();

@@ -121,7 +121,7 @@ struct ЧтениеDXF {
 
 void ЧитатьDXF(const QString& text, ПриемТочек& приём) {
     ЧтениеDXF r{приём};
-    приём.итог.точки.reserve(приём.итог.точки.size() + size_t(text.count(u'\n') / 4));
+    приём.итог.точки.reserve(приём.итог.точки.size() + size_t(ЧислоСтрокТекста(text) / 4));
     bool section = false, entities = false;
     QStringView code;
     bool codeRead = false;
