@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -47,18 +50,40 @@ struct ТочкиИзФайла {
 
 // The lines of a text: CR LF, LF and a lone CR each end a line.
 QStringList СтрокиТекста(const QString& text);
-// The same lines handed one by one to f, as views into the text.
+// Room for a line of the text each: its lines end in LF or, failing that, in
+// CR; counted four characters to a step.
+qsizetype ЧислоСтрокТекста(QStringView text);
+// The first of the four characters at `at` that is a CR or an LF (0 to 3),
+// 4 when none is: a lane equal to either is a lane of zero after the
+// exclusive or, and the lowest such lane is found exactly.
+inline int КонецСтрокиСреди4(const char16_t* at) {
+    constexpr std::uint64_t lanes = 0x0001000100010001, high = 0x8000800080008000;
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    const std::uint64_t cr = word ^ (lanes * u'\r'), lf = word ^ (lanes * u'\n');
+    const std::uint64_t ends = (((cr - lanes) & ~cr) | ((lf - lanes) & ~lf)) & high;
+    return ends ? std::countr_zero(ends) / 16 : 4;
+}
+// The same lines as СтрокиТекста handed one by one to f, as views into the
+// text. The characters are passed over four at a time up to the next line end.
 template <class F> void ДляСтрокТекста(QStringView text, F&& f) {
-    qsizetype from = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n') continue;
-        f(text.mid(from, i - from));
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
-        from = i + 1;
+    const char16_t* const end = text.utf16() + text.size();
+    const char16_t* from = text.utf16();
+    const char16_t* c = from;
+    for (;;) {
+        while (end - c >= 4) {
+            const int at = КонецСтрокиСреди4(c);
+            c += at;
+            if (at < 4) break;
+        }
+        while (c != end && *c != u'\r' && *c != u'\n')
+            ++c;
+        if (c == end) break;
+        f(QStringView(from, c - from));
+        if (*c == u'\r' && c + 1 != end && c[1] == u'\n') ++c;
+        from = ++c;
     }
-    if (from < n) f(text.mid(from));
+    if (from != end) f(QStringView(from, end - from));
 }
 // A number whose decimal point may be a comma.
 double ЧислоСЗапятой(QStringView field);

@@ -6,7 +6,34 @@
 #include "import/coordinates/CoordinateReaders.h"
 #include "import/coordinates/CoordinateText.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
+
+// Whether the characters hold a backslash, four at a time: most values of a
+// drawing hold none, and this spares them the search for an escape.
+bool обратнаяЧерта(QStringView v) {
+    const char16_t* c = v.utf16();
+    const qsizetype n = v.size();
+    if (n < 4) {
+        for (qsizetype i = 0; i < n; ++i)
+            if (c[i] == u'\\') return true;
+        return false;
+    }
+    constexpr std::uint64_t lanes = 0x0001000100010001, high = 0x8000800080008000;
+    constexpr std::uint64_t pattern = lanes * u'\\';
+    // A lane equal to the backslash is a lane of zero after the exclusive or.
+    const auto holds = [&](const char16_t* at) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        word ^= pattern;
+        return ((word - lanes) & ~word & high) != 0;
+    };
+    for (qsizetype i = 0; i + 4 <= n; i += 4)
+        if (holds(c + i)) return true;
+    return holds(c + n - 4); // the last four, over the tail
+}
 
 enum class Фигура { Нет, LwPolyline, Polyline, Простая };
 
@@ -94,7 +121,7 @@ struct ЧтениеDXF {
 
 void ЧитатьDXF(const QString& text, ПриемТочек& приём) {
     ЧтениеDXF r{приём};
-    приём.итог.точки.reserve(приём.итог.точки.size() + size_t(text.count(u'\n') / 4));
+    приём.итог.точки.reserve(приём.итог.точки.size() + size_t(ЧислоСтрокТекста(text) / 4));
     bool section = false, entities = false;
     QStringView code;
     bool codeRead = false;
@@ -108,7 +135,7 @@ void ЧитатьDXF(const QString& text, ПриемТочек& приём) {
         codeRead = false;
         const QStringView c = code.trimmed();
         QStringView v = line.trimmed();
-        if (v.contains(u"\\U+")) {
+        if (обратнаяЧерта(v) && v.contains(u"\\U+")) {
             opened = РаскрытьЭкраныDXF(v.toString());
             v = opened;
         }

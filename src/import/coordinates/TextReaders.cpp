@@ -153,13 +153,12 @@ qsizetype сколькоРаз(QStringView text, char16_t character) {
     return count;
 }
 
-// Room for the points of every line: a file's lines end in LF or, failing that, in CR.
-qsizetype числоСтрок(QStringView text) {
+} // namespace
+
+qsizetype ЧислоСтрокТекста(QStringView text) {
     const qsizetype lf = сколькоРаз(text, u'\n');
     return (lf > 0 ? lf : сколькоРаз(text, u'\r')) + 1;
 }
-
-} // namespace
 
 double ЧислоСЗапятой(QStringView f) {
     if (!f.contains(u',')) return ЗначениеЧисла(f);
@@ -447,7 +446,7 @@ QStringView перваяСтрока(QStringView text, QChar separator) {
         return out;
     }
     if (!header) columns = {1, 2, 0};
-    out.точки.reserve(size_t(числоСтрок(text)));
+    out.точки.reserve(size_t(ЧислоСтрокТекста(text)));
     ДляСтрокТекста(text, [&](QStringView line) {
         if (пустаяСтрока(line, separator)) return;
         if (header) { // the header itself
@@ -470,7 +469,7 @@ QStringView перваяСтрока(QStringView text, QChar separator) {
 
 ТочкиИзФайла ЧитатьПоляПоПробелам(const QString& text, int fieldsNeeded, int nameField) {
     ТочкиИзФайла out;
-    out.точки.reserve(size_t(числоСтрок(text)));
+    out.точки.reserve(size_t(ЧислоСтрокТекста(text)));
     Поля fields;
     ДляСтрокТекста(text, [&](QStringView line) {
         line = безПробеловПоКраям(line);

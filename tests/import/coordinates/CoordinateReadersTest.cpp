@@ -218,6 +218,30 @@ TEST_F(TextReader, LinesWithoutNumbersAreSkippedAndCounted) {
     }
 }
 
+// The lines handed one by one are the lines of the text, whatever ends them
+// and wherever the end stands among the characters passed over together:
+// lines of every length from 0 to 9 under each ending, and the endings mixed.
+TEST(TextLines, EveryEndingAtEveryPlace) {
+    QStringList texts;
+    for (const char* end : {"\r\n", "\n", "\r"})
+        for (int tail = 0; tail < 2; ++tail) {
+            QString text;
+            for (int n = 0; n < 10; ++n)
+                text += QString(n, QChar(u'a' + n)) + QString::fromLatin1(end);
+            texts << (tail ? text + QStringLiteral("zz") : text);
+        }
+    texts << "a\r\rb\n\nc\r\n\r\nd\n\re"
+          << "abc\r"
+          << "abcd"
+          << "\n"
+          << "";
+    for (const QString& text : texts) {
+        QStringList lines;
+        ДляСтрокТекста(text, [&](QStringView line) { lines << line.toString(); });
+        EXPECT_EQ(lines, СтрокиТекста(text)) << text.toStdString();
+    }
+}
+
 TEST(WholeNumbers, OnlyANumberAndNothingElse) {
     struct Case {
         const char* text;

@@ -86,4 +86,23 @@ TEST(DxfReader, Entities) {
         EXPECT_EQ(read(c.text), c.points) << c.what;
 }
 
+// An escape opens wherever it stands in a value: each letter of an entity's
+// name and each digit of a coordinate escaped in turn reads as written plain.
+TEST(DxfReader, AnEscapeOpensAtEveryPlaceOfAValue) {
+    const auto escaped = [](const QString& value, qsizetype at) {
+        return value.left(at) + QStringLiteral("\\U+%1").arg(value[at].unicode(), 4, 16, QChar(u'0')) +
+               value.mid(at + 1);
+    };
+    const QString name = QStringLiteral("LWPOLYLINE"), x = QStringLiteral("-1234.56");
+    for (qsizetype at = 0; at < name.size(); ++at) {
+        QStringList pairs = lw("1", {"1", "2"});
+        pairs[1] = escaped(name, at);
+        EXPECT_EQ(read(entities(pairs)), "|2,1") << pairs[1].toStdString();
+    }
+    for (qsizetype at = 0; at < x.size(); ++at) {
+        const QString value = escaped(x, at);
+        EXPECT_EQ(read(entities(lw("1", {value, "2"}))), "|2,-1234.56") << value.toStdString();
+    }
+}
+
 } // namespace
