@@ -93,8 +93,20 @@ Weights weightsOf(const ДлиныUTF8& lengths) {
     std::uint64_t added = 0; // the UTF-8 bytes beyond one a byte
     const auto isBlank = [](uchar b) { return b == ' ' || b == '\t' || b == '\r' || b == '\n'; };
     // After the ">" at i: whether something other than blanks and "<" follows.
+    // Indented text has a run of blanks after nearly every ">": it is passed
+    // over 16 bytes a step.
     const auto textAfter = [&](std::size_t i) {
         std::size_t j = i + 1;
+#ifdef __SSE2__
+        for (; j + 16 <= n; j += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j));
+            const __m128i blanks = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+            if (const unsigned other = ~unsigned(_mm_movemask_epi8(blanks)) & 0xFFFFu)
+                return p[j + unsigned(__builtin_ctz(other))] != '<';
+        }
+#endif
         while (j < n && isBlank(p[j]))
             ++j;
         return j < n && p[j] != '<';
