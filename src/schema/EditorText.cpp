@@ -84,13 +84,17 @@ bool isUtf8(QByteArrayView bytes) {
     return encodingOf(bytes).utf8;
 }
 
+namespace {
+// The text of bytes that are not UTF-8: in the declared codec, else in Windows-1251.
+QString decodedOther(QByteArrayView bytes, const Encoding& encoding) {
+    if (encoding.codec.isEmpty()) return cp1251::decode(bytes);
+    QStringDecoder decoder(encoding.codec.constData());
+    return decoder.decode(bytes);
+}
+} // namespace
+
 QByteArray asUtf8(QByteArrayView bytes, const Encoding& encoding) {
-    if (encoding.utf8) return bytes.toByteArray();
-    if (!encoding.codec.isEmpty()) {
-        QStringDecoder decoder(encoding.codec.constData());
-        return QString(decoder.decode(bytes)).toUtf8();
-    }
-    return cp1251::decode(bytes).toUtf8();
+    return encoding.utf8 ? bytes.toByteArray() : decodedOther(bytes, encoding).toUtf8();
 }
 
 Decoded decode(QByteArrayView bytes) {
@@ -103,13 +107,8 @@ Decoded decode(QByteArrayView bytes) {
         d.utf8 = true;
         return d;
     }
-    if (!encoding.codec.isEmpty()) {
-        QStringDecoder decoder(encoding.codec.constData());
-        d.text = decoder.decode(bytes);
-        d.codec = encoding.codec;
-        return d;
-    }
-    d.text = cp1251::decode(bytes);
+    d.text = decodedOther(bytes, encoding);
+    d.codec = encoding.codec;
     return d;
 }
 

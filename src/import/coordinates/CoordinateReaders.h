@@ -53,15 +53,21 @@ QStringList СтрокиТекста(const QString& text);
 // Room for a line of the text each: its lines end in LF or, failing that, in
 // CR; counted four characters to a step.
 qsizetype ЧислоСтрокТекста(QStringView text);
-// The first of the four characters at `at` that is a CR or an LF (0 to 3),
-// 4 when none is: a lane equal to either is a lane of zero after the
-// exclusive or, and the lowest such lane is found exactly.
-inline int КонецСтрокиСреди4(const char16_t* at) {
+// The four characters at `at` that equal `character`, as the high bit of
+// their lanes: a lane equal to it is a lane of zero after the exclusive or.
+// Whether any is, and which is the lowest, is exact (a borrow only carries
+// upward).
+inline std::uint64_t РавныеСреди4(const char16_t* at, char16_t character) {
     constexpr std::uint64_t lanes = 0x0001000100010001, high = 0x8000800080008000;
     std::uint64_t word;
     std::memcpy(&word, at, sizeof word);
-    const std::uint64_t cr = word ^ (lanes * u'\r'), lf = word ^ (lanes * u'\n');
-    const std::uint64_t ends = (((cr - lanes) & ~cr) | ((lf - lanes) & ~lf)) & high;
+    word ^= lanes * character;
+    return (word - lanes) & ~word & high;
+}
+// The first of the four characters at `at` that is a CR or an LF (0 to 3),
+// 4 when none is.
+inline int КонецСтрокиСреди4(const char16_t* at) {
+    const std::uint64_t ends = РавныеСреди4(at, u'\r') | РавныеСреди4(at, u'\n');
     return ends ? std::countr_zero(ends) / 16 : 4;
 }
 // The same lines as СтрокиТекста handed one by one to f, as views into the

@@ -4,9 +4,9 @@
 // character, is UTF-8), unless the format states its encoding: a DXF drawing
 // by its version and $DWGCODEPAGE, a MIF file by its Charset clause (its MID
 // file follows it). A file that is UTF-8 but for a few places is refused
-// naming the first bad place, unless it states a single-byte page. Bytes that contradict the stated encoding
-// (no UTF-8 where UTF-8 is stated, valid UTF-8 where a single-byte page is) are read as what they are, with a
-// note.
+// naming the first bad place, unless it states a single-byte page. Bytes
+// that contradict the stated encoding (no UTF-8 where UTF-8 is stated, valid
+// UTF-8 where a single-byte page is) are read as what they are, with a note.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>

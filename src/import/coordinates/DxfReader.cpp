@@ -6,9 +6,6 @@
 #include "import/coordinates/CoordinateReaders.h"
 #include "import/coordinates/CoordinateText.h"
 
-#include <cstdint>
-#include <cstring>
-
 namespace {
 
 // Whether the characters hold a backslash, four at a time: most values of a
@@ -21,18 +18,9 @@ bool обратнаяЧерта(QStringView v) {
             if (c[i] == u'\\') return true;
         return false;
     }
-    constexpr std::uint64_t lanes = 0x0001000100010001, high = 0x8000800080008000;
-    constexpr std::uint64_t pattern = lanes * u'\\';
-    // A lane equal to the backslash is a lane of zero after the exclusive or.
-    const auto holds = [&](const char16_t* at) {
-        std::uint64_t word;
-        std::memcpy(&word, at, sizeof word);
-        word ^= pattern;
-        return ((word - lanes) & ~word & high) != 0;
-    };
     for (qsizetype i = 0; i + 4 <= n; i += 4)
-        if (holds(c + i)) return true;
-    return holds(c + n - 4); // the last four, over the tail
+        if (РавныеСреди4(c + i, u'\\')) return true;
+    return РавныеСреди4(c + n - 4, u'\\') != 0; // the last four, over the tail
 }
 
 enum class Фигура { Нет, LwPolyline, Polyline, Простая };

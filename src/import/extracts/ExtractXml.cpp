@@ -97,12 +97,7 @@ const Страница кWindows1251{cp1251::decode, []() -> const office::Дл�
                                 static const office::ДлиныUTF8 l = office::ДлиныСтраницы(cp1251::decode);
                                 return l;
                             }};
-const Страница кLatin1{[](QByteArrayView b) { return QString::fromLatin1(b); },
-                       []() -> const office::ДлиныUTF8& {
-                           static const office::ДлиныUTF8 l =
-                               office::ДлиныСтраницы([](QByteArrayView b) { return QString::fromLatin1(b); });
-                           return l;
-                       }};
+const Страница кLatin1{[](QByteArrayView b) { return QString::fromLatin1(b); }, office::ДлиныLatin1};
 
 ЗагрузкаXML ошибка(pugi::xml_parse_status status, const QString& where) {
     ЗагрузкаXML r;

@@ -248,16 +248,6 @@ template <int Width, bool BigEndian> СоставXML countUnits(const uchar* p, 
     return c;
 }
 
-const ДлиныUTF8& latin1() {
-    static const ДлиныUTF8 lengths = [] {
-        ДлиныUTF8 l;
-        for (int b = 0; b < 256; ++b)
-            l[b] = b < 0x80 ? 1 : 2;
-        return l;
-    }();
-    return lengths;
-}
-
 bool symbol(uchar b) {
     return b >= 0x80 || (b >= '0' && b <= ':') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
            b == '-' || b == '.' || b == '_';
@@ -304,6 +294,16 @@ const ДлиныUTF8& ДлиныКакЕсть() {
     return ones;
 }
 
+const ДлиныUTF8& ДлиныLatin1() {
+    static const ДлиныUTF8 lengths = [] {
+        ДлиныUTF8 l;
+        for (int b = 0; b < 256; ++b)
+            l[b] = b < 0x80 ? 1 : 2;
+        return l;
+    }();
+    return lengths;
+}
+
 ДлиныUTF8 ДлиныСтраницы(const std::function<QString(QByteArrayView)>& decode) {
     ДлиныUTF8 l;
     for (int b = 0; b < 256; ++b) {
@@ -343,7 +343,7 @@ const ДлиныUTF8& ДлиныКакЕсть() {
     case КодировкаРазбора::UTF8:
         break;
     case КодировкаРазбора::Latin1:
-        return countBytes(p, n, latin1());
+        return countBytes(p, n, ДлиныLatin1());
     case КодировкаРазбора::UTF16LE:
         return countUnits<2, false>(p, n);
     case КодировкаРазбора::UTF16BE:

@@ -18,6 +18,8 @@ namespace office {
 using ДлиныUTF8 = std::array<std::uint8_t, 256>;
 // Text the parser is given as it stands: one byte each.
 const ДлиныUTF8& ДлиныКакЕсть();
+// Of ISO-8859-1: two bytes each past ASCII.
+const ДлиныUTF8& ДлиныLatin1();
 // Of a single-byte code page: each byte decoded alone by `decode`, the page's
 // own decoder, and measured in UTF-8. A reader builds it once for its page.
 ДлиныUTF8 ДлиныСтраницы(const std::function<QString(QByteArrayView)>& decode);
