@@ -3,8 +3,9 @@
 // same file, in pairs with both sides keeping their memory from run to run,
 // once with a line per element and once on one line as several registry
 // documents come; the same open in a fresh process, its time and peak memory, and the peak once the first
-// keystroke is typed; the first keystroke in the middle of the one-line document, against a later one; and
-// the schema analyser building the technical plan v06 tree in its load. Run:
+// keystroke is typed; the first keystroke in the middle of the one-line document, against a later one; a
+// 40 MB document whose base64 attachment is one line against its twin in lines of 76, each opened in fresh
+// processes; and the schema analyser building the technical plan v06 tree in its load. Run:
 // scripts/bench editor_open
 #include "BenchSupport.h"
 
@@ -55,6 +56,37 @@ QString makeDocument(bool oneLine) {
         out += "</Spa2:SpatialElement></EntitySpatial></Parcel>" + nl;
     }
     out += "</KPT>" + nl;
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(out);
+    return path;
+}
+
+// A registry document of 40 MB whose attachment is base64, on one line or in
+// lines of 76 characters (its twin, as mail and most writers break base64).
+QString makeAttachmentDocument(bool oneLine) {
+    const QString path = bench::folder().path() + (oneLine ? QStringLiteral("/attachment_oneline.xml")
+                                                           : QStringLiteral("/attachment_lines.xml"));
+    if (QFile::exists(path)) return path;
+    QByteArray raw(30 * 1000 * 1000, Qt::Uninitialized);
+    quint32 x = 1;
+    for (char& c : raw) {
+        x = x * 1103515245u + 12345u;
+        c = char(x >> 23);
+    }
+    const QByteArray base64 = raw.toBase64();
+    raw = QByteArray();
+    QByteArray out;
+    out.reserve(base64.size() + base64.size() / 76 * 2 + 4096);
+    out += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+           "<TechnicalPlan xmlns=\"urn://x-artefacts-rosreestr-ru/incoming/technical-plan/1.0.0\">\r\n"
+           "<Package><AppliedFile Kind=\"01\" Name=\"plan.pdf\">\r\n<Content>";
+    if (oneLine) {
+        out += base64;
+    } else {
+        for (qsizetype at = 0; at < base64.size(); at += 76)
+            out += base64.mid(at, 76) + "\r\n";
+    }
+    out += "</Content>\r\n</AppliedFile></Package>\r\n</TechnicalPlan>\r\n";
     QFile f(path);
     if (f.open(QIODevice::WriteOnly)) f.write(out);
     return path;
@@ -152,6 +184,30 @@ void reportFresh(const char* self) {
     }
 }
 
+// The attachment on one line against its twin in lines, each opened in fresh
+// processes whose order alternates: the time and the peak memory an engineer
+// meets when a file of long lines comes.
+void reportLongLine(const char* self) {
+    std::vector<double> ms[2], kib[2];
+    for (int run = 0; run < 6; ++run) {
+        const bool oneLine = (run % 2 == 0) == (run / 2 % 2 == 0);
+        QProcess p;
+        p.start(QString::fromLocal8Bit(self), {QStringLiteral("--fresh"), makeAttachmentDocument(oneLine)});
+        p.waitForFinished(-1);
+        const QList<QByteArray> figures = p.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() != 3) return;
+        ms[oneLine].push_back(figures[0].toDouble());
+        kib[oneLine].push_back(figures[1].toDouble());
+    }
+    const double oneLine = bench::median(ms[1]), lines = bench::median(ms[0]);
+    bench::printRatio("editor open, 40 MB base64 on one line / in lines of 76", oneLine / lines, 3,
+                      bench::format("%.0f ms / %.0f ms, median of 3 processes each", oneLine, lines));
+    const double file = double(QFileInfo(makeAttachmentDocument(true)).size()) / 1024;
+    bench::printRatio(
+        "editor open peak memory / file size, 40 MB base64 on one line", bench::median(kib[1]) / file, 7,
+        bench::format("%.1f MiB for a %.1f MiB file", bench::median(kib[1]) / 1024, file / 1024));
+}
+
 // The first character typed in the middle of the one-line document, the
 // change mark set by it: each run in a window the file was just opened into.
 void BM_EditorFirstKeystroke(benchmark::State& state) {
@@ -210,6 +266,7 @@ int main(int argc, char** argv) {
                    "BM_EditorFirstKeystroke/iterations:5", "BM_EditorKeystroke/iterations:20", 1.5);
     keptEditor.reset();
     reportFresh(argv[0]);
+    reportLongLine(argv[0]);
     bench::printTally();
     return 0;
 }

@@ -26,10 +26,13 @@ EditorBox::EditorBox(QWidget* parent) : QsciScintilla(parent) {
     // Plain text: no styling pass over the document before the part shown.
     SendScintilla(SCI_SETLEXER, SCLEX_NULL);
     SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
-    // The notice before a change, where the text laid in is still whole.
+    // The notice before a change, where the text laid in is still whole, and
+    // those of the changes, which move the display breaks.
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SendScintilla(SCI_GETMODEVENTMASK)) |
-                                           SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type) { beforeChange(type); });
+                                           SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_INSERTTEXT |
+                                           SC_MOD_DELETETEXT | SC_MOD_CHANGEINDICATOR);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int length) { modified(position, type, length); });
 }
 
 void EditorBox::setDocument(const QByteArray& utf8) {
@@ -66,8 +69,14 @@ void EditorBox::setDocument(const QByteArray& utf8) {
     }
     append(utf8.constData() + copied, utf8.size() - copied);
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(events));
+    breaks_.assign(places.begin(), places.end());
+    for (qsizetype i = 0; i < qsizetype(breaks_.size()); ++i)
+        breaks_[size_t(i)] += i;
+    breaksKnown_ = true;
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+    undoable_.clear();
+    redoable_.clear();
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0UL);
     // The bytes laid in are the text compared with: kept as they were handed
@@ -83,8 +92,71 @@ void EditorBox::takeAsLoaded() {
     loaded_ = documentBytes();
 }
 
-void EditorBox::beforeChange(int type) {
+void EditorBox::modified(int position, int type, int length) {
+    // The breaks move with an edit, and one deleted goes; the indicator is read
+    // again only when it is set.
+    if (type & SC_MOD_CHANGEINDICATOR) breaksKnown_ = false;
+    if (breaksKnown_ && (type & SC_MOD_INSERTTEXT)) {
+        for (auto i = std::lower_bound(breaks_.begin(), breaks_.end(), qsizetype(position));
+             i != breaks_.end(); ++i)
+            *i += length;
+    } else if (breaksKnown_ && (type & SC_MOD_DELETETEXT)) {
+        const auto from = std::lower_bound(breaks_.begin(), breaks_.end(), qsizetype(position));
+        const auto to = std::lower_bound(from, breaks_.end(), qsizetype(position) + length);
+        for (auto i = breaks_.erase(from, to); i != breaks_.end(); ++i)
+            *i -= length;
+    }
     if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) unchanged_ = false;
+    // A new edit ends what could be redone, in the history and here.
+    if ((type & SC_PERFORMED_USER) && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) redoable_.clear();
+    if ((type & SC_MOD_BEFOREDELETE) && !(type & SC_PERFORMED_UNDO)) {
+        // Undoing an insertion deletes text typed or given back, which the
+        // history holds as a deletion of its own: not counted here.
+        if ((type & SC_PERFORMED_REDO) && !redoable_.empty()) redoable_.pop_back();
+        Deletion d{position, length, {}};
+        const std::vector<qsizetype>& b = breakPlaces();
+        for (auto i = std::lower_bound(b.begin(), b.end(), qsizetype(position));
+             i != b.end() && *i < qsizetype(position) + length; ++i)
+            d.breaks.push_back(*i - position);
+        undoable_.push_back(std::move(d));
+    } else if ((type & SC_MOD_INSERTTEXT) && (type & SC_PERFORMED_UNDO) && !undoable_.empty()) {
+        Deletion d = std::move(undoable_.back());
+        undoable_.pop_back();
+        if (d.at == position && d.length == length) {
+            SendScintilla(SCI_SETINDICATORCURRENT, kBreakIndicator);
+            SendScintilla(SCI_SETINDICATORVALUE, 1);
+            for (qsizetype offset : d.breaks)
+                if (SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(position + offset)) == '\n')
+                    SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(position + offset), 1L);
+        }
+        redoable_.push_back(std::move(d));
+    }
+    if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) Q_EMIT changed();
+}
+
+const std::vector<qsizetype>& EditorBox::breakPlaces() const {
+    if (breaksKnown_) return breaks_;
+    auto* self = const_cast<EditorBox*>(this);
+    breaks_.clear();
+    const qsizetype length = self->SendScintilla(SCI_GETLENGTH);
+    qsizetype pos = 0;
+    while (pos < length) {
+        qsizetype end =
+            self->SendScintilla(SCI_INDICATOREND, kBreakIndicator, static_cast<unsigned long>(pos));
+        if (end <= pos || end > length) end = length;
+        if (self->SendScintilla(SCI_INDICATORVALUEAT, kBreakIndicator, static_cast<unsigned long>(pos)) != 0)
+            for (qsizetype at = pos; at < end; ++at)
+                breaks_.push_back(at);
+        pos = end;
+    }
+    breaksKnown_ = true;
+    return breaks_;
+}
+
+qsizetype EditorBox::breaksBefore(qsizetype pos, bool atPos) const {
+    const std::vector<qsizetype>& b = breakPlaces();
+    return (atPos ? std::upper_bound(b.begin(), b.end(), pos) : std::lower_bound(b.begin(), b.end(), pos)) -
+           b.begin();
 }
 
 bool EditorBox::differsFromLoaded() const {
@@ -121,88 +193,106 @@ bool EditorBox::differsFromLoaded() const {
     return false;
 }
 
-std::vector<EditorBox::Piece> EditorBox::documentPieces() const {
+std::vector<EditorBox::Piece> EditorBox::documentPieces(qsizetype from, qsizetype to) const {
     auto* self = const_cast<EditorBox*>(this);
-    const qsizetype length = self->SendScintilla(SCI_GETLENGTH);
     // The text box keeps a gap in its buffer where the last edit was: a
     // stretch is read as the parts on either side of it, and the gap stays
     // where it is (moving it would move half the text).
     const qsizetype gap = self->SendScintilla(SCI_GETGAPPOSITION);
     std::vector<Piece> out;
-    const auto read = [&](qsizetype from, qsizetype to) {
-        if (to <= from) return;
-        const long pointer = self->SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from),
-                                                 static_cast<long>(to - from));
-        if (pointer) out.push_back({reinterpret_cast<const char*>(pointer), to - from});
+    const auto read = [&](qsizetype a, qsizetype b) {
+        if (b <= a) return;
+        const long pointer =
+            self->SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(a), static_cast<long>(b - a));
+        if (pointer) out.push_back({reinterpret_cast<const char*>(pointer), b - a});
     };
-    qsizetype pos = 0;
-    while (pos < length) {
-        qsizetype end =
-            self->SendScintilla(SCI_INDICATOREND, kBreakIndicator, static_cast<unsigned long>(pos));
-        if (end <= pos || end > length) end = length;
-        const bool isBreak =
-            self->SendScintilla(SCI_INDICATORVALUEAT, kBreakIndicator, static_cast<unsigned long>(pos)) != 0;
-        if (!isBreak) {
-            if (pos < gap && gap < end) {
-                read(pos, gap);
-                read(gap, end);
-            } else {
-                read(pos, end);
-            }
+    const auto readAroundGap = [&](qsizetype a, qsizetype b) {
+        if (a < gap && gap < b) {
+            read(a, gap);
+            read(gap, b);
+        } else {
+            read(a, b);
         }
-        pos = end;
+    };
+    const std::vector<qsizetype>& b = breakPlaces();
+    qsizetype pos = from;
+    for (auto i = std::lower_bound(b.begin(), b.end(), from); i != b.end() && *i < to; ++i) {
+        readAroundGap(pos, *i);
+        pos = *i + 1;
     }
+    readAroundGap(pos, to);
     return out;
 }
 
-QByteArray EditorBox::documentBytes() const {
-    const std::vector<Piece> pieces = documentPieces();
+std::vector<EditorBox::Piece> EditorBox::documentPieces() const {
+    return documentPieces(0, const_cast<EditorBox*>(this)->SendScintilla(SCI_GETLENGTH));
+}
+
+QByteArray EditorBox::documentBytes(qsizetype from, qsizetype to) const {
+    const std::vector<Piece> pieces = documentPieces(from, to);
     qsizetype length = 0;
     for (const Piece& p : pieces)
         length += p.size;
     // Laid into room made once for the whole text.
     QByteArray out(length, Qt::Uninitialized);
-    char* to = out.data();
+    char* at = out.data();
     for (const Piece& p : pieces) {
-        std::memcpy(to, p.data, size_t(p.size));
-        to += p.size;
+        std::memcpy(at, p.data, size_t(p.size));
+        at += p.size;
     }
     return out;
 }
 
-qsizetype EditorBox::displayBreaks() const {
-    auto* self = const_cast<EditorBox*>(this);
-    const qsizetype length = self->SendScintilla(SCI_GETLENGTH);
-    qsizetype n = 0, pos = 0;
-    while (pos < length) {
-        qsizetype end =
-            self->SendScintilla(SCI_INDICATOREND, kBreakIndicator, static_cast<unsigned long>(pos));
-        if (end <= pos || end > length) end = length;
-        if (self->SendScintilla(SCI_INDICATORVALUEAT, kBreakIndicator, static_cast<unsigned long>(pos)) != 0)
-            n += end - pos;
-        pos = end;
-    }
-    return n;
+QByteArray EditorBox::documentBytes() const {
+    return documentBytes(0, const_cast<EditorBox*>(this)->SendScintilla(SCI_GETLENGTH));
 }
 
+qsizetype EditorBox::displayBreaks() const {
+    return qsizetype(breakPlaces().size());
+}
+
+namespace {
+// A byte order mark is text like any other here: it stays, and goes back to the file.
+QString fromUtf8(const QByteArray& utf8) {
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
+} // namespace
+
 QString EditorBox::toPlainText() const {
-    // A byte order mark is text like any other here: it stays, and goes back to the file.
-    QStringDecoder utf8(QStringDecoder::Utf8,
-                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return utf8.decode(documentBytes());
+    return fromUtf8(documentBytes());
 }
 
 void EditorBox::setPlainText(const QString& text) {
     setDocument(text.toUtf8());
 }
 
+// The place in the text box `charPos` UTF-16 units of the document on: the
+// breaks passed on the way are counted in until no more are passed. At a
+// display break the place after it.
 qsizetype EditorBox::bytePosOfChar(qsizetype charPos) const {
-    return const_cast<EditorBox*>(this)->SendScintilla(SCI_POSITIONRELATIVECODEUNITS, 0UL,
-                                                       static_cast<long>(charPos));
+    auto* self = const_cast<EditorBox*>(this);
+    const qsizetype length = self->SendScintilla(SCI_GETLENGTH);
+    // Positions past the end come back as 0.
+    const auto relative = [&](qsizetype from, qsizetype units) -> qsizetype {
+        if (units <= 0) return from;
+        const qsizetype to = self->SendScintilla(SCI_POSITIONRELATIVECODEUNITS,
+                                                 static_cast<unsigned long>(from), static_cast<long>(units));
+        return to > from ? to : length;
+    };
+    qsizetype pos = relative(0, charPos), counted = 0;
+    for (;;) {
+        const qsizetype passed = breaksBefore(pos, true);
+        if (passed <= counted || pos >= length) return pos;
+        pos = relative(pos, passed - counted);
+        counted = passed;
+    }
 }
 
 qsizetype EditorBox::charPosOfByte(qsizetype bytePos) const {
-    return const_cast<EditorBox*>(this)->SendScintilla(SCI_COUNTCODEUNITS, 0UL, static_cast<long>(bytePos));
+    return const_cast<EditorBox*>(this)->SendScintilla(SCI_COUNTCODEUNITS, 0UL, static_cast<long>(bytePos)) -
+           breaksBefore(bytePos);
 }
 
 qsizetype EditorBox::selectionStartChar() const {
@@ -210,17 +300,34 @@ qsizetype EditorBox::selectionStartChar() const {
 }
 
 QString EditorBox::selectedPlainText() const {
-    return selectedText();
+    auto* self = const_cast<EditorBox*>(this);
+    return fromUtf8(
+        documentBytes(self->SendScintilla(SCI_GETSELECTIONSTART), self->SendScintilla(SCI_GETSELECTIONEND)));
+}
+
+QMimeData* EditorBox::toMimeData(const QByteArray& text, bool rectangular) const {
+    auto* self = const_cast<EditorBox*>(this);
+    const qsizetype from = self->SendScintilla(SCI_GETSELECTIONSTART);
+    const qsizetype to = self->SendScintilla(SCI_GETSELECTIONEND);
+    if (!rectangular && to - from == text.size() && breaksBefore(to) > breaksBefore(from))
+        return QsciScintilla::toMimeData(documentBytes(from, to), false);
+    return QsciScintilla::toMimeData(text, rectangular);
 }
 
 void EditorBox::selectChars(qsizetype start, qsizetype length) {
-    const qsizetype from = bytePosOfChar(start);
-    const qsizetype to = bytePosOfChar(start + length);
+    qsizetype from = bytePosOfChar(start);
+    qsizetype to = bytePosOfChar(start + length);
+    // A selection ends before a display break at its end, and one that is
+    // empty stands after it.
+    if (length > 0 && breaksBefore(to) > breaksBefore(to - 1)) --to;
+    from = std::min(from, to);
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(from), static_cast<long>(to));
 }
 
 int EditorBox::lineOfSelectionEnd() const {
     auto* self = const_cast<EditorBox*>(this);
-    const long end = self->SendScintilla(SCI_GETSELECTIONEND);
-    return int(self->SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(end))) + 1;
+    const qsizetype end = self->SendScintilla(SCI_GETSELECTIONEND);
+    return int(self->SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(end)) -
+               breaksBefore(end)) +
+           1;
 }

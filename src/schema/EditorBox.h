@@ -30,16 +30,27 @@ class EditorBox : public QsciScintilla {
     // The text as it stands becomes the one compared with (after a save).
     void takeAsLoaded();
 
-    // Positions in UTF-16 units of the shown text.
+    // Positions in UTF-16 units of the document (toPlainText()): the display
+    // breaks are not counted.
     qsizetype selectionStartChar() const;
+    // The selection as the document holds it.
     QString selectedPlainText() const;
     void selectChars(qsizetype start, qsizetype length);
-    // The 1-based line of the selection's end, counting the breaks shown.
+    // The 1-based line of the document at the selection's end.
     int lineOfSelectionEnd() const;
 
+  Q_SIGNALS:
+    // The text has changed, and the display breaks are known again where it
+    // changed (unlike textChanged(), which comes before).
+    void changed();
+
+  protected:
+    // Copy, cut and drag take the selection without its display breaks.
+    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
+
   private:
+    void modified(int position, int type, int length);
     // Until the first change the text is the one laid in, and no comparison is needed.
-    void beforeChange(int type);
     bool unchanged_ = true;
     QByteArray loaded_;
 
@@ -49,7 +60,28 @@ class EditorBox : public QsciScintilla {
         const char* data;
         qsizetype size;
     };
+    std::vector<Piece> documentPieces(qsizetype from, qsizetype to) const;
     std::vector<Piece> documentPieces() const;
+    QByteArray documentBytes(qsizetype from, qsizetype to) const;
+
+    // The places of the display breaks in the text box, ascending; read from
+    // the indicator again after a change.
+    const std::vector<qsizetype>& breakPlaces() const;
+    mutable std::vector<qsizetype> breaks_;
+    mutable bool breaksKnown_ = false;
+    // Display breaks before the place `pos` of the text box (`atPos`: the one
+    // at `pos` too).
+    qsizetype breaksBefore(qsizetype pos, bool atPos = false) const;
+
+    // The undo history gives back deleted text without its indicator: what of
+    // each deletion was display breaks is kept beside the history, so that an
+    // undone deletion shows its breaks again as breaks, never as line ends of
+    // the file. One entry for each deletion the history holds, last on top.
+    struct Deletion {
+        qsizetype at, length;
+        std::vector<qsizetype> breaks; // offsets in the deleted text
+    };
+    std::vector<Deletion> undoable_, redoable_;
 
     qsizetype bytePosOfChar(qsizetype charPos) const;
     qsizetype charPosOfByte(qsizetype bytePos) const;

@@ -5,6 +5,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <cstring>
 
 namespace editortext {
@@ -137,30 +138,55 @@ std::optional<QByteArray> encode(const QString& text, bool utf8, QString* error,
     return bytes;
 }
 
+namespace {
+
+// A display break may stand before `at`: not inside a UTF-8 character. The
+// ends of lines (CR and LF) never come inside the stretch a break is sought in,
+// so no break parts a CR from its LF or makes one with it.
+bool breakMayStandAt(const char* data, qsizetype at) {
+    return (static_cast<unsigned char>(data[at]) & 0xC0) != 0x80;
+}
+
+// Where the display line that has run to `from` is broken, looking no further
+// than `reach` bytes on and never at `end` (the line's end) or past it: after
+// the first "><" there, else after the first blank or ">", else, when the line
+// goes on past the stretch, at its last character boundary. -1: not broken.
+qsizetype breakPlace(const char* data, qsizetype from, qsizetype end, qsizetype reach) {
+    const qsizetype to = std::min(end, from + reach);
+    for (const char* p = data + from; p + 1 < data + to;) {
+        p = static_cast<const char*>(std::memchr(p, '>', size_t(data + to - p - 1)));
+        if (!p) break;
+        if (p[1] == '<') return p - data + 1;
+        ++p;
+    }
+    for (qsizetype at = from; at < to; ++at) {
+        const char c = data[at];
+        if ((c == ' ' || c == '\t' || c == '>') && at + 1 < end) return at + 1;
+    }
+    if (to == end) return -1; // what is left of the line is short enough
+    for (qsizetype at = to; at > from; --at)
+        if (breakMayStandAt(data, at)) return at;
+    return -1;
+}
+
+} // namespace
+
 std::vector<qsizetype> displayBreakPlaces(QByteArrayView utf8, qsizetype limit) {
     std::vector<qsizetype> places;
     const char* data = utf8.data();
     const qsizetype n = utf8.size();
     qsizetype i = 0;
     while (i < n) {
+        // A line ends at CR or LF, as the text box ends it.
         const void* nl = std::memchr(data + i, '\n', size_t(n - i));
-        const qsizetype lineEnd = nl ? static_cast<const char*>(nl) - data : n;
-        // Break this line after "><" each time it has run past the limit.
-        qsizetype from = i + limit;
-        while (from < lineEnd) {
-            const char* hit = nullptr;
-            for (const char* p = data + from; p + 1 < data + lineEnd; ++p) {
-                p = static_cast<const char*>(std::memchr(p, '>', size_t(data + lineEnd - p)));
-                if (!p || p + 1 >= data + lineEnd) break;
-                if (p[1] == '<') {
-                    hit = p;
-                    break;
-                }
-            }
-            if (!hit) break;
-            const qsizetype at = hit - data + 1;
+        qsizetype lineEnd = nl ? static_cast<const char*>(nl) - data : n;
+        if (const void* cr = std::memchr(data + i, '\r', size_t(lineEnd - i)))
+            lineEnd = static_cast<const char*>(cr) - data;
+        for (qsizetype start = i; lineEnd - start > limit;) {
+            const qsizetype at = breakPlace(data, start + limit, lineEnd, std::max<qsizetype>(1, limit / 4));
+            if (at < 0) break;
             places.push_back(at);
-            from = at + limit;
+            start = at;
         }
         i = lineEnd + 1;
     }

@@ -51,10 +51,14 @@ bool isUtf8(QByteArrayView bytes);
 std::optional<QByteArray> encode(const QString& text, bool utf8, QString* error = nullptr,
                                  const QByteArray& codec = {});
 
-// A document of very long lines is shown with line breaks of display only:
-// after a ">" followed by "<" once a line has run past `limit` bytes. The
-// places of the breaks in the bytes given: a break goes before each (the text
-// box inserts them as it lays the text in).
+// A document of very long lines is shown with line breaks of display only, so
+// that no shown line is much longer than `limit` bytes (the text box lays out a
+// whole line at once, in time and memory many times its length): once a line
+// has run past `limit`, after the first ">" followed by "<" within the next
+// quarter of `limit`, else after a blank or ">" there, else, where the line
+// goes on, at a character boundary. A break never parts a UTF-8 character nor comes
+// beside a CR or LF. The places of the breaks in the bytes given: a break goes
+// before each (the text box inserts them as it lays the text in).
 std::vector<qsizetype> displayBreakPlaces(QByteArrayView utf8, qsizetype limit);
 constexpr qsizetype kDisplayLineLimit = 4000;
 

@@ -99,7 +99,7 @@ frmEditor::frmEditor(QWidget* parent) : QDialog(parent) {
 
     connect(Text1, &QsciScintilla::cursorPositionChanged, this, &frmEditor::ПоказатьНомерСтроки);
     connect(Text1, &QsciScintilla::selectionChanged, this, &frmEditor::ПоказатьНомерСтроки);
-    connect(Text1, &QsciScintilla::textChanged, this, &frmEditor::textChanged);
+    connect(Text1, &EditorBox::changed, this, &frmEditor::textChanged);
 }
 
 void frmEditor::недоступно(const QString& what) {
@@ -425,7 +425,8 @@ void frmEditor::Найти(bool ask) {
     ТекстПоиска = search;
     if (search.isEmpty()) return;
     Text1->setFocus();
-    const QString haystack = Text1->text().toLower();
+    // The document's own text: a word is found across a line break of display.
+    const QString haystack = Text1->toPlainText().toLower();
     const std::optional<qsizetype> hit = editortext::findNext(haystack, search, Text1->selectionStartChar());
     if (!hit) {
         dlg::message(QStringLiteral("Значение не найдено."), dlg::Buttons::Ok, dlg::Icon::Information);

@@ -18,6 +18,12 @@ namespace {
 // the positions of the breaks in it go to `breaks`.
 QByteArray withDisplayBreaks(const QByteArray& utf8, qsizetype limit, std::vector<qsizetype>& breaks) {
     breaks = editortext::displayBreakPlaces(utf8, limit);
+    // No break parts a UTF-8 character or comes beside a line end.
+    const auto lineEnd = [&](qsizetype at) { return utf8[at] == '\r' || utf8[at] == '\n'; };
+    for (const qsizetype at : breaks)
+        if (at <= 0 || at >= utf8.size() || (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80 ||
+            lineEnd(at) || lineEnd(at - 1))
+            __builtin_trap();
     QByteArray out;
     out.reserve(utf8.size() + qsizetype(breaks.size()));
     qsizetype copied = 0;

@@ -6,9 +6,11 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStatusBar>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -249,6 +251,173 @@ TEST_F(Editor, SaveGivesBackTheBytesReadAndJustTheEdit) {
     QByteArray expected = oneLine;
     expected.insert(at + 3, '9');
     EXPECT_EQ(testsupport::readBytes(path), expected);
+}
+
+// Base64 of bytes that do not repeat, `length` characters: a line with no
+// "><" and no blank, as an attachment of a registry file comes.
+QByteArray base64Line(qsizetype length) {
+    QByteArray raw(length * 3 / 4 + 3, Qt::Uninitialized);
+    quint32 x = 12345;
+    for (char& c : raw) {
+        x = x * 1103515245u + 12345u;
+        c = char(x >> 23);
+    }
+    return raw.toBase64().left(length);
+}
+
+// The display breaks of a long line: none parts a UTF-8 character, comes
+// beside a CR or LF or leaves a shown line much longer than the limit, and
+// each stands where the line is best broken (after "><", a blank, else
+// anywhere between characters).
+TEST(EditorText, DisplayBreaksOfLongLines) {
+    constexpr qsizetype limit = 100;
+    const QByteArray words = QStringLiteral("участок под жилую застройку ").toUtf8().repeated(40);
+    const struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* before; // the byte before each break, empty for any
+        bool broken;
+    } cases[] = {
+        {"elements on one line", QByteArray("<a>1</a>").repeated(100), ">", true},
+        {"base64 on one line", "<a>" + base64Line(2000) + "</a>", "", true},
+        {"text with blanks", "<a>" + words + "</a>", " ", true},
+        {"two-byte letters with no blank", QStringLiteral("ж").toUtf8().repeated(500), "", true},
+        {"three-byte signs with no blank", QStringLiteral("№").toUtf8().repeated(500), "", true},
+        {"four-byte characters with no blank", QStringLiteral("x\U0001F600").toUtf8().repeated(300), "",
+         true},
+        {"long lines ending in CR LF", (base64Line(1000) + "\r\n").repeated(3), "", true},
+        {"long lines ending in CR", (base64Line(1000) + "\r").repeated(3), "", true},
+        {"a line a little longer than the limit", base64Line(limit + 10), "", false},
+        {"short lines", (base64Line(limit) + "\r\n").repeated(20), "", false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<qsizetype> places = editortext::displayBreakPlaces(c.bytes, limit);
+        EXPECT_EQ(!places.empty(), c.broken) << c.what;
+        qsizetype lineStart = 0, longest = 0;
+        auto place = places.begin();
+        for (qsizetype at = 0; at <= c.bytes.size(); ++at) {
+            const bool lineEnd = at == c.bytes.size() || c.bytes[at] == '\r' || c.bytes[at] == '\n';
+            const bool displayBreak = place != places.end() && *place == at;
+            if (displayBreak) {
+                ++place;
+                const auto isEnd = [](char b) { return b == '\r' || b == '\n'; };
+                ASSERT_TRUE(at > 0 && at < c.bytes.size()) << c.what;
+                EXPECT_NE(static_cast<unsigned char>(c.bytes[at]) & 0xC0, 0x80) << c.what << " at " << at;
+                EXPECT_FALSE(isEnd(c.bytes[at - 1]) || isEnd(c.bytes[at])) << c.what << " at " << at;
+                if (*c.before) EXPECT_EQ(c.bytes[at - 1], *c.before) << c.what << " at " << at;
+            }
+            if (lineEnd || displayBreak) {
+                longest = std::max(longest, at - lineStart);
+                lineStart = at + (lineEnd ? 1 : 0);
+            }
+        }
+        EXPECT_EQ(place, places.end()) << c.what << ": places in order";
+        EXPECT_LE(longest, limit * 3 / 2) << c.what;
+    }
+}
+
+// A file of long lines with no "><" (an attachment in base64, a long text of
+// one element) is shown in lines of display, and every reader of the text sees
+// the file: the save, the change mark, the line number, the search and its
+// selection, a copy, typing beside a break, deleting one and the undo.
+TEST_F(Editor, LongLinesShownBrokenAreTheFileToEveryReader) {
+    const QByteArray text = QStringLiteral("кадастровый№квартал").toUtf8().repeated(500);
+    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Doc>\r\n<Attachment>" +
+                             base64Line(30000) + "</Attachment>\r\n<Note>" + text + "</Note>\r\n</Doc>\r\n";
+    const QString path = file("attachment.xml", bytes);
+    const std::vector<qsizetype> places =
+        editortext::displayBreakPlaces(bytes, editortext::kDisplayLineLimit);
+    ASSERT_GT(places.size(), 5u);
+    EditorBox* box = nullptr;
+    const auto open = [&] {
+        e = std::make_unique<frmEditor>();
+        ASSERT_TRUE(e->ОткрытьФайл(path));
+        e->show();
+        box = e->Text1;
+    };
+    // The place in the text box of byte `at` of the file, after the breaks before it.
+    const auto shown = [&](qsizetype at) {
+        return at + (std::upper_bound(places.begin(), places.end(), at) - places.begin());
+    };
+    const auto go = [&](qsizetype pos) {
+        box->SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(pos));
+    };
+    const auto charOf = [&](qsizetype at) { return QString::fromUtf8(bytes.left(at)).size(); };
+    open();
+    EXPECT_EQ(box->displayBreaks(), qsizetype(places.size()));
+    for (int line = 0; line < box->lines(); ++line)
+        EXPECT_LE(box->SendScintilla(QsciScintilla::SCI_LINELENGTH, line),
+                  editortext::kDisplayLineLimit * 3 / 2);
+    EXPECT_EQ(box->documentBytes(), bytes);
+    ASSERT_TRUE(e->СохранитьФайл(path));
+    EXPECT_EQ(testsupport::readBytes(path), bytes);
+
+    // Lines of the file, not of the display.
+    const qsizetype noteAt = bytes.indexOf("<Note>");
+    go(shown(noteAt) - 1);
+    EXPECT_EQ(status(), "Строка 3");
+    go(shown(bytes.indexOf("</Note>")));
+    EXPECT_EQ(status(), "Строка 4");
+
+    // A word across a break is found and selected as the file has it, and
+    // copied so.
+    const QByteArray across = bytes.mid(places[1] - 6, 12);
+    dlg::script::input(QString::fromLatin1(across));
+    key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(asked("message").empty());
+    EXPECT_EQ(box->selectedPlainText(), QString::fromLatin1(across));
+    EXPECT_EQ(box->selectionStartChar(), charOf(places[1] - 6));
+    EXPECT_EQ(status(), "Строка 3");
+    box->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(across));
+    // The same in Russian text broken between letters.
+    const qsizetype inNote = charOf(*std::upper_bound(places.begin(), places.end(), noteAt));
+    box->selectChars(inNote - 2, 4);
+    EXPECT_EQ(box->selectedPlainText(), QString::fromUtf8(bytes).mid(inNote - 2, 4));
+    EXPECT_EQ(status(), "Строка 4");
+
+    // Typed just before a break and just after one: the file gets the two characters.
+    go(shown(places[3]) - 1);
+    type("Y");
+    go(shown(places[2]));
+    type("Z");
+    EXPECT_TRUE(e->marked());
+    QByteArray expected = bytes;
+    expected.insert(places[3], 'Y');
+    expected.insert(places[2], 'Z');
+    ASSERT_TRUE(e->СохранитьФайл(path));
+    EXPECT_EQ(testsupport::readBytes(path), expected);
+    EXPECT_EQ(box->displayBreaks(), qsizetype(places.size()));
+
+    // A break deleted is no change of the file; undone, it is a break again.
+    testsupport::writeBytes(path, bytes);
+    open();
+    go(shown(places[0]));
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(box->displayBreaks(), qsizetype(places.size()) - 1);
+    EXPECT_FALSE(e->marked());
+    EXPECT_EQ(box->documentBytes(), bytes);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->displayBreaks(), qsizetype(places.size()));
+    EXPECT_EQ(box->documentBytes(), bytes);
+    key(Qt::Key_Y, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->documentBytes(), bytes);
+    // Text and a break deleted together, another edit, both undone.
+    box->SendScintilla(QsciScintilla::SCI_SETSEL, static_cast<unsigned long>(shown(places[1]) - 3),
+                       static_cast<long>(shown(places[1]) + 4));
+    key(Qt::Key_Delete);
+    type("q");
+    EXPECT_TRUE(e->marked());
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->documentBytes(), bytes);
+    EXPECT_EQ(box->displayBreaks(), qsizetype(places.size()));
+    key(Qt::Key_Y, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->documentBytes(), bytes);
+    ASSERT_TRUE(e->СохранитьФайл(path));
+    EXPECT_EQ(testsupport::readBytes(path), bytes);
 }
 
 // A file that cannot be read is not opened: the reason is told, and the window
