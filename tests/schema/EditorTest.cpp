@@ -400,6 +400,7 @@ TEST_F(Editor, LongLinesShownBrokenAreTheFileToEveryReader) {
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(box->displayBreaks(), qsizetype(places.size()));
     EXPECT_EQ(box->documentBytes(), bytes);
+    EXPECT_FALSE(e->marked());
     key(Qt::Key_Y, Qt::ControlModifier);
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(box->documentBytes(), bytes);
