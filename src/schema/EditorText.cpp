@@ -266,9 +266,13 @@ bool sameText(QStringView shown, QStringView reference) {
 }
 
 namespace {
-// More than two characters: a UTF-8 character takes at most four bytes.
+// More than two characters: a UTF-8 character takes at most four bytes. A
+// mark counts, as it does in the text.
 bool moreThanTwoCharacters(QByteArrayView utf8) {
-    return utf8.size() > 8 || QString::fromUtf8(utf8).size() > 2;
+    if (utf8.size() > 8) return true;
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return QString(decoder.decode(utf8)).size() > 2;
 }
 } // namespace
 

@@ -979,7 +979,8 @@ TEST(EditorText, CountAndTrailingBreaks) {
 }
 
 // The change mark compares the UTF-8 bytes of the text box without decoding
-// them: it must say what the comparison of the decoded texts says.
+// them: it must say what the comparison of the decoded texts says, a byte
+// order mark being a character of the text.
 TEST(EditorText, BytesCompareAsTheirTexts) {
     const QString texts[] = {"",
                              "\n",
@@ -1000,7 +1001,9 @@ TEST(EditorText, BytesCompareAsTheirTexts) {
                              QStringLiteral("a\U0001F600\n\n"),
                              "\r\n\r\n\r\n",
                              "x\r\n\n\r\n",
-                             "abc\r\nx"};
+                             "abc\r\nx",
+                             QStringLiteral("\uFEFF<\n"),
+                             QStringLiteral("\uFEFF<\n\n")};
     for (const QString& a : texts)
         for (const QString& b : texts)
             EXPECT_EQ(editortext::sameText(QByteArrayView(a.toUtf8()), QByteArrayView(b.toUtf8())),
