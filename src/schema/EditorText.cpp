@@ -7,10 +7,91 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace editortext {
 
 namespace {
+
+// A byte order mark is a character of the text, as it is of the file: read
+// into the text, and written back from it by a save.
+QStringDecoder decoderOf(const QByteArray& name) {
+    return QStringDecoder(name.constData(), QStringDecoder::Flag::ConvertInitialBom);
+}
+
+// UTF-16 and UTF-32 as XML tells them: by the mark, or for UTF-16 without one
+// by the "<?" of a declaration. The mark of UTF-32LE begins as UTF-16LE's does
+// and wins.
+struct Wide {
+    const char* codec;
+    int unit; // bytes
+    bool bigEndian;
+};
+std::optional<Wide> wideOf(QByteArrayView bytes) {
+    const auto startsWith = [bytes](const char* prefix, qsizetype n) {
+        return bytes.size() >= n && std::memcmp(bytes.data(), prefix, size_t(n)) == 0;
+    };
+    if (startsWith("\x00\x00\xFE\xFF", 4)) return Wide{"UTF-32BE", 4, true};
+    if (startsWith("\xFF\xFE\x00\x00", 4)) return Wide{"UTF-32LE", 4, false};
+    if (startsWith("\xFE\xFF", 2) || startsWith("\x00<\x00?", 4)) return Wide{"UTF-16BE", 2, true};
+    if (startsWith("\xFF\xFE", 2) || startsWith("<\x00?\x00", 4)) return Wide{"UTF-16LE", 2, false};
+    return std::nullopt;
+}
+
+// The first place where the bytes hold no character of their encoding: a
+// unit cut short at the end, a surrogate out of its pair, a value past
+// U+10FFFF. The codec library passes such units through or reads them as
+// U+FFFD, and the text box, holding UTF-8, cannot keep them: a save would
+// write something else. Line and position count characters, the mark left out.
+std::optional<QString> damagedPlace(QByteArrayView bytes, const Wide& w) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    const auto unitAt = [&](qsizetype at) {
+        char32_t c = 0;
+        for (int k = 0; k < w.unit; ++k)
+            c |= char32_t(p[at + (w.bigEndian ? w.unit - 1 - k : k)]) << (8 * k);
+        return c;
+    };
+    const auto isHigh = [](char32_t c) { return c >= 0xD800 && c < 0xDC00; };
+    const auto isLow = [](char32_t c) { return c >= 0xDC00 && c < 0xE000; };
+    qint64 line = 1, column = 1;
+    for (qsizetype at = 0; at < n;) {
+        qsizetype step = w.unit;
+        bool bad = at + w.unit > n;
+        char32_t c = 0;
+        if (!bad) {
+            c = unitAt(at);
+            if (w.unit == 2 && isHigh(c)) {
+                step = 4;
+                bad = at + 4 > n || !isLow(unitAt(at + 2));
+            } else {
+                bad = isHigh(c) || isLow(c) || c > 0x10FFFF;
+            }
+        }
+        if (bad) return QStringLiteral("строка %1, позиция %2").arg(line).arg(column);
+        if (c == u'\n') {
+            ++line;
+            column = 1;
+        } else if (at > 0 || c != 0xFEFF) {
+            ++column;
+        }
+        at += step;
+    }
+    return std::nullopt;
+}
+
+// The encoding of text in UTF-16 or UTF-32, or none for text in neither.
+std::optional<Encoding> wideEncodingOf(QByteArrayView bytes) {
+    const std::optional<Wide> wide = wideOf(bytes);
+    if (!wide) return std::nullopt;
+    Encoding e;
+    if (const std::optional<QString> place = damagedPlace(bytes, *wide))
+        e.refusal = QStringLiteral("его текст в кодировке ") + QLatin1String(wide->codec) +
+                    QStringLiteral(" поврежден, первое поврежденное место: ") + *place;
+    else
+        e.codec = wide->codec;
+    return e;
+}
 
 bool namesWindows1251(const QByteArray& name) {
     return name == "windows-1251" || name == "cp1251" || name == "cp-1251" || name == "x-cp1251";
@@ -29,7 +110,7 @@ bool readable(const QByteArray& name) {
 // The bytes read in the codec and written back in it are the bytes: a save of
 // the unchanged text gives back the file.
 bool readsBack(QByteArrayView bytes, const QByteArray& name) {
-    QStringDecoder decoder(name.constData());
+    QStringDecoder decoder = decoderOf(name);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError()) return false;
     QStringEncoder encoder(name.constData());
@@ -40,6 +121,7 @@ bool readsBack(QByteArrayView bytes, const QByteArray& name) {
 } // namespace
 
 Encoding encodingOf(QByteArrayView bytes, const QString& fileName) {
+    if (std::optional<Encoding> wide = wideEncodingOf(bytes)) return *wide;
     const QByteArray declared = outsidetext::xmlDeclaredEncoding(bytes);
     const bool declaredUtf8 = declared == "utf-8" || declared == "utf8";
     const bool declaredOther = !declared.isEmpty() && !declaredUtf8 && !namesWindows1251(declared);
@@ -89,7 +171,7 @@ namespace {
 // The text of bytes that are not UTF-8: in the declared codec, else in Windows-1251.
 QString decodedOther(QByteArrayView bytes, const Encoding& encoding) {
     if (encoding.codec.isEmpty()) return cp1251::decode(bytes);
-    QStringDecoder decoder(encoding.codec.constData());
+    QStringDecoder decoder = decoderOf(encoding.codec);
     return decoder.decode(bytes);
 }
 } // namespace
@@ -119,7 +201,7 @@ std::optional<QByteArray> encode(const QString& text, bool utf8, QString* error,
         QStringEncoder encoder(codec.constData());
         QByteArray bytes = encoder.encode(text);
         // A character the encoding has no place for is not written as another.
-        QStringDecoder decoder(codec.constData());
+        QStringDecoder decoder = decoderOf(codec);
         if (!encoder.hasError() && QString(decoder.decode(bytes)) == text) return bytes;
         if (error)
             *error = QStringLiteral("Текст содержит символы, которые нельзя записать в кодировке ") +
@@ -210,9 +292,13 @@ bool sameText(QStringView shown, QStringView reference) {
 }
 
 namespace {
-// More than two characters: a UTF-8 character takes at most four bytes.
+// More than two characters: a UTF-8 character takes at most four bytes. A
+// mark counts, as it does in the text.
 bool moreThanTwoCharacters(QByteArrayView utf8) {
-    return utf8.size() > 8 || QString::fromUtf8(utf8).size() > 2;
+    if (utf8.size() > 8) return true;
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return QString(decoder.decode(utf8)).size() > 2;
 }
 } // namespace
 

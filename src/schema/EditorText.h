@@ -20,12 +20,21 @@ namespace editortext {
 // a few places, or the place where text holding sequences of Russian in UTF-8
 // stops being UTF-8 (outsidetext::notUtf8Note). Windows-1251 gives back every
 // byte on a save.
+//
+// Text in UTF-16 or UTF-32 is told first, as XML tells it: by its byte order
+// mark, or for UTF-16 without one by the "<?" it begins with. It is read in
+// that encoding (`codec`: UTF-16LE, UTF-16BE, UTF-32LE, UTF-32BE) whatever it
+// declares, its mark kept as the text's first character; text damaged in it
+// is not opened (`refusal` says where).
 struct Encoding {
     bool utf8 = false;
-    // The declared encoding (as the codec library names it) the text is read
-    // and saved in; empty for UTF-8 and Windows-1251.
+    // The encoding (as the codec library names it) the text is read and saved
+    // in; empty for UTF-8 and Windows-1251.
     QByteArray codec;
     QString note;
+    // Why the file is not opened: its bytes state an encoding whose text they
+    // do not hold whole.
+    QString refusal;
 };
 // `fileName` names the file in a note.
 Encoding encodingOf(QByteArrayView bytes, const QString& fileName = {});

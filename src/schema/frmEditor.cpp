@@ -250,6 +250,7 @@ bool frmEditor::readFile(const QString& path) {
             if ((read.bytes.size() == size && fi.lastModified() == before) || attempt == 2) break;
         }
         const editortext::Encoding encoding = editortext::encodingOf(read.bytes, fi.fileName());
+        if (!encoding.refusal.isEmpty()) return refuse(encoding.refusal);
         const bool utf8 = encoding.utf8;
         note = encoding.note;
         // UTF-8 goes into the text box as it was read; any other encoding as UTF-8.

@@ -1,13 +1,15 @@
-// The XML editor opens any file: its loader decodes the bytes (UTF-8 or
-// Windows-1251), tells whether they are XML and which document kind, and
-// breaks very long lines for display. Input: the file's bytes. A save of an
-// unchanged text must give back the very bytes it was read from. The count
-// of the tree before it is built is never below the tree.
+// The XML editor opens any file: its loader decodes the bytes (UTF-8, UTF-16,
+// UTF-32, a declared single-byte encoding or Windows-1251), tells whether they
+// are XML and which document kind, and breaks very long lines for display.
+// Input: the file's bytes. A save of an unchanged text must give back the very
+// bytes it was read from, also when the text went through the text box as
+// UTF-8. The count of the tree before it is built is never below the tree.
 #include "TreeCount.h"
 #include "schema/EditorText.h"
 #include "schema/XmlKind.h"
 
 #include <QByteArray>
+#include <QStringDecoder>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -51,6 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (editortext::isUtf8(bytes) != d.utf8) __builtin_trap();
     const std::optional<QByteArray> saved = editortext::encode(d.text, d.utf8, nullptr, d.codec);
     if ((d.utf8 || !d.codec.isEmpty()) && (!saved || *saved != bytes)) __builtin_trap();
+    // The window's own way: the text box holds UTF-8 and gives back its text
+    // with the mark; a text that could not come back so is not opened.
+    const editortext::Encoding encoding = editortext::encodingOf(bytes);
+    if (!encoding.refusal.isEmpty() && (encoding.utf8 || !encoding.codec.isEmpty())) __builtin_trap();
+    if (!encoding.codec.isEmpty()) {
+        QStringDecoder box(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        const std::optional<QByteArray> back = editortext::encode(
+            box.decode(editortext::asUtf8(bytes, encoding)), false, nullptr, encoding.codec);
+        if (!back || *back != bytes) __builtin_trap();
+    }
     const QByteArray shown = d.utf8 ? bytes.toByteArray() : d.text.toUtf8();
     std::vector<qsizetype> breaks;
     const QByteArray broken = withDisplayBreaks(shown, 64, breaks);

@@ -126,6 +126,25 @@ TEST_F(Editor, Encodings) {
     }
 }
 
+namespace {
+// The text in UTF-16 (`width` 2) or UTF-32 (4) of either byte order, written
+// unit by unit.
+QByteArray inUnits(const QString& text, int width, bool bigEndian) {
+    QByteArray out;
+    const auto put = [&](char32_t unit) {
+        for (int k = 0; k < width; ++k)
+            out += char(unit >> 8 * (bigEndian ? width - 1 - k : k));
+    };
+    if (width == 2)
+        for (const QChar c : text)
+            put(c.unicode());
+    else
+        for (const char32_t c : text.toUcs4())
+            put(c);
+    return out;
+}
+} // namespace
+
 // The encoding is decided as XML decides it: the mark or the declaration, and
 // with neither UTF-8; a declared encoding the codec library reads is read in
 // it; Windows-1251 for bytes that are not UTF-8 otherwise, with a note where a
@@ -143,12 +162,18 @@ TEST_F(Editor, EncodingDecidedAsXmlDoesAndKeptBySave) {
                QStringEncoder(codec).encode(QStringLiteral("Москва")) + "</a>";
     };
     const QString opened = QStringLiteral("Файл успешно открыт.");
+    const QString mark(QChar(0xFEFF));
+    const QString border = QStringLiteral("<r><a>Граница №5</a></r>");
+    const QString declaredBorder = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n") + border;
+    // Beyond the first plane: a pair of surrogates in UTF-16.
+    const QString farBorder = mark + QStringLiteral("<r><a>\U0001D538 Граница</a></r>");
     struct Case {
         const char* what;
         QByteArray bytes;
         bool utf8;
         QString status;
         const char* codec = "windows-1251"; // of a text not in UTF-8
+        QString text = {};                  // shown, when not the bytes read in `codec`
     } cases[] = {
         {"UTF-8 without a declaration", "<a>" + moscow + "</a>", true, opened},
         {"Windows-1251 without a declaration", "<a>" + moscow1251 + "</a>", false, opened},
@@ -179,6 +204,33 @@ TEST_F(Editor, EncodingDecidedAsXmlDoesAndKeptBySave) {
          "<?xml version='1.0' encoding='x-unknown'?>\r\n<a>" + moscow1251 + "</a>", false,
          "Файл открыт. В файле указана кодировка x-unknown, которую программа не читает: он открыт в "
          "кодировке Windows-1251."},
+        // EBCDIC: the declaration itself would be shown as other letters.
+        {"an encoding that reads ASCII as other characters",
+         "<?xml version='1.0' encoding='IBM037'?>\r\n<a>Moscow</a>", false,
+         "Файл открыт. В файле указана кодировка ibm037, которую программа не читает: он открыт в "
+         "кодировке Windows-1251."},
+        // A needless switch back to ASCII is read, and not written again.
+        {"an encoding whose save would not give back the bytes",
+         "<?xml version='1.0' encoding='ISO-2022-JP'?>\r\n<a>\x1B(BMoscow</a>", false,
+         "Файл открыт. В файле указана кодировка iso-2022-jp, которую программа не читает: он открыт в "
+         "кодировке Windows-1251."},
+        {"UTF-16LE after its mark", inUnits(mark + border, 2, false), false, opened, "UTF-16LE",
+         mark + border},
+        {"UTF-16BE after its mark", inUnits(mark + border, 2, true), false, opened, "UTF-16BE",
+         mark + border},
+        {"UTF-32LE after its mark", inUnits(mark + border, 4, false), false, opened, "UTF-32LE",
+         mark + border},
+        {"UTF-32BE after its mark", inUnits(mark + border, 4, true), false, opened, "UTF-32BE",
+         mark + border},
+        {"UTF-16LE without a mark", inUnits(declaredBorder, 2, false), false, opened, "UTF-16LE",
+         declaredBorder},
+        {"UTF-16BE without a mark", inUnits(declaredBorder, 2, true), false, opened, "UTF-16BE",
+         declaredBorder},
+        {"UTF-16LE of a character beyond the first plane", inUnits(farBorder, 2, false), false, opened,
+         "UTF-16LE", farBorder},
+        // The mark decides, not the declaration.
+        {"UTF-16BE declared Windows-1251", inUnits(mark + QString::fromLatin1(cp) + border, 2, true), false,
+         opened, "UTF-16BE", mark + QString::fromLatin1(cp) + border},
     };
     for (const Case& c : cases) {
         const QString path = file("enc.xml", c.bytes);
@@ -187,9 +239,10 @@ TEST_F(Editor, EncodingDecidedAsXmlDoesAndKeptBySave) {
         EXPECT_EQ(e->sEncode, c.utf8) << c.what;
         EXPECT_EQ(status(), c.status) << c.what;
         // The mark is a character of the text, as it is of the file.
-        const QString shown = c.utf8 ? (c.bytes.startsWith(bom) ? QString(QChar(0xFEFF)) : QString()) +
-                                           QString::fromUtf8(c.bytes)
-                                     : QStringDecoder(c.codec).decode(c.bytes);
+        const QString shown = !c.text.isEmpty() ? c.text
+                              : c.utf8 ? (c.bytes.startsWith(bom) ? QString(QChar(0xFEFF)) : QString()) +
+                                             QString::fromUtf8(c.bytes)
+                                       : QStringDecoder(c.codec).decode(c.bytes);
         if (c.status == opened) EXPECT_EQ(e->Text1->toPlainText(), shown) << c.what;
         ASSERT_TRUE(e->СохранитьФайл(path)) << c.what;
         EXPECT_EQ(testsupport::readBytes(path), c.bytes) << c.what;
@@ -442,6 +495,26 @@ TEST_F(Editor, FileThatCannotBeReadIsNotOpenedNorSavedOver) {
     QFile::setPermissions(locked, {});
     // A pipe would hold an open for reading until something writes into it.
     const testsupport::NamedPipe pipe(dir + "/pipe.xml");
+    // Text in UTF-16 or UTF-32 that is not whole: the text box, holding UTF-8,
+    // could not keep what is there, and a save would write something else.
+    const QString mark(QChar(0xFEFF));
+    const QString cut = file("cut.xml", inUnits(mark + QStringLiteral("<a>я</a>"), 2, false) + '\n');
+    const QString loneHigh = file(
+        "high.xml",
+        inUnits(mark + QStringLiteral("<a>\n<b>") + QChar(0xD800) + QStringLiteral("x</b></a>"), 2, true));
+    const QString loneLow = file("low.xml", inUnits(QStringLiteral("<?xml version='1.0'?><a>") +
+                                                        QChar(0xDC00) + QStringLiteral("</a>"),
+                                                    2, false));
+    const QString pairCut =
+        file("pair.xml", inUnits(mark + QStringLiteral("<a/>") + QChar(0xD83D), 2, false));
+    const QString pastLast =
+        file("past.xml", inUnits(mark + QStringLiteral("<a>"), 4, false) + QByteArray("\0\0\x11\0", 4));
+    const QString surrogate32 =
+        file("sur32.xml", inUnits(mark + QStringLiteral("<a>"), 4, true) + QByteArray("\0\0\xD8\0", 4));
+    const auto damaged = [](const char* codec, const char* place) {
+        return QStringLiteral("его текст в кодировке ") + QLatin1String(codec) +
+               QStringLiteral(" поврежден, первое поврежденное место: ") + QString::fromUtf8(place);
+    };
     struct Case {
         QString path;
         QString reason;
@@ -454,6 +527,12 @@ TEST_F(Editor, FileThatCannotBeReadIsNotOpenedNorSavedOver) {
                "может занимать не больше 64 МБ"},
         {locked, "нет прав на чтение"},
         {pipe.path(), "это именованный канал, не обычный файл"},
+        {cut, damaged("UTF-16LE", "строка 1, позиция 9")},
+        {loneHigh, damaged("UTF-16BE", "строка 2, позиция 4")},
+        {loneLow, damaged("UTF-16LE", "строка 1, позиция 25")},
+        {pairCut, damaged("UTF-16LE", "строка 1, позиция 5")},
+        {pastLast, damaged("UTF-32LE", "строка 1, позиция 4")},
+        {surrogate32, damaged("UTF-32BE", "строка 1, позиция 4")},
     };
     const testsupport::PermissionsBind bind; // the superuser too reads by the file's rights
     for (const Case& c : cases) {
@@ -1070,7 +1149,8 @@ TEST(EditorText, CountAndTrailingBreaks) {
 }
 
 // The change mark compares the UTF-8 bytes of the text box without decoding
-// them: it must say what the comparison of the decoded texts says.
+// them: it must say what the comparison of the decoded texts says, a byte
+// order mark being a character of the text.
 TEST(EditorText, BytesCompareAsTheirTexts) {
     const QString texts[] = {"",
                              "\n",
@@ -1091,7 +1171,9 @@ TEST(EditorText, BytesCompareAsTheirTexts) {
                              QStringLiteral("a\U0001F600\n\n"),
                              "\r\n\r\n\r\n",
                              "x\r\n\n\r\n",
-                             "abc\r\nx"};
+                             "abc\r\nx",
+                             QStringLiteral("\uFEFF<\n"),
+                             QStringLiteral("\uFEFF<\n\n")};
     for (const QString& a : texts)
         for (const QString& b : texts)
             EXPECT_EQ(editortext::sameText(QByteArrayView(a.toUtf8()), QByteArrayView(b.toUtf8())),
