@@ -410,6 +410,7 @@ public:
         QString loaded;      // what the editor showed after loading
         QString cellAtEntry; // the cell's text when it was entered
         bool modifiedAtEntry = false; // ДокументИзменен when it was entered
+        bool chosen = false;          // the user picked an item of the list or typed into it
     };
     РедакторЯчейки редакторЯчейки_;
     QObject* фильтрРедакторов_ = nullptr;

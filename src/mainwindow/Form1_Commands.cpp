@@ -25,6 +25,7 @@
 #include "core/DocumentState.h"
 #include "core/Globals.h"
 #include "core/GridHelpers.h"
+#include "core/PlanName.h"
 #include "core/StyleLists.h"
 #include "core/Text.h"
 #include "core/Unavailable.h"
@@ -451,69 +452,29 @@ void заполнитьСтрокиПоУмолчанию(Form1& f) {
 
 namespace {
 
-// The document's name as the program last set it or the user confirmed it.
+// Hands the file-name box's keys, focus and text to the plan's name and
+// shows what comes back.
 class ИмяВПанели : public QObject {
   public:
     ИмяВПанели(Form1& form, QLineEdit& box) : QObject(&box), form_(form), box_(box), name_(box.text()) {
         setObjectName(QStringLiteral("ИмяВПанели"));
         connect(&box, &QLineEdit::textChanged, this, [this](const QString& text) {
-            if (!box_.isModified()) name_ = text;
+            if (!box_.isModified()) name_.записано(text);
         });
         box.installEventFilter(this);
     }
-    void вернуть() {
-        if (!box_.isModified()) return;
-        box_.setText(name_);
-        form_.Статус(QStringLiteral("Имя файла не изменено: новое имя принимается клавишей Enter."));
-    }
-    const QString& имя() const { return name_; }
-    void принять() {
-        box_.setModified(false);
-        name_ = box_.text();
-        form_.ЗаголовокОкна();
-        form_.Статус(QStringLiteral("Имя файла изменено: ") + name_);
-    }
-    // A save that finds a name typed and not confirmed asks under which name
-    // the plan is saved before anything is written; false: nothing is saved
-    // and the name typed stays in the box. The question's window takes the
-    // focus from the box as the active window, which brings no name back.
-    bool передСохранением() {
-        if (!box_.isModified()) return true;
-        const QString typed = ОбрезатьПробелы(box_.text());
-        if (typed.isEmpty()) {
-            вернуть();
-            return true;
-        }
-        if (typed == ОбрезатьПробелы(name_)) {
-            box_.setText(name_);
-            return true;
-        }
-        switch (dlg::message(QStringLiteral("Сохранить план под именем \"") + typed + QStringLiteral("\"?"),
-                             dlg::Buttons::YesNoCancel, dlg::Icon::Question, 3)) {
-        case dlg::Answer::Yes:
-            принять();
-            return true;
-        case dlg::Answer::No:
-            вернуть();
-            return true;
-        default:
-            form_.Статус(QStringLiteral("Файл не сохранен."));
-            return false;
-        }
-    }
+    const QString& имя() const { return name_.своё(); }
+    void вернуть() { показать(name_.вернуть(поле())); }
+    // False: nothing is saved. The question's window takes the focus from the
+    // box as the active window, which brings no name back.
+    bool передСохранением() { return показать(name_.передСохранением(поле())); }
 
   protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress) {
+        if (e->type() == QEvent::KeyPress && box_.isModified()) {
             const int key = static_cast<QKeyEvent*>(e)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && box_.isModified()) {
-                принять();
-                return true;
-            }
-            if (key == Qt::Key_Escape && box_.isModified()) {
-                вернуть();
-                return true;
-            }
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) return показать(name_.принять(поле()));
+            if (key == Qt::Key_Escape) return показать(name_.вернуть(поле()));
         } else if (e->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(e)->reason();
             if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) вернуть();
@@ -522,9 +483,17 @@ class ИмяВПанели : public QObject {
     }
 
   private:
+    ИмяПлана::Поле поле() const { return {box_.text(), box_.isModified()}; }
+    bool показать(const ИмяПлана::Шаг& step) {
+        if (step.поле.текст != box_.text()) box_.setText(step.поле.текст);
+        box_.setModified(step.поле.набрано);
+        if (step.переименован) form_.ЗаголовокОкна();
+        if (!step.статус.isEmpty()) form_.Статус(step.статус);
+        return step.сохранить;
+    }
     Form1& form_;
     QLineEdit& box_;
-    QString name_;
+    ИмяПлана name_;
 };
 
 } // namespace

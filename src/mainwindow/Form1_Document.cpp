@@ -10,6 +10,8 @@
 #include "core/Files.h"
 #include "core/Globals.h"
 #include "core/GridHelpers.h"
+#include "core/PlanName.h"
+#include "core/RecentFiles.h"
 #include "core/StyleLists.h"
 #include "core/Text.h"
 #include "definitions/Definitions.h"
@@ -18,7 +20,6 @@
 #include "mainwindow/DocumentFile.h"
 #include "mainwindow/DocumentXmlParameters.h"
 #include "mainwindow/FieldsInternal.h"
-#include "mainwindow/RecentFiles.h"
 #include "mainwindow/UserPaths.h"
 #include "platform/Cp1251.h"
 #include "platform/DatePicker.h"
@@ -875,24 +876,10 @@ bool Form1::saveDocumentAs() {
 }
 
 bool Form1::СохранитьСпросить(int* answer) {
-    if (answer) *answer = 7;
-    if (!ДокументИзменен) return true;
-    const QString name = ФайловаяСистема().GetFileName(ОбрезатьПробелы(ПринятоеИмяФайла()));
     const dlg::Answer a =
-        dlg::message(QStringLiteral("Документ \"") + name +
-                         QStringLiteral("\" изменен. Сохранить изменения?\r\n\r\n"
-                                        "Да — сохранить документ и продолжить.\r\n"
-                                        "Нет — продолжить без сохранения: изменения будут потеряны.\r\n"
-                                        "Отмена — не продолжать и вернуться к документу."),
-                     dlg::Buttons::YesNoCancel, dlg::Icon::Question);
+        СохранитьПередУходом(ДокументИзменен, ПринятоеИмяФайла(), [this] { return saveDocument(); });
     if (answer) *answer = int(a);
-    if (a == dlg::Answer::Cancel) return false;
-    if (a == dlg::Answer::Yes && !saveDocument()) {
-        // A document that could not be saved is not given up.
-        if (answer) *answer = int(dlg::Answer::Cancel);
-        return false;
-    }
-    return true;
+    return a != dlg::Answer::Cancel;
 }
 
 // ---- recent files ----

@@ -223,7 +223,11 @@ void Form1::подключитьРедакторыЯчеек() {
     for (int i = 1; i < int(ICm1.size()); ++i) {
         ImageCombo* ic = ICm1[size_t(i)];
         if (!ic) continue;
-        connect(ic, &ImageCombo::Click, this, [this, i] { обработчик([&] { ICm1_Click(i); }); });
+        connect(ic, &ImageCombo::Click, this, [this, i] {
+            редакторЯчейки_.chosen = true;
+            обработчик([&] { ICm1_Click(i); });
+        });
+        connect(ic, &ImageCombo::Change, this, [this] { редакторЯчейки_.chosen = true; });
         connect(ic, &ImageCombo::KeyDown, this,
                 [this, i](int& keyCode, int shift) { обработчик([&] { ICm1_KeyDown(i, keyCode, shift); }); });
     }
@@ -487,9 +491,11 @@ bool Form1::закрепитьРедакторы(bool whenHiding) {
             const QString text = ic->Text();
             const bool command = text == ic->ComboItemText(ic->ComboItemsCount());
             // A command item is no value, and taken away in its cell the list writes
-            // only what the user changed in it: what it offered on entry (for an empty
-            // cell its first item) is written when the cell is left, not before.
-            if (!(whenHiding && (command || text == редакторЯчейки_.loaded))) {
+            // only what the user chose or changed in it: what it offered on entry (for
+            // an empty cell its first item) is written when the cell is left, not
+            // before, unless the user picked that very item.
+            const bool offered = text == редакторЯчейки_.loaded && !редакторЯчейки_.chosen;
+            if (!(whenHiding && (command || offered))) {
                 наЯчейке(*grid, row, col, [&] {
                     const Вид before = вид(*grid);
                     grid->setText(text);

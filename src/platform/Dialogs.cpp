@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -141,6 +143,9 @@ Answer ask(const QString& text, Buttons buttons, Icon icon, int defaultButton, c
     }
     QMessageBox box(activeParent());
     box.setWindowTitle(caption);
+    // A message may hold a name, a path or a file's text: "<b>" in it is
+    // letters to show, not markup, and its line breaks stay.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (icon) {
     case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
@@ -174,6 +179,21 @@ Answer ask(const QString& text, Buttons buttons, Icon icon, int defaultButton, c
     return escaped;
 }
 
+// An input box whose prompt, which may hold a file's name, is shown as written.
+std::optional<QString> askText(const QString& prompt, const QString& caption, QLineEdit::EchoMode echo,
+                               const QString& defaultText) {
+    QInputDialog box(activeParent());
+    box.setWindowTitle(caption);
+    // The prompt labels the input line, so a single "&" in it would be taken
+    // for the mark of a shortcut letter and vanish.
+    box.setLabelText(QString(prompt).replace(u'&', QStringLiteral("&&")));
+    if (auto* label = box.findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);
+    box.setTextValue(defaultText);
+    box.setTextEchoMode(echo);
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.textValue();
+}
+
 } // namespace
 
 Answer message(const QString& text, Buttons buttons, Icon icon, int defaultButton, const QString& title) {
@@ -198,10 +218,7 @@ std::optional<QString> input(const QString& prompt, const QString& title, const 
         if (!r) return std::nullopt;
         return r->text;
     }
-    bool ok = false;
-    QString s = QInputDialog::getText(activeParent(), caption, prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok) return std::nullopt;
-    return s;
+    return askText(prompt, caption, QLineEdit::Normal, defaultText);
 }
 
 std::optional<QString> password(const QString& prompt, const QString& title) {
@@ -213,10 +230,7 @@ std::optional<QString> password(const QString& prompt, const QString& title) {
         if (!r) return std::nullopt;
         return r->text;
     }
-    bool ok = false;
-    QString s = QInputDialog::getText(activeParent(), caption, prompt, QLineEdit::Password, QString(), &ok);
-    if (!ok) return std::nullopt;
-    return s;
+    return askText(prompt, caption, QLineEdit::Password, QString());
 }
 
 QStringList openFiles(FileRequest& request, QWidget* parent) {

@@ -12,6 +12,8 @@ int StatusBarEx::AddPanel(const QString& text, int stretch, int minimumWidth) {
     label->setFrameShadow(QFrame::Sunken);
     label->setMinimumWidth(minimumWidth);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
+    // A status names files and plans: "<b>" in a name is letters, not markup.
+    label->setTextFormat(Qt::PlainText);
     // A long message must not widen the window: a stretching panel cuts it.
     if (stretch > 0) label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     addWidget(label, stretch);

@@ -2,8 +2,8 @@
 // writes back, their headers, defaults and backup copies.
 #include "DocumentTestSupport.h"
 
+#include "core/RecentFiles.h"
 #include "core/Text.h"
-#include "mainwindow/RecentFiles.h"
 #include "mainwindow/UserFiles.h"
 #include "platform/Cp1251.h"
 #include "platform/Twips.h"

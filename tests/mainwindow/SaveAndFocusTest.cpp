@@ -3,14 +3,22 @@
 // where the engineer had it whichever way the save was asked for.
 #include "DocumentTestSupport.h"
 
+#include "geometry/StyleCell.h"
+#include "mainwindow/FieldWindows.h"
 #include "platform/Cp1251.h"
 #include "platform/ImageCombo.h"
+#include "platform/Settings.h"
 #include "platform/ToolBarEx.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 #include <chrono>
@@ -263,34 +271,65 @@ TEST_F(SaveAndFocus, ANameTypedAndNotConfirmedIsAskedAboutBeforeTheSave) {
     ASSERT_TRUE(saveButton);
     const QString p = dir + "/p.zvt", q = dir + "/q.zvt", other = fixture("plan06.zvt", "o.zvt");
     const QString asked = "Сохранить план под именем \"" + dir + "/q\"?";
+    // The exchange is not run: what is sent is recorded.
+    int sent = 0;
+    окнаПолей().обмен = [&](Form1&, int mode) { sent += mode == 3; };
+    // The version change says once more what it changed; that note is not what is looked at here.
+    struct NoVersionNote {
+        NoVersionNote() { settings::save("Settings", "NoMSGVersionMPXML", "1"); }
+        ~NoVersionNote() {
+            settings::remove("Settings", "NoMSGVersionMPXML");
+            окнаПолей().обмен = nullptr;
+        }
+    } noVersionNote;
+    ASSERT_GE(form->Версия1.size(), 2u);
+    ASSERT_EQ(form->Версия1[1]->text(), "Версия 03");
 
     struct Road {
         const char* name;
-        bool leaves; // the save is asked for on leaving the plan: whether to save is asked first
+        const char* first;          // what is asked before the save, if anything
         std::function<bool()> save; // whether the plan was left
+        QString cancelled = "Файл не сохранен."; // the status after "Отмена"
     };
     const Road roads[] = {
-        {"Ctrl+S", false,
+        {"Ctrl+S", nullptr,
          [&] {
              press(Qt::Key_S, Qt::ControlModifier);
              return false;
          }},
-        {"the toolbar button", false,
+        {"Shift+F12", nullptr,
+         [&] {
+             press(Qt::Key_F12, Qt::ShiftModifier);
+             return false;
+         }},
+        {"the toolbar button", nullptr,
          [&] {
              QTest::mouseClick(saveButton, Qt::LeftButton, {}, QPoint(6, saveButton->height() / 2));
              return false;
          }},
-        {"closing the window", true, [&] { return form->Form_QueryUnload(); }},
-        {"opening another plan", true,
+        {"closing the window", "Документ \"p\" изменен.", [&] { return form->Form_QueryUnload(); }},
+        {"opening another plan", "Документ \"p\" изменен.",
          [&] {
              dlg::script::files({other});
              press(Qt::Key_O, Qt::ControlModifier);
              return form->TextFile->text() == dir + "/o";
          }},
-        {"a new plan", true,
+        {"a new plan", "Документ \"p\" изменен.",
          [&] {
              press(Qt::Key_N, Qt::ControlModifier);
              return !form->TextFile->text().startsWith(dir);
+         }},
+        {"the version change", "При изменении версии документа изменяется состав полей.",
+         [&] {
+             form->Версия1[1]->trigger();
+             return ВерсияДокумента == 3;
+         },
+         "Версия файла не изменена: документ не сохранен."},
+        {"the exchange panel's send", "Документ \"p\" изменен.",
+         [&] {
+             const int before = sent;
+             form->btnSend_Click(); // what a click on "Отправить" runs; the button waits for the portal
+             return sent > before;
          }},
     };
     for (const Road& road : roads)
@@ -312,15 +351,15 @@ TEST_F(SaveAndFocus, ANameTypedAndNotConfirmedIsAskedAboutBeforeTheSave) {
             QTest::keyClicks(form->TextFile, "q");
 
             dlg::script::clear();
-            if (road.leaves) dlg::script::answer(dlg::Answer::Yes); // "save the changes?"
+            const bool leaves = road.first;
+            if (leaves) dlg::script::answer(dlg::Answer::Yes); // "save the changes?", "change the version?"
             dlg::script::answer(a);
             const bool left = road.save();
 
             const QStringList m = messages();
-            ASSERT_EQ(m.size(), road.leaves ? 2 : 1) << m.join('\n').toStdString();
+            ASSERT_EQ(m.size(), leaves ? 2 : 1) << m.join('\n').toStdString();
             // Whether to save is asked of the plan by its own name, not the one typed.
-            if (road.leaves)
-                EXPECT_TRUE(m.first().startsWith("Документ \"p\" изменен.")) << m.first().toStdString();
+            if (leaves) EXPECT_TRUE(m.first().startsWith(road.first)) << m.first().toStdString();
             EXPECT_EQ(m.last(), asked);
             EXPECT_EQ(dlg::script::asked()[size_t(m.size() - 1)].defaultButton, 3) << "Отмена";
             const bool saved = a != dlg::Answer::Cancel;
@@ -330,13 +369,13 @@ TEST_F(SaveAndFocus, ANameTypedAndNotConfirmedIsAskedAboutBeforeTheSave) {
                 EXPECT_TRUE(bytes(p).contains(cp1251::encode("моя правка")));
             else
                 EXPECT_EQ(bytes(p), before);
-            EXPECT_EQ(left, road.leaves && saved);
+            EXPECT_EQ(left, leaves && saved);
             if (!saved) {
                 EXPECT_EQ(form->TextFile->text(), dir + "/q") << "the name typed stays";
                 EXPECT_TRUE(form->TextFile->isModified());
                 EXPECT_TRUE(ДокументИзменен);
-                EXPECT_EQ(status(), "Файл не сохранен.");
-            } else if (!road.leaves) {
+                EXPECT_EQ(status(), road.cancelled);
+            } else if (!leaves) {
                 EXPECT_EQ(form->TextFile->text(), a == dlg::Answer::Yes ? dir + "/q" : dir + "/p");
                 EXPECT_FALSE(form->TextFile->isModified());
                 EXPECT_FALSE(ДокументИзменен);
@@ -360,6 +399,109 @@ TEST_F(SaveAndFocus, ANameTypedAndNotConfirmedIsAskedAboutBeforeTheSave) {
     EXPECT_EQ(bytes(q), "чужой план");
     EXPECT_EQ(form->TextFile->text(), dir + "/q");
     EXPECT_TRUE(ДокументИзменен);
+
+    // A new plan, never saved, is asked about by its own name too.
+    ДокументИзменен = false;
+    form->ВернутьИмяФайла();
+    form->СоздатьФайл();
+    const QString own = form->TextFile->text();
+    ASSERT_TRUE(own.startsWith("План ")) << own.toStdString();
+    form->УстановитьЗначениеПоля(id("ТЛКадНомер"), "моя правка");
+    ДокументИзменен = true;
+    QTest::mouseClick(form->TextFile, Qt::LeftButton);
+    QTest::keyClick(form->TextFile, Qt::Key_End);
+    QTest::keyClicks(form->TextFile, "r");
+    dlg::script::clear();
+    dlg::script::answer(dlg::Answer::Cancel);
+    EXPECT_FALSE(form->Form_QueryUnload());
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith("Документ \"" + own + "\" изменен.")) << messages()[0].toStdString();
+    EXPECT_EQ(form->TextFile->text(), own + "r");
+}
+
+// An empty point-sign, line-type or colour cell opens on its list's first
+// item. Picking that very item from the list is the user's choice: a save made
+// without leaving the cell writes it. Esc leaves the cell empty.
+TEST_F(SaveAndFocus, AnItemPickedInAnEmptyStyleCellIsSavedWithoutLeavingIt) {
+    showWithTheFileBox();
+    if (HasFatalFailure()) return;
+    const QString p = fixture("plan06.zvt", "p.zvt");
+    ASSERT_TRUE(form->Открыть(p, false));
+    const int tab = tabOf("Чертеж");
+    ASSERT_GT(tab, 0);
+
+    enum class Way { Mouse, Keys, ClosedWithEsc, PickedThenEsc };
+    const struct {
+        const char* column;
+        int combo;
+    } columns[] = {{"ЧУТипТочки", 1}, {"ЧУТипЛинии", 2}, {"ЧУЦветТочки", 3}, {"ЧУЦветЛинии", 3}};
+    for (const auto& c : columns)
+        for (const Way way : {Way::Mouse, Way::Keys, Way::ClosedWithEsc, Way::PickedThenEsc}) {
+            SCOPED_TRACE(std::string(c.column) + (way == Way::Mouse           ? ", picked with the mouse"
+                                                  : way == Way::Keys          ? ", picked with the keys"
+                                                  : way == Way::ClosedWithEsc ? ", list closed with Esc, Esc"
+                                                                              : ", picked, Esc"));
+            // The plan saved with the cell empty.
+            QTest::mouseClick(form->TS1, Qt::LeftButton, {}, form->TS1->tabRect(tab - 1).center());
+            FlexGrid* points = grid("ЧУТочки");
+            ASSERT_TRUE(points && points->isVisible());
+            const int col = НомерГрафы("ЧУТочки", c.column);
+            points->setTextMatrix(1, col, QString());
+            ОформитьЯчейкуСтиляНаМесте(*points, 1, col);
+            ДокументИзменен = true;
+            ASSERT_TRUE(form->saveDocument());
+            ASSERT_EQ(cell("ЧУТочки", 1, c.column), "");
+
+            const QModelIndex index = points->model()->index(0, col - 1);
+            points->scrollTo(index);
+            QTest::mouseClick(points->viewport(), Qt::LeftButton, {}, points->visualRect(index).center());
+            ImageCombo* combo = form->ICm1[size_t(c.combo)];
+            ASSERT_TRUE(combo->isVisible());
+            const QString offered = combo->Text();
+            ASSERT_FALSE(offered.isEmpty()) << "an item is offered";
+            ASSERT_TRUE(QApplication::focusWidget() == combo ||
+                        combo->isAncestorOf(QApplication::focusWidget()));
+
+            // The list opened by its arrow or F4.
+            if (way == Way::Mouse) {
+                QStyleOptionComboBox option;
+                option.initFrom(combo);
+                option.editable = true;
+                option.subControls = QStyle::SC_All;
+                const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                   QStyle::SC_ComboBoxArrow, combo);
+                QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+            }
+            QAbstractItemView* list = combo->view();
+            ASSERT_TRUE(list->isVisible()) << "the list is open";
+            ASSERT_EQ(list->currentIndex().data().toString(), offered);
+            if (way == Way::Mouse) {
+                const QPoint item = list->visualRect(list->currentIndex()).center();
+                // The pointer crosses the list to the item before it is clicked, as a
+                // hand moves it: a release where the list was opened is not taken for a pick.
+                QTest::mouseMove(list->viewport(), list->viewport()->rect().bottomLeft() + QPoint(2, -2));
+                QTest::mouseMove(list->viewport(), item);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
+            } else if (way == Way::ClosedWithEsc) {
+                QTest::keyClick(list, Qt::Key_Escape);
+            } else {
+                QTest::keyClick(list, Qt::Key_Return);
+            }
+            ASSERT_FALSE(list->isVisible()) << "the list is closed";
+            EXPECT_EQ(combo->Text(), offered);
+            if (way == Way::ClosedWithEsc || way == Way::PickedThenEsc)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            const bool picked = way == Way::Mouse || way == Way::Keys;
+
+            press(Qt::Key_S, Qt::ControlModifier);
+            EXPECT_EQ(status(), "Файл успешно сохранен.");
+            EXPECT_FALSE(ДокументИзменен);
+            EXPECT_EQ(points->TextMatrix(1, col), picked ? offered : QString());
+            ASSERT_TRUE(form->Открыть(p, false));
+            EXPECT_EQ(cell("ЧУТочки", 1, c.column), picked ? offered : QString()) << "what the file holds";
+        }
 }
 
 // With the cursor on a list cell of "Чертеж", saving by the keys or the

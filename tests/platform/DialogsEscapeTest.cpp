@@ -1,14 +1,19 @@
-// Esc on a real message box: Cancel for ordinary questions, nothing at all for
-// questions whose Cancel button does work of its own.
+// Real message and input boxes: Esc answers Cancel for ordinary questions and
+// nothing at all for questions whose Cancel button does work of its own; the
+// caption is never cut; the text is shown as it was written.
 #include "platform/Dialogs.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,4 +90,56 @@ TEST(DialogsEscape, SmallWindowsAreWideEnoughForTheirCaption) {
     dlg::exec(dialog);
     EXPECT_GE(dialogWidth, dlg::captionWidth(dialog));
     EXPECT_EQ(dialog.height(), 80) << "only the width changes";
+}
+
+// A message or an input box holding a name the user typed, a path or a file's
+// text shows it letter for letter: "<b>" there is no markup, and the line
+// breaks of the question stay.
+TEST(DialogsEscape, TheTextIsShownAsWritten) {
+    RealBoxes real;
+    const QString name = QStringLiteral("a<b>c|d*e? x&nbsp;y <i>&lt;");
+    const QString question = QStringLiteral("Документ \"") + name +
+                             QStringLiteral("\" изменен. Сохранить изменения?\r\n\r\n"
+                                            "Да — сохранить документ и продолжить.\r\n"
+                                            "Нет — продолжить без сохранения.");
+    // What a screen reader is given for the label: its text as the label shows
+    // it, markup taken away where the label takes the text for markup.
+    const auto shown = [](QLabel& label) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&label);
+        return face ? face->text(QAccessible::Name) : QStringLiteral("<нет>");
+    };
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+        QString text;
+    } boxes[] = {
+        {"question", [&] { dlg::message(question, dlg::Buttons::YesNoCancel, dlg::Icon::Question); },
+         question},
+        {"question whose Esc answers nothing", [&] { dlg::messageEscapeNone(question); }, question},
+        {"message", [&] { dlg::warning(name); }, name},
+        {"input box", [&] { dlg::input(question, QString(), name); }, question},
+        {"password", [&] { dlg::password(name); }, name},
+    };
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.what);
+        QString text;
+        Qt::TextFormat format = Qt::AutoText;
+        bool found = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* window = QApplication::activeModalWidget();
+            ASSERT_TRUE(window);
+            QLabel* label = window->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (!label && qobject_cast<QInputDialog*>(window)) label = window->findChild<QLabel*>();
+            if (label) {
+                found = true;
+                text = shown(*label);
+                format = label->textFormat();
+            }
+            QTest::keyClick(window, Qt::Key_Escape);
+        });
+        box.ask();
+        ASSERT_TRUE(found);
+        EXPECT_EQ(text, box.text);
+        EXPECT_EQ(format, Qt::PlainText);
+    }
 }

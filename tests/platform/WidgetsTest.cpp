@@ -6,7 +6,9 @@
 #include "platform/ToolBarEx.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -232,6 +234,18 @@ TEST(StatusBarEx, PanelsAreNumberedFromOne) {
     EXPECT_EQ(bar.PanelText(3), QString());
     EXPECT_EQ(bar.PanelToolTipText(2), QStringLiteral("Версия"));
     EXPECT_EQ(bar.Panels(0), nullptr);
+}
+
+// A status holding a name typed by the user shows it letter for letter.
+TEST(StatusBarEx, APanelShowsItsTextAsWritten) {
+    StatusBarEx bar;
+    bar.AddPanel(QString(), 1);
+    const QString text = QStringLiteral("Имя файла изменено: a<b>c|d*e? x&nbsp;y");
+    bar.setPanelText(1, text);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(bar.Panels(1));
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->text(QAccessible::Name), text) << "what the panel shows";
+    EXPECT_EQ(bar.Panels(1)->textFormat(), Qt::PlainText);
 }
 
 TEST(ImageToch, ListsHoldTheStylePictures) {

@@ -1,4 +1,4 @@
-#include "mainwindow/RecentFiles.h"
+#include "core/RecentFiles.h"
 
 #include "core/Globals.h"
 #include "core/Text.h"
