@@ -13,10 +13,14 @@
 // spatial elements) and 5,000 parcel numbers: loading and every field rule, the contour through the engine
 // into the points table, over a window of plain tables; and how the time a unit grows from 10,000 to 50,000
 // units. The count of the 40 MB plan's tree, made before the tree is built,
-// against a bare pass over its bytes that counts their "<" (memchr).
+// against a bare pass over its bytes that counts their "<" (memchr). The peak
+// memory of loading files of 280 MiB of short elements in Windows-1251 (declared
+// or not) and ISO-8859-1, which the loader converts, against the tree bound and
+// the file, and above their UTF-8 twin's.
 // Run: scripts/bench extract_import; for a profiler, N imports of the
 // older plan of M MB into the main window in one process:
-// bench_extract_import --repeat N M
+// bench_extract_import --repeat N M; the load peaks alone, of files of M MiB:
+// bench_extract_import --registry-peaks M
 #include "../tests/fuzz/TablesWindow.h"
 #include "BenchSupport.h"
 #include "BenchWindow.h"
@@ -315,6 +319,14 @@ int measurePeak(const char* what, const QString& path) {
     if (std::strcmp(what, "parse") == 0) {
         pugi::xml_document doc;
         doc.load_file(path.toLocal8Bit().constData());
+    } else if (std::strcmp(what, "load") == 0) {
+        pugi::xml_document doc;
+        if (!ЗагрузитьФайлXML(doc, path).ok()) {
+            std::printf("-1\n");
+            return 0;
+        }
+        std::printf("%lld\n", (long long)(bench::statusKiB("VmHWM:") - before));
+        return 0;
     } else if (std::strcmp(what, "window") == 0) {
         importIntoWindow(bench::shownWindow(), path);
     } else if (std::strcmp(what, "unified") == 0) {
@@ -376,6 +388,103 @@ qint64 peakOf(const char* self, const char* what, const QString& path) {
     p.start(QString::fromLocal8Bit(self), {QStringLiteral("--peak"), QString::fromLatin1(what), path});
     p.waitForFinished(-1);
     return p.readAllStandardOutput().trimmed().toLongLong();
+}
+
+// ---- registry files in a single-byte code page ----
+
+// A registry-like file of about `mib` MiB of short elements ("<a>№0000000000042ю</a>", 22 bytes
+// of Windows-1251 an element, a tree counted at about 6.95 times the file): as Windows-1251 with
+// its declaration or without one, as ISO-8859-1 ("é" for both letters), or the UTF-8 the first
+// becomes, the same elements in more bytes.
+enum class Page { Declared1251, Undeclared1251, Latin1, Utf8 };
+
+QByteArray elementsOf(Page page, int count, long long first) {
+    QByteArray b;
+    b.reserve(qsizetype(count) * 26);
+    for (long long n = first; n < first + count; ++n) {
+        const QByteArray number = QByteArray::number(n).rightJustified(13, '0');
+        switch (page) {
+        case Page::Declared1251:
+        case Page::Undeclared1251:
+            b += "<a>\xB9" + number + "\xFE</a>";
+            break;
+        case Page::Latin1:
+            b += "<a>\xE9" + number + "\xE9</a>";
+            break;
+        case Page::Utf8:
+            b += "<a>\xE2\x84\x96" + number + "\xD1\x8E</a>";
+            break;
+        }
+    }
+    return b;
+}
+
+// Written in pieces of 64 Ki elements, not held whole.
+QString registryFile(Page page, int mib) {
+    static const char* names[] = {"1251", "1251-undeclared", "latin1", "utf8"};
+    const QString path =
+        bench::folder().path() +
+        QStringLiteral("/registry-%1-%2.xml").arg(QString::fromLatin1(names[int(page)])).arg(mib);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return QString();
+    if (page == Page::Declared1251) out.write("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n");
+    if (page == Page::Latin1) out.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n");
+    out.write("<r>");
+    // As many elements as the Windows-1251 file of `mib` MiB holds, in every encoding.
+    const long long elements = qint64(mib) * kMiB / 22;
+    constexpr int piece = 64 * 1024;
+    for (long long n = 0; n < elements; n += piece)
+        out.write(elementsOf(page, int(std::min<long long>(piece, elements - n)), n));
+    out.write("</r>");
+    return path;
+}
+
+// The peak memory of each file's load through the registry loader (in a
+// process of its own), against what the loader may hold: the tree bound of
+// the file (7 times it, at most 2 GiB) and the file itself; and how much more
+// a file of a code page takes than its UTF-8 twin, against the file. One file
+// on disk at a time.
+void registryPeaks(const char* self, int mib) {
+    static const char* labels[] = {"windows-1251 declared", "windows-1251 undeclared", "ISO-8859-1",
+                                   "UTF-8 twin"};
+    qint64 peaks[4] = {0, 0, 0, 0};
+    double sizes[4] = {0, 0, 0, 0};
+    for (const Page page : {Page::Utf8, Page::Declared1251, Page::Undeclared1251, Page::Latin1}) {
+        const QString path = registryFile(page, mib);
+        QByteArray bytes;
+        if (QFile f(path); f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+        static const office::ДлиныUTF8 cp1251Lengths = office::ДлиныСтраницы(cp1251::decode);
+        const office::ДлиныUTF8& lengths = page == Page::Utf8     ? office::ДлиныКакЕсть()
+                                           : page == Page::Latin1 ? office::ДлиныLatin1()
+                                                                  : cp1251Lengths;
+        const double counted =
+            double(office::ПамятьДерева(office::СосчитатьXML(bytes, office::ЧтениеXML::ПоБайтам(lengths))));
+        const double size = double(bytes.size());
+        bytes = QByteArray();
+        const qint64 peak = peakOf(self, "load", path);
+        QFile::remove(path);
+        const double allowed = double(office::ПределДереваФайла(std::uint64_t(size))) + size;
+        sizes[int(page)] = size;
+        peaks[int(page)] = peak;
+        if (peak <= 0) {
+            std::printf("registry file, %s: the load failed: NOT MET\n", labels[int(page)]);
+            continue;
+        }
+        bench::printRatio(bench::format("registry file, %.0f MiB, ", size / kMiB) + labels[int(page)] +
+                              ": peak of the load / (tree bound + file)",
+                          double(peak) * 1024 / allowed, 1,
+                          bench::format("%.0f MiB peak, tree counted at %.2f times the file",
+                                        double(peak) / 1024, counted / size));
+    }
+    for (const Page page : {Page::Declared1251, Page::Undeclared1251, Page::Latin1}) {
+        const qint64 peak = peaks[int(page)], twin = peaks[int(Page::Utf8)];
+        if (peak > 0 && twin > 0)
+            bench::printRatio(
+                std::string("registry file, ") + labels[int(page)] +
+                    ": peak above its UTF-8 twin's / file size",
+                double(peak - twin) * 1024 / sizes[int(page)], 1.25,
+                bench::format("%.0f MiB against %.0f MiB", double(peak) / 1024, double(twin) / 1024));
+    }
 }
 
 // A construction-object document: the object's contour of `units` units in
@@ -452,6 +561,11 @@ int main(int argc, char** argv) {
         return measureFirst(QString::fromLocal8Bit(argv[2]));
     if (argc == 4 && std::strcmp(argv[1], "--repeat") == 0)
         return measureRepeated(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc == 3 && std::strcmp(argv[1], "--registry-peaks") == 0) {
+        registryPeaks(argv[0], std::atoi(argv[2]));
+        bench::printTally();
+        return 0;
+    }
     // Memory freed by one run stays with the process for the next: every run
     // and every bare parse finds its pages at hand, none pays the system again
     // for pages another gave back (on a virtual machine that costs more than
@@ -556,6 +670,9 @@ int main(int argc, char** argv) {
                 double(runU - parseU) / size, 2,
                 bench::format("%.1f MiB against %.1f MiB", double(runU) / 1024, double(parseU) / 1024));
     }
+
+    // Files of 280 MiB in a code page, loaded as the registry import loads them.
+    registryPeaks(argv[0], 280);
 
     // Into a real main window, grid write included: against parse + visit in
     // alternating pairs, and the time a MB at 40 MB against at 10 MB.

@@ -6,6 +6,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 
 namespace {
@@ -222,4 +223,44 @@ TEST(OdfTemplate, ContentOfManyEmptyElementsIsRefusedWhenOpened) {
     EXPECT_TRUE(error.startsWith("Документ ODF в файле " + path +
                                  " не прочитан: часть \"content.xml\" из 9000001 элементов XML"))
         << error.toStdString();
+}
+
+// Content and styles are weighed by the trees of their text, not by what they
+// take on disk: parts of empty elements packed into a few kilobytes are
+// refused by the count, naming the part, and the two trees count together.
+TEST(OdfTemplate, PartsAreWeighedByTheirTreesNotByTheirSizeOnDisk) {
+    const QByteArray many = "<r>" + QByteArray("<a/>").repeated(9'000'000) + "</r>"; // a tree of 583 MB
+    const QByteArray half = "<r>" + QByteArray("<a/>").repeated(4'500'000) + "</r>";
+    const QString bound = "а части документа вместе могут занимать не больше 512 МБ";
+    const struct {
+        const char* name;
+        QByteArray content, styles; // empty: the blank document's own
+        QString reason;
+    } cases[] = {
+        {"content",
+         many,
+         {},
+         "часть \"content.xml\" из 9000001 элементов XML заняла бы в памяти 583 МБ, " + bound},
+        // After the blank document's content.
+        {"styles",
+         {},
+         many,
+         "часть \"styles.xml\" из 9000001 элементов XML заняла бы в памяти 583 МБ, " + bound +
+             " (прочитанные уже занимают 1 КБ)"},
+        {"both", half, half,
+         "часть \"styles.xml\" из 4500001 элементов XML заняла бы в памяти 291 МБ, " + bound +
+             " (прочитанные уже занимают 291 МБ)"},
+    };
+    const QString dir = testsupport::freshDir("odf-packed");
+    for (const auto& c : cases) {
+        office::ПакетODF package = office::ПакетODF::НовыйТекстовый();
+        if (!c.content.isEmpty()) package.задатьЧасть("content.xml", c.content);
+        if (!c.styles.isEmpty()) package.задатьЧасть("styles.xml", c.styles);
+        const QString path = dir + "/" + c.name + ".odt";
+        ASSERT_TRUE(package.Записать(path));
+        EXPECT_LT(QFileInfo(path).size(), 256 * 1024) << c.name; // tens of megabytes packed
+        QString error;
+        EXPECT_FALSE(ДокументODF::Открыть(path, &error)) << c.name;
+        EXPECT_EQ(error, "Документ ODF в файле " + path + " не прочитан: " + c.reason + ".") << c.name;
+    }
 }

@@ -7,10 +7,16 @@
 #include "platform/office/TreeBudget.h"
 
 #include <QFile>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -107,6 +113,99 @@ const Страница кLatin1{[](QByteArrayView b) { return QString::fromLatin
     return r;
 }
 
+// The UTF-8 of every byte of a single-byte code page, from the page's own
+// decoder, and its length: the same lengths the tree count weighs by.
+struct ЗнакиСтраницы {
+    std::array<std::array<char, 4>, 256> utf8{};
+    office::ДлиныUTF8 длины{};
+};
+
+ЗнакиСтраницы знакиСтраницы(const Страница& page) {
+    ЗнакиСтраницы s;
+    for (int b = 0; b < 256; ++b) {
+        const char byte = char(b);
+        const QByteArray u = page.decode(QByteArrayView(&byte, 1)).toUtf8();
+        const qsizetype n = std::min<qsizetype>(u.size(), 4);
+        std::memcpy(s.utf8[b].data(), u.constData(), size_t(n));
+        s.длины[b] = std::uint8_t(n);
+    }
+    Q_ASSERT(s.длины == page.lengths());
+    return s;
+}
+
+// Where every byte is ASCII, 16 bytes at a time.
+bool ascii16(const uchar* p) {
+#ifdef __SSE2__
+    return !_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+#else
+    std::uint64_t a, b;
+    std::memcpy(&a, p, 8);
+    std::memcpy(&b, p + 8, 8);
+    return !((a | b) & 0x8080808080808080u);
+#endif
+}
+
+// The text of the page converted into UTF-8 in one buffer of the parser's own
+// allocator, for the document to parse in place and keep: while the tree is
+// built the converted text is held once, as the tree count weighed it, with
+// no text of two bytes a character on the way and no copy the parser would
+// make of its own. The buffer is sized from the lengths before it is filled
+// and ends in a zero, as the parser's own copy does: parsed in place without
+// it, a zero byte inside the text would be taken for its end. Null when the
+// memory is not there.
+struct ТекстДляРазбора {
+    char* данные = nullptr;
+    size_t размер = 0; // the zero at the end included
+};
+
+ТекстДляРазбора перекодировать(QByteArrayView text, const ЗнакиСтраницы& signs) {
+    const auto* p = reinterpret_cast<const uchar*>(text.data());
+    const size_t n = size_t(text.size());
+    size_t length = 0, i = 0;
+    for (; i + 16 <= n; i += 16) {
+        if (ascii16(p + i)) {
+            length += 16;
+            continue;
+        }
+        for (size_t k = i; k < i + 16; ++k)
+            length += signs.длины[p[k]];
+    }
+    for (; i < n; ++i)
+        length += signs.длины[p[i]];
+    // Every byte is written as four, then the pointer moves by its length:
+    // the three bytes past the end leave room for the last.
+    auto* out = static_cast<char*>(pugi::get_memory_allocation_function()(length + 4));
+    if (!out) return {};
+    char* o = out;
+    for (i = 0; i + 16 <= n; i += 16) {
+        if (ascii16(p + i)) {
+            std::memcpy(o, p + i, 16);
+            o += 16;
+            continue;
+        }
+        for (size_t k = i; k < i + 16; ++k) {
+            std::memcpy(o, signs.utf8[p[k]].data(), 4);
+            o += signs.длины[p[k]];
+        }
+    }
+    for (; i < n; ++i) {
+        std::memcpy(o, signs.utf8[p[i]].data(), 4);
+        o += signs.длины[p[i]];
+    }
+    *o = 0;
+    return {out, length + 1};
+}
+
+// The byte of the page's text that the UTF-8 offset `at` of its conversion
+// falls in or, at a character's start, stands before: the characters before
+// it are those the place of an error counts.
+qint64 байтСтраницы(QByteArrayView text, const office::ДлиныUTF8& длины, size_t at) {
+    size_t i = 0;
+    for (size_t converted = 0; i < size_t(text.size()) && converted < at; ++i)
+        converted += длины[uchar(text[qsizetype(i)])];
+    return qint64(i);
+}
+
 } // namespace
 
 ЗагрузкаXML ЗагрузитьXML(pugi::xml_document& doc, const QByteArray& bytes, const ГраницаДереваXML& bound) {
@@ -122,7 +221,10 @@ const Страница кLatin1{[](QByteArrayView b) { return QString::fromLatin
         doc.reset();
         return ошибка(r.status, QString());
     }
-    const QByteArray head = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    // Past the mark without a copy of the file.
+    const QByteArray head = bytes.startsWith("\xEF\xBB\xBF")
+                                ? QByteArray::fromRawData(bytes.constData() + 3, bytes.size() - 3)
+                                : bytes;
     const std::string encoding = кодировкаОбъявления(head);
     const bool declaredUtf8 = encoding.empty() || encoding == "utf-8" || encoding == "utf8";
     const bool declaredCp1251 = encoding == "windows-1251" || encoding == "cp1251" || encoding == "cp-1251";
@@ -174,9 +276,19 @@ const Страница кLatin1{[](QByteArrayView b) { return QString::fromLatin
             refusal(head, office::ЧтениеXML::ПоБайтам(page ? page->lengths() : office::ДлиныКакЕсть()));
         !why.isEmpty())
         return отказ(why);
-    const QByteArray utf8 = page ? page->decode(head).toUtf8() : head;
-    const pugi::xml_parse_result r =
-        doc.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
+    // Text of a code page is parsed in place from its conversion, which the
+    // document keeps; UTF-8 from the parser's one copy of the caller's bytes.
+    std::optional<ЗнакиСтраницы> signs;
+    pugi::xml_parse_result r;
+    if (page) {
+        signs = знакиСтраницы(*page);
+        const ТекстДляРазбора converted = перекодировать(head, *signs);
+        if (!converted.данные) return ошибка(pugi::status_out_of_memory, QString());
+        r = doc.load_buffer_inplace_own(converted.данные, converted.размер, pugi::parse_default,
+                                        pugi::encoding_utf8);
+    } else {
+        r = doc.load_buffer(head.constData(), size_t(head.size()), pugi::parse_default, pugi::encoding_utf8);
+    }
     if (r) {
         ЗагрузкаXML read;
         read.КакWindows1251 = cp1251Read;
@@ -186,7 +298,9 @@ const Страница кLatin1{[](QByteArrayView b) { return QString::fromLatin
         return read;
     }
     doc.reset();
-    return ошибка(r.status, место(utf8, r.offset));
+    // The converted text was parsed in place: the place is found in the bytes it came from.
+    return ошибка(r.status, signs ? место(head, байтСтраницы(head, signs->длины, size_t(r.offset)), false)
+                                  : место(head, r.offset));
 }
 
 namespace {

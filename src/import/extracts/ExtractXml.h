@@ -55,7 +55,9 @@ inline constexpr qint64 НаибольшийФайлXML = qint64(1) << 30;
 // otherwise malformed text, or one in an unknown encoding, fails.
 // `bound`, when given, is asked once the encoding is decided and before
 // anything is converted or parsed; what it answers, when not empty, refuses
-// the text (Отказ, with that answer as Причина).
+// the text (Отказ, with that answer as Причина). Beside `bytes`, the load
+// holds no more than the bound was asked about: the text the parser is given
+// (converted once, and parsed in place) and its tree.
 ЗагрузкаXML ЗагрузитьXML(pugi::xml_document& doc, const QByteArray& bytes,
                          const ГраницаДереваXML& bound = {});
 // The same for a file; an unreadable file fails like a malformed one, a file

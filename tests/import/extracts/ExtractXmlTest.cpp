@@ -6,7 +6,9 @@
 
 #include <QFile>
 #include <QStringEncoder>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 namespace {
 
@@ -39,6 +41,39 @@ void expectTreeRefused(const QString& dir, const TreeRefused& c) {
     EXPECT_EQ(r.Причина, "Файл \"" + path + "\" не был открыт: " + c.reason + ".");
     EXPECT_FALSE(doc.first_child()) << c.name;
 }
+
+// The heap in use: every arena's blocks and the blocks mapped on their own.
+std::size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// While it lives, the most of the heap in use at any allocation of the parser
+// (a copy of the text it makes, each page of a tree as it grows) since start():
+// what a load holds while the tree is built.
+class HeapAtParserAllocations {
+  public:
+    HeapAtParserAllocations() {
+        allocate_ = pugi::get_memory_allocation_function();
+        deallocate_ = pugi::get_memory_deallocation_function();
+        pugi::set_memory_management_functions(sample, deallocate_);
+    }
+    ~HeapAtParserAllocations() { pugi::set_memory_management_functions(allocate_, deallocate_); }
+    HeapAtParserAllocations(const HeapAtParserAllocations&) = delete;
+    HeapAtParserAllocations& operator=(const HeapAtParserAllocations&) = delete;
+    void start() { start_ = peak_ = heapInUse(); }
+    std::size_t peakAboveStart() const { return peak_ - start_; }
+
+  private:
+    static void* sample(size_t size) {
+        void* p = allocate_(size);
+        peak_ = std::max(peak_, heapInUse());
+        return p;
+    }
+    static inline pugi::allocation_function allocate_ = nullptr;
+    static inline pugi::deallocation_function deallocate_ = nullptr;
+    static inline std::size_t start_ = 0, peak_ = 0;
+};
 
 } // namespace
 
@@ -385,6 +420,106 @@ TEST(ExtractXml, TheBoundIsAskedWithTheTextAsTheParserWillBeGivenIt) {
             EXPECT_EQ(bool(doc.first_child()), less == 0) << c.what;
             if (less) EXPECT_TRUE(r.Причина.startsWith("часть \"sheet.xml\" из ")) << r.Причина.toStdString();
         }
+    }
+}
+
+// While its tree is built a text is held once, as the tree count weighed it,
+// beside the caller's bytes: a text of a code page is converted straight into
+// the buffer the parser keeps and parses in place, with nothing between, and
+// the text after a UTF-8 mark is given to the parser without a copy of its own.
+// So a file within the tree bound stays within it and the file's own size.
+TEST(ExtractXml, WhileTheTreeIsBuiltItsTextIsHeldOnceAsItWasCounted) {
+    // 4 MiB of short elements, "<a>№0000000000000ю</a>" in Windows-1251.
+    const auto elements = [](const QByteArray& first, const QByteArray& last) {
+        QByteArray b = "<r>";
+        for (int n = 0; b.size() < (4 << 20); ++n)
+            b += "<a>" + first + QByteArray::number(n).rightJustified(13, '0') + last + "</a>";
+        return b + "</r>";
+    };
+    const QByteArray cp1251 = elements("\xB9", "\xFE");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* first; // the text of the first element
+    } cases[] = {
+        {"declared Windows-1251", "<?xml version=\"1.0\" encoding=\"windows-1251\"?>" + cp1251,
+         "№0000000000000ю"},
+        {"undeclared Windows-1251", cp1251, "№0000000000000ю"},
+        {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + elements("\xE9", "\xE9"),
+         "é0000000000000é"},
+        {"UTF-8 after its mark", "\xEF\xBB\xBF" + elements("№", "ю"), "№0000000000000ю"},
+    };
+    // The tree's last page and what the allocator keeps at hand: far less
+    // than a second text of 4 MiB.
+    constexpr std::size_t slack = std::size_t(1) << 20;
+    for (const auto& c : cases) {
+        HeapAtParserAllocations heap;
+        pugi::xml_document doc;
+        std::uint64_t counted = 0;
+        const auto count = [&](QByteArrayView bytes, const office::ЧтениеXML& reading) {
+            counted = office::ПамятьДерева(office::СосчитатьXML(bytes, reading));
+            return QString();
+        };
+        heap.start();
+        const ЗагрузкаXML r = ЗагрузитьXML(doc, c.bytes, count);
+        ASSERT_TRUE(r.ok()) << c.what << ": " << r.Причина.toStdString();
+        EXPECT_LE(heap.peakAboveStart(), counted + slack) << c.what << ", the tree counted at " << counted;
+        EXPECT_EQ(ТекстУзла(doc.document_element().first_child()), QString::fromUtf8(c.first)) << c.what;
+    }
+}
+
+// The converted text is the page's text: every byte past ASCII becomes its
+// character wherever it stands among runs of ASCII; a zero byte in a tag
+// breaks it as in a text parsed as it stands; a malformed text is told at the
+// line and character where the parser stopped.
+TEST(ExtractXml, TheTextOfACodePageIsConvertedByteForByte) {
+    const QByteArray declared1251 = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+    const QByteArray latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+    QByteArray high, high1251; // the page's bytes past ASCII; the second without the one 1251 lacks
+    for (int b = 0x80; b < 0x100; ++b) {
+        high += char(b);
+        if (b != 0x98) high1251 += char(b);
+    }
+    for (const int pad : {0, 5, 15, 16, 17, 40}) {
+        const QByteArray ascii(pad, 'x');
+        const struct {
+            const char* what;
+            QByteArray head, text;
+            QString expected;
+        } cases[] = {
+            {"declared Windows-1251", declared1251, ascii + high + ascii + high,
+             cp1251::decode(ascii + high + ascii + high)},
+            {"undeclared Windows-1251", "", ascii + high1251 + ascii,
+             cp1251::decode(ascii + high1251 + ascii)},
+            {"ISO-8859-1", latin1, high + ascii + high, QString::fromLatin1(high + ascii + high)},
+        };
+        for (const auto& c : cases) {
+            pugi::xml_document doc;
+            const ЗагрузкаXML r = ЗагрузитьXML(doc, c.head + "<a>" + c.text + "</a>");
+            ASSERT_TRUE(r.ok()) << c.what << " " << pad << ": " << r.Причина.toStdString();
+            EXPECT_EQ(ТекстУзла(doc.document_element()), c.expected) << c.what << " " << pad;
+        }
+    }
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* place;
+    } broken[] = {
+        {"declared Windows-1251",
+         declared1251 + "\r\n<a>\r\n" + cp1251::encode(QStringLiteral("абв<b x=1/></a>")),
+         "Строка 3, позиция 9."},
+        {"undeclared Windows-1251", "<a>\n" + cp1251::encode(QStringLiteral("абв\n№ <b x=1/></a>")),
+         "Строка 3, позиция 8."},
+        {"ISO-8859-1", latin1 + "<a>\xE9\xE9<b x=1/></a>", "Строка 1, позиция 54."},
+        {"a zero in a tag", "<a x=\"\xE0\"/" + QByteArray(1, '\0') + "a>", ""},
+    };
+    for (const auto& c : broken) {
+        pugi::xml_document doc;
+        const ЗагрузкаXML r = ЗагрузитьXML(doc, c.bytes);
+        EXPECT_FALSE(r.ok()) << c.what;
+        EXPECT_TRUE(r.Причина.endsWith(QString::fromUtf8(c.place)))
+            << c.what << ": " << r.Причина.toStdString();
+        EXPECT_FALSE(doc.first_child()) << c.what;
     }
 }
 

@@ -2,10 +2,13 @@
 // bytes before the tree is built, and the bounds the trees are held to.
 #include "platform/office/TreeBudget.h"
 #include "platform/Cp1251.h"
+#include "platform/office/OdfPackage.h"
 #include "platform/office/TemplateFrames.h"
 
 #include "fuzz/TreeCount.h"
+#include "testsupport.h"
 
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 #include <random>
@@ -337,6 +340,36 @@ TEST(TreeBudget, TheContentOfATemplateToo) {
               "элементов XML заняла бы в памяти 583 МБ, а части документа вместе могут занимать не "
               "больше 512 МБ.");
     EXPECT_TRUE(office::ТекстовыеРамкиСодержимого("<r><a/></r>").ok());
+}
+
+// A template's content is weighed by the tree of its text, not by what it
+// takes on disk: content of empty elements packed into a few kilobytes is
+// refused by the count, whether the template is read as it is or from the
+// file a binary template is converted into.
+TEST(TreeBudget, ATemplateIsWeighedByItsContentsTreeNotByItsSizeOnDisk) {
+    const QString dir = testsupport::freshDir("packed-template");
+    office::ПакетODF package = office::ПакетODF::НовыйТекстовый();
+    package.задатьЧасть("content.xml", "<r>" + QByteArray("<a/>").repeated(9'000'000) + "</r>");
+    const QString ott = dir + "/шаблон.ott";
+    ASSERT_TRUE(package.Записать(ott));
+    EXPECT_LT(QFileInfo(ott).size(), 256 * 1024); // 36 MB of text packed
+
+    struct Converter {
+        office::Преобразователь saved = office::преобразователь();
+        ~Converter() { office::преобразователь() = saved; }
+    } converter;
+    office::преобразователь() = [&](const QString&, const QString&, const QString&) {
+        return office::ИтогПреобразования{ott};
+    };
+    for (const QString& path : {ott, dir + "/шаблон.dot"}) {
+        const office::РамкиШаблона r = office::ТекстовыеРамкиШаблона(path);
+        EXPECT_EQ(r.ошибка, office::ОшибкаСодержимоеВелико) << path.toStdString();
+        EXPECT_EQ(r.описание,
+                  "Содержимое документа ODF в файле шаблона не прочитано: часть \"content.xml\" из 9000001 "
+                  "элементов XML заняла бы в памяти 583 МБ, а части документа вместе могут занимать не "
+                  "больше 512 МБ.")
+            << path.toStdString();
+    }
 }
 
 } // namespace
