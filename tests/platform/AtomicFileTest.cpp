@@ -84,9 +84,10 @@ class Held {
 
 } // namespace
 
-// Two saves of one file at once, each sweeping what saves cut short left while
-// the other makes its temporary file: every save succeeds, and a reader finds
-// the file whole at every moment, one save's bytes or the other's.
+// Saves of one file at once (four writers, each file opened on its own), each
+// sweeping what saves cut short left while the others make their temporary
+// files: every save succeeds, and a reader finds the file whole at every
+// moment, one save's bytes or another's.
 TEST_F(Writer, SavesOfOneFileAtOnceAllSucceedAndTheFileIsAlwaysWhole) {
     constexpr int kWriters = 4, kSaves = 300;
     constexpr qsizetype kSize = 4096;
