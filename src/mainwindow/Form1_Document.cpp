@@ -816,8 +816,8 @@ bool saveTo(Form1& f, FileStamp& stamp, const QString& path) {
     bool lossy = false;
     bool written = false;
     {
-        // The writer and any temporary file of its own are gone before the user is told.
-        DocumentFileWriter w(*target, cp1251::AtLink::Replace);
+        // The writer, its temporary file and those saves of the name typed left go before the user is told.
+        DocumentFileWriter w(*target, cp1251::AtLink::Replace, local);
         writeDocument(f, w);
         written = w.finish(&error, &lossy);
     }

@@ -1,5 +1,7 @@
 #include "platform/Cp1251.h"
 
+#include "platform/AtomicFileSeams.h"
+#include "platform/OutsideFile.h"
 #include "platform/TextFile.h"
 
 #include <QCryptographicHash>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -152,15 +155,44 @@ QString toCrlf(const QString& text) {
     return out;
 }
 
+namespace seams {
+Writer& writer() {
+    static Writer w;
+    return w;
+}
+} // namespace seams
+
 namespace {
 // The writer's temporary files: ".<start of the name>.<hash of the name>.<random>.zvttmp"
 // beside the file. Hidden, no longer than 58 bytes whatever the file's name, and
 // told from any other file by the marker, the hash of the whole name and the
-// shape of the random part.
+// shape of the random part. A file of that name is locked by its save from
+// before it bears the name until it is renamed over the file, so that a file of
+// that name no save holds locked is what a save cut short left.
+//
+// Where the file system makes no nameless files, the temporary file is made
+// under a pending name first (".zvtnew" in place of ".zvttmp"), locked, and
+// renamed to the temporary one; a pending file is empty while it bears its
+// name, and one no save holds locked is taken away by a sweep as well. A save
+// whose pending file a sweep took in the moment before its lock begins again
+// under another name: what it writes is never in a file a sweep may take.
 constexpr qsizetype kNameStartBytes = 24;
 constexpr qsizetype kRandomBytes = 8;
-constexpr char kMarker[] = ".zvttmp";
-constexpr qsizetype kMarkerBytes = sizeof kMarker - 1;
+constexpr QByteArrayView kMarker(".zvttmp");
+constexpr QByteArrayView kPendingMarker(".zvtnew");
+static_assert(kMarker.size() == kPendingMarker.size());
+
+int injected(seams::Step step) {
+    const auto& at = seams::writer().at;
+    return at ? at(step) : 0;
+}
+
+// Takes the lock of a temporary file if no one holds it; false with errno when not.
+bool lockHad(int fd, seams::Step step) {
+    const int refused = injected(step);
+    errno = refused;
+    return refused == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
 
 struct Place {
     QByteArray folder, name;
@@ -188,26 +220,60 @@ bool isRandomPart(QByteArrayView part) {
     return true;
 }
 
-// The head of a name shaped as a temporary one, or nothing.
-std::optional<QByteArray> headOfTemporary(QByteArrayView entry) {
-    if (!entry.endsWith(QByteArrayView(kMarker, kMarkerBytes)) ||
-        entry.size() < kRandomBytes + kMarkerBytes + 2)
+struct Temporary {
+    QByteArray head;
+    bool pending = false;
+};
+
+// The head of a name shaped as a temporary or a pending one, or nothing.
+std::optional<Temporary> temporaryOf(QByteArrayView entry) {
+    const bool pending = entry.endsWith(kPendingMarker);
+    if ((!pending && !entry.endsWith(kMarker)) || entry.size() < kRandomBytes + kMarker.size() + 2)
         return std::nullopt;
-    const qsizetype head = entry.size() - kMarkerBytes - kRandomBytes;
+    const qsizetype head = entry.size() - kMarker.size() - kRandomBytes;
     if (!isRandomPart(entry.sliced(head, kRandomBytes))) return std::nullopt;
-    return entry.first(head).toByteArray();
+    return Temporary{entry.first(head).toByteArray(), pending};
 }
 
-QByteArray newTemporaryName(const QByteArray& name) {
+QByteArray randomPart() {
+    if (auto& parts = seams::writer().randomParts; !parts.isEmpty()) return parts.takeFirst();
     static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray out = headOf(name);
-    for (qsizetype i = 0; i < kRandomBytes; ++i)
-        out += kDigits[QRandomGenerator::global()->bounded(int(sizeof kDigits - 1))];
-    return out + kMarker;
+    QByteArray out(kRandomBytes, Qt::Uninitialized);
+    for (char& c : out)
+        c = kDigits[QRandomGenerator::global()->bounded(int(sizeof kDigits - 1))];
+    return out;
+}
+
+QByteArray temporaryName(const QByteArray& name, const QByteArray& random, QByteArrayView marker) {
+    return headOf(name) + random + marker.toByteArray();
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Takes away a leftover seen as a regular file: opened without following a
+// link, without waiting, for writing where it may be (a lock of a file opened
+// for reading is refused where locks are the network's), and only when its
+// lock is had: a lock some save holds, or a file system that gives none,
+// keeps it.
+void removeLeftover(int at, const char* name, const struct stat& seen, bool pending) {
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::openat(at, name, O_WRONLY | kFlags);
+    if (fd < 0 && errno == EACCES) fd = ::openat(at, name, O_RDONLY | kFlags);
+    if (fd < 0) return;
+    struct stat st, now;
+    const bool locked = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && sameFile(st, seen) &&
+                        (!pending || st.st_size == 0) && lockHad(fd, seams::Step::SweepLock);
+    // Removed by name while locked, and only while the name still leads to the file locked.
+    if (locked && ::fstatat(at, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, st))
+        ::unlinkat(at, name, 0);
+    ::close(fd);
 }
 
 // The writer's temporary files in the folder of the files named; `remove`
-// takes away those no save holds open (a save holds its file locked).
+// takes away those no save holds. An entry's type is looked at before it is
+// opened: nothing but a regular file is ever opened.
 QList<QByteArray> temporariesIn(const QByteArray& folder, const QList<QByteArray>& names, bool remove) {
     QList<QByteArray> found;
     QSet<QByteArray> heads;
@@ -217,33 +283,108 @@ QList<QByteArray> temporariesIn(const QByteArray& folder, const QList<QByteArray
     if (!dir) return found;
     const int at = ::dirfd(dir);
     while (const dirent* e = ::readdir(dir)) {
-        const QByteArrayView entry(e->d_name);
-        const std::optional<QByteArray> head = headOfTemporary(entry);
-        if (!head || !heads.contains(*head)) continue;
-        if (!remove) {
-            if (struct stat st;
-                ::fstatat(at, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-                found.append(entry.toByteArray());
-            continue;
-        }
-        int fd = ::openat(at, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0 && errno == EACCES)
-            fd = ::openat(at, e->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st;
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-            (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK))
-            ::unlinkat(at, e->d_name, 0);
-        ::close(fd);
+        const std::optional<Temporary> temporary = temporaryOf(QByteArrayView(e->d_name));
+        if (!temporary || !heads.contains(temporary->head)) continue;
+        struct stat seen;
+        if (::fstatat(at, e->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode)) continue;
+        if (remove)
+            removeLeftover(at, e->d_name, seen, temporary->pending);
+        else
+            found.append(QByteArray(e->d_name));
     }
     ::closedir(dir);
     return found;
+}
+
+// Gives the nameless file a name it takes only where no file is: false with
+// errno when it cannot (EEXIST: a file has that name).
+bool nameNameless(int fd, const QByteArray& name) {
+    char self[40];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno == EEXIST) return false;
+    // Without /proc: by the descriptor itself, where the system allows it.
+    const int first = errno;
+    if (::linkat(fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != EEXIST) errno = first;
+    return false;
+}
+
+// Renames a file to a name no file holds: false with errno EEXIST when one does.
+bool renameToFree(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    // A file system that cannot rename so: a second name, then the first taken away.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    // Nor has it second names: the random part, which no file of the pending
+    // name bore, keeps the name free but for a chance of one in 36 to the 8th.
+    if (struct stat st; ::lstat(to.constData(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.constData(), to.constData()) == 0;
+}
+
+// The writer's temporary file of the file at `place`, made and locked before
+// it bears a name a sweep takes; its name in `made`. -1 with errno when no
+// file can be made there.
+int makeTemporary(const Place& place, mode_t mode, QByteArray& made) {
+    constexpr int kAttempts = 100;
+    const QByteArray folder = place.folder + '/';
+    // A nameless file is locked before it has a name at all.
+    const int refused = injected(seams::Step::NamelessFile);
+    if (const int fd =
+            refused ? -1 : ::open(place.folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        fd >= 0) {
+        // No one else reaches it: a lock refused is the file system's, where no sweep gets one either.
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            made = folder + temporaryName(place.name, randomPart(), kMarker);
+            if (nameNameless(fd, made)) return fd;
+            if (errno != EEXIST) break;
+        }
+        ::close(fd);
+    }
+    // No nameless files here: a pending name first.
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const QByteArray random = randomPart();
+        const QByteArray pending = folder + temporaryName(place.name, random, kPendingMarker);
+        made = folder + temporaryName(place.name, random, kMarker);
+        const int fd = ::open(pending.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        // A sweep that took the pending file before the lock holds its lock
+        // or has removed it: this save begins again under another name.
+        // (A lock the file system refuses is no sweep's: sweeps there get none either.)
+        struct stat st;
+        const bool taken = !lockHad(fd, seams::Step::PendingLock) && errno == EWOULDBLOCK;
+        if (taken || (::fstat(fd, &st) == 0 && st.st_nlink == 0)) {
+            ::close(fd);
+            continue;
+        }
+        if (renameToFree(pending, made)) return fd;
+        const int why = errno;
+        ::unlink(pending.constData());
+        ::close(fd);
+        if (why != EEXIST) {
+            errno = why;
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
 }
 } // namespace
 
 QString newTemporaryPathOf(const QString& path) {
     const Place place = placeOf(QFile::encodeName(path));
-    return QFile::decodeName(place.folder + '/' + newTemporaryName(place.name));
+    return QFile::decodeName(place.folder + '/' + temporaryName(place.name, randomPart(), kMarker));
 }
 
 QStringList temporaryFilesOf(const QString& path) {
@@ -263,12 +404,16 @@ void removeLeftoverTemporaries(const QString& folder, const QStringList& fileNam
 }
 
 namespace {
-// A file its mode keeps from writing is not replaced: the rename would pass
-// over the mode. The mode counts even for a user whom the system lets write
-// anything: the owner's write bit for the owner, any write bit for another.
-bool modeForbidsWriting(const QByteArray& path, const struct stat& st) {
-    if (::access(path.constData(), W_OK) != 0) return true;
-    return (st.st_mode & (st.st_uid == ::geteuid() ? S_IWUSR : 0222)) == 0;
+// Why the file may not be replaced, or 0. A file its mode keeps from writing
+// is not replaced (EACCES): the rename would pass over the mode. The mode
+// counts even for a user whom the system lets write anything: the owner's
+// write bit for the owner, any write bit for another. A disk or folder
+// mounted read-only is not the file's mode (EROFS).
+int writingRefused(const QByteArray& path, const struct stat& st) {
+    const int injectedError = injected(seams::Step::WriteAccess);
+    errno = injectedError;
+    if (injectedError != 0 || ::access(path.constData(), W_OK) != 0) return errno == EPERM ? EACCES : errno;
+    return (st.st_mode & (st.st_uid == ::geteuid() ? S_IWUSR : 0222)) == 0 ? EACCES : 0;
 }
 
 // A link is followed, so that the file it names is the one replaced.
@@ -282,39 +427,43 @@ bool statFile(const QByteArray& path, struct stat& st, AtLink atLink) {
 }
 } // namespace
 
-AtomicFile::AtomicFile(const QString& path, unsigned newMode, AtLink atLink)
+AtomicFile::AtomicFile(const QString& path, unsigned newMode, AtLink atLink, const QString& reachedBy)
     : path_(QFile::encodeName(atLink == AtLink::Follow ? replacedPath(path) : path)), atLink_(atLink) {
     // The old file's permissions are kept; a new file gets newMode (less the umask),
-    // as does a file put in place of a link.
+    // as does a file put in place of a link. Nothing but a regular file is
+    // replaced, and what stands there instead is never opened.
     struct stat st;
     const bool exists = statFile(path_, st, atLink_) && !S_ISLNK(st.st_mode);
-    if (exists && (!S_ISREG(st.st_mode) || modeForbidsWriting(path_, st))) {
-        readOnly_ = S_ISREG(st.st_mode);
-        errno_ = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+    if (exists && S_ISDIR(st.st_mode)) {
+        errno_ = EISDIR;
         return;
+    }
+    if (exists && !S_ISREG(st.st_mode)) {
+        notAFile_ = outside::видНеФайла(st.st_mode);
+        if (notAFile_.isEmpty()) notAFile_ = QStringLiteral("не обычный файл");
+        errno_ = EINVAL;
+        return;
+    }
+    if (exists) {
+        errno_ = writingRefused(path_, st);
+        readOnly_ = errno_ == EACCES;
+        if (errno_ != 0) return;
     }
     // What saves of this file cut short left is taken away, those of the link
     // it was reached through as well (a save that replaced the link).
     const Place place = placeOf(path_);
     temporariesIn(place.folder, {place.name}, true);
-    if (const QByteArray given = QFile::encodeName(path); given != path_) {
-        const Place link = placeOf(given);
-        temporariesIn(link.folder, {link.name}, true);
+    for (const QString& name : {path, reachedBy}) {
+        if (const QByteArray given = QFile::encodeName(name); !given.isEmpty() && given != path_) {
+            const Place link = placeOf(given);
+            temporariesIn(link.folder, {link.name}, true);
+        }
     }
-    // A name no file holds, made by this writer alone.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary_ = place.folder + '/' + newTemporaryName(place.name);
-        fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                     exists ? 0600 : mode_t(newMode));
-        if (fd_ >= 0 || errno != EEXIST) break;
-    }
+    fd_ = makeTemporary(place, exists ? 0600 : mode_t(newMode), temporary_);
     if (fd_ < 0) {
         errno_ = errno;
         return;
     }
-    // Locked while it is written, so that a save of the same file meanwhile
-    // does not take it for a leftover.
-    ::flock(fd_, LOCK_EX | LOCK_NB);
     if (exists && ::fchmod(fd_, st.st_mode & 07777) != 0) errno_ = errno;
 }
 
@@ -350,12 +499,12 @@ bool AtomicFile::finish(bool replace, QString* error) {
     if (errno_ == 0 && fd_ >= 0 && ::fsync(fd_) != 0) errno_ = errno;
     const bool made = fd_ >= 0;
     // The file may have been made read-only while it was written.
-    if (struct stat st; errno_ == 0 && replace && statFile(path_, st, atLink_) && S_ISREG(st.st_mode) &&
-                        modeForbidsWriting(path_, st)) {
-        readOnly_ = true;
-        errno_ = EACCES;
+    if (struct stat st; errno_ == 0 && replace && statFile(path_, st, atLink_) && S_ISREG(st.st_mode)) {
+        errno_ = writingRefused(path_, st);
+        readOnly_ = errno_ == EACCES;
     }
     // The temporary file stays open, and so locked, until it is in place.
+    if (errno_ == 0) errno_ = injected(seams::Step::Rename);
     if (errno_ == 0 && replace && ::rename(temporary_.constData(), path_.constData()) != 0) errno_ = errno;
     if (errno_ == 0 && !replace) {
         if (::link(temporary_.constData(), path_.constData()) != 0) errno_ = errno;
@@ -374,7 +523,10 @@ bool AtomicFile::finish(bool replace, QString* error) {
         }
         return true;
     }
-    if (error) *error = readOnly_ ? QStringLiteral("файл доступен только для чтения") : errorText(errno_);
+    if (error)
+        *error = readOnly_ ? QStringLiteral("файл доступен только для чтения")
+                 : notAFile_.isEmpty() ? errorText(errno_)
+                                       : QStringLiteral("на месте файла ") + notAFile_;
     return false;
 }
 
@@ -395,7 +547,7 @@ QString errorText(int number, bool reading) {
     case ENFILE:
         return QStringLiteral("открыто слишком много файлов");
     case EROFS:
-        return QStringLiteral("диск доступен только для чтения");
+        return QStringLiteral("диск или папка доступны только для чтения");
     case ENOENT:
     case ENOTDIR:
         return reading ? QStringLiteral("файл не найден") : QStringLiteral("папка не найдена");
@@ -411,8 +563,9 @@ QString errorText(int number, bool reading) {
     }
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error, AtLink atLink) {
-    AtomicFile f(path, 0666, atLink);
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error, AtLink atLink,
+                         const QString& reachedBy) {
+    AtomicFile f(path, 0666, atLink, reachedBy);
     f.write(bytes.constData(), bytes.size());
     return f.commit(error);
 }

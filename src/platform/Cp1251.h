@@ -48,19 +48,23 @@ QString crlfLines(const QStringList& lines);
 // is hidden and named by the writer alone, created under a name no file held
 // (".<start of the name>.<hash of the name>.<random>.zvttmp", 58 bytes at most
 // whatever the length of the file's own name), so that no file of the user's
-// is ever taken for it. What a save cut short left is removed by the next save
-// of the same file (only the writer's own names of that file, and none that a
-// save under way holds); a writer destroyed without commit() leaves none. The
-// replaced file keeps its permissions; a new one gets `newMode` less the umask.
+// is ever taken for it, and it is locked before it bears that name. What a
+// save cut short left is removed by the next save of the same file (only the
+// writer's own names of that file, and none that a save under way holds);
+// a writer destroyed without commit() leaves none. The replaced file keeps its
+// permissions; a new one gets `newMode` less the umask.
 // A file that is read-only by its permissions (or that the user may not write)
 // is not replaced: commit() fails and says so (readOnly() tells that case).
 // A symbolic link at the path is followed, so that the file it names is
 // replaced, unless the caller has the link itself replaced (a save that must
-// not write through a link it did not open the file through).
+// not write through a link it did not open the file through). `reachedBy` is
+// the name the user reached the file by when the caller has resolved it
+// already: what saves under that name left is removed too.
 enum class AtLink { Follow, Replace };
 class AtomicFile {
   public:
-    explicit AtomicFile(const QString& path, unsigned newMode = 0666, AtLink atLink = AtLink::Follow);
+    explicit AtomicFile(const QString& path, unsigned newMode = 0666, AtLink atLink = AtLink::Follow,
+                        const QString& reachedBy = QString());
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -77,6 +81,7 @@ class AtomicFile {
     int fd_ = -1;
     int errno_ = 0;
     bool readOnly_ = false;
+    QString notAFile_; // what stands in the file's place when it is neither a file nor a folder
     AtLink atLink_;
     bool finish(bool replace, QString* error);
 };
@@ -84,10 +89,10 @@ class AtomicFile {
 // of a write or, with `reading`, of a read.
 QString errorText(int number, bool reading = false);
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr,
-                         AtLink atLink = AtLink::Follow);
+                         AtLink atLink = AtLink::Follow, const QString& reachedBy = QString());
 // A name of the writer's temporary files of `path` that no file holds now (not made).
 QString newTemporaryPathOf(const QString& path);
-// The writer's temporary files of `path` there now.
+// The writer's temporary files of `path` there now (regular files only).
 QStringList temporaryFilesOf(const QString& path);
 // Removes what saves cut short left of the files of these names in `folder`
 // (a save that may write any of several names clears them all).

@@ -44,6 +44,13 @@ QString нетПамяти(const QString& path, qint64 size) {
            размер(size) + QStringLiteral(" не хватило памяти.");
 }
 
+QString видНеФайла(unsigned mode) {
+    if (S_ISFIFO(mode)) return QStringLiteral("именованный канал");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("устройство");
+    if (S_ISSOCK(mode)) return QStringLiteral("сокет");
+    return QString();
+}
+
 namespace {
 
 struct Дескриптор {
@@ -55,14 +62,6 @@ struct Дескриптор {
 
 QString неПрочитан(const QString& path, const QString& reason) {
     return QStringLiteral("Не удалось прочитать файл \"") + path + QStringLiteral("\": ") + reason + u'.';
-}
-
-// What stands at a path that is neither a regular file nor a folder.
-QString видНеФайла(mode_t mode) {
-    if (S_ISFIFO(mode)) return QStringLiteral("именованный канал");
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("устройство");
-    if (S_ISSOCK(mode)) return QStringLiteral("сокет");
-    return QString();
 }
 
 // Opens the path for reading when it names a regular file; else -1 with the

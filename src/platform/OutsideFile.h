@@ -54,6 +54,10 @@ QString отказ(const QString& path, const Чтение& failed, qint64 limit
 // "… это именованный канал, не обычный файл.").
 QString почемуНеЧитать(const QString& path, const QString& ifMissing);
 
+// What stands at a path that is neither a regular file nor a folder, by its
+// mode: "именованный канал", "устройство", "сокет"; empty for another kind.
+QString видНеФайла(unsigned mode);
+
 // A size as a person reads it: "812 байт", "3 КБ", "600 МБ", "2,5 ГБ".
 QString размер(qint64 bytes);
 // The same with the exact count where the rounded one hides it: "256 МБ (268435457 байт)".

@@ -305,7 +305,7 @@ bool frmEditor::СохранитьФайл(const QString& path) {
         status(QStringLiteral("Файл не сохранен."));
         return false;
     }
-    if (!cp1251::writeFileAtomically(*target, *bytes, &error, cp1251::AtLink::Replace)) {
+    if (!cp1251::writeFileAtomically(*target, *bytes, &error, cp1251::AtLink::Replace, path)) {
         status(QStringLiteral("Возникла ошибка при сохранении файла."));
         dlg::message(QStringLiteral("Не удалось сохранить файл ") + path + QStringLiteral(": ") + error,
                      dlg::Buttons::Ok, dlg::Icon::Exclamation);

@@ -25,8 +25,10 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -256,6 +258,31 @@ TEST_F(SaveAndFocus, APlanOpenedThroughALinkIsSavedThroughIt) {
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_NE(bytes(file), before);
     EXPECT_TRUE(bytes(file).contains(cp1251::encode("моя правка")));
+}
+
+// What a save that replaced the plan's link was writing when it was cut short
+// (the whole new plan, under the link's name) is removed by the next save of
+// the plan reached through the link; a save of that name still under way keeps its file.
+TEST_F(SaveAndFocus, ASaveThroughALinkRemovesWhatACutShortSaveOfTheLinkLeft) {
+    load();
+    const QString file = fixture("plan06.zvt", "other.zvt"), link = dir + "/plan.zvt";
+    ASSERT_TRUE(QFile::link(file, link));
+    const QString left = cp1251::newTemporaryPathOf(link), live = cp1251::newTemporaryPathOf(link);
+    testsupport::writeBytes(left, bytes(file));
+    testsupport::writeBytes(live, "a save under way");
+    const int holder = ::open(QFile::encodeName(live).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(form->Открыть(link, false));
+    form->УстановитьЗначениеПоля(id("ТЛКадНомер"), "моя правка");
+    ДокументИзменен = true;
+    dlg::script::clear();
+    EXPECT_TRUE(form->Form_KeyDown(83, 2));
+    ::close(holder);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(bytes(file).contains(cp1251::encode("моя правка")));
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_EQ(bytes(live), "a save under way");
 }
 
 // A name typed into the file-name box and not confirmed with Enter is asked

@@ -585,6 +585,21 @@ TEST_F(Editor, SaveRemovesTheTemporaryFileOfASaveCutShort) {
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList({"tp.xml", "tp.xml.tmp"}));
 }
 
+// A document opened through a link is saved into the file the link leads to;
+// what a save that replaced the link was writing when it was cut short goes too.
+TEST_F(Editor, SaveThroughALinkRemovesWhatACutShortSaveOfTheLinkLeft) {
+    const QString target = file("other.xml", "<TP/>"), link = dir + "/tp.xml";
+    ASSERT_TRUE(QFile::link(target, link));
+    const QString left = cp1251::newTemporaryPathOf(link);
+    testsupport::writeBytes(left, "<TP><cut");
+    e->ОткрытьФайл(link);
+    type("x");
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(testsupport::readBytes(target), "x<TP/>");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(QFile::exists(left));
+}
+
 TEST_F(Editor, SaveRefusesWhatWindows1251CannotHold) {
     const QString path = file("prot.txt", cp1251::encode(QStringLiteral("Протокол\r\n")));
     e->ОткрытьФайл(path);
