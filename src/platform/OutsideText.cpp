@@ -61,6 +61,101 @@ bool russianOrItsPunctuation3(unsigned code) {
     return code == 0x20AC || code == 0x2116 || code == 0x2122;
 }
 
+bool evidenceCode(unsigned code) {
+    return code < 0x800 ? (kTwoByte.bits[code >> 6] >> (code & 63)) & 1u : russianOrItsPunctuation3(code);
+}
+
+unsigned codeOf(const unsigned char* p, int n) {
+    if (n == 2) return ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+    if (n == 3) return ((p[0] & 0x0Fu) << 12) | (unsigned(p[1] & 0x3F) << 6) | unsigned(p[2] & 0x3F);
+    return ((p[0] & 0x07u) << 18) | (unsigned(p[1] & 0x3F) << 12) | (unsigned(p[2] & 0x3F) << 6) |
+           unsigned(p[3] & 0x3F);
+}
+
+// What a character is to a word of Russian: a letter of its alphabet (capital
+// or small), a letter of another alphabet, or something else, which ends a word.
+enum class Letter { None, Capital, Small, Other };
+
+Letter letterOf(char32_t code) {
+    if ((code >= 0x410 && code < 0x430) || code == 0x401) return Letter::Capital;
+    if ((code >= 0x430 && code < 0x450) || code == 0x451) return Letter::Small;
+    return QChar::isLetter(code) ? Letter::Other : Letter::None;
+}
+
+// The Russian letters a reading makes into words: runs of two or more letters
+// written as a word is (capitals, or small letters after a capital or none).
+// A run that holds a letter of another alphabet, a small letter before a
+// capital, or one letter three times over ("яяя" of a stretch of bytes FF) is
+// no word. Single letters tell nothing: a point is named "т1" or "Р—1".
+class WordLetters {
+  public:
+    void add(char32_t code) {
+        const Letter kind = letterOf(code);
+        if (kind == Letter::None) return end();
+        if (kind == Letter::Other) spoiled_ = true;
+        if (length_ == 0) {
+            capitalFirst_ = kind == Letter::Capital;
+        } else {
+            if (kind == Letter::Capital) capitalAfter_ = true;
+            if (kind == Letter::Small) smallAfter_ = true;
+            repeated_ = code == last_ ? repeated_ + 1 : 0;
+            if (repeated_ == 2) spoiled_ = true;
+        }
+        last_ = code;
+        ++length_;
+    }
+    void end() {
+        if (length_ >= 2 && !spoiled_ && (!capitalAfter_ || (capitalFirst_ && !smallAfter_)))
+            count_ += length_;
+        length_ = 0;
+        repeated_ = 0;
+        spoiled_ = capitalAfter_ = smallAfter_ = false;
+    }
+    qint64 count() {
+        end();
+        return count_;
+    }
+
+  private:
+    qint64 count_ = 0, length_ = 0;
+    char32_t last_ = 0;
+    int repeated_ = 0;
+    bool capitalFirst_ = false, capitalAfter_ = false, smallAfter_ = false, spoiled_ = false;
+};
+
+// The letters in words of the bytes read as UTF-8: a bad byte ends a word.
+qint64 wordLettersUtf8(QByteArrayView bytes) {
+    WordLetters words;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            words.add(*p++);
+        } else if (const int n = sequenceLength(p, end); n > 0) {
+            words.add(codeOf(p, n));
+            p += n;
+        } else {
+            words.end();
+            ++p;
+        }
+    }
+    return words.count();
+}
+
+// The same of the bytes read as Windows-1251.
+qint64 wordLetters1251(QByteArrayView bytes) {
+    static const QString page = [] {
+        QByteArray all(256, '\0');
+        for (int i = 0; i < 256; ++i)
+            all[i] = char(i);
+        return cp1251::decode(all);
+    }();
+    WordLetters words;
+    for (const char c : bytes)
+        words.add(page[uchar(c)].unicode());
+    return words.count();
+}
+
 } // namespace
 
 Utf8Scan scanUtf8(QByteArrayView bytes) {
@@ -153,15 +248,51 @@ Place placeOf(QByteArrayView bytes, qint64 offset, bool utf8) {
     return place;
 }
 
-bool brokenUtf8(const Utf8Scan& scan) {
+bool utf8Text(const Utf8Scan& scan) {
+    return scan.valid() && (scan.bom || scan.evidence > 0);
+}
+
+bool validReadsAsUtf8(QByteArrayView bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    if (bytes.startsWith("\xEF\xBB\xBF")) return true;
+    bool nonAscii = false;
+    while (p < end) {
+        if (*p < 0x80) {
+            std::uint64_t word;
+            if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ull) == 0))
+                p += 8;
+            else
+                ++p;
+            continue;
+        }
+        nonAscii = true;
+        const int n = *p >= 0xF0 ? 4 : *p >= 0xE0 ? 3 : 2;
+        if (end - p < n) return false; // not valid after all
+        if (n < 4 && evidenceCode(codeOf(p, n))) return true;
+        p += n;
+    }
+    return !nonAscii;
+}
+
+bool brokenUtf8(QByteArrayView bytes, const Utf8Scan& scan) {
     if (scan.valid()) return false;
-    return scan.bom || scan.evidence >= 2 * scan.badPlaces;
+    if (scan.bom) return true;
+    // Each reading counted only for a file that would otherwise be taken for damaged.
+    return scan.evidence >= 2 * scan.badPlaces && wordLettersUtf8(bytes) >= wordLetters1251(bytes);
 }
 
 Encoding decide(QByteArrayView bytes) {
     const Utf8Scan s = scanUtf8(bytes);
-    if (s.bom) return Encoding::Utf8;
-    return s.valid() && s.nonAscii ? Encoding::Utf8 : Encoding::Cp1251;
+    return s.bom || utf8Text(s) ? Encoding::Utf8 : Encoding::Cp1251;
+}
+
+Reading reading(QByteArrayView bytes, const Utf8Scan& scan, Stated stated) {
+    if (utf8Text(scan)) return Reading::Utf8;
+    if (stated == Stated::SingleByte) return Reading::SingleByte;
+    if (brokenUtf8(bytes, scan)) return Reading::Damaged;
+    if (scan.valid() && (stated == Stated::Utf8 || !scan.nonAscii)) return Reading::Utf8;
+    return Reading::Cp1251;
 }
 
 QString decode(QByteArrayView bytes, Encoding encoding) {

@@ -1,10 +1,10 @@
 #pragma once
 // The encoding of a text file that came from outside (a coordinate file, a
 // table, a registry file): what its bytes are decides. A UTF-8 byte-order
-// mark, or bytes that are valid UTF-8 and hold a non-ASCII character, are
-// UTF-8; bytes that are not UTF-8 at all are Windows-1251. The scan also says
-// where UTF-8 breaks, so a reader can refuse a file that is UTF-8 but for a
-// few places and name the first of them.
+// mark, or bytes that are valid UTF-8 and hold what Russian text holds beyond
+// ASCII, are UTF-8; other bytes are Windows-1251 (or the single-byte page the
+// file states). The scan also says where UTF-8 breaks, so a reader can refuse
+// a file that is UTF-8 but for a few places and name the first of them.
 #include <QByteArrayView>
 #include <QString>
 
@@ -29,21 +29,45 @@ struct Utf8Scan {
 };
 Utf8Scan scanUtf8(QByteArrayView bytes);
 
+// Bytes are UTF-8 text when they start with the UTF-8 mark, or are valid
+// UTF-8 holding a sequence of Russian (`evidence`). Valid sequences that
+// stand only for other characters tell nothing: Windows-1251 capitals before
+// "—", "±", "№", "»" or "°" form such pairs (U+0497, U+0331, U+0139 …).
+bool utf8Text(const Utf8Scan& scan);
+// Of bytes already known to be valid UTF-8: whether they are read as UTF-8
+// in a file stating nothing, that is are UTF-8 text or plain ASCII (which
+// reads the same either way). Looked at only up to the first sequence of
+// Russian.
+bool validReadsAsUtf8(QByteArrayView validUtf8);
+
 enum class Encoding { Utf8, Cp1251 };
-// UTF-8 when the bytes start with its mark or are valid UTF-8 holding a
-// non-ASCII character; Windows-1251 otherwise (plain ASCII reads the same
-// either way).
+// UTF-8 when the bytes start with its mark or are UTF-8 text (utf8Text);
+// Windows-1251 otherwise (plain ASCII reads the same either way).
 Encoding decide(QByteArrayView bytes);
 // A file that is UTF-8 but broken at a few places: neither reading is right,
 // and a reader refuses it unless the file states a single-byte encoding. True
-// when the file starts with the UTF-8 mark, or its sequences of Russian
-// (`evidence`) are at least twice its bad places. A place is a run of bad
-// bytes however long, so one long damaged stretch does not outweigh the
-// letters around it. Windows-1251 text has a bad place in nearly every word
-// of Cyrillic and only now and then two bytes that happen to form a UTF-8
-// sequence of a Russian letter ("Р°" is "а"), never twice as many as its
-// places.
-bool brokenUtf8(const Utf8Scan& scan);
+// when the file starts with the UTF-8 mark; otherwise when its sequences of
+// Russian (`evidence`) are at least twice its bad places (a place is a run of
+// bad bytes however long, so one long damaged stretch does not outweigh the
+// letters around it) and its text read as UTF-8 holds at least as many
+// letters in Russian words as read as Windows-1251. Windows-1251 text has a
+// bad place in nearly every word of Cyrillic and only now and then two bytes
+// that form a UTF-8 sequence of a Russian letter ("Р—" is "З"); where those
+// are many, its words ("Имя") are still words only in Windows-1251.
+bool brokenUtf8(QByteArrayView bytes, const Utf8Scan& scan);
+
+// What a file states of its encoding, and how its text is read by that and by its bytes.
+enum class Stated { Nothing, Utf8, SingleByte };
+enum class Reading {
+    Utf8, // the bytes are UTF-8 text, or valid UTF-8 (ASCII among it) of a file stating UTF-8 or nothing
+    SingleByte, // in the single-byte page the file states
+    Cp1251,     // in Windows-1251: not UTF-8, in a file stating UTF-8 or nothing
+    Damaged,    // UTF-8 but for a few places (brokenUtf8), in a file stating UTF-8 or nothing
+};
+// UTF-8 text is UTF-8 whatever the file states; otherwise a stated
+// single-byte page is followed, valid UTF-8 stated so (or plain ASCII) is
+// UTF-8, damaged UTF-8 is damaged and the rest Windows-1251.
+Reading reading(QByteArrayView bytes, const Utf8Scan& scan, Stated stated);
 
 // The text of the bytes in the decided encoding, the UTF-8 mark dropped.
 QString decode(QByteArrayView bytes, Encoding encoding);

@@ -126,10 +126,13 @@ Encoding encodingOf(QByteArrayView bytes, const QString& fileName) {
     const bool declaredUtf8 = declared == "utf-8" || declared == "utf8";
     const bool declaredOther = !declared.isEmpty() && !declaredUtf8 && !namesWindows1251(declared);
     const outsidetext::Utf8Scan scan = outsidetext::scanUtf8(bytes);
+    const outsidetext::Reading reading =
+        outsidetext::reading(bytes, scan,
+                             declared.isEmpty() ? outsidetext::Stated::Nothing
+                             : declaredUtf8     ? outsidetext::Stated::Utf8
+                                                : outsidetext::Stated::SingleByte);
     Encoding e;
-    if (scan.valid() && (scan.bom || scan.nonAscii || declared.isEmpty() || declaredUtf8)) {
-        // A file of plain ASCII is what it declares; one with other characters
-        // is UTF-8 whatever it declares.
+    if (reading == outsidetext::Reading::Utf8) {
         e.utf8 = true;
         if (!declared.isEmpty() && !declaredUtf8)
             e.note = QStringLiteral("В файле указана кодировка ") + QString::fromLatin1(declared) +
@@ -147,11 +150,11 @@ Encoding encodingOf(QByteArrayView bytes, const QString& fileName) {
                  QStringLiteral(", которую программа не читает: он открыт в кодировке Windows-1251.");
         return e;
     }
-    if (!declared.isEmpty() && !declaredUtf8) {
+    if (reading == outsidetext::Reading::SingleByte) {
         // Declared Windows-1251.
         if (scan.evidence > 0)
             e.note = outsidetext::notUtf8Note(fileName, scan, QString::fromLatin1(declared));
-    } else if (outsidetext::brokenUtf8(scan)) {
+    } else if (reading == outsidetext::Reading::Damaged) {
         e.note = QStringLiteral("Текст файла в кодировке UTF-8 поврежден, первое поврежденное место: ") +
                  outsidetext::badPlaceText(scan) + QStringLiteral(". Файл открыт в кодировке Windows-1251.");
     } else if (scan.evidence > 0) {

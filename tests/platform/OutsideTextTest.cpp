@@ -1,5 +1,6 @@
 // The byte rule that tells UTF-8 from Windows-1251 in files from outside.
 #include "platform/OutsideText.h"
+#include "EncodingCases.h"
 #include "platform/Cp1251.h"
 #include "testsupport.h"
 
@@ -28,6 +29,9 @@ TEST(OutsideText, EncodingIsWhatTheBytesAre) {
         {QByteArray("1 2 3"), Encoding::Cp1251, QStringLiteral("1 2 3")},
         // "Москва" in Windows-1251 happens to be no valid UTF-8.
         {QByteArray("\xCC\xEE\xF1\xEA\xE2\xE0"), Encoding::Cp1251, QStringLiteral("Москва")},
+        // Valid UTF-8 of no Russian: capitals of Windows-1251 before signs.
+        {cp1251::encode(QStringLiteral("Т—1 М±0,10 Ж»1 Д№2 Л°3")), Encoding::Cp1251,
+         QStringLiteral("Т—1 М±0,10 Ж»1 Д№2 Л°3")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(decide(c.bytes), c.expected) << c.bytes.toHex().constData();
@@ -41,12 +45,13 @@ TEST(OutsideText, FirstBadPlaceOfAFileThatIsUtf8ButForOneByte) {
     const Utf8Scan s = scanUtf8(bytes);
     EXPECT_FALSE(s.valid());
     EXPECT_EQ(s.badSequences, 1);
-    EXPECT_TRUE(brokenUtf8(s));
+    EXPECT_TRUE(brokenUtf8(bytes, s));
     EXPECT_EQ(s.firstBadLine, 2);
     EXPECT_EQ(s.firstBadColumn, 19); // "<b>Москва</b><!-- " is 18 characters
     EXPECT_EQ(badPlaceText(s), QStringLiteral("строка 2, позиция 19"));
     // A real Windows-1251 text is not "broken UTF-8".
-    EXPECT_FALSE(brokenUtf8(scanUtf8(QByteArray("\xCC\xEE\xF1\xEA\xE2\xE0"))));
+    const QByteArray moscow("\xCC\xEE\xF1\xEA\xE2\xE0");
+    EXPECT_FALSE(brokenUtf8(moscow, scanUtf8(moscow)));
 }
 
 TEST(OutsideText, SequencesThatAreNotUtf8) {
@@ -94,7 +99,7 @@ TEST(OutsideText, ARunOfBadBytesIsOnePlaceOfAFileThatIsUtf8) {
     for (const Case& c : cases) {
         const Utf8Scan s = scanUtf8(c.bytes);
         EXPECT_EQ(s.badPlaces, 1) << c.what;
-        EXPECT_TRUE(brokenUtf8(s)) << c.what;
+        EXPECT_TRUE(brokenUtf8(c.bytes, s)) << c.what;
         EXPECT_EQ(badPlaceText(s), QString::fromUtf8(c.place)) << c.what;
     }
     // Bad bytes apart are places of their own.
@@ -110,7 +115,7 @@ TEST(OutsideText, Windows1251TextIsNeverTakenForDamagedUtf8) {
     const auto read1251 = [](const QByteArray& bytes, const QString& what) {
         if (!scanUtf8(bytes).nonAscii) return;
         EXPECT_EQ(decide(bytes), Encoding::Cp1251) << what.toStdString();
-        EXPECT_FALSE(brokenUtf8(scanUtf8(bytes))) << what.toStdString();
+        EXPECT_FALSE(brokenUtf8(bytes, scanUtf8(bytes))) << what.toStdString();
     };
     int files1251 = 0;
     QDirIterator it(testsupport::fixture(""), QDir::Files, QDirIterator::Subdirectories);
@@ -141,6 +146,67 @@ TEST(OutsideText, Windows1251TextIsNeverTakenForDamagedUtf8) {
         "ТОЧКА Т—1, УГОЛ 90°, ЗНАК «Ж», ЛИСТ«А» М±0,1 Д№5 К\u00A02 Ш°"};
     for (const char* line : lines)
         read1251(cp1251::encode(QString::fromUtf8(line)), QString::fromUtf8(line));
+}
+
+// What a file states and what its bytes are give its reading: UTF-8 of
+// Russian is UTF-8 against any statement; a single-byte page stated is
+// followed otherwise; valid UTF-8 of no Russian is UTF-8 only where UTF-8 is
+// stated; Windows-1251 that pairs into the UTF-8 of "З" is Windows-1251 by its
+// words, and UTF-8 of Russian with a stray byte is damaged.
+TEST(OutsideText, TheReadingOfWhatAFileStatesAndWhatItsBytesAre) {
+    using encodingcases::Kind;
+    const auto expected = [](Kind kind, Stated stated) {
+        if (stated == Stated::SingleByte) return Reading::SingleByte;
+        if (kind == Kind::Damaged) return Reading::Damaged;
+        if (kind == Kind::Silent && stated == Stated::Utf8) return Reading::Utf8;
+        return Reading::Cp1251;
+    };
+    for (const Stated stated : {Stated::Nothing, Stated::Utf8, Stated::SingleByte}) {
+        for (const encodingcases::Case& c : encodingcases::cases()) {
+            const QByteArray bytes = c.csv();
+            EXPECT_EQ(reading(bytes, scanUtf8(bytes), stated), expected(c.kind, stated))
+                << c.what << " " << int(stated);
+        }
+        for (const QByteArray& utf8 : {QStringLiteral("Т—1;1;2;М±0,10").toUtf8(),
+                                       "\xEF\xBB\xBF" + cp1251::encode(QStringLiteral("Т—1;1;2")),
+                                       QByteArray("\xEF\xBB\xBF"
+                                                  "1;2")})
+            EXPECT_EQ(reading(utf8, scanUtf8(utf8), stated), Reading::Utf8) << utf8.toHex().constData();
+    }
+    // Plain ASCII is read as UTF-8, which it is as well.
+    EXPECT_EQ(reading("1;2", scanUtf8("1;2"), Stated::Nothing), Reading::Utf8);
+}
+
+// UTF-8 of Russian damaged at one place is damaged, whatever byte is astray
+// and wherever it stands: in every test file of the program in UTF-8 that
+// holds Russian, after its first, middle and last Russian letter.
+TEST(OutsideText, Utf8OfRussianWithAStrayByteIsDamaged) {
+    const QByteArray strays[] = {"\xFF", "\xB9", "\xD0", "\xE2", "\x80", "\xC0\xAF", "\xED\xA0\x80"};
+    const QRegularExpression russian(QStringLiteral("[а-яА-ЯёЁ]"));
+    int files = 0;
+    QDirIterator it(testsupport::fixture(""), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QByteArray bytes = testsupport::readBytes(path);
+        if (bytes.contains('\0') || !bytes.isValidUtf8()) continue;
+        const QString text = QString::fromUtf8(bytes);
+        const qsizetype first = text.indexOf(russian), last = text.lastIndexOf(russian);
+        if (first < 0) continue;
+        ++files;
+        const qsizetype middle = text.indexOf(russian, (first + last) / 2);
+        for (const qsizetype letter : {first, middle, last}) {
+            const qsizetype at = text.left(letter + 1).toUtf8().size();
+            for (const QByteArray& stray : strays) {
+                QByteArray damaged = bytes;
+                damaged.insert(at, stray);
+                const Utf8Scan s = scanUtf8(damaged);
+                EXPECT_TRUE(brokenUtf8(damaged, s))
+                    << path.toStdString() << " at " << at << " " << stray.toHex().constData();
+                EXPECT_EQ(reading(damaged, s, Stated::Nothing), Reading::Damaged) << path.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(files, 0) << "the registry files of the tests are in UTF-8";
 }
 
 // Only what Russian text holds beyond ASCII tells of UTF-8: its letters and

@@ -1,5 +1,7 @@
+#include "EncodingCases.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
+#include "platform/OutsideText.h"
 #include "schema/EditorBox.h"
 #include "schema/EditorText.h"
 #include "schema/frmEditor.h"
@@ -266,6 +268,48 @@ TEST_F(Editor, EncodingDecidedAsXmlDoesAndKeptBySave) {
     EXPECT_EQ(asked("message")[0].text,
               "Текст содержит символы, которые нельзя записать в кодировке koi8-r. Файл не сохранен.");
     EXPECT_EQ(testsupport::readBytes(path), declared("KOI8-R"));
+}
+
+// Windows-1251 whose pairs are valid UTF-8 of no Russian opens in
+// Windows-1251, declared so or not, without a note, and what is typed into it
+// is saved in Windows-1251, as every other reader of the file reads it;
+// Windows-1251 whose pairs are the UTF-8 of "З" likewise, with the note; UTF-8
+// of Russian with a stray byte opens in Windows-1251 with the note of its
+// damage, or of the page it declares.
+TEST_F(Editor, Windows1251OpensAndSavesAsWrittenWhetherDeclaredOrNot) {
+    using encodingcases::Kind;
+    const QString typed = QStringLiteral("<Note>Граница</Note>");
+    for (const char* declared : {"windows-1251", ""})
+        for (const encodingcases::Case& c : encodingcases::cases()) {
+            const std::string what = std::string(*declared ? declared : "no declaration") + ": " + c.what;
+            QString text = *declared
+                               ? QStringLiteral("<?xml version=\"1.0\" encoding=\"") + declared + "\"?>\r\n"
+                               : QString();
+            text += "<r>";
+            for (const QString& line : c.lines)
+                text += "<p>" + line + "</p>\r\n";
+            text += "</r>";
+            const QByteArray bytes = c.bytes(text);
+            const outsidetext::Utf8Scan scan = outsidetext::scanUtf8(bytes);
+            const QString path = file("enc.xml", bytes);
+            e = std::make_unique<frmEditor>();
+            ASSERT_TRUE(e->ОткрытьФайл(path)) << what;
+            EXPECT_FALSE(e->sEncode) << what;
+            const QString note =
+                c.kind == Kind::Silent ? QString()
+                : c.kind == Kind::Damaged && !*declared
+                    ? "Текст файла в кодировке UTF-8 поврежден, первое поврежденное место: " +
+                          outsidetext::badPlaceText(scan) + ". Файл открыт в кодировке Windows-1251."
+                    : outsidetext::notUtf8Note("enc.xml", scan, declared);
+            EXPECT_EQ(status(), note.isEmpty() ? "Файл успешно открыт." : "Файл открыт. " + note) << what;
+            EXPECT_EQ(e->Text1->toPlainText(), cp1251::decode(bytes)) << what;
+            ASSERT_TRUE(e->СохранитьФайл(path)) << what;
+            EXPECT_EQ(testsupport::readBytes(path), bytes) << what;
+            e->Text1->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+            e->Text1->insert(typed);
+            ASSERT_TRUE(e->СохранитьФайл(path)) << what;
+            EXPECT_EQ(testsupport::readBytes(path), bytes + cp1251::encode(typed)) << what;
+        }
 }
 
 TEST_F(Editor, SaveGivesBackTheBytesReadAndJustTheEdit) {

@@ -142,10 +142,13 @@ QString заявлено(const КодировкаФайла& encoding) {
                                    const КодировкаФайла& encoding) {
     ТекстФайлаКоординат out;
     const outsidetext::Utf8Scan scan = outsidetext::scanUtf8(bytes);
-    // Valid UTF-8 holding a non-ASCII character is UTF-8, whatever single-byte page is stated.
-    const bool utf8Bytes = scan.valid() && (scan.bom || scan.nonAscii);
     const bool singleByte = encoding.вид == Вид::Windows1251 || encoding.вид == Вид::КодоваяСтраница;
-    if (singleByte && !utf8Bytes) {
+    const outsidetext::Reading reading =
+        outsidetext::reading(bytes, scan,
+                             singleByte                  ? outsidetext::Stated::SingleByte
+                             : encoding.вид == Вид::Utf8 ? outsidetext::Stated::Utf8
+                                                         : outsidetext::Stated::Nothing);
+    if (reading == outsidetext::Reading::SingleByte) {
         if (encoding.вид == Вид::Windows1251) {
             out.текст = cp1251::decode(bytes);
         } else {
@@ -159,7 +162,7 @@ QString заявлено(const КодировкаФайла& encoding) {
                                                           : QString::fromLatin1(encoding.имя));
         return out;
     }
-    if (outsidetext::brokenUtf8(scan)) {
+    if (reading == outsidetext::Reading::Damaged) {
         out.ошибка =
             QStringLiteral("Файл \"") + path +
             QStringLiteral("\" не прочитан: его текст в кодировке UTF-8, но в нем есть байты не этой "
@@ -168,7 +171,8 @@ QString заявлено(const КодировкаФайла& encoding) {
             QStringLiteral("). Сохраните файл в кодировке UTF-8 или Windows-1251 и повторите импорт.");
         return out;
     }
-    const bool utf8 = scan.valid() && (utf8Bytes || encoding.вид == Вид::Utf8);
+    // Plain ASCII reads alike either way: it is told as Windows-1251 unless UTF-8 is stated.
+    const bool utf8 = reading == outsidetext::Reading::Utf8 && (scan.nonAscii || encoding.вид == Вид::Utf8);
     out.текст =
         outsidetext::decode(bytes, utf8 ? outsidetext::Encoding::Utf8 : outsidetext::Encoding::Cp1251);
     if (encoding.вид == Вид::НеЧитается)

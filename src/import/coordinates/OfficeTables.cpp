@@ -75,11 +75,13 @@ struct Package {
 }
 
 // One XML part of the package, parsed; a part that is missing, too large,
-// damaged or no well-formed XML ends the reading with its reason.
+// damaged or no well-formed XML ends the reading with its reason. A part
+// without a declaration is UTF-8, as the formats of the packages have it.
 void loadPart(Package& package, const char* name, pugi::xml_document& doc) {
     const office::АрхивZip::Часть part = package.archive.прочитать(name);
     if (!part.ok()) throw Refusal{part.причина};
-    const ЗагрузкаXML loaded = ЗагрузитьXML(doc, part.байты, treeBound(package, name));
+    const ЗагрузкаXML loaded =
+        ЗагрузитьXML(doc, part.байты, treeBound(package, name), outsidetext::Stated::Utf8);
     if (loaded.Отказ) throw Refusal{loaded.Причина};
     if (!loaded.ok()) {
         QString why = loaded.Причина;
@@ -94,7 +96,8 @@ bool loadOptionalPart(Package& package, const char* name, pugi::xml_document& do
     const office::АрхивZip::Часть part = package.archive.прочитать(name);
     if (part.итог == office::АрхивZip::Часть::Итог::Велика) throw Refusal{part.причина};
     if (!part.ok()) return false;
-    const ЗагрузкаXML loaded = ЗагрузитьXML(doc, part.байты, treeBound(package, name));
+    const ЗагрузкаXML loaded =
+        ЗагрузитьXML(doc, part.байты, treeBound(package, name), outsidetext::Stated::Utf8);
     if (loaded.Отказ) throw Refusal{loaded.Причина};
     return loaded.ok();
 }

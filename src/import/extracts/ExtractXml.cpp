@@ -208,7 +208,8 @@ qint64 байтСтраницы(QByteArrayView text, const office::ДлиныUTF
 
 } // namespace
 
-ЗагрузкаXML ЗагрузитьXML(pugi::xml_document& doc, const QByteArray& bytes, const ГраницаДереваXML& bound) {
+ЗагрузкаXML ЗагрузитьXML(pugi::xml_document& doc, const QByteArray& bytes, const ГраницаДереваXML& bound,
+                         outsidetext::Stated undeclared) {
     doc.reset();
     // The tree is weighed as the parser will be given the text, before any conversion.
     const auto refusal = [&](QByteArrayView text, const office::ЧтениеXML& reading) {
@@ -236,16 +237,28 @@ qint64 байтСтраницы(QByteArrayView text, const office::ДлиныUTF
                     QStringLiteral(". ") + место(head, 0);
         return r;
     }
-    // The bytes decide where they are wholly UTF-8, whatever the declaration
-    // says; a declared single-byte encoding is followed otherwise. The mark was
-    // cut off above: it does not make a file of the code page a broken UTF-8 one.
+    // UTF-8 of Russian is UTF-8 whatever the declaration says; a declared
+    // single-byte encoding is followed otherwise. The mark was cut off above:
+    // it does not make a file of the code page a broken UTF-8 one, and it
+    // states UTF-8 where the declaration names nothing.
     const outsidetext::Utf8Scan scan = outsidetext::scanUtf8(head);
-    const bool utf8Bytes = scan.valid() && scan.nonAscii;
+    const outsidetext::Reading reading =
+        outsidetext::reading(head, scan,
+                             !declaredUtf8 ? outsidetext::Stated::SingleByte
+                             : encoding.empty() && head.size() == bytes.size() ? undeclared
+                                                                               : outsidetext::Stated::Utf8);
+    // Text to be read in Windows-1251 that holds the byte the code page has no
+    // character for: valid UTF-8 can be nothing else, damaged UTF-8 is refused
+    // even where Windows-1251 is declared.
+    const bool noCharacter1251 = (reading == outsidetext::Reading::Cp1251 ||
+                                  (reading == outsidetext::Reading::SingleByte && declaredCp1251)) &&
+                                 head.contains(СвободныйБайт1251);
     // Neither reading is right: as UTF-8 the bad places are lost, as a code page
-    // every other letter is garbled; a file declaring Windows-1251 is read in it
-    // unless it holds the byte that code page has no character for.
-    if (!utf8Bytes && outsidetext::brokenUtf8(scan) &&
-        (declaredUtf8 || (declaredCp1251 && head.contains(СвободныйБайт1251)))) {
+    // every other letter is garbled; a file declaring a single-byte encoding is
+    // read in it.
+    if (reading == outsidetext::Reading::Damaged ||
+        (noCharacter1251 && reading == outsidetext::Reading::SingleByte &&
+         outsidetext::brokenUtf8(head, scan))) {
         ЗагрузкаXML r;
         r.Код = int(pugi::status_bad_pcdata);
         r.Причина = QStringLiteral("Текст файла в кодировке UTF-8 поврежден, первое поврежденное место: ") +
@@ -255,19 +268,20 @@ qint64 байтСтраницы(QByteArrayView text, const office::ДлиныUTF
     const Страница* page = nullptr; // none: the text is parsed as it is
     bool cp1251Read = false;
     QString contradicted, declaredRead;
-    if (utf8Bytes || (declaredUtf8 && scan.valid())) {
+    if (reading == outsidetext::Reading::Utf8 || (noCharacter1251 && scan.valid())) {
         if (!declaredUtf8) contradicted = QString::fromLatin1(encoding.c_str());
-    } else if (declaredUtf8) {
-        if (const qsizetype at = head.indexOf(СвободныйБайт1251); at >= 0) {
+    } else if (reading == outsidetext::Reading::Cp1251) {
+        if (noCharacter1251) {
             ЗагрузкаXML r;
             r.Код = int(pugi::status_bad_pcdata);
             r.Причина = QStringLiteral("Текст файла не в кодировке UTF-8 и не в кодировке Windows-1251. ") +
-                        место(head, at, false);
+                        место(head, head.indexOf(СвободныйБайт1251), false);
             return r;
         }
-        // A file the registry's older tools wrote in the code page without saying so.
+        // A file the registry's older tools wrote in the code page without saying
+        // so; valid UTF-8 of no Russian is no UTF-8 to tell of.
         page = &кWindows1251;
-        cp1251Read = true;
+        cp1251Read = !scan.valid();
     } else {
         page = declaredCp1251 ? &кWindows1251 : &кLatin1;
         if (scan.evidence > 0) declaredRead = QString::fromLatin1(encoding.c_str());
@@ -333,7 +347,9 @@ namespace {
         if (!buffer) return ошибка(pugi::status_out_of_memory, QString());
         if (f.read(static_cast<char*>(buffer), qint64(size)) == qint64(size)) {
             const QByteArrayView read(static_cast<const char*>(buffer), qsizetype(size));
-            if (!read.isValidUtf8()) {
+            // Valid UTF-8 of no Russian stating nothing is no UTF-8 either.
+            if (!read.isValidUtf8() ||
+                (encoding.empty() && head.size() == peeked.size() && !outsidetext::validReadsAsUtf8(read))) {
                 // Not UTF-8: the general road decides from the bytes already read.
                 struct Free {
                     void* p;

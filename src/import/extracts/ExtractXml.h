@@ -21,11 +21,11 @@ struct ЗагрузкаXML {
     // The file was refused unread (too large, or more than the memory holds):
     // Причина is the whole message, naming the file and its size.
     bool Отказ = false;
-    // Declared UTF-8 or without a declaration, the bytes were not UTF-8 and
-    // were read as Windows-1251.
+    // Declared UTF-8 or without a declaration, the bytes were no valid UTF-8
+    // and were read as Windows-1251.
     bool КакWindows1251 = false;
     // The declaration named a one-byte code page (as written in it) that the
-    // bytes contradict: they are UTF-8 and were read as such.
+    // bytes contradict: they are UTF-8 of Russian and were read as such.
     QString ВопрекиОбъявлению;
     // The declaration named a one-byte code page (as written in it) that the
     // file was read in, though its text holds sequences of Russian in UTF-8.
@@ -46,20 +46,24 @@ inline constexpr qint64 НаибольшийФайлXML = qint64(1) << 30;
 
 // Loads the bytes of a file: a UTF-8, UTF-16 or windows-1251 document (by its
 // declaration); whitespace-only text and comments are dropped. What the bytes
-// are decides where the declaration says otherwise: bytes that are not UTF-8
-// at all, in a file declared UTF-8 (or without a declaration), are read as
-// Windows-1251 where the code page has them all; valid UTF-8 under a one-byte
-// code page's declaration is read as UTF-8; a text that is UTF-8 but for a few
-// places fails, naming the first of them, unless it declares a one-byte code
-// page (then it is read in it). An empty, binary, truncated or
+// are decides where the declaration says otherwise (outsidetext::reading):
+// bytes that are not UTF-8 at all, in a file declared UTF-8 (or without a
+// declaration), are read as Windows-1251 where the code page has them all, and
+// so is valid UTF-8 of no Russian in a file that states nothing (neither a
+// declaration nor a UTF-8 mark); UTF-8 of Russian under a one-byte code page's
+// declaration is read as UTF-8; a text that is UTF-8 but for a few places
+// fails, naming the first of them, unless it declares a one-byte code page
+// (then it is read in it). An empty, binary, truncated or
 // otherwise malformed text, or one in an unknown encoding, fails.
 // `bound`, when given, is asked once the encoding is decided and before
 // anything is converted or parsed; what it answers, when not empty, refuses
 // the text (Отказ, with that answer as Причина). Beside `bytes`, the load
 // holds no more than the bound was asked about: the text the parser is given
-// (converted once, and parsed in place) and its tree.
-ЗагрузкаXML ЗагрузитьXML(pugi::xml_document& doc, const QByteArray& bytes,
-                         const ГраницаДереваXML& bound = {});
+// (converted once, and parsed in place) and its tree. `undeclared` is what a
+// text without a declaration of its encoding and without a UTF-8 mark states:
+// nothing, or UTF-8 where its format says so (the parts of an office package).
+ЗагрузкаXML ЗагрузитьXML(pugi::xml_document& doc, const QByteArray& bytes, const ГраницаДереваXML& bound = {},
+                         outsidetext::Stated undeclared = outsidetext::Stated::Nothing);
 // The same for a file; an unreadable file fails like a malformed one, a file
 // over НаибольшийФайлXML, one whose tree would take more than a file of its
 // size may (office::ПределДереваФайла: 7 times the file, at most 2 GiB) and

@@ -2,6 +2,7 @@
 // its kept entry, the parameter dialogs, the reader chosen and what reaches
 // the grid.
 #include "import/coordinates/CoordinateImport.h"
+#include "EncodingCases.h"
 #include "FocusedWindow.h"
 #include "core/DialogState.h"
 #include "geometry/DrawingRecords.h"
@@ -14,6 +15,7 @@
 #include "import/extracts/frmXMLDial.h"
 #include "mainwindow/GridFixture.h"
 #include "platform/Cp1251.h"
+#include "platform/OutsideText.h"
 #include "platform/office/TemplateFrames.h"
 #include "testsupport.h"
 
@@ -647,6 +649,84 @@ TEST_F(CoordinateImport, ADxfDrawingIsReadInTheEncodingItStates) {
          {}},
     };
     importEach(cases);
+}
+
+// A CSV in Windows-1251 whose capitals pair with signs into valid UTF-8 of no
+// Russian imports its four points under their names, without a word of the
+// encoding; one whose pairs are the UTF-8 of "З" under a caption "Имя" is
+// Windows-1251 too, and the status says so; UTF-8 of Russian names and notes
+// with a stray byte is refused at its place.
+TEST_F(CoordinateImport, ACsvInWindows1251ImportsItsNamesAndDamagedUtf8IsRefused) {
+    for (const encodingcases::Case& c : encodingcases::cases()) {
+        form->ОчиститьТаблицу(form->таблицаПоля(target));
+        dlg::script::clear();
+        ДокументИзменен = false;
+        const QByteArray bytes = c.csv();
+        const QString path = file("c.csv", bytes);
+        run(path);
+        if (c.kind == encodingcases::Kind::Damaged) {
+            EXPECT_EQ(messages(),
+                      QStringList{"Файл \"" + path +
+                                  "\" не прочитан: его текст в кодировке UTF-8, но в нем есть байты "
+                                  "не этой кодировки (строка 4, позиция 20). Сохраните файл в "
+                                  "кодировке UTF-8 или Windows-1251 и повторите импорт."})
+                << c.what;
+            EXPECT_EQ(status(), "Импорт не выполнен.") << c.what;
+            EXPECT_TRUE(column(3).join("").isEmpty()) << c.what;
+            EXPECT_FALSE(ДокументИзменен) << c.what;
+            continue;
+        }
+        EXPECT_EQ(messages(), QStringList{}) << c.what;
+        EXPECT_EQ(status(),
+                  "Импортировано точек: 4" +
+                      (c.kind == encodingcases::Kind::Told
+                           ? ". Файл \"" + path +
+                                 "\" прочитан в кодировке Windows-1251: в кодировке UTF-8, указанной в "
+                                 "нем или принятой без указания, он не читается (строка 1, позиция 1)."
+                           : QString()))
+            << c.what;
+        QStringList names = column(2).mid(0, 4), expected = c.names();
+        names.sort();
+        expected.sort();
+        EXPECT_EQ(names, expected) << c.what;
+    }
+}
+
+// The same texts as the one label of a drawing: read in its ANSI_1251 without
+// a note, or by its bytes where it names no code page; damaged UTF-8 naming no
+// page is refused.
+TEST_F(CoordinateImport, ADrawingInWindows1251IsReadAndDamagedUtf8IsRefused) {
+    const auto three =
+        std::vector<std::pair<QByteArray, QByteArray>>(kFivePoints.begin(), kFivePoints.begin() + 3);
+    const QString path = dir.filePath("c.dxf");
+    for (const char* page : {"ANSI_1251", ""})
+        for (const encodingcases::Case& c : encodingcases::cases()) {
+            const std::string what = std::string(*page ? "ANSI_1251: " : "no page: ") + c.what;
+            const QByteArray bytes = dxfOf("AC1015", page, c.bytes(c.lines.join(u' ')), three);
+            const outsidetext::Utf8Scan scan = outsidetext::scanUtf8(bytes);
+            form->ОчиститьТаблицу(form->таблицаПоля(target));
+            dlg::script::clear();
+            run(file("c.dxf", bytes));
+            if (c.kind == encodingcases::Kind::Damaged && !*page) {
+                EXPECT_EQ(messages(),
+                          QStringList{"Файл \"" + path +
+                                      "\" не прочитан: его текст в кодировке UTF-8, но в нем есть "
+                                      "байты не этой кодировки (" +
+                                      outsidetext::badPlaceText(scan) +
+                                      "). Сохраните файл в кодировке UTF-8 или Windows-1251 и "
+                                      "повторите импорт."})
+                    << what;
+                EXPECT_EQ(status(), "Импорт не выполнен.") << what;
+                continue;
+            }
+            EXPECT_EQ(messages(), QStringList{}) << what;
+            const QString note =
+                c.kind == encodingcases::Kind::Silent
+                    ? QString()
+                    : ". " + outsidetext::notUtf8Note(path, scan, *page ? "Windows-1251" : "");
+            EXPECT_EQ(status(), "Импортировано точек: 3" + note) << what;
+            EXPECT_TRUE(column(3).contains("6170000.10")) << what;
+        }
 }
 
 TEST_F(CoordinateImport, MifPairs) {

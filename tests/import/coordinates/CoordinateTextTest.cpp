@@ -1,9 +1,12 @@
 // The text of a coordinate file: its bytes decide UTF-8 or Windows-1251,
 // unless its format states the encoding (DXF, MIF).
 #include "import/coordinates/CoordinateText.h"
+#include "EncodingCases.h"
 #include "platform/Cp1251.h"
+#include "platform/OutsideText.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -189,6 +192,77 @@ TEST(CoordinateText, Utf8ReadAsWindows1251IsToldWithItsPlace) {
         EXPECT_EQ(t.текст, c.text) << c.what;
         EXPECT_EQ(t.примечание, c.note) << c.what;
     }
+}
+
+// Windows-1251 whose pairs are valid UTF-8 of no Russian is Windows-1251, in a
+// file stating nothing as in one stating Windows-1251, and no note says it
+// contradicts its statement; Windows-1251 whose pairs are the UTF-8 of "З" is
+// Windows-1251 by its words, told; UTF-8 of Russian with a stray byte is
+// refused unless Windows-1251 is stated. A CSV, a DXF drawing with ANSI_1251
+// and without a code page, a MID under "WindowsCyrillic" and under no Charset.
+TEST(CoordinateText, EachReaderReadsWindows1251AsItIsWrittenAndRefusesDamagedUtf8) {
+    using encodingcases::Kind;
+    struct Layout {
+        const char* what;
+        const char* name;
+        // The file's text laid out from a case's lines, and what the file states.
+        QString (*text)(const QStringList& lines);
+        QByteArray header; // of a DXF: its code page; of a MID: its MIF's header
+        bool dxf;
+    };
+    const auto csv = [](const QStringList& lines) { return lines.join("\r\n") + "\r\n"; };
+    const auto dxfText = [](const QStringList& lines) { return lines.join(u' '); };
+    const auto mid = [](const QStringList& lines) {
+        QString out;
+        for (const QString& line : lines)
+            out += u'"' + line + "\"\r\n";
+        return out;
+    };
+    const Layout layouts[] = {
+        {"CSV", "p.csv", csv, {}, false},
+        {"DXF without a code page", "d.dxf", dxfText, "", true},
+        {"DXF of ANSI_1251", "d.dxf", dxfText, "ANSI_1251", true},
+        {"MID without a Charset", "m.mid", mid, "Version 300\r\nDelimiter \",\"\r\nData\r\n", false},
+        {"MID of WindowsCyrillic", "m.mid", mid,
+         "Version 300\r\nCharset \"WindowsCyrillic\"\r\nDelimiter \",\"\r\nData\r\n", false},
+    };
+    for (const Layout& l : layouts)
+        for (const encodingcases::Case& c : encodingcases::cases()) {
+            const std::string what = std::string(l.what) + ": " + c.what;
+            const QString text = l.text(c.lines);
+            const QByteArray bytes = l.dxf ? dxf("AC1015", l.header, c.bytes(text)) : c.bytes(text);
+            const КодировкаФайла stated =
+                l.dxf ? КодировкаDXF(bytes)
+                      : (l.header.isEmpty() ? КодировкаФайла{} : КодировкаMIF(l.header));
+            const bool statesWindows1251 = stated.вид == КодировкаФайла::Вид::Windows1251;
+            ASSERT_EQ(statesWindows1251, l.header.contains("1251") || l.header.contains("Cyrillic")) << what;
+            const ТекстФайлаКоординат t = ТекстКоординат(l.name, bytes, stated);
+            if (c.kind == Kind::Damaged && !statesWindows1251) {
+                EXPECT_TRUE(t.ошибка.startsWith(QStringLiteral("Файл \"") + l.name +
+                                                "\" не прочитан: его текст в кодировке UTF-8, но в нем есть "
+                                                "байты не этой кодировки ("))
+                    << what << " " << t.ошибка.toStdString();
+                EXPECT_TRUE(t.текст.isEmpty()) << what;
+                continue;
+            }
+            ASSERT_TRUE(t.ok()) << what << " " << t.ошибка.toStdString();
+            EXPECT_TRUE(t.текст.contains(cp1251::decode(c.bytes(text))))
+                << what << " " << t.текст.toStdString();
+            const QString note = c.kind == Kind::Silent
+                                     ? QString()
+                                     : outsidetext::notUtf8Note(
+                                           l.name, outsidetext::scanUtf8(bytes),
+                                           statesWindows1251 ? QStringLiteral("Windows-1251") : QString());
+            EXPECT_EQ(t.примечание, note) << what;
+        }
+    // The note of the CSV names the first letter of its caption.
+    const auto& all = encodingcases::cases();
+    const auto captioned =
+        std::find_if(all.begin(), all.end(), [](const auto& c) { return c.kind == Kind::Told; });
+    const ТекстФайлаКоординат told = ТекстКоординат("p.csv", captioned->csv());
+    EXPECT_EQ(told.примечание,
+              "Файл \"p.csv\" прочитан в кодировке Windows-1251: в кодировке UTF-8, указанной в "
+              "нем или принятой без указания, он не читается (строка 1, позиция 1).");
 }
 
 TEST(CoordinateText, DxfEscapesOfCharacters) {

@@ -1,5 +1,6 @@
 // The loader of registry files and the helpers every importer reads with.
 #include "import/extracts/ExtractXml.h"
+#include "EncodingCases.h"
 #include "platform/Cp1251.h"
 #include "platform/office/TreeBudget.h"
 #include "testsupport.h"
@@ -276,6 +277,55 @@ TEST(ExtractXml, BrokenUtf8IsRefusedAndAContradictedDeclarationIsNotFollowed) {
                       EXPECT_EQ(r.ВопрекиОбъявлению, QString::fromUtf8(c.contradicted)) << what;
                       EXPECT_EQ(ТекстУзла(doc.document_element()), QString::fromUtf8(c.text)) << what;
                   });
+}
+
+// Windows-1251 whose pairs are valid UTF-8 of no Russian is read in the page
+// the file declares, and as Windows-1251 where it declares nothing, without a
+// word; Windows-1251 whose pairs are the UTF-8 of "З" likewise, with the page
+// it was read in for the note; UTF-8 of Russian with a stray byte is read in
+// a declared ISO-8859-1, with the note, and refused where nothing is declared
+// and where windows-1251 is (the UTF-8 of "И" holds the byte 0x98, which that
+// page lacks). By both roads of the loader.
+TEST(ExtractXml, Windows1251IsReadAsWrittenAndDamagedUtf8OnlyInADeclaredPage) {
+    using encodingcases::Kind;
+    const QString dir = testsupport::freshDir("as-written");
+    for (const char* declared : {"windows-1251", "iso-8859-1", ""})
+        for (const encodingcases::Case& c : encodingcases::cases()) {
+            QString text = *declared
+                               ? QStringLiteral("<?xml version=\"1.0\" encoding=\"") + declared + "\"?>\r\n"
+                               : QString();
+            QByteArray lines;
+            text += "<r>";
+            for (const QString& line : c.lines)
+                text += "<p>" + line + "</p>\r\n";
+            text += "</r>";
+            const QByteArray bytes = c.bytes(text);
+            for (const QString& line : c.lines)
+                lines += c.bytes(line);
+            const bool latin1 = QByteArray(declared) == "iso-8859-1";
+            const QString expected = latin1 ? QString::fromLatin1(lines) : cp1251::decode(lines);
+            const std::string what = std::string(*declared ? declared : "no declaration") + ": " + c.what;
+            обеДороги(
+                dir, what.c_str(), bytes,
+                [&](const pugi::xml_document& doc, const ЗагрузкаXML& r, const std::string& what) {
+                    if (c.kind == Kind::Damaged && !latin1) {
+                        ASSERT_TRUE(bytes.contains('\x98'));
+                        ASSERT_FALSE(r.ok()) << what;
+                        EXPECT_EQ(r.Причина, QStringLiteral("Текст файла в кодировке UTF-8 поврежден, первое "
+                                                            "поврежденное место: строка ") +
+                                                 (*declared ? "5" : "4") + ", позиция 23.")
+                            << what;
+                        EXPECT_FALSE(doc.document_element()) << what;
+                        return;
+                    }
+                    ASSERT_TRUE(r.ok()) << what << " " << r.Причина.toStdString();
+                    EXPECT_EQ(ТекстУзла(doc.document_element()), expected) << what;
+                    EXPECT_TRUE(r.ВопрекиОбъявлению.isEmpty()) << what;
+                    EXPECT_EQ(r.КакWindows1251, c.kind == Kind::Told && !*declared) << what;
+                    EXPECT_EQ(r.ВУказаннойКодировке, c.kind == Kind::Silent ? QString() : declared) << what;
+                    if (c.kind != Kind::Silent) EXPECT_GT(r.Байты.firstBad, 0) << what;
+                });
+        }
 }
 
 // What the memory cannot hold is refused with the file's name and size, not

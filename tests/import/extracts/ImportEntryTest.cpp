@@ -322,6 +322,39 @@ TEST_F(ImportEntry, ADamagedUtf8PassportIsRefusedAndAContradictedDeclarationIsNo
     EXPECT_EQ(grid("ИДДокументы")->TextMatrix(1, 2), " №50/09-1234 от 15.04.2009, Отдел \"Кадастр & учет\"");
 }
 
+// A passport in UTF-8 damaged in one place that declares a single-byte page
+// is read in that page, not refused, and the status says it was read in the
+// page it states though its text is UTF-8 there, naming the place.
+TEST_F(ImportEntry, DamagedUtf8DeclaringASinglePageIsReadInItAndTheStatusSaysSo) {
+    const QByteArray utf8 = testsupport::readBytes(fixture("kp_oks_01.xml"));
+    for (const char* page : {"windows-1251", "iso-8859-1"}) {
+        TearDown();
+        SetUp();
+        build(6, {"Исходные"});
+        set("СведДокXML", "1");
+        QByteArray damaged = utf8;
+        damaged.replace("encoding=\"utf-8\"", "encoding=\"" + QByteArray(page) + '"');
+        damaged.insert(damaged.indexOf("  <Realty>"), "<!-- \xFF -->\n");
+        dlg::script::files({writeFile("damaged.xml", damaged)});
+        acceptInsertParameters();
+        form->Toolbar1_ButtonMenuClick("Open", "ImpXML", 0);
+        EXPECT_TRUE(messages().empty()) << page;
+        EXPECT_EQ(status(),
+                  QStringLiteral("Импорт успешно завершен. Файл \"damaged.xml\" прочитан в указанной в "
+                                 "нем кодировке ") +
+                      page + ": в кодировке UTF-8 он не читается (строка 3, позиция 6).")
+            << page;
+        const FlexGrid* docs = grid("ИДДокументы");
+        ASSERT_TRUE(docs);
+        // The organ's name as the page reads its UTF-8 bytes.
+        const QByteArray organ = QStringLiteral("Отдел \"Кадастр & учет\"").toUtf8();
+        EXPECT_EQ(docs->TextMatrix(1, 2), " №50/09-1234 от 15.04.2009, " + (QByteArray(page) == "windows-1251"
+                                                                                ? cp1251::decode(organ)
+                                                                                : QString::fromLatin1(organ)))
+            << page;
+    }
+}
+
 // A registry file over 1 GiB is refused before it is read (a sparse file: no
 // gigabyte is written or allocated).
 TEST_F(ImportEntry, AFileOverOneGibibyteIsRefusedUnreadWithItsNameAndSize) {
