@@ -377,6 +377,7 @@ TEST_F(Writer, AFailedSaveSaysWhatIsInTheWay) {
          },
          0, "файл доступен только для чтения", true},
     };
+    const testsupport::PermissionsBind bind; // the superuser too writes by the file's rights
     for (const Case& c : cases) {
         for (const cp1251::AtLink atLink : {cp1251::AtLink::Follow, cp1251::AtLink::Replace}) {
             SCOPED_TRACE(std::string(c.what) + (atLink == cp1251::AtLink::Follow ? "" : ", a link replaced"));
