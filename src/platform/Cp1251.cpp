@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QSet>
 #include <algorithm>
@@ -450,15 +451,19 @@ AtomicFile::AtomicFile(const QString& path, unsigned newMode, AtLink atLink, con
         if (errno_ != 0) return;
     }
     // What saves of this file cut short left is taken away, those of the link
-    // it was reached through as well (a save that replaced the link).
+    // it was reached through as well (a save that replaced the link); each
+    // folder is read once for all the names in it.
     const Place place = placeOf(path_);
-    temporariesIn(place.folder, {place.name}, true);
+    QMap<QByteArray, QList<QByteArray>> swept{{place.folder, {place.name}}};
     for (const QString& name : {path, reachedBy}) {
         if (const QByteArray given = QFile::encodeName(name); !given.isEmpty() && given != path_) {
             const Place link = placeOf(given);
-            temporariesIn(link.folder, {link.name}, true);
+            if (QList<QByteArray>& names = swept[link.folder]; !names.contains(link.name))
+                names.append(link.name);
         }
     }
+    for (auto it = swept.cbegin(); it != swept.cend(); ++it)
+        temporariesIn(it.key(), it.value(), true);
     fd_ = makeTemporary(place, exists ? 0600 : mode_t(newMode), temporary_);
     if (fd_ < 0) {
         errno_ = errno;
