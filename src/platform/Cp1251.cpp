@@ -245,10 +245,6 @@ QByteArray randomPart() {
     return out;
 }
 
-QByteArray temporaryName(const QByteArray& name, const QByteArray& random, QByteArrayView marker) {
-    return headOf(name) + random + marker.toByteArray();
-}
-
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -335,7 +331,8 @@ bool renameToFree(const QByteArray& from, const QByteArray& to) {
 // file can be made there.
 int makeTemporary(const Place& place, mode_t mode, QByteArray& made) {
     constexpr int kAttempts = 100;
-    const QByteArray folder = place.folder + '/';
+    // Every name tried differs from the others in its random part alone.
+    const QByteArray head = place.folder + '/' + headOf(place.name);
     // A nameless file is locked before it has a name at all.
     const int refused = injected(seams::Step::NamelessFile);
     if (const int fd =
@@ -344,7 +341,7 @@ int makeTemporary(const Place& place, mode_t mode, QByteArray& made) {
         // No one else reaches it: a lock refused is the file system's, where no sweep gets one either.
         ::flock(fd, LOCK_EX | LOCK_NB);
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            made = folder + temporaryName(place.name, randomPart(), kMarker);
+            made = head + randomPart() + kMarker.toByteArray();
             if (nameNameless(fd, made)) return fd;
             if (errno != EEXIST) break;
         }
@@ -353,8 +350,8 @@ int makeTemporary(const Place& place, mode_t mode, QByteArray& made) {
     // No nameless files here: a pending name first.
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const QByteArray random = randomPart();
-        const QByteArray pending = folder + temporaryName(place.name, random, kPendingMarker);
-        made = folder + temporaryName(place.name, random, kMarker);
+        const QByteArray pending = head + random + kPendingMarker.toByteArray();
+        made = head + random + kMarker.toByteArray();
         const int fd = ::open(pending.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0) {
             if (errno == EEXIST) continue;
@@ -385,7 +382,7 @@ int makeTemporary(const Place& place, mode_t mode, QByteArray& made) {
 
 QString newTemporaryPathOf(const QString& path) {
     const Place place = placeOf(QFile::encodeName(path));
-    return QFile::decodeName(place.folder + '/' + temporaryName(place.name, randomPart(), kMarker));
+    return QFile::decodeName(place.folder + '/' + headOf(place.name) + randomPart() + kMarker.toByteArray());
 }
 
 QStringList temporaryFilesOf(const QString& path) {
