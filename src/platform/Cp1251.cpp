@@ -408,9 +408,9 @@ namespace {
 // write bit for the owner, any write bit for another. A disk or folder
 // mounted read-only is not the file's mode (EROFS).
 int writingRefused(const QByteArray& path, const struct stat& st) {
-    const int injectedError = injected(seams::Step::WriteAccess);
-    errno = injectedError;
-    if (injectedError != 0 || ::access(path.constData(), W_OK) != 0) return errno == EPERM ? EACCES : errno;
+    int refused = injected(seams::Step::WriteAccess);
+    if (refused == 0 && ::access(path.constData(), W_OK) != 0) refused = errno;
+    if (refused != 0) return refused == EPERM ? EACCES : refused;
     return (st.st_mode & (st.st_uid == ::geteuid() ? S_IWUSR : 0222)) == 0 ? EACCES : 0;
 }
 
