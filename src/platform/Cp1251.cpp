@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QSet>
 #include <algorithm>
@@ -244,10 +245,6 @@ QByteArray randomPart() {
     return out;
 }
 
-QByteArray temporaryName(const QByteArray& name, const QByteArray& random, QByteArrayView marker) {
-    return headOf(name) + random + marker.toByteArray();
-}
-
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -334,7 +331,8 @@ bool renameToFree(const QByteArray& from, const QByteArray& to) {
 // file can be made there.
 int makeTemporary(const Place& place, mode_t mode, QByteArray& made) {
     constexpr int kAttempts = 100;
-    const QByteArray folder = place.folder + '/';
+    // Every name tried differs from the others in its random part alone.
+    const QByteArray head = place.folder + '/' + headOf(place.name);
     // A nameless file is locked before it has a name at all.
     const int refused = injected(seams::Step::NamelessFile);
     if (const int fd =
@@ -343,7 +341,7 @@ int makeTemporary(const Place& place, mode_t mode, QByteArray& made) {
         // No one else reaches it: a lock refused is the file system's, where no sweep gets one either.
         ::flock(fd, LOCK_EX | LOCK_NB);
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            made = folder + temporaryName(place.name, randomPart(), kMarker);
+            made = head + randomPart() + kMarker.toByteArray();
             if (nameNameless(fd, made)) return fd;
             if (errno != EEXIST) break;
         }
@@ -352,8 +350,8 @@ int makeTemporary(const Place& place, mode_t mode, QByteArray& made) {
     // No nameless files here: a pending name first.
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const QByteArray random = randomPart();
-        const QByteArray pending = folder + temporaryName(place.name, random, kPendingMarker);
-        made = folder + temporaryName(place.name, random, kMarker);
+        const QByteArray pending = head + random + kPendingMarker.toByteArray();
+        made = head + random + kMarker.toByteArray();
         const int fd = ::open(pending.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0) {
             if (errno == EEXIST) continue;
@@ -384,7 +382,7 @@ int makeTemporary(const Place& place, mode_t mode, QByteArray& made) {
 
 QString newTemporaryPathOf(const QString& path) {
     const Place place = placeOf(QFile::encodeName(path));
-    return QFile::decodeName(place.folder + '/' + temporaryName(place.name, randomPart(), kMarker));
+    return QFile::decodeName(place.folder + '/' + headOf(place.name) + randomPart() + kMarker.toByteArray());
 }
 
 QStringList temporaryFilesOf(const QString& path) {
@@ -410,9 +408,9 @@ namespace {
 // write bit for the owner, any write bit for another. A disk or folder
 // mounted read-only is not the file's mode (EROFS).
 int writingRefused(const QByteArray& path, const struct stat& st) {
-    const int injectedError = injected(seams::Step::WriteAccess);
-    errno = injectedError;
-    if (injectedError != 0 || ::access(path.constData(), W_OK) != 0) return errno == EPERM ? EACCES : errno;
+    int refused = injected(seams::Step::WriteAccess);
+    if (refused == 0 && ::access(path.constData(), W_OK) != 0) refused = errno;
+    if (refused != 0) return refused == EPERM ? EACCES : refused;
     return (st.st_mode & (st.st_uid == ::geteuid() ? S_IWUSR : 0222)) == 0 ? EACCES : 0;
 }
 
@@ -450,15 +448,19 @@ AtomicFile::AtomicFile(const QString& path, unsigned newMode, AtLink atLink, con
         if (errno_ != 0) return;
     }
     // What saves of this file cut short left is taken away, those of the link
-    // it was reached through as well (a save that replaced the link).
+    // it was reached through as well (a save that replaced the link); each
+    // folder is read once for all the names in it.
     const Place place = placeOf(path_);
-    temporariesIn(place.folder, {place.name}, true);
+    QMap<QByteArray, QList<QByteArray>> swept{{place.folder, {place.name}}};
     for (const QString& name : {path, reachedBy}) {
         if (const QByteArray given = QFile::encodeName(name); !given.isEmpty() && given != path_) {
             const Place link = placeOf(given);
-            temporariesIn(link.folder, {link.name}, true);
+            if (QList<QByteArray>& names = swept[link.folder]; !names.contains(link.name))
+                names.append(link.name);
         }
     }
+    for (auto it = swept.cbegin(); it != swept.cend(); ++it)
+        temporariesIn(it.key(), it.value(), true);
     fd_ = makeTemporary(place, exists ? 0600 : mode_t(newMode), temporary_);
     if (fd_ < 0) {
         errno_ = errno;
