@@ -267,8 +267,8 @@ bool validReadsAsUtf8(QByteArrayView bytes) {
             continue;
         }
         nonAscii = true;
-        const int n = *p >= 0xF0 ? 4 : *p >= 0xE0 ? 3 : 2;
-        if (end - p < n) return false; // not valid after all
+        const int n = sequenceLength(p, end);
+        if (n == 0) return false; // not valid after all
         if (n < 4 && evidenceCode(codeOf(p, n))) return true;
         p += n;
     }

@@ -3,7 +3,6 @@
 #include "schema/EditorText.h"
 
 #include <QFontDatabase>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -251,17 +250,8 @@ qsizetype EditorBox::displayBreaks() const {
     return qsizetype(breakPlaces().size());
 }
 
-namespace {
-// A byte order mark is text like any other here: it stays, and goes back to the file.
-QString fromUtf8(const QByteArray& utf8) {
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return decoder.decode(utf8);
-}
-} // namespace
-
 QString EditorBox::toPlainText() const {
-    return fromUtf8(documentBytes());
+    return editortext::fromUtf8KeepingMark(documentBytes());
 }
 
 void EditorBox::setPlainText(const QString& text) {
@@ -301,7 +291,7 @@ qsizetype EditorBox::selectionStartChar() const {
 
 QString EditorBox::selectedPlainText() const {
     auto* self = const_cast<EditorBox*>(this);
-    return fromUtf8(
+    return editortext::fromUtf8KeepingMark(
         documentBytes(self->SendScintilla(SCI_GETSELECTIONSTART), self->SendScintilla(SCI_GETSELECTIONEND)));
 }
 

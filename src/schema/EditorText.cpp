@@ -170,6 +170,12 @@ bool isUtf8(QByteArrayView bytes) {
     return encodingOf(bytes).utf8;
 }
 
+QString fromUtf8KeepingMark(QByteArrayView utf8) {
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
+
 namespace {
 // The text of bytes that are not UTF-8: in the declared codec, else in Windows-1251.
 QString decodedOther(QByteArrayView bytes, const Encoding& encoding) {
@@ -187,9 +193,7 @@ Decoded decode(QByteArrayView bytes) {
     Decoded d;
     const Encoding encoding = encodingOf(bytes);
     if (encoding.utf8) {
-        QStringDecoder utf8(QStringDecoder::Utf8,
-                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        d.text = utf8.decode(bytes);
+        d.text = fromUtf8KeepingMark(bytes);
         d.utf8 = true;
         return d;
     }
@@ -298,10 +302,7 @@ namespace {
 // More than two characters: a UTF-8 character takes at most four bytes. A
 // mark counts, as it does in the text.
 bool moreThanTwoCharacters(QByteArrayView utf8) {
-    if (utf8.size() > 8) return true;
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return QString(decoder.decode(utf8)).size() > 2;
+    return utf8.size() > 8 || fromUtf8KeepingMark(utf8).size() > 2;
 }
 } // namespace
 

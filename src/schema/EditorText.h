@@ -54,6 +54,9 @@ struct Decoded {
 Decoded decode(QByteArrayView bytes);
 // What decode() tells of the encoding, without building the text.
 bool isUtf8(QByteArrayView bytes);
+// The text of UTF-8 bytes, a byte order mark kept as its first character:
+// it is text like any other here, and goes back to the file.
+QString fromUtf8KeepingMark(QByteArrayView utf8);
 
 // The bytes a save writes: UTF-8 as it stands, or in `codec`, or
 // Windows-1251; none when the text holds a character the encoding cannot

@@ -114,22 +114,20 @@ const Страница кLatin1{[](QByteArrayView b) { return QString::fromLatin
 }
 
 // The UTF-8 of every byte of a single-byte code page, from the page's own
-// decoder, and its length: the same lengths the tree count weighs by.
+// decoder, and its length: the page's lengths, which the tree count weighs by.
 struct ЗнакиСтраницы {
     std::array<std::array<char, 4>, 256> utf8{};
-    office::ДлиныUTF8 длины{};
+    const office::ДлиныUTF8& длины;
 };
 
 ЗнакиСтраницы знакиСтраницы(const Страница& page) {
-    ЗнакиСтраницы s;
+    ЗнакиСтраницы s{{}, page.lengths()};
     for (int b = 0; b < 256; ++b) {
         const char byte = char(b);
         const QByteArray u = page.decode(QByteArrayView(&byte, 1)).toUtf8();
-        const qsizetype n = std::min<qsizetype>(u.size(), 4);
-        std::memcpy(s.utf8[b].data(), u.constData(), size_t(n));
-        s.длины[b] = std::uint8_t(n);
+        Q_ASSERT(u.size() == s.длины[b]);
+        std::memcpy(s.utf8[b].data(), u.constData(), size_t(std::min<qsizetype>(u.size(), 4)));
     }
-    Q_ASSERT(s.длины == page.lengths());
     return s;
 }
 
@@ -295,7 +293,7 @@ qint64 байтСтраницы(QByteArrayView text, const office::ДлиныUTF
     std::optional<ЗнакиСтраницы> signs;
     pugi::xml_parse_result r;
     if (page) {
-        signs = знакиСтраницы(*page);
+        signs.emplace(знакиСтраницы(*page));
         const ТекстДляРазбора converted = перекодировать(head, *signs);
         if (!converted.данные) return ошибка(pugi::status_out_of_memory, QString());
         r = doc.load_buffer_inplace_own(converted.данные, converted.размер, pugi::parse_default,

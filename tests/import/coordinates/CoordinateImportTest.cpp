@@ -44,6 +44,13 @@ int cancel(QDialog& d) {
     return int(d.result());
 }
 
+// The one message of a file refused as damaged UTF-8, naming its first bad place.
+QStringList damagedUtf8(const QString& path, const QString& place) {
+    return {"Файл \"" + path +
+            "\" не прочитан: его текст в кодировке UTF-8, но в нем есть байты не этой кодировки (" + place +
+            "). Сохраните файл в кодировке UTF-8 или Windows-1251 и повторите импорт."};
+}
+
 // A drawing imported: the status it ends with, an X its points give (none
 // when nothing is written) and the box it shows, if any.
 struct DxfCase {
@@ -347,14 +354,7 @@ TEST_F(CoordinateImport, FilesInUtf8KeepTheirNames) {
         dlg::script::clear();
         const QString path = file(name, bytes);
         run(path);
-        EXPECT_EQ(messages(),
-                  QStringList{"Файл \"" + path +
-                              "\" не прочитан: его текст в кодировке UTF-8, но в нем есть байты не "
-                              "этой кодировки (" +
-                              QString::fromUtf8(place) +
-                              "). Сохраните файл в кодировке UTF-8 или Windows-1251 и повторите "
-                              "импорт."})
-            << name;
+        EXPECT_EQ(messages(), damagedUtf8(path, QString::fromUtf8(place))) << name;
         EXPECT_EQ(status(), "Импорт не выполнен.") << name;
         EXPECT_TRUE(column(3).join("").isEmpty()) << name;
     }
@@ -665,12 +665,7 @@ TEST_F(CoordinateImport, ACsvInWindows1251ImportsItsNamesAndDamagedUtf8IsRefused
         const QString path = file("c.csv", bytes);
         run(path);
         if (c.kind == encodingcases::Kind::Damaged) {
-            EXPECT_EQ(messages(),
-                      QStringList{"Файл \"" + path +
-                                  "\" не прочитан: его текст в кодировке UTF-8, но в нем есть байты "
-                                  "не этой кодировки (строка 4, позиция 20). Сохраните файл в "
-                                  "кодировке UTF-8 или Windows-1251 и повторите импорт."})
-                << c.what;
+            EXPECT_EQ(messages(), damagedUtf8(path, "строка 4, позиция 20")) << c.what;
             EXPECT_EQ(status(), "Импорт не выполнен.") << c.what;
             EXPECT_TRUE(column(3).join("").isEmpty()) << c.what;
             EXPECT_FALSE(ДокументИзменен) << c.what;
@@ -708,14 +703,7 @@ TEST_F(CoordinateImport, ADrawingInWindows1251IsReadAndDamagedUtf8IsRefused) {
             dlg::script::clear();
             run(file("c.dxf", bytes));
             if (c.kind == encodingcases::Kind::Damaged && !*page) {
-                EXPECT_EQ(messages(),
-                          QStringList{"Файл \"" + path +
-                                      "\" не прочитан: его текст в кодировке UTF-8, но в нем есть "
-                                      "байты не этой кодировки (" +
-                                      outsidetext::badPlaceText(scan) +
-                                      "). Сохраните файл в кодировке UTF-8 или Windows-1251 и "
-                                      "повторите импорт."})
-                    << what;
+                EXPECT_EQ(messages(), damagedUtf8(path, outsidetext::badPlaceText(scan))) << what;
                 EXPECT_EQ(status(), "Импорт не выполнен.") << what;
                 continue;
             }
