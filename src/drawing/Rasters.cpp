@@ -10,6 +10,9 @@
 
 namespace {
 
+// What the image readers may take in memory for one picture (scans up to 1 GiB).
+constexpr int kПамятьРастраМиБ = 1024;
+
 bool usable(double scale) {
     return std::isfinite(scale) && scale > 0;
 }
@@ -17,7 +20,7 @@ bool usable(double scale) {
 } // namespace
 
 std::optional<ОшибкаРастра> ПрочитатьФайлРастра(const QString& stored, QImage& image) {
-    QImageReader::setAllocationLimit(1024); // scans up to 1 GB
+    QImageReader::setAllocationLimit(kПамятьРастраМиБ);
     const QString path = ПутьФайлаРастра(stored.trimmed());
     image = QImage();
     // Told before the reader opens the file: a named pipe would hold the open for good.
@@ -33,9 +36,9 @@ std::optional<ОшибкаРастра> ПрочитатьФайлРастра(c
     image = QImage();
     if (reader.error() == QImageReader::UnsupportedFormatError)
         return ОшибкаРастра{481, QStringLiteral("Формат файла не поддерживается: ") + path + u'.'};
-    return ОшибкаРастра{481, QStringLiteral("Изображение в файле повреждено или слишком велико (больше 1 ГБ "
-                                            "в памяти): ") +
-                                 path + u'.'};
+    return ОшибкаРастра{481, QStringLiteral("Изображение в файле повреждено или слишком велико (больше ") +
+                                 outside::размер(kПамятьРастраМиБ * outside::МиБ) +
+                                 QStringLiteral(" в памяти): ") + path + u'.'};
 }
 
 void ОчиститьРастр(int section, int copy) {

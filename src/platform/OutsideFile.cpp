@@ -17,11 +17,18 @@ namespace outside {
 QString размер(qint64 bytes) {
     constexpr qint64 КиБ = 1024, ГиБ = 1024 * МиБ;
     if (bytes < КиБ) return QString::number(bytes) + QStringLiteral(" байт");
-    if (bytes < МиБ) return QString::number(bytes / КиБ) + QStringLiteral(" КБ");
-    if (bytes < ГиБ) return QString::number(bytes / МиБ) + QStringLiteral(" МБ");
+    // Rounded to the nearest; a count that rounds up to 1024 is the next unit's 1.
+    if (const qint64 kib = bytes / КиБ + (bytes % КиБ >= КиБ / 2); kib < 1024)
+        return QString::number(kib) + QStringLiteral(" КБ");
+    if (const qint64 mib = bytes / МиБ + (bytes % МиБ >= МиБ / 2); mib < 1024)
+        return QString::number(mib) + QStringLiteral(" МБ");
     // One decimal, with the comma a Russian reader writes (shown only, never read back).
-    const qint64 tenth = (bytes % ГиБ) * 10 / ГиБ;
-    QString text = QString::number(bytes / ГиБ);
+    qint64 whole = bytes / ГиБ, tenth = ((bytes % ГиБ) * 10 + ГиБ / 2) / ГиБ;
+    if (tenth == 10) {
+        ++whole;
+        tenth = 0;
+    }
+    QString text = QString::number(whole);
     if (tenth != 0) text += u',' + QString::number(tenth);
     return text + QStringLiteral(" ГБ");
 }

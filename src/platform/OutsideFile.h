@@ -58,7 +58,8 @@ QString почемуНеЧитать(const QString& path, const QString& ifMissi
 // mode: "именованный канал", "устройство", "сокет"; empty for another kind.
 QString видНеФайла(unsigned mode);
 
-// A size as a person reads it: "812 байт", "3 КБ", "600 МБ", "2,5 ГБ".
+// A size as a person reads it, rounded to the nearest: "812 байт", "3 КБ",
+// "600 МБ", "2,5 ГБ" (a message that gives a size in words takes it here).
 QString размер(qint64 bytes);
 // The same with the exact count where the rounded one hides it: "256 МБ (268435457 байт)".
 QString размерИБайты(qint64 bytes);

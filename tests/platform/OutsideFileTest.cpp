@@ -95,9 +95,19 @@ TEST(OutsideFile, SizesAsAPersonReadsThem) {
     } cases[] = {{0, "0 байт"},
                  {1023, "1023 байт"},
                  {1024, "1 КБ"},
+                 {1535, "1 КБ"},
+                 {1536, "2 КБ"},
+                 {1023 * 1024 + 511, "1023 КБ"},
+                 {1023 * 1024 + 512, "1 МБ"},
                  {512 * outside::МиБ, "512 МБ"},
+                 // Rounded to the nearest: a file of 290.0 MiB, the tree bound of 7 times it.
+                 {290 * outside::МиБ - 4096, "290 МБ"},
+                 {7 * (290 * outside::МиБ - 4096), "2 ГБ"},
+                 {1023 * outside::МиБ + outside::МиБ / 2, "1 ГБ"},
                  {1024 * outside::МиБ, "1 ГБ"},
                  {qint64(5) * 1024 * outside::МиБ / 2, "2,5 ГБ"},
+                 {qint64(1996) * outside::МиБ, "1,9 ГБ"},
+                 {qint64(1997) * outside::МиБ, "2 ГБ"},
                  {qint64(1) << 62, "4294967296 ГБ"}};
     for (const Case& c : cases)
         EXPECT_EQ(outside::размер(c.bytes), QString::fromUtf8(c.text)) << c.bytes;

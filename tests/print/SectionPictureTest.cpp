@@ -240,16 +240,16 @@ TEST(OdfTemplate, PartsAreWeighedByTheirTreesNotByTheirSizeOnDisk) {
         {"content",
          many,
          {},
-         "часть \"content.xml\" из 9000001 элементов XML заняла бы в памяти 583 МБ, " + bound},
+         "часть \"content.xml\" из 9000001 элементов XML заняла бы в памяти 584 МБ, " + bound},
         // After the blank document's content.
         {"styles",
          {},
          many,
-         "часть \"styles.xml\" из 9000001 элементов XML заняла бы в памяти 583 МБ, " + bound +
-             " (прочитанные уже занимают 1 КБ)"},
+         "часть \"styles.xml\" из 9000001 элементов XML заняла бы в памяти 584 МБ, " + bound +
+             " (прочитанные уже занимают 2 КБ)"},
         {"both", half, half,
-         "часть \"styles.xml\" из 4500001 элементов XML заняла бы в памяти 291 МБ, " + bound +
-             " (прочитанные уже занимают 291 МБ)"},
+         "часть \"styles.xml\" из 4500001 элементов XML заняла бы в памяти 292 МБ, " + bound +
+             " (прочитанные уже занимают 292 МБ)"},
     };
     const QString dir = testsupport::freshDir("odf-packed");
     for (const auto& c : cases) {

@@ -113,7 +113,7 @@ TEST(XmlKind, ATreeIsWeighedOnTheTextTheParserConverts) {
         return "его дерево из " + QString::number(nodes) +
                " элементов XML заняло бы в памяти 73 МБ, а дерево файла размером 10 МБ может занимать не "
                "больше "
-               "70 МБ";
+               "71 МБ";
     };
     const std::pair<QByteArray, QString> cases[] = {
         {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", why(920002)},

@@ -218,8 +218,7 @@ struct Budget {
         if (cells > kMaxCells)
             throw Refusal{QStringLiteral("в таблице больше ") + QString::number(kMaxCells) +
                           QStringLiteral(" ячеек, а лист столько не вмещает")};
-        throw Refusal{QStringLiteral("текст таблицы занимает больше ") +
-                      QString::number(kMaxTableChars * 2 / (1024 * 1024)) + QStringLiteral(" МБ")};
+        throw Refusal{QStringLiteral("текст таблицы занимает больше ") + outside::размер(kMaxTableChars * 2)};
     }
 };
 

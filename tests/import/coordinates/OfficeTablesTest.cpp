@@ -319,24 +319,24 @@ TEST(OfficeTables, APartOfManyEmptyElementsIsRefusedBeforeItsTreeIsBuilt) {
         {
             {"workbook.xlsx",
              {{"xl/workbook.xml", workbook}, {"xl/worksheets/sheet1.xml", sheet}},
-             "часть \"xl/workbook.xml\" из 9000003 элементов XML заняла бы в памяти 583 МБ, " + bound},
+             "часть \"xl/workbook.xml\" из 9000003 элементов XML заняла бы в памяти 584 МБ, " + bound},
             {"relations.xlsx",
              {{"xl/workbook.xml", "<workbook/>"},
               {"xl/_rels/workbook.xml.rels", "<Relationships>" + many + "</Relationships>"},
               {"xl/worksheets/sheet1.xml", sheet}},
-             "часть \"xl/_rels/workbook.xml.rels\" из 9000001 элементов XML заняла бы в памяти 583 МБ, " +
+             "часть \"xl/_rels/workbook.xml.rels\" из 9000001 элементов XML заняла бы в памяти 584 МБ, " +
                  read},
             {"sheet.xlsx",
              {{"xl/workbook.xml", "<workbook/>"},
               {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + many + "</sheetData></worksheet>"}},
-             "часть \"xl/worksheets/sheet1.xml\" из 9000002 элементов XML заняла бы в памяти 583 МБ, " +
+             "часть \"xl/worksheets/sheet1.xml\" из 9000002 элементов XML заняла бы в памяти 584 МБ, " +
                  read},
             {"content.ods",
              {{"content.xml", odfOpen + many + "</office:body></office:document-content>"}},
-             "часть \"content.xml\" из 9000002 элементов XML заняла бы в памяти 583 МБ, " + bound},
+             "часть \"content.xml\" из 9000002 элементов XML заняла бы в памяти 584 МБ, " + bound},
             {"document.docx",
              {{"word/document.xml", "<w:document>" + many + "</w:document>"}},
-             "часть \"word/document.xml\" из 9000001 элементов XML заняла бы в памяти 583 МБ, " + bound},
+             "часть \"word/document.xml\" из 9000001 элементов XML заняла бы в памяти 584 МБ, " + bound},
         });
     // In UTF-16, where a character's bytes may hold a quote ("∀" is 00 22).
     const QString utf16 = dir + "/utf16.xlsx";
@@ -349,7 +349,7 @@ TEST(OfficeTables, APartOfManyEmptyElementsIsRefusedBeforeItsTreeIsBuilt) {
     EXPECT_EQ(
         ОткрытьТаблицуОфиса(utf16).описание,
         "Неверный формат файла \"utf16.xlsx\": часть \"xl/worksheets/sheet1.xml\" из 8000002 элементов XML "
-        "заняла бы в памяти 518 МБ, " +
+        "заняла бы в памяти 519 МБ, " +
             read);
 
     // In a child whose memory is bounded well below what the tree would

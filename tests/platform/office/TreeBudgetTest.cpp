@@ -279,7 +279,7 @@ TEST(TreeBudget, TheTreesOfAFileShareOneBound) {
     EXPECT_FALSE(budget.взять("xl/worksheets/sheet1.xml", part, office::ЧтениеXML::Своё(), &why));
     EXPECT_EQ(why,
               "часть \"xl/worksheets/sheet1.xml\" из 1000 элементов XML заняла бы в памяти 66 КБ, а части "
-              "документа вместе могут занимать не больше 133 КБ (прочитанные уже занимают 132 КБ)");
+              "документа вместе могут занимать не больше 133 КБ (прочитанные уже занимают 133 КБ)");
     EXPECT_TRUE(
         budget.взять("small.xml", "<a/>", office::ЧтениеXML::Своё(), &why)); // what is left still serves
 
@@ -337,7 +337,7 @@ TEST(TreeBudget, TheContentOfATemplateToo) {
     EXPECT_EQ(r.ошибка, office::ОшибкаСодержимоеВелико);
     EXPECT_EQ(r.описание,
               "Содержимое документа ODF в файле шаблона не прочитано: часть \"content.xml\" из 9000001 "
-              "элементов XML заняла бы в памяти 583 МБ, а части документа вместе могут занимать не "
+              "элементов XML заняла бы в памяти 584 МБ, а части документа вместе могут занимать не "
               "больше 512 МБ.");
     EXPECT_TRUE(office::ТекстовыеРамкиСодержимого("<r><a/></r>").ok());
 }
@@ -366,7 +366,7 @@ TEST(TreeBudget, ATemplateIsWeighedByItsContentsTreeNotByItsSizeOnDisk) {
         EXPECT_EQ(r.ошибка, office::ОшибкаСодержимоеВелико) << path.toStdString();
         EXPECT_EQ(r.описание,
                   "Содержимое документа ODF в файле шаблона не прочитано: часть \"content.xml\" из 9000001 "
-                  "элементов XML заняла бы в памяти 583 МБ, а части документа вместе могут занимать не "
+                  "элементов XML заняла бы в памяти 584 МБ, а части документа вместе могут занимать не "
                   "больше 512 МБ.")
             << path.toStdString();
     }
