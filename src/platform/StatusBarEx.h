@@ -14,7 +14,8 @@ class StatusBarEx : public QStatusBar {
 
     // Appends a panel and gives its number. A stretch above 0 lets the panel
     // take the free width; otherwise it is as wide as its text, at least
-    // minimumWidth pixels.
+    // minimumWidth pixels. A text the panel cannot hold ends in "…", and the
+    // panel's tooltip, when it has none of its own, shows the whole text.
     int AddPanel(const QString& text = QString(), int stretch = 0, int minimumWidth = 0);
     int PanelsCount() const { return int(panels_.size()); }
     // Out of 1 … PanelsCount a panel reads empty and is not written.

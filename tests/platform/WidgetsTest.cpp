@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -15,7 +16,9 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -246,6 +249,51 @@ TEST(StatusBarEx, APanelShowsItsTextAsWritten) {
     ASSERT_TRUE(face);
     EXPECT_EQ(face->text(QAccessible::Name), text) << "what the panel shows";
     EXPECT_EQ(bar.Panels(1)->textFormat(), Qt::PlainText);
+}
+
+// A note longer than the window is cut at the panel's edge: the panel's
+// tooltip gives the whole of it (the place it names comes last), while a
+// text that fits, or a panel with a tooltip of its own, shows no such tip.
+TEST(StatusBarEx, ACutTextIsReadInTheTooltip) {
+    QMainWindow window;
+    auto* bar = new StatusBarEx(&window);
+    window.setStatusBar(bar);
+    bar->AddPanel(QString(), 1, 200);
+    bar->AddPanel(QStringLiteral("06"), 0, 120);
+    window.resize(640, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QLabel* panel = bar->Panels(1);
+    const auto hover = [](QLabel* label) {
+        QToolTip::hideText();
+        (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+        const QPoint at = label->rect().center();
+        QHelpEvent e(QEvent::ToolTip, at, label->mapToGlobal(at));
+        QApplication::sendEvent(label, &e);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const QString note =
+        QStringLiteral("Файл \"/home/engineer/Документы/координаты участка <b>&.csv\" прочитан в "
+                       "кодировке UTF-8; в кодировке Windows-1251 он читается иначе (строка 2: "
+                       "\"Р—1\", а не \"З1\").");
+    bar->setPanelText(1, note);
+    ASSERT_GT(panel->fontMetrics().horizontalAdvance(note), panel->width()) << "the note is cut";
+    EXPECT_EQ(bar->PanelText(1), note);
+    const QString tip = hover(panel);
+    EXPECT_EQ(tip, Qt::convertFromPlainText(note, Qt::WhiteSpaceNormal))
+        << "the whole note, its letters as written";
+    QTextDocument shown;
+    shown.setHtml(tip);
+    EXPECT_EQ(shown.toPlainText(), note);
+    EXPECT_EQ(bar->PanelToolTipText(1), QString()) << "no tooltip of its own is set";
+
+    bar->setPanelText(1, QStringLiteral("Готово."));
+    EXPECT_EQ(hover(panel), QString()) << "a text that fits";
+
+    bar->setPanelText(1, note);
+    bar->setPanelToolTipText(1, QStringLiteral("Координата X"));
+    EXPECT_EQ(hover(panel), QStringLiteral("Координата X")) << "a tooltip of its own";
+    QToolTip::hideText();
 }
 
 TEST(ImageToch, ListsHoldTheStylePictures) {
