@@ -314,8 +314,8 @@ TEST_F(SaveAndFocus, ANameTypedAndNotConfirmedIsAskedAboutBeforeTheSave) {
 
     struct Road {
         const char* name;
-        const char* first;          // what is asked before the save, if anything
-        std::function<bool()> save; // whether the plan was left
+        const char* first;                       // what is asked before the save, if anything
+        std::function<bool()> save;              // whether the plan was left
         QString cancelled = "Файл не сохранен."; // the status after "Отмена"
     };
     const Road roads[] = {
@@ -447,9 +447,10 @@ TEST_F(SaveAndFocus, ANameTypedAndNotConfirmedIsAskedAboutBeforeTheSave) {
 }
 
 // An empty point-sign, line-type or colour cell opens on its list's first
-// item. Picking that very item from the list is the user's choice: a save made
-// without leaving the cell writes it. Esc leaves the cell empty.
-TEST_F(SaveAndFocus, AnItemPickedInAnEmptyStyleCellIsSavedWithoutLeavingIt) {
+// item. Picking that very item from the list, or typing its very words, is the
+// user's choice: a save made without leaving the cell writes it. Esc leaves
+// the cell empty.
+TEST_F(SaveAndFocus, AnItemChosenInAnEmptyStyleCellIsSavedWithoutLeavingIt) {
     showWithTheFileBox();
     if (HasFatalFailure()) return;
     const QString p = fixture("plan06.zvt", "p.zvt");
@@ -457,17 +458,18 @@ TEST_F(SaveAndFocus, AnItemPickedInAnEmptyStyleCellIsSavedWithoutLeavingIt) {
     const int tab = tabOf("Чертеж");
     ASSERT_GT(tab, 0);
 
-    enum class Way { Mouse, Keys, ClosedWithEsc, PickedThenEsc };
+    enum class Way { Mouse, Keys, ClosedWithEsc, PickedThenEsc, Typed };
     const struct {
         const char* column;
         int combo;
     } columns[] = {{"ЧУТипТочки", 1}, {"ЧУТипЛинии", 2}, {"ЧУЦветТочки", 3}, {"ЧУЦветЛинии", 3}};
     for (const auto& c : columns)
-        for (const Way way : {Way::Mouse, Way::Keys, Way::ClosedWithEsc, Way::PickedThenEsc}) {
+        for (const Way way : {Way::Mouse, Way::Keys, Way::ClosedWithEsc, Way::PickedThenEsc, Way::Typed}) {
             SCOPED_TRACE(std::string(c.column) + (way == Way::Mouse           ? ", picked with the mouse"
                                                   : way == Way::Keys          ? ", picked with the keys"
                                                   : way == Way::ClosedWithEsc ? ", list closed with Esc, Esc"
-                                                                              : ", picked, Esc"));
+                                                  : way == Way::PickedThenEsc ? ", picked, Esc"
+                                                                              : ", its words typed"));
             // The plan saved with the cell empty.
             QTest::mouseClick(form->TS1, Qt::LeftButton, {}, form->TS1->tabRect(tab - 1).center());
             FlexGrid* points = grid("ЧУТочки");
@@ -489,38 +491,45 @@ TEST_F(SaveAndFocus, AnItemPickedInAnEmptyStyleCellIsSavedWithoutLeavingIt) {
             ASSERT_TRUE(QApplication::focusWidget() == combo ||
                         combo->isAncestorOf(QApplication::focusWidget()));
 
-            // The list opened by its arrow or F4.
-            if (way == Way::Mouse) {
-                QStyleOptionComboBox option;
-                option.initFrom(combo);
-                option.editable = true;
-                option.subControls = QStyle::SC_All;
-                const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                                   QStyle::SC_ComboBoxArrow, combo);
-                QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
+            if (way == Way::Typed) {
+                // The offered item is selected: the letters typed replace it with the same words.
+                for (QChar ch : offered)
+                    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
+                                        QString(ch), Qt::NoModifier);
             } else {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+                // The list opened by its arrow or F4.
+                if (way == Way::Mouse) {
+                    QStyleOptionComboBox option;
+                    option.initFrom(combo);
+                    option.editable = true;
+                    option.subControls = QStyle::SC_All;
+                    const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                       QStyle::SC_ComboBoxArrow, combo);
+                    QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
+                } else {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+                }
+                QAbstractItemView* list = combo->view();
+                ASSERT_TRUE(list->isVisible()) << "the list is open";
+                ASSERT_EQ(list->currentIndex().data().toString(), offered);
+                if (way == Way::Mouse) {
+                    const QPoint item = list->visualRect(list->currentIndex()).center();
+                    // The pointer crosses the list to the item before it is clicked, as a
+                    // hand moves it: a release where the list was opened is not taken for a pick.
+                    QTest::mouseMove(list->viewport(), list->viewport()->rect().bottomLeft() + QPoint(2, -2));
+                    QTest::mouseMove(list->viewport(), item);
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
+                } else if (way == Way::ClosedWithEsc) {
+                    QTest::keyClick(list, Qt::Key_Escape);
+                } else {
+                    QTest::keyClick(list, Qt::Key_Return);
+                }
+                ASSERT_FALSE(list->isVisible()) << "the list is closed";
             }
-            QAbstractItemView* list = combo->view();
-            ASSERT_TRUE(list->isVisible()) << "the list is open";
-            ASSERT_EQ(list->currentIndex().data().toString(), offered);
-            if (way == Way::Mouse) {
-                const QPoint item = list->visualRect(list->currentIndex()).center();
-                // The pointer crosses the list to the item before it is clicked, as a
-                // hand moves it: a release where the list was opened is not taken for a pick.
-                QTest::mouseMove(list->viewport(), list->viewport()->rect().bottomLeft() + QPoint(2, -2));
-                QTest::mouseMove(list->viewport(), item);
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
-            } else if (way == Way::ClosedWithEsc) {
-                QTest::keyClick(list, Qt::Key_Escape);
-            } else {
-                QTest::keyClick(list, Qt::Key_Return);
-            }
-            ASSERT_FALSE(list->isVisible()) << "the list is closed";
             EXPECT_EQ(combo->Text(), offered);
             if (way == Way::ClosedWithEsc || way == Way::PickedThenEsc)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            const bool picked = way == Way::Mouse || way == Way::Keys;
+            const bool picked = way == Way::Mouse || way == Way::Keys || way == Way::Typed;
 
             press(Qt::Key_S, Qt::ControlModifier);
             EXPECT_EQ(status(), "Файл успешно сохранен.");
