@@ -227,6 +227,17 @@ TEST_F(OksImport, RefusalShowsTheInformationBoxAndChangesNothing) {
     EXPECT_EQ(value("ТЛКадНомер"), "1:2:3:4");
 }
 
+// The title page is none of the sections the question is about: its number
+// is written over without a word.
+TEST_F(OksImport, TheTitlePagesNumberIsWrittenOverWithoutAQuestion) {
+    build(6);
+    set("ТЛКадНомер", "50:21:0110113:1");
+    importText("<KVOKS><Realty><Uncompleted CadastralNumber=\"1:2:3:4\"/></Realty></KVOKS>");
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(value("ТЛКадНомер"), "1:2:3:4");
+    EXPECT_TRUE(ЗапускИмпорта.ИмпортВыполнен);
+}
+
 TEST_F(OksImport, OneQuestionItsAnswersAndTheCancelPaths) {
     build(3, {"Характеристики", "Исходные", "Местоположение"});
     grid("ХКадНомераЗУ")->setTextMatrix(1, 1, "прежний");
