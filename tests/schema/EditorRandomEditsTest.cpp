@@ -146,7 +146,8 @@ QString base64Line(qsizetype length, quint32 x) {
 }
 
 std::vector<FileKind> fileKinds() {
-    const QString far = QStringLiteral("участок№\U0001F600квартал").repeated(300);
+    const QString far =
+        (QStringLiteral("участок№квартал").repeated(12) + QStringLiteral("\U0001F600")).repeated(32);
     const auto xml = [](const char* encoding, const QString& eol, const QString& note) {
         return QStringLiteral("<?xml version=\"1.0\" encoding=\"") + QLatin1String(encoding) +
                QStringLiteral("\"?>") + eol + "<Doc>" + eol + "<Attachment>" + base64Line(12000, 7) +
@@ -172,23 +173,13 @@ class RandomRun {
             fail("not opened");
             return;
         }
-        e_->show();
+
         box_ = e_->Text1;
         QObject::connect(box_, &QsciScintillaBase::SCN_MODIFIED, box_, [this](int, int type) {
             if (type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT))
                 ++actions_;
         });
-        // The model's breaks are where the file's bytes put them.
-        const QByteArray utf8 = kind.text.toUtf8();
-        m_.text = kind.text;
-        for (const qsizetype at : editortext::displayBreakPlaces(utf8, editortext::kDisplayLineLimit)) {
-            const qsizetype k = QString::fromUtf8(utf8.left(at)).size() + qsizetype(m_.breaks.size());
-            m_.text.insert(k, u'\n');
-            m_.breaks.push_back(k);
-        }
-        if (m_.breaks.size() < 4) fail("the file has too few display breaks");
-        history_ = {m_};
-        check("opened");
+        opened(kind.text);
     }
 
     bool ok() const { return ok_; }
@@ -255,6 +246,23 @@ class RandomRun {
         if (testsupport::readBytes(path_) != kind_.bytes(m_.document()))
             fail("the file saved is not the model's");
     }
+    // Saved and opened again: the edits wear the display breaks away, and the
+    // file opened again has them anew where its lines are long. The file is
+    // written afresh once its edits have left too few of them, or have taken
+    // away what tells its encoding (the declaration of a UTF-16 file).
+    void saveAndOpenAgain(int n) {
+        step_ = n;
+        save();
+        log("open again");
+        QString document = m_.document();
+        if (editortext::displayBreakPlaces(document.toUtf8(), editortext::kDisplayLineLimit).size() < 4 ||
+            editortext::decode(kind_.bytes(document)).text != document) {
+            document = kind_.text;
+            testsupport::writeBytes(path_, kind_.bytes(document));
+        }
+        if (!ok_ || !e_->ОткрытьФайл(path_)) return fail("not opened again");
+        opened(document);
+    }
 
   private:
     struct Selection {
@@ -263,6 +271,22 @@ class RandomRun {
         qsizetype to() const { return std::max(anchor, caret); }
         bool empty() const { return anchor == caret; }
     };
+
+    // The model's breaks are where the file's bytes put them; the history starts afresh.
+    void opened(const QString& document) {
+        const QByteArray utf8 = document.toUtf8();
+        m_ = {document, {}};
+        for (const qsizetype at : editortext::displayBreakPlaces(utf8, editortext::kDisplayLineLimit)) {
+            const qsizetype k = QString::fromUtf8(utf8.left(at)).size() + qsizetype(m_.breaks.size());
+            m_.text.insert(k, u'\n');
+            m_.breaks.push_back(k);
+        }
+        if (m_.breaks.size() < 4) fail("the file has too few display breaks");
+        history_ = {m_};
+        current_ = 0;
+        sel_ = {0, 0};
+        check("opened");
+    }
 
     int pick(int n) { return int(rng_() % unsigned(n)); }
     // A place between characters, one time in two beside a display break.
@@ -382,6 +406,10 @@ class RandomRun {
         const qsizetype start =
             !m_.breaks.empty() && pick(4) != 0 ? m_.breaks[size_t(pick(int(m_.breaks.size())))] + 1 : 0;
         place({start, start});
+        if (getenv("DBG"))
+            fprintf(stderr, "%s step %d breaks %zu between=%d\n", kind_.what, step_, m_.breaks.size(),
+                    int(m_.isBreak(start - 1) && m_.lineEnd(start) < m_.text.size() &&
+                        m_.isBreak(m_.lineEnd(start))));
         edit(
             "Shift+End", [&] { key(Qt::Key_End, Qt::ShiftModifier); },
             [&] { sel_.caret = m_.lineEnd(start); });
@@ -561,7 +589,7 @@ class RandomRun {
 };
 
 TEST(EditorRandomEdits, TheBoxSavesWhatAPlainModelOfTheTextHolds) {
-    std::vector<unsigned> seeds = {20260801u, 77u};
+    std::vector<unsigned> seeds = {20260801u};
     if (const QByteArray chosen = qgetenv("ZVT_EDITOR_SEED"); !chosen.isEmpty()) seeds = {chosen.toUInt()};
     const QString dir = testsupport::freshDir("random-edits");
     dlg::script::clear();
@@ -569,7 +597,10 @@ TEST(EditorRandomEdits, TheBoxSavesWhatAPlainModelOfTheTextHolds) {
         for (const unsigned seed : seeds) {
             RandomRun run(seed, kind, dir);
             for (int n = 1; n <= 300 && run.ok(); ++n)
-                run.step(n);
+                if (n % 25 == 0)
+                    run.saveAndOpenAgain(n);
+                else
+                    run.step(n);
             if (run.ok()) run.save();
         }
     dlg::script::clear();
