@@ -22,6 +22,7 @@
 #include <QTest>
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -173,7 +174,6 @@ class RandomRun {
             fail("not opened");
             return;
         }
-
         box_ = e_->Text1;
         QObject::connect(box_, &QsciScintillaBase::SCN_MODIFIED, box_, [this](int, int type) {
             if (type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT))
@@ -186,58 +186,35 @@ class RandomRun {
 
     void step(int n) {
         step_ = n;
-        const int weights[] = {20, 6, 8, 8, 6, 8, 5, 3, 6, 12, 6, 8, 6, 2};
-        std::discrete_distribution<int> op(std::begin(weights), std::end(weights));
-        switch (op(rng_)) {
-        case 0:
-            place(randomSelection(3));
-            typeRandom();
-            break;
-        case 1:
-            place(randomSelection(3));
-            enter();
-            break;
-        case 2:
-            place(randomSelection(3));
-            deleteKey();
-            break;
-        case 3:
-            place(randomSelection(3));
-            backspace();
-            break;
-        case 4:
-            deleteShownLine();
-            break;
-        case 5:
-            shiftArrows();
-            break;
-        case 6:
-            cutOrCopy(true);
-            break;
-        case 7:
-            cutOrCopy(false);
-            break;
-        case 8:
-            paste();
-            break;
-        case 9:
-            for (int i = 1 + pick(3); i > 0 && ok_; --i)
-                undoOrRedo(true);
-            break;
-        case 10:
-            for (int i = 1 + pick(2); i > 0 && ok_; --i)
-                undoOrRedo(false);
-            break;
-        case 11:
-            search();
-            break;
-        case 12:
-            selectChars();
-            break;
-        case 13:
-            save();
-            break;
-        }
+        // Each edit with its weight; some first select or place the caret.
+        const auto placed = [this](void (RandomRun::*edit)()) {
+            return [this, edit] {
+                place(randomSelection(3));
+                (this->*edit)();
+            };
+        };
+        const std::pair<int, std::function<void()>> edits[] = {
+            {20, placed(&RandomRun::typeRandom)},
+            {6, placed(&RandomRun::enter)},
+            {8, placed(&RandomRun::deleteKey)},
+            {8, placed(&RandomRun::backspace)},
+            {6, [&] { deleteShownLine(); }},
+            {8, [&] { shiftArrows(); }},
+            {5, [&] { cutOrCopy(true); }},
+            {3, [&] { cutOrCopy(false); }},
+            {6, [&] { paste(); }},
+            {12, [&] { undoOrRedo(true, 1 + pick(3)); }},
+            {6, [&] { undoOrRedo(false, 1 + pick(2)); }},
+            {8, [&] { search(); }},
+            {6, [&] { selectChars(); }},
+            {2, [&] { save(); }},
+        };
+        int total = 0;
+        for (const auto& edit : edits)
+            total += edit.first;
+        int chosen = pick(total);
+        for (const auto& [weight, edit] : edits)
+            if ((chosen -= weight) < 0) return edit();
     }
 
     void save() {
@@ -470,6 +447,10 @@ class RandomRun {
     }
     // One step of the box's history undone or redone; the model goes back or
     // on by as many changes as the box made.
+    void undoOrRedo(bool undo, int times) {
+        for (int i = 0; i < times && ok_; ++i)
+            undoOrRedo(undo);
+    }
     void undoOrRedo(bool undo) {
         log(undo ? "Ctrl+Z" : "Ctrl+Y");
         actions_ = 0;
