@@ -7,10 +7,6 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-constexpr int kBreakIndicator = QsciScintillaBase::INDIC_CONTAINER;
-}
-
 EditorBox::EditorBox(QWidget* parent) : QsciScintilla(parent) {
     // First, as the settings below belong to the document. Nothing styles the text, so the document keeps no
     // style byte beside each byte of text: a large file takes half the memory and is laid in faster.
@@ -21,7 +17,6 @@ EditorBox::EditorBox(QWidget* parent) : QsciScintilla(parent) {
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setMarginWidth(1, 0);
     setWrapMode(WrapNone);
-    SendScintilla(SCI_INDICSETSTYLE, kBreakIndicator, INDIC_HIDDEN);
     // Plain text: no styling pass over the document before the part shown.
     SendScintilla(SCI_SETLEXER, SCLEX_NULL);
     SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
@@ -29,7 +24,7 @@ EditorBox::EditorBox(QWidget* parent) : QsciScintilla(parent) {
     // those of the changes, which move the display breaks.
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SendScintilla(SCI_GETMODEVENTMASK)) |
                                            SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_INSERTTEXT |
-                                           SC_MOD_DELETETEXT | SC_MOD_CHANGEINDICATOR);
+                                           SC_MOD_DELETETEXT);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char*, int length) { modified(position, type, length); });
 }
@@ -56,14 +51,10 @@ void EditorBox::setDocument(const QByteArray& utf8) {
     const auto append = [this](const char* from, qsizetype length) {
         if (length > 0) SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(length), from);
     };
-    SendScintilla(SCI_SETINDICATORCURRENT, kBreakIndicator);
-    SendScintilla(SCI_SETINDICATORVALUE, 1);
     qsizetype copied = 0;
     for (qsizetype at : places) {
         append(utf8.constData() + copied, at - copied);
-        const qsizetype shownAt = SendScintilla(SCI_GETLENGTH);
         append("\n", 1);
-        SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(shownAt), 1L);
         copied = at;
     }
     append(utf8.constData() + copied, utf8.size() - copied);
@@ -71,7 +62,6 @@ void EditorBox::setDocument(const QByteArray& utf8) {
     breaks_.assign(places.begin(), places.end());
     for (qsizetype i = 0; i < qsizetype(breaks_.size()); ++i)
         breaks_[size_t(i)] += i;
-    breaksKnown_ = true;
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     undoable_.clear();
@@ -92,68 +82,48 @@ void EditorBox::takeAsLoaded() {
 }
 
 void EditorBox::modified(int position, int type, int length) {
-    // The breaks move with an edit, and one deleted goes; the indicator is read
-    // again only when it is set.
-    if (type & SC_MOD_CHANGEINDICATOR) breaksKnown_ = false;
-    if (breaksKnown_ && (type & SC_MOD_INSERTTEXT)) {
-        for (auto i = std::lower_bound(breaks_.begin(), breaks_.end(), qsizetype(position));
-             i != breaks_.end(); ++i)
+    const qsizetype at = position;
+    if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) unchanged_ = false;
+    const bool undo = type & SC_PERFORMED_UNDO, redo = type & SC_PERFORMED_REDO;
+    // A new edit ends what could be redone, in the history and here.
+    if (!undo && !redo && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) redoable_.clear();
+    // Undoing an insertion deletes text typed or pasted, which holds no break
+    // and comes back by a redo as it was: only other deletions are kept.
+    if ((type & SC_MOD_BEFOREDELETE) && !undo && SendScintilla(SCI_GETUNDOCOLLECTION)) {
+        if (redo && !redoable_.empty()) redoable_.pop_back();
+        Deletion d{at, length, {}};
+        for (auto i = std::lower_bound(breaks_.begin(), breaks_.end(), at);
+             i != breaks_.end() && *i < at + length; ++i)
+            d.breaks.push_back(*i - at);
+        undoable_.push_back(std::move(d));
+    }
+    if (type & SC_MOD_INSERTTEXT) {
+        auto first = std::lower_bound(breaks_.begin(), breaks_.end(), at);
+        for (auto i = first; i != breaks_.end(); ++i)
             *i += length;
-    } else if (breaksKnown_ && (type & SC_MOD_DELETETEXT)) {
-        const auto from = std::lower_bound(breaks_.begin(), breaks_.end(), qsizetype(position));
-        const auto to = std::lower_bound(from, breaks_.end(), qsizetype(position) + length);
+        if (undo && !undoable_.empty()) {
+            Deletion d = std::move(undoable_.back());
+            undoable_.pop_back();
+            if (d.at == at && d.length == length) {
+                std::vector<qsizetype> back;
+                for (qsizetype offset : d.breaks)
+                    if (SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(at + offset)) == '\n')
+                        back.push_back(at + offset);
+                breaks_.insert(first, back.begin(), back.end());
+            }
+            redoable_.push_back(std::move(d));
+        }
+    } else if (type & SC_MOD_DELETETEXT) {
+        const auto from = std::lower_bound(breaks_.begin(), breaks_.end(), at);
+        const auto to = std::lower_bound(from, breaks_.end(), at + length);
         for (auto i = breaks_.erase(from, to); i != breaks_.end(); ++i)
             *i -= length;
-    }
-    if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) unchanged_ = false;
-    // A new edit ends what could be redone, in the history and here.
-    if ((type & SC_PERFORMED_USER) && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) redoable_.clear();
-    if ((type & SC_MOD_BEFOREDELETE) && !(type & SC_PERFORMED_UNDO)) {
-        // Undoing an insertion deletes text typed or given back, which the
-        // history holds as a deletion of its own: not counted here.
-        if ((type & SC_PERFORMED_REDO) && !redoable_.empty()) redoable_.pop_back();
-        Deletion d{position, length, {}};
-        const std::vector<qsizetype>& b = breakPlaces();
-        for (auto i = std::lower_bound(b.begin(), b.end(), qsizetype(position));
-             i != b.end() && *i < qsizetype(position) + length; ++i)
-            d.breaks.push_back(*i - position);
-        undoable_.push_back(std::move(d));
-    } else if ((type & SC_MOD_INSERTTEXT) && (type & SC_PERFORMED_UNDO) && !undoable_.empty()) {
-        Deletion d = std::move(undoable_.back());
-        undoable_.pop_back();
-        if (d.at == position && d.length == length) {
-            SendScintilla(SCI_SETINDICATORCURRENT, kBreakIndicator);
-            SendScintilla(SCI_SETINDICATORVALUE, 1);
-            for (qsizetype offset : d.breaks)
-                if (SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(position + offset)) == '\n')
-                    SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(position + offset), 1L);
-        }
-        redoable_.push_back(std::move(d));
     }
     if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) Q_EMIT changed();
 }
 
-const std::vector<qsizetype>& EditorBox::breakPlaces() const {
-    if (breaksKnown_) return breaks_;
-    auto* self = const_cast<EditorBox*>(this);
-    breaks_.clear();
-    const qsizetype length = self->SendScintilla(SCI_GETLENGTH);
-    qsizetype pos = 0;
-    while (pos < length) {
-        qsizetype end =
-            self->SendScintilla(SCI_INDICATOREND, kBreakIndicator, static_cast<unsigned long>(pos));
-        if (end <= pos || end > length) end = length;
-        if (self->SendScintilla(SCI_INDICATORVALUEAT, kBreakIndicator, static_cast<unsigned long>(pos)) != 0)
-            for (qsizetype at = pos; at < end; ++at)
-                breaks_.push_back(at);
-        pos = end;
-    }
-    breaksKnown_ = true;
-    return breaks_;
-}
-
 qsizetype EditorBox::breaksBefore(qsizetype pos, bool atPos) const {
-    const std::vector<qsizetype>& b = breakPlaces();
+    const std::vector<qsizetype>& b = breaks_;
     return (atPos ? std::upper_bound(b.begin(), b.end(), pos) : std::lower_bound(b.begin(), b.end(), pos)) -
            b.begin();
 }
@@ -213,7 +183,7 @@ std::vector<EditorBox::Piece> EditorBox::documentPieces(qsizetype from, qsizetyp
             read(a, b);
         }
     };
-    const std::vector<qsizetype>& b = breakPlaces();
+    const std::vector<qsizetype>& b = breaks_;
     qsizetype pos = from;
     for (auto i = std::lower_bound(b.begin(), b.end(), from); i != b.end() && *i < to; ++i) {
         readAroundGap(pos, *i);
@@ -247,7 +217,7 @@ QByteArray EditorBox::documentBytes() const {
 }
 
 qsizetype EditorBox::displayBreaks() const {
-    return qsizetype(breakPlaces().size());
+    return qsizetype(breaks_.size());
 }
 
 QString EditorBox::toPlainText() const {
@@ -258,26 +228,31 @@ void EditorBox::setPlainText(const QString& text) {
     setDocument(text.toUtf8());
 }
 
-// The place in the text box `charPos` UTF-16 units of the document on: the
-// breaks passed on the way are counted in until no more are passed. At a
-// display break the place after it.
-qsizetype EditorBox::bytePosOfChar(qsizetype charPos) const {
+// Walked stretch by stretch between the display breaks, each counted in
+// UTF-16 units as the document has it: a character of four bytes is two units
+// there as in the document.
+qsizetype EditorBox::bytePosOfChar(qsizetype charPos, bool afterBreaks) const {
     auto* self = const_cast<EditorBox*>(this);
-    const qsizetype length = self->SendScintilla(SCI_GETLENGTH);
-    // Positions past the end come back as 0.
-    const auto relative = [&](qsizetype from, qsizetype units) -> qsizetype {
-        if (units <= 0) return from;
-        const qsizetype to = self->SendScintilla(SCI_POSITIONRELATIVECODEUNITS,
-                                                 static_cast<unsigned long>(from), static_cast<long>(units));
-        return to > from ? to : length;
-    };
-    qsizetype pos = relative(0, charPos), counted = 0;
-    for (;;) {
-        const qsizetype passed = breaksBefore(pos, true);
-        if (passed <= counted || pos >= length) return pos;
-        pos = relative(pos, passed - counted);
-        counted = passed;
+    qsizetype from = 0, units = 0;
+    for (qsizetype b : breaks_) {
+        const qsizetype n =
+            self->SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(from), static_cast<long>(b));
+        if (units + n > charPos || (units + n == charPos && !afterBreaks)) break;
+        units += n;
+        from = b + 1;
     }
+    const qsizetype rest = charPos - units;
+    if (rest <= 0) return from;
+    const auto relative = [&](qsizetype n) -> qsizetype {
+        return n <= 0 ? from
+                      : self->SendScintilla(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(from),
+                                            static_cast<long>(n));
+    };
+    const qsizetype to = relative(rest);
+    if (to > from) return to;
+    // Not found: past the end, or between the two units of a character (the place before it then).
+    const qsizetype before = relative(rest - 1);
+    return before < from ? self->SendScintilla(SCI_GETLENGTH) : before;
 }
 
 qsizetype EditorBox::charPosOfByte(qsizetype bytePos) const {
@@ -305,12 +280,10 @@ QMimeData* EditorBox::toMimeData(const QByteArray& text, bool rectangular) const
 }
 
 void EditorBox::selectChars(qsizetype start, qsizetype length) {
-    qsizetype from = bytePosOfChar(start);
-    qsizetype to = bytePosOfChar(start + length);
-    // A selection ends before a display break at its end, and one that is
-    // empty stands after it.
-    if (length > 0 && breaksBefore(to) > breaksBefore(to - 1)) --to;
-    from = std::min(from, to);
+    // A selection begins after the display breaks at its start and ends
+    // before those at its end; one that is empty stands after them.
+    const qsizetype from = bytePosOfChar(start, true);
+    const qsizetype to = length > 0 ? std::max(from, bytePosOfChar(start + length, false)) : from;
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(from), static_cast<long>(to));
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The viewer-editor's text box: a Scintilla editor that holds the document as
 // UTF-8 with its own line ends, so a file saved unchanged gives back its bytes.
-// A document of very long lines gets line breaks of display only, marked by an
-// indicator and left out of the text read back.
+// A document of very long lines gets line breaks of display only, left out of
+// the text read back. The box keeps their places itself, moving them with each
+// change: a break is a place of the text box, never a property of the text,
+// so no text typed, pasted or given back by an undo becomes one.
 // The library's headers use Qt's keywords, which this program switches off.
 #define signals Q_SIGNALS
 #define slots Q_SLOTS
@@ -64,17 +66,17 @@ class EditorBox : public QsciScintilla {
     std::vector<Piece> documentPieces() const;
     QByteArray documentBytes(qsizetype from, qsizetype to) const;
 
-    // The places of the display breaks in the text box, ascending; read from
-    // the indicator again after a change.
-    const std::vector<qsizetype>& breakPlaces() const;
-    mutable std::vector<qsizetype> breaks_;
-    mutable bool breaksKnown_ = false;
+    // The places of the display breaks in the text box, ascending: laid with
+    // the text, moved by each insertion and deletion as it is notified, a
+    // break deleted gone, one given back by an undo there again. Text inserted
+    // at a break's place goes before it, so a break is never taken by it.
+    std::vector<qsizetype> breaks_;
     // Display breaks before the place `pos` of the text box (`atPos`: the one
     // at `pos` too).
     qsizetype breaksBefore(qsizetype pos, bool atPos = false) const;
 
-    // The undo history gives back deleted text without its indicator: what of
-    // each deletion was display breaks is kept beside the history, so that an
+    // The undo history gives back deleted text as plain text: what of each
+    // deletion was display breaks is kept beside the history, so that an
     // undone deletion shows its breaks again as breaks, never as line ends of
     // the file. One entry for each deletion the history holds, last on top.
     struct Deletion {
@@ -83,6 +85,9 @@ class EditorBox : public QsciScintilla {
     };
     std::vector<Deletion> undoable_, redoable_;
 
-    qsizetype bytePosOfChar(qsizetype charPos) const;
+    // The place in the text box `charPos` UTF-16 units of the document on;
+    // where display breaks stand there, the place after them (`afterBreaks`)
+    // or before them.
+    qsizetype bytePosOfChar(qsizetype charPos, bool afterBreaks) const;
     qsizetype charPosOfByte(qsizetype bytePos) const;
 };

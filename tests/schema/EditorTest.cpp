@@ -48,7 +48,11 @@ class Editor : public ::testing::Test {
     bool buttonShown(const char* key) const {
         return e->Toolbar1->findChild<QAction*>(QString::fromLatin1(key))->isVisible();
     }
-    void type(const QString& text) { QTest::keyClicks(e->Text1, text); }
+    // One key event for each character (QTest's own reads Latin letters only).
+    void type(const QString& text) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, e->Text1, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(e->Text1, k, m); }
     std::vector<dlg::Asked> asked(const char* kind) const {
         std::vector<dlg::Asked> out;
@@ -518,6 +522,140 @@ TEST_F(Editor, LongLinesShownBrokenAreTheFileToEveryReader) {
     EXPECT_EQ(testsupport::readBytes(path), bytes);
 }
 
+// Two byte strings alike, else where they part: long files are not printed whole.
+::testing::AssertionResult sameBytes(const QByteArray& got, const QByteArray& expected) {
+    if (got == expected) return ::testing::AssertionSuccess();
+    qsizetype at = 0;
+    while (at < got.size() && at < expected.size() && got[at] == expected[at])
+        ++at;
+    return ::testing::AssertionFailure()
+           << got.size() << " bytes, " << expected.size() << " expected; from byte " << at << ": \""
+           << got.mid(at, 40).toStdString() << "\" against \"" << expected.mid(at, 40).toStdString() << "\"";
+}
+
+// A character of four bytes (two UTF-16 units) before, at or after a display
+// break: the search selects just it, text typed over it replaces just it, and
+// a selection placed beside it holds what the document holds there.
+TEST_F(Editor, CharactersOfFourBytesBesideADisplayBreak) {
+    const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
+    const QString emoji = QStringLiteral("\U0001F600");
+    // The line is broken 5,000 bytes on when nothing better comes.
+    constexpr qsizetype kBreakAt = editortext::kDisplayLineLimit * 5 / 4;
+    struct Case {
+        const char* what;
+        qsizetype emojiAt; // in the second line; -1: a short line, not broken
+    } cases[] = {
+        {"past the break", 6106},
+        {"just after the break", kBreakAt},
+        {"just before the break", kBreakAt - 4},
+        {"no break", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype as = (c.emojiAt < 0 ? 106 : c.emojiAt) - 106;
+        const QByteArray bytes = declaration + "<r><a>" + QByteArray(as, 'A') + QByteArray(100, 'B') +
+                                 emoji.toUtf8() + QByteArray(100, 'C') + "</a><b>" +
+                                 QStringLiteral("после").toUtf8() + "</b></r>";
+        const std::vector<qsizetype> places =
+            editortext::displayBreakPlaces(bytes, editortext::kDisplayLineLimit);
+        if (c.emojiAt < 0) {
+            ASSERT_TRUE(places.empty());
+        } else {
+            ASSERT_EQ(places.size(), 1u);
+            ASSERT_EQ(places[0], declaration.size() + kBreakAt);
+        }
+        const QString text = QString::fromUtf8(bytes);
+        const qsizetype emojiChar = text.indexOf(emoji);
+        const QString path = file("far.xml", bytes);
+        e = std::make_unique<frmEditor>();
+        ASSERT_TRUE(e->ОткрытьФайл(path));
+        e->show();
+        EditorBox* box = e->Text1;
+
+        dlg::script::input(emoji);
+        key(Qt::Key_F, Qt::ControlModifier);
+        EXPECT_TRUE(asked("message").empty());
+        EXPECT_EQ(box->selectedPlainText(), emoji);
+        EXPECT_EQ(box->selectionStartChar(), emojiChar);
+        type(QStringLiteral("Ы"));
+        key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(sameBytes(testsupport::readBytes(path),
+                              QString(text).replace(emoji, QStringLiteral("Ы")).toUtf8()));
+
+        testsupport::writeBytes(path, bytes);
+        ASSERT_TRUE(e->ОткрытьФайл(path));
+        for (const auto& [start, length] : {std::pair{emojiChar + 2, 3},
+                                            {emojiChar - 3, 3},
+                                            {emojiChar, 2},
+                                            {emojiChar - 1, 4},
+                                            {emojiChar + 2, 0}}) {
+            box->selectChars(start, length);
+            EXPECT_EQ(box->selectionStartChar(), start) << start << "+" << length;
+            EXPECT_EQ(box->selectedPlainText(), text.mid(start, length)) << start << "+" << length;
+        }
+        type(QStringLiteral("Ж"));
+        key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(
+            sameBytes(testsupport::readBytes(path), QString(text).insert(emojiChar + 2, u'Ж').toUtf8()));
+    }
+}
+
+// Text typed where two display breaks stand side by side (a whole shown line
+// deleted) is the file's, whatever is undone and redone beside it: a break
+// never takes a typed character, and deleted text given back by an undo
+// between two breaks is text again.
+TEST_F(Editor, TextTypedBetweenTwoDisplayBreaksIsTheFiles) {
+    const QByteArray bytes = "<a>" + base64Line(20000) + "</a>\r\n";
+    const std::vector<qsizetype> places =
+        editortext::displayBreakPlaces(bytes, editortext::kDisplayLineLimit);
+    ASSERT_EQ(places.size(), 4u);
+    const QString path = file("b64.xml", bytes);
+    for (const auto& [what, typed] :
+         {std::pair{"a letter", QByteArray("X")}, {"Enter", QByteArray("\r\n")}}) {
+        SCOPED_TRACE(what);
+        testsupport::writeBytes(path, bytes);
+        e = std::make_unique<frmEditor>();
+        ASSERT_TRUE(e->ОткрытьФайл(path));
+        e->show();
+        EditorBox* box = e->Text1;
+        // The third shown line selected and deleted: its two breaks meet.
+        key(Qt::Key_Home, Qt::ControlModifier);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_End, Qt::ShiftModifier);
+        key(Qt::Key_Delete);
+        if (typed == "X")
+            type("X");
+        else
+            key(Qt::Key_Return);
+        // A break taken away at the start of the fifth shown line, and given back.
+        key(Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < 4; ++i)
+            key(Qt::Key_Down);
+        key(Qt::Key_Backspace);
+        EXPECT_EQ(box->displayBreaks(), 3);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(box->displayBreaks(), 4);
+        key(Qt::Key_S, Qt::ControlModifier);
+        QByteArray edited = bytes;
+        edited.replace(places[1], places[2] - places[1], typed);
+        EXPECT_TRUE(sameBytes(testsupport::readBytes(path), edited));
+
+        // The typing and the deletion undone: the deleted text is back as text.
+        key(Qt::Key_Z, Qt::ControlModifier);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(sameBytes(box->documentBytes(), bytes));
+        EXPECT_EQ(box->displayBreaks(), 4);
+        key(Qt::Key_Y, Qt::ControlModifier);
+        key(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_TRUE(sameBytes(box->documentBytes(), edited));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(sameBytes(testsupport::readBytes(path), bytes));
+    }
+}
+
 // A file that cannot be read is not opened: the reason is told, and the window
 // keeps what it showed, so that no save can replace the file with a text that
 // is not its content.
@@ -836,17 +974,11 @@ TEST(EditorBoxMark, ReplacementsOfTheSameLength) {
         if (c.with == "=") bytes[bytes.size() / 2] = '=';
         box.setDocument(bytes);
         // The place in the text box: display breaks before it shift it.
-        long pos = 0;
-        if (c.at < 0) {
-            pos = box.SendScintilla(QsciScintilla::SCI_GETLENGTH) - 1;
-        } else {
-            for (qsizetype seen = 0;; ++pos) {
-                const bool displayBreak =
-                    box.SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, QsciScintillaBase::INDIC_CONTAINER,
-                                      static_cast<long>(pos)) != 0;
-                if (!displayBreak && seen++ == c.at) break;
-            }
-        }
+        const std::vector<qsizetype> places =
+            editortext::displayBreakPlaces(bytes, editortext::kDisplayLineLimit);
+        const long pos =
+            c.at < 0 ? box.SendScintilla(QsciScintilla::SCI_GETLENGTH) - 1
+                     : long(c.at + (std::upper_bound(places.begin(), places.end(), c.at) - places.begin()));
         // Each replacement is a deletion and an insertion, the mark asked only after both.
         box.SendScintilla(QsciScintilla::SCI_DELETERANGE, static_cast<unsigned long>(pos), 1L);
         box.SendScintilla(QsciScintilla::SCI_INSERTTEXT, static_cast<unsigned long>(pos), c.with.constData());
