@@ -333,12 +333,16 @@ int countSubStrings(QStringView text, QStringView sub, int start) {
     return count;
 }
 
-std::optional<qsizetype> findNext(QStringView lowerText, QStringView lowerNeedle, qsizetype selectionStart) {
-    if (lowerNeedle.isEmpty()) return std::nullopt;
-    qsizetype p = std::clamp<qsizetype>(selectionStart, 0, lowerText.size());
-    if (lowerText.indexOf(lowerNeedle, p) == p) p += lowerNeedle.size();
-    qsizetype hit = lowerText.indexOf(lowerNeedle, p);
-    if (hit < 0) hit = lowerText.indexOf(lowerNeedle, 0);
+std::optional<qsizetype> findNext(QStringView text, QStringView needle, qsizetype selectionStart) {
+    if (needle.isEmpty()) return std::nullopt;
+    // Compared character by character without regard to case, so that a place
+    // found is a place of the text itself: lower-casing the whole text first
+    // would shift every place after a character whose lower case is longer.
+    const auto find = [&](qsizetype from) { return text.indexOf(needle, from, Qt::CaseInsensitive); };
+    qsizetype p = std::clamp<qsizetype>(selectionStart, 0, text.size());
+    if (find(p) == p) p += needle.size();
+    qsizetype hit = find(p);
+    if (hit < 0) hit = find(0);
     if (hit < 0) return std::nullopt;
     return hit;
 }

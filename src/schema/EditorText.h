@@ -88,8 +88,9 @@ QByteArrayView withoutTrailingBreaks(QByteArrayView utf8);
 // Non-overlapping occurrences of `sub` in `text` from the 1-based `start` on.
 int countSubStrings(QStringView text, QStringView sub, int start);
 
-// The search of the window over the lower-cased text: from the selection
+// The search of the window, letters of either case alike: from the selection
 // start (0-based), stepping over a match right there, wrapping to the top.
-std::optional<qsizetype> findNext(QStringView lowerText, QStringView lowerNeedle, qsizetype selectionStart);
+// The place is one of `text` and the match is as long as `needle`.
+std::optional<qsizetype> findNext(QStringView text, QStringView needle, qsizetype selectionStart);
 
 } // namespace editortext

@@ -421,14 +421,14 @@ void frmEditor::Найти(bool ask) {
         if (!selected.isEmpty()) ТекстПоиска = selected;
         const std::optional<QString> answer =
             dlg::input(QStringLiteral("Введите слово или фразу:"), QStringLiteral("Поиск"), ТекстПоиска);
-        search = answer ? answer->toLower() : QString();
+        search = answer.value_or(QString());
     }
     ТекстПоиска = search;
     if (search.isEmpty()) return;
     Text1->setFocus();
     // The document's own text: a word is found across a line break of display.
-    const QString haystack = Text1->toPlainText().toLower();
-    const std::optional<qsizetype> hit = editortext::findNext(haystack, search, Text1->selectionStartChar());
+    const std::optional<qsizetype> hit =
+        editortext::findNext(Text1->toPlainText(), search, Text1->selectionStartChar());
     if (!hit) {
         dlg::message(QStringLiteral("Значение не найдено."), dlg::Buttons::Ok, dlg::Icon::Information);
         ТекстПоиска.clear();

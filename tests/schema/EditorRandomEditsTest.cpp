@@ -491,7 +491,7 @@ class RandomRun {
             [&] { key(Qt::Key_F, Qt::ControlModifier); },
             [&] {
                 const std::optional<qsizetype> hit =
-                    editortext::findNext(document.toLower(), needle.toLower(), m_.documentBefore(k));
+                    editortext::findNext(document, needle, m_.documentBefore(k));
                 if (!hit) return fail("the model finds nothing");
                 const qsizetype start = m_.placeOf(*hit, true);
                 sel_ = {start, std::max(start, m_.placeOf(*hit + needle.size(), false))};

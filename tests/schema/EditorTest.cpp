@@ -1298,6 +1298,17 @@ TEST_F(Editor, SearchAndItsKeys) {
     key(Qt::Key_F3);
     EXPECT_EQ(asked("input").size(), 4u);
     EXPECT_EQ(e->Text1->selectedText(), "конец");
+
+    // A letter whose lower case is two characters ("İ") stands before the
+    // word: the word found is the one selected, not a place one character early.
+    e = std::make_unique<frmEditor>();
+    e->sLog = true;
+    e->txt = QStringLiteral("<n>İstanbul İzmir</n>\r\n<m>Граница</m>");
+    e->Form_Load();
+    e->show();
+    dlg::script::input(QStringLiteral("граница"));
+    key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(e->Text1->selectedPlainText(), "Граница");
 }
 
 TEST_F(Editor, LineIndicatorFontAndKeys) {
