@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace outsidetext {
 
@@ -102,7 +103,6 @@ const unsigned char* planeLetters() {
 struct PageTable {
     unsigned char letter[256];
     bool against[256];
-    char16_t character[256];
 };
 
 PageTable pageTableOf(QByteArrayView codec) {
@@ -125,7 +125,6 @@ PageTable pageTableOf(QByteArrayView codec) {
     }
     for (int b = 0; b < 256; ++b) {
         const char16_t c = chars[b].unicode();
-        t.character[b] = c;
         t.letter[b] = letterOf(c);
         // Windows-1251 leaves 0x98 without a character.
         t.against[b] = b >= 0x80 && (c == QChar::ReplacementCharacter || c == 0x98 || !evidenceCode(c));
@@ -145,11 +144,8 @@ const PageTable& windows1251Table() {
 // no word. Single letters tell nothing: a point is named "т1" or "Р—1".
 class WordLetters {
   public:
+    // A letter (Capital, Small or Other) of the run.
     void add(unsigned char kind, char32_t code) {
-        if (kind == None) {
-            if (length_) end();
-            return;
-        }
         if (kind == Other) spoiled_ = true;
         if (length_ == 0) {
             capitalFirst_ = kind == Capital;
@@ -403,8 +399,9 @@ Reading reading(QByteArrayView bytes, const Utf8Scan& scan, Stated stated, QByte
     if (scan.valid()) {
         if (stated == Stated::Utf8) return Reading::Utf8;
         if (scan.evidence == 0) return singleByte;
-        const PageTable table = stated == Stated::SingleByte ? pageTableOf(page) : PageTable{};
-        switch (weigh(bytes, scan, stated == Stated::SingleByte ? table : windows1251Table())) {
+        std::optional<PageTable> other;
+        if (stated == Stated::SingleByte && !page.isEmpty()) other = pageTableOf(page);
+        switch (weigh(bytes, scan, other ? *other : windows1251Table())) {
         case Weight::Utf8:
             return Reading::Utf8;
         case Weight::Page:
