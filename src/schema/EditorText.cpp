@@ -159,8 +159,8 @@ Encoding encodingOf(QByteArrayView bytes, const QString& fileName) {
     const QByteArray declared = outsidetext::xmlDeclaredEncoding(bytes);
     const bool declaredUtf8 = declared == "utf-8" || declared == "utf8";
     const bool declaredOther = !declared.isEmpty() && !declaredUtf8 && !namesWindows1251(declared);
-    // The page a declared encoding is read in, when the program reads it.
-    const bool readableOther = declaredOther && readable(declared) && readsBack(bytes, declared);
+    // A declared encoding the program reads is what UTF-8 is weighed against.
+    const bool readableOther = declaredOther && readable(declared);
     const outsidetext::Utf8Scan scan = outsidetext::scanUtf8(bytes);
     const outsidetext::Reading reading =
         outsidetext::reading(bytes, scan,
@@ -179,7 +179,7 @@ Encoding encodingOf(QByteArrayView bytes, const QString& fileName) {
         return e;
     }
     if (declaredOther) {
-        if (readableOther) {
+        if (readableOther && readsBack(bytes, declared)) {
             e.codec = declared;
             if (scan.evidence > 0)
                 e.note = outsidetext::notUtf8Note(fileName,
