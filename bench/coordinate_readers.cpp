@@ -2,12 +2,18 @@
 // CSV, total station, DXF, MIF) against a bare read of the same file: read,
 // decode, split into lines; and the office tables of the workbooks (.xlsx,
 // .ods; 65,000 points, as many as a sheet's rows are read) against unpacking
-// their parts and a bare XML parse of them. Run: scripts/bench coordinate_readers
+// their parts and a bare XML parse of them; and the reading of a text's
+// encoding where its two readings are weighed (40 MB of Windows-1251 whose
+// names "Р—N" are also the UTF-8 of "З", UTF-8 damaged at one place) against
+// the plain reading of Windows-1251 of the same size.
+// Run: scripts/bench coordinate_readers
 #include "BenchSupport.h"
 
 #include "import/coordinates/CoordinateReaders.h"
+#include "import/coordinates/CoordinateText.h"
 #include "import/coordinates/ImportParameters.h"
 #include "import/coordinates/OfficeTables.h"
+#include "platform/OutsideFile.h"
 
 #include <QFile>
 #include <malloc.h>
@@ -104,6 +110,34 @@ void office(const char* name, const char* label, const QString& path, const std:
                     },
                     {}},
                    {{}, [=] { benchmark::DoNotOptimize(bareParse(path, parts)); }, {}});
+}
+
+// About 40 MB of rows "name;X;Y[;note]" under a caption, the name and the note
+// given by the row's number.
+template <class Row> QByteArray fortyMegabytes(const QByteArray& caption, Row row) {
+    constexpr qsizetype size = 40'000'000;
+    QByteArray out = caption;
+    out.reserve(size + 256);
+    for (int i = 0; out.size() < size; ++i) {
+        const double x = 6170000 + (i / 10) * 3.17 + (i % 10) * 0.51, y = 2250000 + (i % 10) * 1.23;
+        out += row(i) + ';' + QByteArray::number(x, 'f', 2) + ';' + QByteArray::number(y, 'f', 2) + "\r\n";
+    }
+    return out;
+}
+
+// A CSV file read as the coordinate import reads it: its bytes, their text in
+// the encoding decided for them, its points. The file whose two readings are
+// weighed (`weighed`) against a file of plain Windows-1251.
+void encodingRow(const char* name, const char* label, double target, const QByteArray& weighed,
+                 const QByteArray& plain) {
+    const auto read = [](const QString& path) {
+        const outside::Прочитано file = outside::прочитать(path, qint64(1) << 30);
+        const ТекстФайлаКоординат text = ТекстКоординат(path, file.байты);
+        benchmark::DoNotOptimize(ЧитатьCSV(text.текст).точки.size());
+    };
+    const QString w = write(QString::fromLatin1(name) + "-w.csv", weighed),
+                  p = write(QString::fromLatin1(name) + "-p.csv", plain);
+    bench::compare(name, label, target, {{}, [=] { read(w); }, {}}, {{}, [=] { read(p); }, {}});
 }
 
 } // namespace
@@ -205,6 +239,29 @@ int main(int argc, char** argv) {
            {"xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml",
             "xl/worksheets/sheet1.xml"});
     office("ods", "workbook .ods, 65,000 points / unpack + bare XML parse", ods, {"content.xml"});
+
+    // Windows-1251: names "т1" … (no pair of bytes is UTF-8), "Р—1" … (every
+    // name's pair is the UTF-8 of "З"), under a caption "Имя;X;Y".
+    const QByteArray caption = cp1251::encode(QStringLiteral("Имя;X;Y\r\n"));
+    const QByteArray plain1251 =
+        fortyMegabytes(caption, [](int i) { return "\xF2" + QByteArray::number(i + 1); });
+    const QByteArray pairs1251 =
+        fortyMegabytes(caption, [](int i) { return "\xD0\x97" + QByteArray::number(i + 1); });
+    // UTF-8 of names and notes, one byte astray in the middle.
+    QByteArray damaged = fortyMegabytes(QStringLiteral("Имя;X;Y;Примечание\r\n").toUtf8(), [](int i) {
+        return QStringLiteral("т%1;граница участка").arg(i + 1).toUtf8();
+    });
+    damaged.insert(damaged.indexOf('\n', damaged.size() / 2) + 1, '\xB9');
+    // UTF-8 of the same names and notes, whole: its readings weighed too.
+    const QByteArray utf8 = fortyMegabytes(QStringLiteral("Имя;X;Y;Примечание\r\n").toUtf8(), [](int i) {
+        return QStringLiteral("т%1;граница участка").arg(i + 1).toUtf8();
+    });
+    encodingRow("encoding_pairs", "40 MB of Windows-1251, names \"Р—N\" / plain Windows-1251", 1.5, pairs1251,
+                plain1251);
+    // Before the readings were weighed over tables of the bytes, 0.99 to 1.27.
+    encodingRow("encoding_damaged", "40 MB of UTF-8 damaged at one place / plain Windows-1251", 1, damaged,
+                plain1251);
+    encodingRow("encoding_utf8", "40 MB of UTF-8 of Russian / plain Windows-1251", 0, utf8, plain1251);
     bench::runAndReport();
     bench::printTally();
     return 0;

@@ -8,6 +8,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <optional>
 
 namespace outsidetext {
 
@@ -74,12 +77,64 @@ unsigned codeOf(const unsigned char* p, int n) {
 
 // What a character is to a word of Russian: a letter of its alphabet (capital
 // or small), a letter of another alphabet, or something else, which ends a word.
-enum class Letter { None, Capital, Small, Other };
+enum Letter : unsigned char { None, Capital, Small, Other };
 
 Letter letterOf(char32_t code) {
-    if ((code >= 0x410 && code < 0x430) || code == 0x401) return Letter::Capital;
-    if ((code >= 0x430 && code < 0x450) || code == 0x451) return Letter::Small;
-    return QChar::isLetter(code) ? Letter::Other : Letter::None;
+    if ((code >= 0x410 && code < 0x430) || code == 0x401) return Capital;
+    if ((code >= 0x430 && code < 0x450) || code == 0x451) return Small;
+    return QChar::isLetter(code) ? Other : None;
+}
+
+// What every character of the first plane is to a word, looked up rather than
+// asked of the character tables for each character of a text.
+const unsigned char* planeLetters() {
+    static const std::unique_ptr<unsigned char[]> table = [] {
+        auto t = std::make_unique<unsigned char[]>(0x10000);
+        for (char32_t code = 0; code < 0x10000; ++code)
+            t[code] = letterOf(code);
+        return t;
+    }();
+    return table.get();
+}
+
+// A single-byte page read byte by byte: what each byte is to a word, and
+// whether it stands for what Russian text does not hold (a letter of another
+// alphabet, a byte without a character).
+struct PageTable {
+    unsigned char letter[256];
+    bool against[256];
+};
+
+PageTable pageTableOf(QByteArrayView codec) {
+    PageTable t{};
+    QString chars;
+    if (!codec.isEmpty()) {
+        const QByteArray name = codec.toByteArray();
+        QStringDecoder decoder(name.constData(), QStringDecoder::Flag::Stateless);
+        for (int b = 0; b < 256 && decoder.isValid(); ++b) {
+            const char byte = char(b);
+            const QString c = decoder.decode(QByteArrayView(&byte, 1));
+            chars += c.size() == 1 ? c[0] : QChar(QChar::ReplacementCharacter);
+        }
+    }
+    if (chars.size() != 256) {
+        QByteArray all(256, '\0');
+        for (int i = 0; i < 256; ++i)
+            all[i] = char(i);
+        chars = cp1251::decode(all);
+    }
+    for (int b = 0; b < 256; ++b) {
+        const char16_t c = chars[b].unicode();
+        t.letter[b] = letterOf(c);
+        // Windows-1251 leaves 0x98 without a character.
+        t.against[b] = b >= 0x80 && (c == QChar::ReplacementCharacter || c == 0x98 || !evidenceCode(c));
+    }
+    return t;
+}
+
+const PageTable& windows1251Table() {
+    static const PageTable t = pageTableOf({});
+    return t;
 }
 
 // The Russian letters a reading makes into words: runs of two or more letters
@@ -89,15 +144,14 @@ Letter letterOf(char32_t code) {
 // no word. Single letters tell nothing: a point is named "т1" or "Р—1".
 class WordLetters {
   public:
-    void add(char32_t code) {
-        const Letter kind = letterOf(code);
-        if (kind == Letter::None) return end();
-        if (kind == Letter::Other) spoiled_ = true;
+    // A letter (Capital, Small or Other) of the run.
+    void add(unsigned char kind, char32_t code) {
+        if (kind == Other) spoiled_ = true;
         if (length_ == 0) {
-            capitalFirst_ = kind == Letter::Capital;
+            capitalFirst_ = kind == Capital;
         } else {
-            if (kind == Letter::Capital) capitalAfter_ = true;
-            if (kind == Letter::Small) smallAfter_ = true;
+            if (kind == Capital) capitalAfter_ = true;
+            if (kind == Small) smallAfter_ = true;
             repeated_ = code == last_ ? repeated_ + 1 : 0;
             if (repeated_ == 2) spoiled_ = true;
         }
@@ -111,6 +165,8 @@ class WordLetters {
         repeated_ = 0;
         spoiled_ = capitalAfter_ = smallAfter_ = false;
     }
+    // The letters of the words ended so far.
+    qint64 counted() const { return count_; }
     qint64 count() {
         end();
         return count_;
@@ -123,37 +179,113 @@ class WordLetters {
     bool capitalFirst_ = false, capitalAfter_ = false, smallAfter_ = false, spoiled_ = false;
 };
 
+// The first byte past ASCII from p on, eight bytes at a time, or `end`.
+const unsigned char* pastAscii(const unsigned char* p, const unsigned char* end) {
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (const std::uint64_t high = word & 0x8080808080808080ull)
+            return p + (unsigned(std::countr_zero(high)) >> 3);
+    }
+    while (p < end && *p < 0x80)
+        ++p;
+    return p;
+}
+
+// Where the run of letters holding the byte at p starts: back over the
+// letters of ASCII before it (which spoil a word of Russian), no further than
+// `from`, where the last run looked at ended.
+const unsigned char* runStart(const unsigned char* p, const unsigned char* from, const unsigned char* plane) {
+    while (p > from && plane[p[-1]] != None)
+        --p;
+    return p;
+}
+
 // The letters in words of the bytes read as UTF-8: a bad byte ends a word.
-qint64 wordLettersUtf8(QByteArrayView bytes) {
+// Only runs of letters that hold a byte past ASCII are looked at one
+// character at a time: a run of ASCII alone is no word of Russian. Counting
+// stops once past `enough`: the weighing asks no more.
+qint64 wordLettersUtf8(QByteArrayView bytes, qint64 enough = std::numeric_limits<qint64>::max()) {
+    const unsigned char* plane = planeLetters();
     WordLetters words;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* const end = p + bytes.size();
-    while (p < end) {
-        if (*p < 0x80) {
-            words.add(*p++);
-        } else if (const int n = sequenceLength(p, end); n > 0) {
-            words.add(codeOf(p, n));
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = begin + bytes.size();
+    const unsigned char* done = begin;
+    for (const unsigned char* p = pastAscii(begin, end); p < end; p = pastAscii(p, end)) {
+        for (p = runStart(p, done, plane); p < end;) {
+            const unsigned c = *p;
+            unsigned char kind;
+            char32_t code;
+            int n = 1;
+            if (c < 0x80) {
+                kind = plane[c];
+                code = c;
+            } else if (c - 0xC2u < 0x1Eu && p + 1 < end && (p[1] & 0xC0) == 0x80) {
+                code = ((c & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+                kind = plane[code];
+                n = 2;
+            } else if ((n = sequenceLength(p, end)) > 0) {
+                code = codeOf(p, n);
+                kind = code < 0x10000 ? plane[code] : static_cast<unsigned char>(letterOf(code));
+            } else {
+                // A bad byte ends the run.
+                kind = None;
+                code = 0;
+                n = 1;
+            }
+            if (kind == None) {
+                if (c >= 0x80) p += n; // past ASCII: looked at; ASCII: the next run's business
+                break;
+            }
+            words.add(kind, code);
             p += n;
-        } else {
-            words.end();
-            ++p;
         }
+        words.end();
+        done = p;
+        if (words.counted() > enough) break;
     }
     return words.count();
 }
 
-// The same of the bytes read as Windows-1251.
-qint64 wordLetters1251(QByteArrayView bytes) {
-    static const QString page = [] {
-        QByteArray all(256, '\0');
-        for (int i = 0; i < 256; ++i)
-            all[i] = char(i);
-        return cp1251::decode(all);
-    }();
+// The same of the bytes read in a single-byte page, and how many of them stand
+// for what Russian text does not hold.
+struct PageWords {
+    qint64 letters = 0;
+    qint64 against = 0;
+};
+PageWords wordLettersPage(QByteArrayView bytes, const PageTable& page) {
     WordLetters words;
-    for (const char c : bytes)
-        words.add(page[uchar(c)].unicode());
-    return words.count();
+    qint64 against = 0;
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = begin + bytes.size();
+    const unsigned char* done = begin;
+    for (const unsigned char* p = pastAscii(begin, end); p < end; p = pastAscii(p, end)) {
+        for (p = runStart(p, done, page.letter); p < end; ++p) {
+            const unsigned c = *p;
+            against += page.against[c];
+            if (page.letter[c] == None) {
+                if (c >= 0x80) ++p;
+                break;
+            }
+            words.add(page.letter[c], c);
+        }
+        words.end();
+        done = p;
+    }
+    return {words.count(), against};
+}
+
+// Which reading of valid UTF-8 holding sequences of Russian wins: the one
+// making more letters in Russian words; where they make as many, the one
+// whose text alone holds nothing Russian text does not; else neither.
+enum class Weight { Utf8, Page, Even };
+Weight weigh(QByteArrayView bytes, const Utf8Scan& scan, const PageTable& page) {
+    const PageWords paged = wordLettersPage(bytes, page);
+    const qint64 utf8 = wordLettersUtf8(bytes, paged.letters);
+    if (utf8 != paged.letters) return utf8 > paged.letters ? Weight::Utf8 : Weight::Page;
+    const bool utf8Against = scan.against() > 0, pageAgainst = paged.against > 0;
+    if (utf8Against == pageAgainst) return Weight::Even;
+    return pageAgainst ? Weight::Utf8 : Weight::Page;
 }
 
 } // namespace
@@ -248,51 +380,51 @@ Place placeOf(QByteArrayView bytes, qint64 offset, bool utf8) {
     return place;
 }
 
-bool utf8Text(const Utf8Scan& scan) {
-    return scan.valid() && (scan.bom || scan.evidence > 0);
-}
-
-bool validReadsAsUtf8(QByteArrayView bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* const end = p + bytes.size();
-    if (bytes.startsWith("\xEF\xBB\xBF")) return true;
-    bool nonAscii = false;
-    while (p < end) {
-        if (*p < 0x80) {
-            std::uint64_t word;
-            if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ull) == 0))
-                p += 8;
-            else
-                ++p;
-            continue;
-        }
-        nonAscii = true;
-        const int n = sequenceLength(p, end);
-        if (n == 0) return false; // not valid after all
-        if (n < 4 && evidenceCode(codeOf(p, n))) return true;
-        p += n;
-    }
-    return !nonAscii;
-}
-
 bool brokenUtf8(QByteArrayView bytes, const Utf8Scan& scan) {
     if (scan.valid()) return false;
     if (scan.bom) return true;
     // Each reading counted only for a file that would otherwise be taken for damaged.
-    return scan.evidence >= 2 * scan.badPlaces && wordLettersUtf8(bytes) >= wordLetters1251(bytes);
+    if (scan.evidence < 2 * scan.badPlaces) return false;
+    const qint64 paged = wordLettersPage(bytes, windows1251Table()).letters;
+    return wordLettersUtf8(bytes, paged) > paged;
+}
+
+Reading reading(QByteArrayView bytes, const Utf8Scan& scan, Stated stated, QByteArrayView page) {
+    const Reading singleByte = stated == Stated::SingleByte ? Reading::SingleByte : Reading::Cp1251;
+    if (scan.bom)
+        return scan.valid()                   ? Reading::Utf8
+               : stated == Stated::SingleByte ? Reading::SingleByte
+                                              : Reading::Damaged;
+    if (!scan.nonAscii) return stated == Stated::SingleByte ? Reading::SingleByte : Reading::Utf8;
+    if (scan.valid()) {
+        if (stated == Stated::Utf8) return Reading::Utf8;
+        if (scan.evidence == 0) return singleByte;
+        std::optional<PageTable> other;
+        if (stated == Stated::SingleByte && !page.isEmpty()) other = pageTableOf(page);
+        switch (weigh(bytes, scan, other ? *other : windows1251Table())) {
+        case Weight::Utf8:
+            return Reading::Utf8;
+        case Weight::Page:
+            return singleByte;
+        case Weight::Even:
+            break;
+        }
+        return stated == Stated::SingleByte ? Reading::SingleByte : Reading::Utf8Undecided;
+    }
+    if (stated == Stated::SingleByte) return Reading::SingleByte;
+    if (brokenUtf8(bytes, scan)) return Reading::Damaged;
+    return Reading::Cp1251;
+}
+
+bool validReadsAsUtf8(QByteArrayView bytes) {
+    return reading(bytes, scanUtf8(bytes), Stated::Nothing) == Reading::Utf8;
 }
 
 Encoding decide(QByteArrayView bytes) {
-    const Utf8Scan s = scanUtf8(bytes);
-    return s.bom || utf8Text(s) ? Encoding::Utf8 : Encoding::Cp1251;
-}
-
-Reading reading(QByteArrayView bytes, const Utf8Scan& scan, Stated stated) {
-    if (utf8Text(scan)) return Reading::Utf8;
-    if (stated == Stated::SingleByte) return Reading::SingleByte;
-    if (brokenUtf8(bytes, scan)) return Reading::Damaged;
-    if (scan.valid() && (stated == Stated::Utf8 || !scan.nonAscii)) return Reading::Utf8;
-    return Reading::Cp1251;
+    const Utf8Scan scan = scanUtf8(bytes);
+    if (!scan.bom && !scan.nonAscii) return Encoding::Cp1251; // reads the same either way
+    const Reading r = reading(bytes, scan, Stated::Nothing);
+    return r == Reading::Utf8 || r == Reading::Utf8Undecided ? Encoding::Utf8 : Encoding::Cp1251;
 }
 
 QString decode(QByteArrayView bytes, Encoding encoding) {
@@ -330,16 +462,119 @@ QString badPlaceText(const Utf8Scan& scan) {
     return QStringLiteral("строка %1, позиция %2").arg(scan.firstBadLine).arg(scan.firstBadColumn);
 }
 
-QString notUtf8Note(const QString& fileName, const Utf8Scan& scan, const QString& declared) {
-    const QString place = scan.firstBad >= 0 ? QStringLiteral(" (") + badPlaceText(scan) + u')' : QString();
+namespace {
+
+// "\xNN" of a byte or a character below U+0100, "\uNNNN" of another.
+QString escaped(char32_t c) {
+    return (c < 0x100 ? QStringLiteral("\\x") : QStringLiteral("\\u")) +
+           QString::number(uint(c), 16).toUpper().rightJustified(c < 0x100 ? 2 : 4, u'0');
+}
+
+// A character a note can show as it is, or "\xNN" / "\uNNNN" for one that has
+// no look of its own (a control, a mark without a letter, a format character).
+QString shown(QStringView text) {
+    QString out;
+    for (const char32_t c : text.toUcs4()) {
+        const auto category = QChar::category(c);
+        if (QChar::isPrint(c) && category != QChar::Mark_NonSpacing && category != QChar::Mark_Enclosing) {
+            out += QString::fromUcs4(&c, 1);
+        } else {
+            out += escaped(c);
+        }
+    }
+    return out;
+}
+
+// A byte a quoted word goes on over: a letter or digit of ASCII, a sign that
+// names of points hold, or a byte past ASCII.
+bool wordByte(unsigned char c) {
+    return c >= 0x80 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '.' ||
+           c == ',' || c == '-' || c == '_' || c == '/';
+}
+
+QString inPage(QByteArrayView bytes, QByteArrayView page) {
+    if (!page.isEmpty()) {
+        QStringDecoder decoder(page.toByteArray().constData());
+        if (decoder.isValid()) return decoder.decode(bytes);
+    }
+    return cp1251::decode(bytes);
+}
+
+QString quoted(const QString& text) {
+    return u'"' + shown(text) + u'"';
+}
+
+QString differencePlace(const Difference& where) {
+    if (where.notUtf8) return QStringLiteral(" (строка %1, позиция %2)").arg(where.line).arg(where.column);
+    if (where.line == 0) return {};
+    return QStringLiteral(" (строка %1: ").arg(where.line) + quoted(where.other) + QStringLiteral(", а не ") +
+           quoted(where.read) + u')';
+}
+
+} // namespace
+
+QString shownName(QByteArrayView name) {
+    QString out;
+    for (const char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F)
+            out += QChar(b);
+        else
+            out += escaped(b);
+    }
+    return out;
+}
+
+Difference differenceOf(QByteArrayView bytes, const Utf8Scan& scan, bool readAsUtf8, QByteArrayView page) {
+    Difference d;
+    if (!scan.valid()) {
+        d.notUtf8 = true;
+        d.line = scan.firstBadLine;
+        d.column = scan.firstBadColumn;
+        return d;
+    }
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype at = 0;
+    while (at < n && data[at] < 0x80)
+        ++at;
+    if (at == n) return d;
+    d.line = placeOf(bytes, at).line;
+    // The word there, at most 24 bytes either way, its ends at characters of UTF-8.
+    constexpr qsizetype reach = 24;
+    qsizetype from = at, to = at;
+    while (from > 0 && at - from < reach && wordByte(data[from - 1]))
+        --from;
+    while (to < n && to - at < reach && wordByte(data[to]))
+        ++to;
+    while (to < n && to > at && (data[to] & 0xC0) == 0x80)
+        --to;
+    if (to == at) to = at + qsizetype(std::max(1, sequenceLength(data + at, data + n)));
+    const QByteArrayView word = bytes.sliced(from, to - from);
+    const QString utf8 = QString::fromUtf8(word), single = inPage(word, page);
+    d.read = readAsUtf8 ? utf8 : single;
+    d.other = readAsUtf8 ? single : utf8;
+    return d;
+}
+
+QString notUtf8Note(const QString& fileName, const Difference& where, const QString& declared) {
+    const QString place = differencePlace(where);
+    const QString head =
+        QStringLiteral("Файл \"") + fileName +
+        (declared.isEmpty() ? QStringLiteral("\" прочитан в кодировке Windows-1251")
+                            : QStringLiteral("\" прочитан в указанной в нем кодировке ") + declared);
+    if (!where.notUtf8) return head + QStringLiteral("; в кодировке UTF-8 он читается иначе") + place + u'.';
     if (!declared.isEmpty())
-        return QStringLiteral("Файл \"") + fileName +
-               QStringLiteral("\" прочитан в указанной в нем кодировке ") + declared +
-               QStringLiteral(": в кодировке UTF-8 он не читается") + place + u'.';
-    return QStringLiteral("Файл \"") + fileName +
-           QStringLiteral("\" прочитан в кодировке Windows-1251: в кодировке UTF-8, указанной в нем или "
-                          "принятой без указания, он не читается") +
+        return head + QStringLiteral(": в кодировке UTF-8 он не читается") + place + u'.';
+    return head +
+           QStringLiteral(": в кодировке UTF-8, указанной в нем или принятой без указания, он не читается") +
            place + u'.';
+}
+
+QString undecidedNote(const QString& fileName, const Difference& where) {
+    return QStringLiteral("Файл \"") + fileName +
+           QStringLiteral("\" прочитан в кодировке UTF-8; в кодировке Windows-1251 он читается иначе") +
+           differencePlace(where) + u'.';
 }
 
 } // namespace outsidetext

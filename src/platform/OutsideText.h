@@ -1,10 +1,16 @@
 #pragma once
 // The encoding of a text file that came from outside (a coordinate file, a
 // table, a registry file): what its bytes are decides. A UTF-8 byte-order
-// mark, or bytes that are valid UTF-8 and hold what Russian text holds beyond
-// ASCII, are UTF-8; other bytes are Windows-1251 (or the single-byte page the
-// file states). The scan also says where UTF-8 breaks, so a reader can refuse
-// a file that is UTF-8 but for a few places and name the first of them.
+// mark decides. Otherwise each reading, UTF-8 and Windows-1251 (or the
+// single-byte page the file states), is judged by what it makes of the whole
+// text: a valid UTF-8 sequence tells of UTF-8 only when it stands for what
+// Russian and Latin writing use, any other tells against it, and where the
+// evidence is mixed, or the bytes are UTF-8 damaged in places, the reading
+// that makes more Russian words wins. Where both readings are valid and
+// neither makes a Russian word, the file is read as it states (UTF-8 when it
+// states nothing) with a note quoting the other reading. The scan also says
+// where UTF-8 breaks, so a reader can refuse a file that is UTF-8 but for a
+// few places and name the first of them.
 #include <QByteArrayView>
 #include <QString>
 
@@ -19,29 +25,51 @@ struct Utf8Scan {
     // Those of them that stand for what Russian text holds beyond ASCII: a
     // letter of the Russian alphabet (U+0410–U+044F, Ё, ё) or a sign of
     // Windows-1251 that is no letter (NBSP ¤ ¦ § © « ¬ SHY ® ° ± µ ¶ · » – —
-    // ‘ ’ ‚ “ ” „ † ‡ • … ‰ ‹ › € № ™). Only these tell of UTF-8: a capital
-    // of Windows-1251 before "—", "±" or "№" forms a pair of no such character.
+    // ‘ ’ ‚ “ ” „ † ‡ • … ‰ ‹ › € № ™). Only these tell of UTF-8; the others
+    // (other Cyrillic, combining marks, C1 controls, modifier letters, other
+    // scripts) tell against it: a capital of Windows-1251 before "—", "±" or
+    // "№" forms a pair of such a character.
     qint64 evidence = 0;
     qint64 firstBad = -1;      // offset of the first bad byte
     qint64 firstBadLine = 0;   // its line (from 1)
     qint64 firstBadColumn = 0; // its character in the line (from 1), counted as UTF-8
     bool valid() const { return badSequences == 0; }
+    // Well-formed sequences of what Russian text does not hold.
+    qint64 against() const { return goodSequences - evidence; }
 };
 Utf8Scan scanUtf8(QByteArrayView bytes);
 
-// Bytes are UTF-8 text when they start with the UTF-8 mark, or are valid
-// UTF-8 holding a sequence of Russian (`evidence`). Valid sequences that
-// stand only for other characters tell nothing: Windows-1251 capitals before
-// "—", "±", "№", "»" or "°" form such pairs (U+0497, U+0331, U+0139 …).
-bool utf8Text(const Utf8Scan& scan);
-// Of bytes already known to be valid UTF-8: whether they are read as UTF-8
-// in a file stating nothing, that is are UTF-8 text or plain ASCII (which
-// reads the same either way). Looked at only up to the first sequence of
-// Russian.
+// What a file states of its encoding, and how its text is read by that and by its bytes.
+enum class Stated { Nothing, Utf8, SingleByte };
+enum class Reading {
+    Utf8, // the bytes are UTF-8 of Russian, or valid UTF-8 (ASCII among it) of a file stating UTF-8
+    // Valid UTF-8 of a file stating nothing that reads in Windows-1251 as
+    // well, neither reading making a Russian word ("Р—1" is the UTF-8 of
+    // "З1"): read as UTF-8, with the note of undecidedNote.
+    Utf8Undecided,
+    SingleByte, // in the single-byte page the file states
+    Cp1251,     // in Windows-1251: not UTF-8, in a file stating UTF-8 or nothing
+    Damaged,    // UTF-8 but for a few places (brokenUtf8), in a file stating UTF-8 or nothing
+};
+// A UTF-8 mark decides. Bytes without one: plain ASCII is UTF-8 (in a file
+// stating a single-byte page, that page). Valid UTF-8 is UTF-8 in a file
+// stating UTF-8; else, when it holds sequences of Russian (`evidence`), its
+// two readings are weighed: the one making more letters in Russian words
+// wins, and where they make as many the one whose text holds something
+// Russian text does not loses (a sequence `against` UTF-8; a letter of
+// another alphabet or the byte 0x98 in the page). A stated page is followed
+// unless UTF-8 wins; a file stating nothing is Utf8Undecided where neither
+// wins. Valid UTF-8 without a sequence of Russian is the page, or Windows-1251.
+// Bytes that are no UTF-8 are the stated page, Damaged by brokenUtf8, or
+// Windows-1251. `page` is the codec name of the stated page, when not
+// Windows-1251, that the weighing reads the bytes in.
+Reading reading(QByteArrayView bytes, const Utf8Scan& scan, Stated stated, QByteArrayView page = {});
+// Of bytes already known to be valid UTF-8: whether a file stating nothing
+// reads as UTF-8 without a note (reading() gives Utf8).
 bool validReadsAsUtf8(QByteArrayView validUtf8);
 
 enum class Encoding { Utf8, Cp1251 };
-// UTF-8 when the bytes start with its mark or are UTF-8 text (utf8Text);
+// UTF-8 where a file stating nothing is read in it (Utf8, Utf8Undecided);
 // Windows-1251 otherwise (plain ASCII reads the same either way).
 Encoding decide(QByteArrayView bytes);
 // A file that is UTF-8 but broken at a few places: neither reading is right,
@@ -49,25 +77,13 @@ Encoding decide(QByteArrayView bytes);
 // when the file starts with the UTF-8 mark; otherwise when its sequences of
 // Russian (`evidence`) are at least twice its bad places (a place is a run of
 // bad bytes however long, so one long damaged stretch does not outweigh the
-// letters around it) and its text read as UTF-8 holds at least as many
-// letters in Russian words as read as Windows-1251. Windows-1251 text has a
-// bad place in nearly every word of Cyrillic and only now and then two bytes
-// that form a UTF-8 sequence of a Russian letter ("Р—" is "З"); where those
-// are many, its words ("Имя") are still words only in Windows-1251.
+// letters around it) and its text read as UTF-8 holds more letters in
+// Russian words than read as Windows-1251: where they hold as many, the text
+// is no UTF-8 to call damaged. Windows-1251 text has a bad place in nearly
+// every word of Cyrillic and only now and then two bytes that form a UTF-8
+// sequence of a Russian letter ("Р—" is "З"); where those are many, its words
+// ("Имя") are still words only in Windows-1251.
 bool brokenUtf8(QByteArrayView bytes, const Utf8Scan& scan);
-
-// What a file states of its encoding, and how its text is read by that and by its bytes.
-enum class Stated { Nothing, Utf8, SingleByte };
-enum class Reading {
-    Utf8, // the bytes are UTF-8 text, or valid UTF-8 (ASCII among it) of a file stating UTF-8 or nothing
-    SingleByte, // in the single-byte page the file states
-    Cp1251,     // in Windows-1251: not UTF-8, in a file stating UTF-8 or nothing
-    Damaged,    // UTF-8 but for a few places (brokenUtf8), in a file stating UTF-8 or nothing
-};
-// UTF-8 text is UTF-8 whatever the file states; otherwise a stated
-// single-byte page is followed, valid UTF-8 stated so (or plain ASCII) is
-// UTF-8, damaged UTF-8 is damaged and the rest Windows-1251.
-Reading reading(QByteArrayView bytes, const Utf8Scan& scan, Stated stated);
 
 // The text of the bytes in the decided encoding, the UTF-8 mark dropped.
 QString decode(QByteArrayView bytes, Encoding encoding);
@@ -87,15 +103,39 @@ Place placeOf(QByteArrayView bytes, qint64 offset, bool utf8 = true);
 // none.
 QByteArray xmlDeclaredEncoding(QByteArrayView bytes);
 
+// A name a file states (of an encoding), for a message: printable ASCII as it
+// stands, every other byte as "\xNN", so that a stray byte is seen ("UTF-\x988").
+QString shownName(QByteArrayView name);
+
 // "строка L, позиция C" of the first bad place.
 QString badPlaceText(const Utf8Scan& scan);
 
+// Where the reading of a text and its other reading part, for a note: the
+// first place that is not UTF-8, or, of valid UTF-8, the first place the two
+// readings differ (its first byte past ASCII) with the word there quoted as
+// read and as the other reading has it.
+struct Difference {
+    qint64 line = 0;   // from 1; 0 when there is none
+    qint64 column = 0; // of a place that is not UTF-8
+    bool notUtf8 = false;
+    QString read, other; // of valid UTF-8
+};
+// `readAsUtf8`: the text was read as UTF-8 (the other reading is the page);
+// `page` as in reading().
+Difference differenceOf(QByteArrayView bytes, const Utf8Scan& scan, bool readAsUtf8,
+                        QByteArrayView page = {});
+
 // The note of a file read in a single-byte encoding though its text holds
-// sequences of UTF-8 (or states UTF-8), naming the first place that is not
-// UTF-8: "Файл "name" прочитан в кодировке Windows-1251: в кодировке UTF-8,
-// указанной в нем или принятой без указания, он не читается (строка L,
-// позиция C)." When the file states the single-byte encoding it was read in
-// (`declared`, as the file names it), the note says that it was read in it.
-QString notUtf8Note(const QString& fileName, const Utf8Scan& scan, const QString& declared = {});
+// sequences of UTF-8 (or states UTF-8). Where it is no UTF-8: "Файл "name"
+// прочитан в кодировке Windows-1251: в кодировке UTF-8, указанной в нем или
+// принятой без указания, он не читается (строка L, позиция C)." Where it is
+// valid UTF-8: "Файл "name" прочитан в кодировке Windows-1251; в кодировке
+// UTF-8 он читается иначе (строка L: "җ1", а не "Т—1")." When the file states
+// the single-byte encoding it was read in (`declared`, as the file names it),
+// the note says that it was read in it.
+QString notUtf8Note(const QString& fileName, const Difference& where, const QString& declared = {});
+// The note of Reading::Utf8Undecided: "Файл "name" прочитан в кодировке
+// UTF-8; в кодировке Windows-1251 он читается иначе (строка L: "Р—1", а не "З1")."
+QString undecidedNote(const QString& fileName, const Difference& where);
 
 } // namespace outsidetext

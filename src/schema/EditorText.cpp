@@ -38,11 +38,44 @@ std::optional<Wide> wideOf(QByteArrayView bytes) {
     return std::nullopt;
 }
 
+// Of UTF-16 of an odd number of bytes: the unit where a byte stands astray
+// (one too many, or one missing). Past it every unit is made of halves of two
+// characters, most of them valid units of other scripts, so the text breaks
+// only where the bytes run out; the byte is where the text read from one
+// byte later is text again. Found as the place that leaves most units of
+// Latin, Cyrillic and their signs, read as they stand before it and from one
+// byte later after it: the first of them, when several do as well.
+qsizetype strayUnit(QByteArrayView bytes, bool bigEndian) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size(), units = n / 2;
+    const auto textual = [&](qsizetype at) {
+        const char16_t c = bigEndian ? char16_t(p[at] << 8 | p[at + 1]) : char16_t(p[at + 1] << 8 | p[at]);
+        return c < 0x530 || (c >= 0x2000 && c < 0x2200) || c == 0xFEFF;
+    };
+    // Units read from byte 2k + 1 on, for every k.
+    qsizetype shifted = 0;
+    for (qsizetype at = 1; at + 1 < n; at += 2)
+        shifted += textual(at);
+    qsizetype best = units, bestScore = -1, before = 0;
+    for (qsizetype k = 0; k <= units; ++k) {
+        if (before + shifted > bestScore) {
+            bestScore = before + shifted;
+            best = k;
+        }
+        if (k == units) break;
+        before += textual(2 * k);
+        if (2 * k + 2 < n) shifted -= textual(2 * k + 1);
+    }
+    return best;
+}
+
 // The first place where the bytes hold no character of their encoding: a
 // unit cut short at the end, a surrogate out of its pair, a value past
-// U+10FFFF. The codec library passes such units through or reads them as
-// U+FFFD, and the text box, holding UTF-8, cannot keep them: a save would
-// write something else. Line and position count characters, the mark left out.
+// U+10FFFF; in UTF-16 of an odd number of bytes, where a byte stands astray,
+// when nothing before it is damaged. The codec library passes such units
+// through or reads them as U+FFFD, and the text box, holding UTF-8, cannot
+// keep them: a save would write something else. Line and position count
+// characters, the mark left out.
 std::optional<QString> damagedPlace(QByteArrayView bytes, const Wide& w) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
@@ -52,12 +85,13 @@ std::optional<QString> damagedPlace(QByteArrayView bytes, const Wide& w) {
             c |= char32_t(p[at + (w.bigEndian ? w.unit - 1 - k : k)]) << (8 * k);
         return c;
     };
+    const qsizetype stray = w.unit == 2 && n % 2 ? 2 * strayUnit(bytes, w.bigEndian) : n;
     const auto isHigh = [](char32_t c) { return c >= 0xD800 && c < 0xDC00; };
     const auto isLow = [](char32_t c) { return c >= 0xDC00 && c < 0xE000; };
     qint64 line = 1, column = 1;
     for (qsizetype at = 0; at < n;) {
         qsizetype step = w.unit;
-        bool bad = at + w.unit > n;
+        bool bad = at + w.unit > n || at >= stray;
         char32_t c = 0;
         if (!bad) {
             c = unitAt(at);
@@ -125,43 +159,51 @@ Encoding encodingOf(QByteArrayView bytes, const QString& fileName) {
     const QByteArray declared = outsidetext::xmlDeclaredEncoding(bytes);
     const bool declaredUtf8 = declared == "utf-8" || declared == "utf8";
     const bool declaredOther = !declared.isEmpty() && !declaredUtf8 && !namesWindows1251(declared);
+    // A declared encoding the program reads is what UTF-8 is weighed against.
+    const bool readableOther = declaredOther && readable(declared);
     const outsidetext::Utf8Scan scan = outsidetext::scanUtf8(bytes);
     const outsidetext::Reading reading =
         outsidetext::reading(bytes, scan,
                              declared.isEmpty() ? outsidetext::Stated::Nothing
                              : declaredUtf8     ? outsidetext::Stated::Utf8
-                                                : outsidetext::Stated::SingleByte);
+                                                : outsidetext::Stated::SingleByte,
+                             readableOther ? QByteArrayView(declared) : QByteArrayView());
     Encoding e;
-    if (reading == outsidetext::Reading::Utf8) {
+    if (reading == outsidetext::Reading::Utf8 || reading == outsidetext::Reading::Utf8Undecided) {
         e.utf8 = true;
-        if (!declared.isEmpty() && !declaredUtf8)
-            e.note = QStringLiteral("В файле указана кодировка ") + QString::fromLatin1(declared) +
+        if (reading == outsidetext::Reading::Utf8Undecided)
+            e.note = outsidetext::undecidedNote(fileName, outsidetext::differenceOf(bytes, scan, true));
+        else if (!declared.isEmpty() && !declaredUtf8)
+            e.note = QStringLiteral("В файле указана кодировка ") + outsidetext::shownName(declared) +
                      QStringLiteral(", но его текст в кодировке UTF-8: он открыт в ней.");
         return e;
     }
     if (declaredOther) {
-        if (readable(declared) && readsBack(bytes, declared)) {
+        if (readableOther && readsBack(bytes, declared)) {
             e.codec = declared;
             if (scan.evidence > 0)
-                e.note = outsidetext::notUtf8Note(fileName, scan, QString::fromLatin1(declared));
+                e.note = outsidetext::notUtf8Note(fileName,
+                                                  outsidetext::differenceOf(bytes, scan, false, declared),
+                                                  QString::fromLatin1(declared));
             return e;
         }
-        e.note = QStringLiteral("В файле указана кодировка ") + QString::fromLatin1(declared.left(40)) +
+        e.note = QStringLiteral("В файле указана кодировка ") + outsidetext::shownName(declared.left(40)) +
                  QStringLiteral(", которую программа не читает: он открыт в кодировке Windows-1251.");
         return e;
     }
     if (reading == outsidetext::Reading::SingleByte) {
         // Declared Windows-1251.
         if (scan.evidence > 0)
-            e.note = outsidetext::notUtf8Note(fileName, scan, QString::fromLatin1(declared));
+            e.note = outsidetext::notUtf8Note(fileName, outsidetext::differenceOf(bytes, scan, false),
+                                              QString::fromLatin1(declared));
     } else if (reading == outsidetext::Reading::Damaged) {
         e.note = QStringLiteral("Текст файла в кодировке UTF-8 поврежден, первое поврежденное место: ") +
                  outsidetext::badPlaceText(scan) + QStringLiteral(". Файл открыт в кодировке Windows-1251.");
     } else if (scan.evidence > 0) {
-        e.note = outsidetext::notUtf8Note(fileName, scan);
+        e.note = outsidetext::notUtf8Note(fileName, outsidetext::differenceOf(bytes, scan, false));
     } else if (declaredUtf8) {
-        e.note = QStringLiteral("В файле указана кодировка UTF-8, но его текст не в ней: он открыт в "
-                                "кодировке Windows-1251.");
+        e.note = QStringLiteral("В файле указана кодировка UTF-8, но его текст не в ней (") +
+                 outsidetext::badPlaceText(scan) + QStringLiteral("): он открыт в кодировке Windows-1251.");
     }
     return e;
 }

@@ -11,22 +11,24 @@ namespace editortext {
 
 // The encoding a file is shown and saved in, decided as the readers of
 // outside text decide it (outsidetext::reading) with the XML declaration as
-// what the file states: a UTF-8 mark or UTF-8 of Russian is UTF-8 whatever
-// the declaration names (`note` then says so); valid UTF-8 declared so, or
-// of plain ASCII without a declaration, is UTF-8. Other bytes are read in the
-// encoding declared when it is Windows-1251 or another that the codec
-// library reads and writes back byte for byte (`codec`: KOI8-R,
-// ISO-8859-5…); in Windows-1251 otherwise, with a note naming a declared
-// encoding the program does not read, the first bad place of UTF-8 damaged
-// in a few places, or the place where text holding sequences of Russian in
-// UTF-8 stops being UTF-8 (outsidetext::notUtf8Note). Windows-1251 gives back
-// every byte on a save.
+// what the file states: a UTF-8 mark, or UTF-8 that reads better as UTF-8, is
+// UTF-8 whatever the declaration names (`note` then says so); valid UTF-8
+// declared so, of plain ASCII without a declaration, or that reads both ways
+// alike well without a declaration (`note` quotes the other reading), is
+// UTF-8. Other bytes are read in the encoding declared when it is
+// Windows-1251 or another that the codec library reads and writes back byte
+// for byte (`codec`: KOI8-R, ISO-8859-5…); in Windows-1251 otherwise, with a
+// note naming a declared encoding the program does not read, the first bad
+// place of UTF-8 damaged in a few places, or the place where text holding
+// sequences of Russian in UTF-8 stops being UTF-8 or reads otherwise in it
+// (outsidetext::notUtf8Note). Windows-1251 gives back every byte on a save.
 //
 // Text in UTF-16 or UTF-32 is told first, as XML tells it: by its byte order
 // mark, or for UTF-16 without one by the "<?" it begins with. It is read in
 // that encoding (`codec`: UTF-16LE, UTF-16BE, UTF-32LE, UTF-32BE) whatever it
 // declares, its mark kept as the text's first character; text damaged in it
-// is not opened (`refusal` says where).
+// is not opened (`refusal` says where: in UTF-16 of an odd number of bytes,
+// the character where a byte stands astray).
 struct Encoding {
     bool utf8 = false;
     // The encoding (as the codec library names it) the text is read and saved

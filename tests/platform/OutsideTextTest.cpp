@@ -93,7 +93,7 @@ TEST(OutsideText, ARunOfBadBytesIsOnePlaceOfAFileThatIsUtf8) {
          "строка 3, позиция 8"},
         // U+1F600 as two surrogates of three bytes each.
         {"a CSV with a name of two surrogate halves",
-         QStringLiteral("т1;1;2\r\nт").toUtf8() + "\xED\xA0\xBD\xED\xB8\x80" + ";3;4\r\n",
+         QStringLiteral("т1;1;2;граница\r\nт").toUtf8() + "\xED\xA0\xBD\xED\xB8\x80" + ";3;4\r\n",
          "строка 2, позиция 2"},
     };
     for (const Case& c : cases) {
@@ -148,17 +148,28 @@ TEST(OutsideText, Windows1251TextIsNeverTakenForDamagedUtf8) {
         read1251(cp1251::encode(QString::fromUtf8(line)), QString::fromUtf8(line));
 }
 
-// What a file states and what its bytes are give its reading: UTF-8 of
-// Russian is UTF-8 against any statement; a single-byte page stated is
-// followed otherwise; valid UTF-8 of no Russian is UTF-8 only where UTF-8 is
-// stated; Windows-1251 that pairs into the UTF-8 of "З" is Windows-1251 by its
-// words, and UTF-8 of Russian with a stray byte is damaged.
+// What a file states and what its bytes are give its reading: valid UTF-8 is
+// UTF-8 where UTF-8 is stated; a single-byte page stated is followed unless
+// UTF-8 reads better; Windows-1251 that pairs into the UTF-8 of "З" beside
+// bytes that are no UTF-8, or beside pairs of what no Russian text holds, is
+// Windows-1251; Windows-1251 that is as well the UTF-8 of Russian letters,
+// neither reading making a word, is undecided; UTF-8 of Russian with a stray
+// byte is damaged.
 TEST(OutsideText, TheReadingOfWhatAFileStatesAndWhatItsBytesAre) {
     using encodingcases::Kind;
     const auto expected = [](Kind kind, Stated stated) {
         if (stated == Stated::SingleByte) return Reading::SingleByte;
-        if (kind == Kind::Damaged) return Reading::Damaged;
-        if (kind == Kind::Silent && stated == Stated::Utf8) return Reading::Utf8;
+        switch (kind) {
+        case Kind::Damaged:
+            return Reading::Damaged;
+        case Kind::Told:
+            return Reading::Cp1251;
+        case Kind::Silent:
+        case Kind::Differs:
+            return stated == Stated::Utf8 ? Reading::Utf8 : Reading::Cp1251;
+        case Kind::Undecided:
+            return stated == Stated::Utf8 ? Reading::Utf8 : Reading::Utf8Undecided;
+        }
         return Reading::Cp1251;
     };
     for (const Stated stated : {Stated::Nothing, Stated::Utf8, Stated::SingleByte}) {
@@ -167,22 +178,73 @@ TEST(OutsideText, TheReadingOfWhatAFileStatesAndWhatItsBytesAre) {
             EXPECT_EQ(reading(bytes, scanUtf8(bytes), stated), expected(c.kind, stated))
                 << c.what << " " << int(stated);
         }
-        for (const QByteArray& utf8 : {QStringLiteral("Т—1;1;2;М±0,10").toUtf8(),
-                                       "\xEF\xBB\xBF" + cp1251::encode(QStringLiteral("Т—1;1;2")),
-                                       QByteArray("\xEF\xBB\xBF"
-                                                  "1;2")})
+        // UTF-8 of Russian words, or of Russian letters that Windows-1251
+        // reads as letters of other alphabets ("н" as "РЅ"), or with its mark.
+        for (const QByteArray& utf8 :
+             {QStringLiteral("Т—1;1;2;М±0,10").toUtf8(), QStringLiteral("н1;1;2\r\nн2;3;4").toUtf8(),
+              QStringLiteral("точка 5;1;2").toUtf8(),
+              "\xEF\xBB\xBF" + cp1251::encode(QStringLiteral("Т—1;1;2")),
+              QByteArray("\xEF\xBB\xBF"
+                         "1;2")})
             EXPECT_EQ(reading(utf8, scanUtf8(utf8), stated), Reading::Utf8) << utf8.toHex().constData();
     }
     // Plain ASCII is read as UTF-8, which it is as well.
     EXPECT_EQ(reading("1;2", scanUtf8("1;2"), Stated::Nothing), Reading::Utf8);
+    // A stated page other than Windows-1251 is what UTF-8 is weighed against:
+    // "т" is "С‚" in Windows-1251, two signs in IBM866.
+    const QByteArray t1 = QStringLiteral("т1;1;2").toUtf8();
+    EXPECT_EQ(reading(t1, scanUtf8(t1), Stated::SingleByte), Reading::SingleByte);
+    EXPECT_EQ(reading(t1, scanUtf8(t1), Stated::SingleByte, "IBM866"), Reading::Utf8);
+}
+
+// The notes quote the first place where the two readings of valid UTF-8
+// part, both ways, a character without a look of its own shown by its code;
+// of bytes that are no UTF-8 they name the first bad place.
+TEST(OutsideText, NotesQuoteTheOtherReading) {
+    using encodingcases::Kind;
+    const auto csv = [](const char* lines) { return cp1251::encode(QString::fromUtf8(lines)); };
+    const QByteArray undecided = csv("N;X;Y\r\nР—1;1;2\r\nР—2;3;4\r\n");
+    EXPECT_EQ(
+        undecidedNote("p.csv", differenceOf(undecided, scanUtf8(undecided), true)),
+        "Файл \"p.csv\" прочитан в кодировке UTF-8; в кодировке Windows-1251 он читается иначе (строка 2: "
+        "\"Р—1\", а не \"З1\").");
+    EXPECT_EQ(
+        notUtf8Note("m.mid", differenceOf(undecided, scanUtf8(undecided), false), "Windows-1251"),
+        "Файл \"m.mid\" прочитан в указанной в нем кодировке Windows-1251; в кодировке UTF-8 он читается "
+        "иначе (строка 2: \"З1\", а не \"Р—1\").");
+    const QByteArray control = csv("Name;X;Y\r\nТ«106;1;2\r\nВ–70;3;4\r\nВ©1;5;6\r\n");
+    EXPECT_EQ(
+        notUtf8Note("p.csv", differenceOf(control, scanUtf8(control), false)),
+        "Файл \"p.csv\" прочитан в кодировке Windows-1251; в кодировке UTF-8 он читается иначе (строка 2: "
+        "\"ҫ106\", а не \"Т«106\").");
+    const QByteArray c1 = csv("Name;X;Y\r\nВ–70;3;4\r\nВ©1;5;6\r\n");
+    EXPECT_EQ(differenceOf(c1, scanUtf8(c1), false).other, QString(QChar(0x96)) + "70");
+    EXPECT_EQ(
+        notUtf8Note("p.csv", differenceOf(c1, scanUtf8(c1), false)),
+        "Файл \"p.csv\" прочитан в кодировке Windows-1251; в кодировке UTF-8 он читается иначе (строка 2: "
+        "\"\\x9670\", а не \"В–70\").");
+    const QByteArray stray = csv("Name;X;Y\r\nР—1;1;2\r\nн4;7;8\r\n");
+    EXPECT_EQ(notUtf8Note("p.csv", differenceOf(stray, scanUtf8(stray), false)),
+              "Файл \"p.csv\" прочитан в кодировке Windows-1251: в кодировке UTF-8, указанной в нем или "
+              "принятой без указания, он не читается (строка 3, позиция 1).");
+    // A stray byte in a name a file states is shown, not left unseen.
+    EXPECT_EQ(shownName("UTF-\x98"
+                        "8"),
+              "UTF-\\x988");
+    EXPECT_EQ(shownName("windows-1251"), "windows-1251");
 }
 
 // UTF-8 of Russian damaged at one place is damaged, whatever byte is astray
 // and wherever it stands: in every test file of the program in UTF-8 that
-// holds Russian, after its first, middle and last Russian letter.
+// holds Russian, after its first, middle and last Russian letter. Where the
+// stray byte parts the only Russian word of a file, the text is no UTF-8 of
+// Russian words any more, and no more Windows-1251: it is read so, and told.
 TEST(OutsideText, Utf8OfRussianWithAStrayByteIsDamaged) {
     const QByteArray strays[] = {"\xFF", "\xB9", "\xD0", "\xE2", "\x80", "\xC0\xAF", "\xED\xA0\x80"};
     const QRegularExpression russian(QStringLiteral("[а-яА-ЯёЁ]"));
+    // Two Russian letters or more, a capital or none before small ones, or all capitals.
+    const QRegularExpression word(
+        QStringLiteral("(?<!\\p{L})([А-ЯЁ][а-яё]+|[а-яё]{2,}|[А-ЯЁ]{2,})(?!\\p{L})"));
     int files = 0;
     QDirIterator it(testsupport::fixture(""), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -200,9 +262,11 @@ TEST(OutsideText, Utf8OfRussianWithAStrayByteIsDamaged) {
                 QByteArray damaged = bytes;
                 damaged.insert(at, stray);
                 const Utf8Scan s = scanUtf8(damaged);
-                EXPECT_TRUE(brokenUtf8(damaged, s))
+                const bool words = QString::fromUtf8(damaged).contains(word);
+                EXPECT_EQ(brokenUtf8(damaged, s), words)
                     << path.toStdString() << " at " << at << " " << stray.toHex().constData();
-                EXPECT_EQ(reading(damaged, s, Stated::Nothing), Reading::Damaged) << path.toStdString();
+                EXPECT_EQ(reading(damaged, s, Stated::Nothing), words ? Reading::Damaged : Reading::Cp1251)
+                    << path.toStdString();
             }
         }
     }

@@ -192,8 +192,9 @@ TEST_F(Editor, EncodingDecidedAsXmlDoesAndKeptBySave) {
          "Файл открыт. В файле указана кодировка windows-1251, но его текст в кодировке UTF-8: он открыт в "
          "ней."},
         {"Windows-1251 declared UTF-8", utf8 + "<a>" + moscow1251 + "</a>", false,
-         "Файл открыт. В файле указана кодировка UTF-8, но его текст не в ней: он открыт в кодировке "
-         "Windows-1251."},
+         "Файл открыт. В файле указана кодировка UTF-8, но его текст не в ней (строка 2, позиция 4): он "
+         "открыт "
+         "в кодировке Windows-1251."},
         {"UTF-8 damaged in a place", "<a>" + moscow + "</a>\r\n<b>" + QByteArray(16, '\xFF') + "</b>", false,
          "Файл открыт. Текст файла в кодировке UTF-8 поврежден, первое поврежденное место: строка 2, "
          "позиция 4. Файл открыт в кодировке Windows-1251."},
@@ -211,6 +212,14 @@ TEST_F(Editor, EncodingDecidedAsXmlDoesAndKeptBySave) {
          "Файл открыт. В файле указана кодировка x-unknown, которую программа не читает: он открыт в "
          "кодировке Windows-1251."},
         // EBCDIC: the declaration itself would be shown as other letters.
+        // A byte astray in the name is shown, not left unseen.
+        {"an encoding whose name holds a byte of no text",
+         "<?xml version='1.0' encoding='UTF-\x98"
+         "8'?>\r\n<a>" +
+             moscow1251 + "</a>",
+         false,
+         "Файл открыт. В файле указана кодировка utf-\\x988, которую программа не читает: он открыт в "
+         "кодировке Windows-1251."},
         {"an encoding that reads ASCII as other characters",
          "<?xml version='1.0' encoding='IBM037'?>\r\n<a>Moscow</a>", false,
          "Файл открыт. В файле указана кодировка ibm037, которую программа не читает: он открыт в "
@@ -277,9 +286,13 @@ TEST_F(Editor, EncodingDecidedAsXmlDoesAndKeptBySave) {
 // Windows-1251 whose pairs are valid UTF-8 of no Russian opens in
 // Windows-1251, declared so or not, without a note, and what is typed into it
 // is saved in Windows-1251, as every other reader of the file reads it;
-// Windows-1251 whose pairs are the UTF-8 of "З" likewise, with the note; UTF-8
-// of Russian with a stray byte opens in Windows-1251 with the note of its
-// damage, or of the page it declares.
+// Windows-1251 whose pairs are the UTF-8 of "З" beside bytes that are no UTF-8
+// or pairs of no Russian likewise, with the note; Windows-1251 that is as well
+// the UTF-8 of Russian letters, neither reading making a word, opens in the
+// windows-1251 it declares, and saves what is typed in it, or where it
+// declares nothing in UTF-8 with the note quoting the other reading; UTF-8 of
+// Russian with a stray byte opens in Windows-1251 with the note of its damage,
+// or of the page it declares.
 TEST_F(Editor, Windows1251OpensAndSavesAsWrittenWhetherDeclaredOrNot) {
     using encodingcases::Kind;
     const QString typed = QStringLiteral("<Note>Граница</Note>");
@@ -295,24 +308,29 @@ TEST_F(Editor, Windows1251OpensAndSavesAsWrittenWhetherDeclaredOrNot) {
             text += "</r>";
             const QByteArray bytes = c.bytes(text);
             const outsidetext::Utf8Scan scan = outsidetext::scanUtf8(bytes);
+            const bool utf8 = c.kind == Kind::Undecided && !*declared;
             const QString path = file("enc.xml", bytes);
             e = std::make_unique<frmEditor>();
             ASSERT_TRUE(e->ОткрытьФайл(path)) << what;
-            EXPECT_FALSE(e->sEncode) << what;
+            EXPECT_EQ(e->sEncode, utf8) << what;
             const QString note =
                 c.kind == Kind::Silent ? QString()
+                : utf8 ? outsidetext::undecidedNote("enc.xml", outsidetext::differenceOf(bytes, scan, true))
                 : c.kind == Kind::Damaged && !*declared
                     ? "Текст файла в кодировке UTF-8 поврежден, первое поврежденное место: " +
                           outsidetext::badPlaceText(scan) + ". Файл открыт в кодировке Windows-1251."
-                    : outsidetext::notUtf8Note("enc.xml", scan, declared);
+                    : outsidetext::notUtf8Note("enc.xml", outsidetext::differenceOf(bytes, scan, false),
+                                               declared);
             EXPECT_EQ(status(), note.isEmpty() ? "Файл успешно открыт." : "Файл открыт. " + note) << what;
-            EXPECT_EQ(e->Text1->toPlainText(), cp1251::decode(bytes)) << what;
+            EXPECT_EQ(e->Text1->toPlainText(), utf8 ? QString::fromUtf8(bytes) : cp1251::decode(bytes))
+                << what;
             ASSERT_TRUE(e->СохранитьФайл(path)) << what;
             EXPECT_EQ(testsupport::readBytes(path), bytes) << what;
             e->Text1->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
             e->Text1->insert(typed);
             ASSERT_TRUE(e->СохранитьФайл(path)) << what;
-            EXPECT_EQ(testsupport::readBytes(path), bytes + cp1251::encode(typed)) << what;
+            EXPECT_EQ(testsupport::readBytes(path), bytes + (utf8 ? typed.toUtf8() : cp1251::encode(typed)))
+                << what;
         }
 }
 
@@ -693,6 +711,12 @@ TEST_F(Editor, FileThatCannotBeReadIsNotOpenedNorSavedOver) {
         file("past.xml", inUnits(mark + QStringLiteral("<a>"), 4, false) + QByteArray("\0\0\x11\0", 4));
     const QString surrogate32 =
         file("sur32.xml", inUnits(mark + QStringLiteral("<a>"), 4, true) + QByteArray("\0\0\xD8\0", 4));
+    // A byte astray before the eleventh character: every unit after it is
+    // made of halves of two characters, valid units of other scripts.
+    QByteArray astray =
+        inUnits(mark + QStringLiteral("<?xml version='1.0' encoding='UTF-16'?>\n<a>Граница</a>"), 2, false);
+    astray.insert(2 + 2 * 10, '\x41');
+    const QString stray = file("stray.xml", astray);
     const auto damaged = [](const char* codec, const char* place) {
         return QStringLiteral("его текст в кодировке ") + QLatin1String(codec) +
                QStringLiteral(" поврежден, первое поврежденное место: ") + QString::fromUtf8(place);
@@ -713,6 +737,7 @@ TEST_F(Editor, FileThatCannotBeReadIsNotOpenedNorSavedOver) {
         {loneHigh, damaged("UTF-16BE", "строка 2, позиция 4")},
         {loneLow, damaged("UTF-16LE", "строка 1, позиция 25")},
         {pairCut, damaged("UTF-16LE", "строка 1, позиция 5")},
+        {stray, damaged("UTF-16LE", "строка 1, позиция 11")},
         {pastLast, damaged("UTF-32LE", "строка 1, позиция 4")},
         {surrogate32, damaged("UTF-32BE", "строка 1, позиция 4")},
     };

@@ -128,7 +128,7 @@ QString заявлено(const КодировкаФайла& encoding) {
     case Вид::КодоваяСтраница:
         return QStringLiteral("кодировка ") + QString::fromLatin1(encoding.имя);
     case Вид::НеЧитается:
-        return QStringLiteral("кодовая страница ") + QString::fromLatin1(encoding.имя.left(40));
+        return QStringLiteral("кодовая страница ") + outsidetext::shownName(encoding.имя.left(40));
     case Вид::Utf8:
     case Вид::ПоБайтам:
         break;
@@ -143,11 +143,14 @@ QString заявлено(const КодировкаФайла& encoding) {
     ТекстФайлаКоординат out;
     const outsidetext::Utf8Scan scan = outsidetext::scanUtf8(bytes);
     const bool singleByte = encoding.вид == Вид::Windows1251 || encoding.вид == Вид::КодоваяСтраница;
+    // The codec of a stated page other than Windows-1251, which the readings are weighed in.
+    const QByteArray page = encoding.вид == Вид::КодоваяСтраница ? encoding.имя : QByteArray();
     const outsidetext::Reading reading =
         outsidetext::reading(bytes, scan,
                              singleByte                  ? outsidetext::Stated::SingleByte
                              : encoding.вид == Вид::Utf8 ? outsidetext::Stated::Utf8
-                                                         : outsidetext::Stated::Nothing);
+                                                         : outsidetext::Stated::Nothing,
+                             page);
     if (reading == outsidetext::Reading::SingleByte) {
         if (encoding.вид == Вид::Windows1251) {
             out.текст = cp1251::decode(bytes);
@@ -156,10 +159,10 @@ QString заявлено(const КодировкаФайла& encoding) {
             out.текст = decoder.decode(bytes);
         }
         if (scan.evidence > 0)
-            out.примечание = outsidetext::notUtf8Note(path, scan,
-                                                      encoding.вид == Вид::Windows1251
-                                                          ? QStringLiteral("Windows-1251")
-                                                          : QString::fromLatin1(encoding.имя));
+            out.примечание = outsidetext::notUtf8Note(
+                path, outsidetext::differenceOf(bytes, scan, false, page),
+                encoding.вид == Вид::Windows1251 ? QStringLiteral("Windows-1251")
+                                                 : QString::fromLatin1(encoding.имя));
         return out;
     }
     if (reading == outsidetext::Reading::Damaged) {
@@ -172,19 +175,23 @@ QString заявлено(const КодировкаФайла& encoding) {
         return out;
     }
     // Plain ASCII reads alike either way: it is told as Windows-1251 unless UTF-8 is stated.
-    const bool utf8 = reading == outsidetext::Reading::Utf8 && (scan.nonAscii || encoding.вид == Вид::Utf8);
+    const bool undecided = reading == outsidetext::Reading::Utf8Undecided;
+    const bool utf8 =
+        (reading == outsidetext::Reading::Utf8 || undecided) && (scan.nonAscii || encoding.вид == Вид::Utf8);
     out.текст =
         outsidetext::decode(bytes, utf8 ? outsidetext::Encoding::Utf8 : outsidetext::Encoding::Cp1251);
     if (encoding.вид == Вид::НеЧитается)
         out.примечание = вФайле(path) + заявлено(encoding) +
                          QStringLiteral(", которую программа не читает: текст прочитан в кодировке ") +
                          (utf8 ? QStringLiteral("UTF-8.") : QStringLiteral("Windows-1251."));
+    else if (undecided)
+        out.примечание = outsidetext::undecidedNote(path, outsidetext::differenceOf(bytes, scan, true));
     else if (!utf8 && scan.evidence > 0)
-        out.примечание = outsidetext::notUtf8Note(path, scan);
+        out.примечание = outsidetext::notUtf8Note(path, outsidetext::differenceOf(bytes, scan, false));
     else if (encoding.вид == Вид::Utf8 && !utf8)
-        out.примечание =
-            вФайле(path) + QStringLiteral("кодировка UTF-8, но его текст не в ней: он прочитан в "
-                                          "кодировке Windows-1251.");
+        out.примечание = вФайле(path) + QStringLiteral("кодировка UTF-8, но его текст не в ней (") +
+                         outsidetext::badPlaceText(scan) +
+                         QStringLiteral("): он прочитан в кодировке Windows-1251.");
     else if (singleByte)
         out.примечание = вФайле(path) + заявлено(encoding) +
                          QStringLiteral(", но его текст в кодировке UTF-8: он прочитан в ней.");

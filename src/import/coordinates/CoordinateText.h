@@ -1,13 +1,15 @@
 #pragma once
 // The text of a coordinate file the user picked. Its bytes decide between
 // UTF-8 and Windows-1251 as outsidetext::reading says (a UTF-8 mark, or valid
-// UTF-8 holding Russian, is UTF-8), unless the format states its encoding: a
-// DXF drawing by its version and $DWGCODEPAGE, a MIF file by its Charset
-// clause (its MID file follows it). A file that is UTF-8 but for a few places
-// is refused naming the first bad place, unless it states a single-byte page.
-// Bytes that contradict the stated encoding (no UTF-8 where UTF-8 is stated,
-// UTF-8 of Russian where a single-byte page is) are read as what they are,
-// with a note.
+// UTF-8 whose reading makes more Russian words, is UTF-8), unless the format
+// states its encoding: a DXF drawing by its version and $DWGCODEPAGE, a MIF
+// file by its Charset clause (its MID file follows it). A file that is UTF-8
+// but for a few places is refused naming the first bad place, unless it
+// states a single-byte page. Bytes that contradict the stated encoding (no
+// UTF-8 where UTF-8 is stated, UTF-8 that reads better so where a single-byte
+// page is) are read as what they are, with a note; bytes that read both ways
+// alike well are read as stated (UTF-8 where nothing is), with a note quoting
+// the other reading.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -41,11 +43,13 @@ struct ТекстФайлаКоординат {
 };
 // The text of the bytes of `path` in the encoding its format states, else
 // as its bytes are. The UTF-8 mark is dropped. A file stated UTF-8 whose
-// bytes are no UTF-8 at all is read as Windows-1251, one stated in a
-// single-byte page whose bytes are UTF-8 of Russian as UTF-8, each with a
-// note. Text read as Windows-1251, or in its stated page, that holds
-// sequences of Russian in UTF-8 (Utf8Scan::evidence) gets the note of
-// outsidetext::notUtf8Note, naming the first place not UTF-8.
+// bytes are no UTF-8 at all is read as Windows-1251 (the note names the first
+// place not UTF-8), one stated in a single-byte page whose bytes read better
+// as UTF-8 as UTF-8, each with a note. Text read as Windows-1251, or in its
+// stated page, that holds sequences of Russian in UTF-8 (Utf8Scan::evidence)
+// gets the note of outsidetext::notUtf8Note, naming the first place not UTF-8
+// or quoting the UTF-8 reading there; text read as UTF-8 that reads as well
+// in Windows-1251 that of outsidetext::undecidedNote.
 ТекстФайлаКоординат ТекстКоординат(const QString& path, QByteArrayView bytes,
                                    const КодировкаФайла& encoding = {});
 

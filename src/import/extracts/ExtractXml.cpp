@@ -231,7 +231,7 @@ qint64 байтСтраницы(QByteArrayView text, const office::ДлиныUTF
     if (!declaredUtf8 && !declaredCp1251 && !declaredLatin1) {
         ЗагрузкаXML r;
         r.Код = int(pugi::status_bad_pi);
-        r.Причина = QStringLiteral("Неизвестная кодировка файла: ") + QString::fromLatin1(encoding.c_str()) +
+        r.Причина = QStringLiteral("Неизвестная кодировка файла: ") + outsidetext::shownName(encoding) +
                     QStringLiteral(". ") + место(head, 0);
         return r;
     }
@@ -239,12 +239,14 @@ qint64 байтСтраницы(QByteArrayView text, const office::ДлиныUTF
     // single-byte encoding is followed otherwise. The mark was cut off above:
     // it does not make a file of the code page a broken UTF-8 one, and it
     // states UTF-8 where the declaration names nothing.
+    const QByteArrayView pageName = declaredLatin1 ? QByteArrayView("ISO-8859-1") : QByteArrayView();
     const outsidetext::Utf8Scan scan = outsidetext::scanUtf8(head);
     const outsidetext::Reading reading =
         outsidetext::reading(head, scan,
                              !declaredUtf8 ? outsidetext::Stated::SingleByte
                              : encoding.empty() && head.size() == bytes.size() ? undeclared
-                                                                               : outsidetext::Stated::Utf8);
+                                                                               : outsidetext::Stated::Utf8,
+                             pageName);
     // Text to be read in Windows-1251 that holds the byte the code page has no
     // character for: valid UTF-8 can be nothing else, damaged UTF-8 is refused
     // even where Windows-1251 is declared.
@@ -264,10 +266,12 @@ qint64 байтСтраницы(QByteArrayView text, const office::ДлиныUTF
         return r;
     }
     const Страница* page = nullptr; // none: the text is parsed as it is
-    bool cp1251Read = false;
+    bool cp1251Read = false, undecided = false;
     QString contradicted, declaredRead;
-    if (reading == outsidetext::Reading::Utf8 || (noCharacter1251 && scan.valid())) {
+    if (reading == outsidetext::Reading::Utf8 || reading == outsidetext::Reading::Utf8Undecided ||
+        (noCharacter1251 && scan.valid())) {
         if (!declaredUtf8) contradicted = QString::fromLatin1(encoding.c_str());
+        undecided = reading == outsidetext::Reading::Utf8Undecided;
     } else if (reading == outsidetext::Reading::Cp1251) {
         if (noCharacter1251) {
             ЗагрузкаXML r;
@@ -276,10 +280,11 @@ qint64 байтСтраницы(QByteArrayView text, const office::ДлиныUTF
                         место(head, head.indexOf(СвободныйБайт1251), false);
             return r;
         }
-        // A file the registry's older tools wrote in the code page without saying
-        // so; valid UTF-8 of no Russian is no UTF-8 to tell of.
+        // A file the registry's older tools wrote in the code page without
+        // saying so; valid UTF-8 of no Russian is no UTF-8 to tell of, valid
+        // UTF-8 of Russian that reads better so is.
         page = &кWindows1251;
-        cp1251Read = !scan.valid();
+        cp1251Read = !scan.valid() || scan.evidence > 0;
     } else {
         page = declaredCp1251 ? &кWindows1251 : &кLatin1;
         if (scan.evidence > 0) declaredRead = QString::fromLatin1(encoding.c_str());
@@ -304,9 +309,11 @@ qint64 байтСтраницы(QByteArrayView text, const office::ДлиныUTF
     if (r) {
         ЗагрузкаXML read;
         read.КакWindows1251 = cp1251Read;
+        read.НеРешено = undecided;
         read.ВопрекиОбъявлению = contradicted;
         read.ВУказаннойКодировке = declaredRead;
-        if (cp1251Read || !declaredRead.isEmpty()) read.Байты = scan;
+        if (cp1251Read || undecided || !declaredRead.isEmpty())
+            read.Разница = outsidetext::differenceOf(head, scan, undecided, pageName);
         return read;
     }
     doc.reset();

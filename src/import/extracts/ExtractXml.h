@@ -21,18 +21,22 @@ struct ЗагрузкаXML {
     // The file was refused unread (too large, or more than the memory holds):
     // Причина is the whole message, naming the file and its size.
     bool Отказ = false;
-    // Declared UTF-8 or without a declaration, the bytes were no valid UTF-8
-    // and were read as Windows-1251.
+    // Declared UTF-8 or without a declaration, the bytes were no valid UTF-8,
+    // or valid UTF-8 of Russian that reads better so, and were read as Windows-1251.
     bool КакWindows1251 = false;
+    // Without a declaration, the bytes were valid UTF-8 that reads in
+    // Windows-1251 as well, neither reading making a Russian word, and were
+    // read as UTF-8 (outsidetext::Reading::Utf8Undecided).
+    bool НеРешено = false;
     // The declaration named a one-byte code page (as written in it) that the
     // bytes contradict: they are UTF-8 of Russian and were read as such.
     QString ВопрекиОбъявлению;
     // The declaration named a one-byte code page (as written in it) that the
     // file was read in, though its text holds sequences of Russian in UTF-8.
     QString ВУказаннойКодировке;
-    // Of a file read other than as UTF-8 (КакWindows1251, ВУказаннойКодировке):
-    // where its bytes are not UTF-8, for the note of the status.
-    outsidetext::Utf8Scan Байты;
+    // Of a file read other than as UTF-8 (КакWindows1251, ВУказаннойКодировке)
+    // or undecided (НеРешено): where its readings part, for the note of the status.
+    outsidetext::Difference Разница;
     bool ok() const { return Код == 0; }
 };
 
@@ -49,9 +53,11 @@ inline constexpr qint64 НаибольшийФайлXML = qint64(1) << 30;
 // are decides where the declaration says otherwise (outsidetext::reading):
 // bytes that are not UTF-8 at all, in a file declared UTF-8 (or without a
 // declaration), are read as Windows-1251 where the code page has them all, and
-// so is valid UTF-8 of no Russian in a file that states nothing (neither a
-// declaration nor a UTF-8 mark); UTF-8 of Russian under a one-byte code page's
-// declaration is read as UTF-8; a text that is UTF-8 but for a few places
+// so is valid UTF-8 that Windows-1251 reads better in a file that states
+// nothing (neither a declaration nor a UTF-8 mark), while valid UTF-8 that
+// neither reading decides is UTF-8 there (НеРешено); UTF-8 that reads better
+// so under a one-byte code page's declaration is read as UTF-8; a text that is
+// UTF-8 but for a few places
 // fails, naming the first of them, unless it declares a one-byte code page
 // (then it is read in it). An empty, binary, truncated or
 // otherwise malformed text, or one in an unknown encoding, fails.

@@ -183,7 +183,9 @@ void ИмпортXML(MainWindowImport& window) {
     }
     if (loaded.КакWindows1251 || !loaded.ВУказаннойКодировке.isEmpty())
         run.ЗамечаниеОФайле =
-            outsidetext::notUtf8Note(QFileInfo(file).fileName(), loaded.Байты, loaded.ВУказаннойКодировке);
+            outsidetext::notUtf8Note(QFileInfo(file).fileName(), loaded.Разница, loaded.ВУказаннойКодировке);
+    else if (loaded.НеРешено)
+        run.ЗамечаниеОФайле = outsidetext::undecidedNote(QFileInfo(file).fileName(), loaded.Разница);
     else if (!loaded.ВопрекиОбъявлению.isEmpty())
         run.ЗамечаниеОФайле = QStringLiteral("Файл \"") + QFileInfo(file).fileName() +
                               QStringLiteral("\" прочитан в кодировке UTF-8: указанная в нем кодировка ") +

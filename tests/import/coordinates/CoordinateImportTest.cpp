@@ -314,16 +314,26 @@ TEST_F(CoordinateImport, ACsvHeaderNamesItsColumns) {
 // refused, naming the place. A MIF pair follows the Charset of its MIF.
 TEST_F(CoordinateImport, FilesInUtf8KeepTheirNames) {
     const QByteArray utf8 = QStringLiteral("т1 429100.12 1302200.45\r\n").toUtf8();
-    const std::pair<const char*, QByteArray> cases[] = {
-        {"utf8.tob", utf8},
-        {"bom.tob", "\xEF\xBB\xBF" + utf8},
-        {"cp.tob", cp1251::encode(QStringLiteral("т1 429100.12 1302200.45\r\n"))},
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* note;
+    } cases[] = {
+        // "т1" is "С‚1" in Windows-1251: neither reading makes a word; UTF-8, as nothing is stated, told.
+        {"utf8.tob", utf8,
+         "прочитан в кодировке UTF-8; в кодировке Windows-1251 он читается иначе (строка 1: \"С‚1\", а не "
+         "\"т1\")."},
+        {"bom.tob", "\xEF\xBB\xBF" + utf8, nullptr},
+        {"cp.tob", cp1251::encode(QStringLiteral("т1 429100.12 1302200.45\r\n")), nullptr},
     };
-    for (const auto& [name, bytes] : cases) {
+    for (const auto& [name, bytes, note] : cases) {
         form->ОчиститьТаблицу(form->таблицаПоля(target));
         dlg::script::clear();
-        run(file(name, bytes));
-        EXPECT_EQ(status(), "Импортировано точек: 1") << name;
+        const QString path = file(name, bytes);
+        run(path);
+        EXPECT_EQ(status(), "Импортировано точек: 1" +
+                                (note ? ". Файл \"" + path + "\" " + QString::fromUtf8(note) : QString()))
+            << name;
         EXPECT_EQ(column(2).value(0), "т1") << name;
         EXPECT_EQ(column(3).value(0), "429100.12") << name;
     }
@@ -336,13 +346,13 @@ TEST_F(CoordinateImport, FilesInUtf8KeepTheirNames) {
         const char* place;
     } broken[] = {
         {"broken.tob",
-         QStringLiteral("т1 1 2\r\nт2 3 4\r\nт").toUtf8() + "\xF3" + QStringLiteral("3 5 6\r\n").toUtf8(),
+         QStringLiteral("пункт1 1 2\r\nт2 3 4\r\nт").toUtf8() + "\xF3" + QStringLiteral("3 5 6\r\n").toUtf8(),
          "строка 3, позиция 2"},
         {"note.csv",
          QStringLiteral("Имя;X;Y;Примечание\r\nт1;1;2;\r\nт2;3;4;").toUtf8() + QByteArray(16, '\xFF') +
              "\r\n",
          "строка 3, позиция 8"},
-        {"halves.csv", QStringLiteral("т1;1;2\r\nт").toUtf8() + "\xED\xA0\xBD\xED\xB8\x80" + ";3;4\r\n",
+        {"halves.csv", QStringLiteral("пункт1;1;2\r\nт").toUtf8() + "\xED\xA0\xBD\xED\xB8\x80" + ";3;4\r\n",
          "строка 2, позиция 2"},
         {"mark.tob",
          "\xEF\xBB\xBF" + QStringLiteral("т1").toUtf8() + "\xE2" +
@@ -414,7 +424,8 @@ TEST_F(CoordinateImport, AMidIsReadInTheCharsetItsMifStates) {
                "\"\r\nDelimiter \",\"\r\nColumns 1\r\n  Name Char(10)\r\nData\r\n"
                "Point 1 2\r\nPoint 3 4\r\nPoint 5 6\r\n";
     };
-    const QStringList ёNames{"ВЁ1", "ГЁ2", "Ж3"}, тNames{"т1", "т2", "т3"};
+    const QStringList ёNames{"ВЁ1", "ГЁ2", "Ж3"}, тNames{"т1", "т2", "т3"}, нNames{"н1", "н2", "н3"},
+        рNames{"Р—1", "Р—2", "Р—3"};
     const auto midOf = [](const QStringList& names, bool utf8) {
         QByteArray out;
         for (const QString& n : names)
@@ -428,13 +439,19 @@ TEST_F(CoordinateImport, AMidIsReadInTheCharsetItsMifStates) {
         QString note;
     } cases[] = {
         {"Windows-1251 by WindowsCyrillic", mif("WindowsCyrillic"), midOf(ёNames, false), ёNames, {}},
-        {"UTF-8 under WindowsCyrillic", mif("WindowsCyrillic"), midOf(тNames, true), тNames,
+        {"UTF-8 under WindowsCyrillic", mif("WindowsCyrillic"), midOf(нNames, true), нNames,
          ". В файле \"" + mid +
              "\" указана кодировка Windows-1251, но его текст в кодировке UTF-8: он прочитан в ней."},
+        // "Р—" is the UTF-8 of "З": neither reading makes a word, and the Charset is followed.
+        {"Windows-1251 that reads as well in UTF-8 under WindowsCyrillic", mif("WindowsCyrillic"),
+         midOf(рNames, false), рNames,
+         ". Файл \"" + mid +
+             "\" прочитан в указанной в нем кодировке Windows-1251; в кодировке UTF-8 он читается иначе "
+             "(строка 1: \"З1\", а не \"Р—1\")."},
         {"Windows-1251 under UTF-8", mif("UTF-8"), midOf(тNames, false), тNames,
          ". В файле \"" + mid +
-             "\" указана кодировка UTF-8, но его текст не в ней: он прочитан в кодировке "
-             "Windows-1251."},
+             "\" указана кодировка UTF-8, но его текст не в ней (строка 1, позиция 2): он прочитан в "
+             "кодировке Windows-1251."},
     };
     for (const Case& c : cases) {
         form->ОчиститьТаблицу(form->таблицаПоля(target));
@@ -622,9 +639,17 @@ TEST_F(CoordinateImport, ADxfDrawingIsReadInTheEncodingItStates) {
          "6170000.10",
          {}},
         {"UTF-8 of AC1015 naming ANSI_1251",
-         dxfOf("AC1015", "ANSI_1251", utf8, three),
+         dxfOf("AC1015", "ANSI_1251", QStringLiteral("н1").toUtf8(), three),
          "Импортировано точек: 3. В файле \"" + path +
              "\" указана кодировка Windows-1251, но его текст в кодировке UTF-8: он прочитан в ней.",
+         "6170000.10",
+         {}},
+        // "т1" is "С‚1" in Windows-1251: neither reading makes a word, and the page is followed.
+        {"UTF-8 that reads as well in the ANSI_1251 of AC1015",
+         dxfOf("AC1015", "ANSI_1251", utf8, three),
+         "Импортировано точек: 3. Файл \"" + path +
+             "\" прочитан в указанной в нем кодировке Windows-1251; в кодировке UTF-8 он читается иначе "
+             "(строка 26: \"т1\", а не \"С‚1\").",
          "6170000.10",
          {}},
         {"UTF-7",
@@ -653,9 +678,11 @@ TEST_F(CoordinateImport, ADxfDrawingIsReadInTheEncodingItStates) {
 
 // A CSV in Windows-1251 whose capitals pair with signs into valid UTF-8 of no
 // Russian imports its four points under their names, without a word of the
-// encoding; one whose pairs are the UTF-8 of "З" under a caption "Имя" is
-// Windows-1251 too, and the status says so; UTF-8 of Russian names and notes
-// with a stray byte is refused at its place.
+// encoding; one whose pairs are the UTF-8 of "З" beside bytes that are no
+// UTF-8, or beside pairs of no Russian, is Windows-1251 too, and the status
+// says so; one that is as well the UTF-8 of Russian letters, neither reading
+// making a word, is read as UTF-8 and the status quotes the other reading;
+// UTF-8 of Russian names and notes with a stray byte is refused at its place.
 TEST_F(CoordinateImport, ACsvInWindows1251ImportsItsNamesAndDamagedUtf8IsRefused) {
     for (const encodingcases::Case& c : encodingcases::cases()) {
         form->ОчиститьТаблицу(form->таблицаПоля(target));
@@ -671,25 +698,65 @@ TEST_F(CoordinateImport, ACsvInWindows1251ImportsItsNamesAndDamagedUtf8IsRefused
             EXPECT_FALSE(ДокументИзменен) << c.what;
             continue;
         }
+        const outsidetext::Utf8Scan scan = outsidetext::scanUtf8(bytes);
+        const bool utf8 = c.kind == encodingcases::Kind::Undecided;
         EXPECT_EQ(messages(), QStringList{}) << c.what;
-        EXPECT_EQ(status(),
-                  "Импортировано точек: 4" +
-                      (c.kind == encodingcases::Kind::Told
-                           ? ". Файл \"" + path +
-                                 "\" прочитан в кодировке Windows-1251: в кодировке UTF-8, указанной в "
-                                 "нем или принятой без указания, он не читается (строка 1, позиция 1)."
-                           : QString()))
+        EXPECT_EQ(
+            status(),
+            "Импортировано точек: 4" +
+                (c.kind == encodingcases::Kind::Silent ? QString()
+                 : utf8
+                     ? ". " + outsidetext::undecidedNote(path, outsidetext::differenceOf(bytes, scan, true))
+                     : ". " + outsidetext::notUtf8Note(path, outsidetext::differenceOf(bytes, scan, false))))
             << c.what;
-        QStringList names = column(2).mid(0, 4), expected = c.names();
+        QStringList names = column(2).mid(0, 4), expected = c.names(utf8);
         names.sort();
         expected.sort();
         EXPECT_EQ(names, expected) << c.what;
     }
 }
 
-// The same texts as the one label of a drawing: read in its ANSI_1251 without
-// a note, or by its bytes where it names no code page; damaged UTF-8 naming no
-// page is refused.
+// The files of the encoding faults as they were met, with what the status says.
+TEST_F(CoordinateImport, TheStatusSaysHowAFileThatReadsTwoWaysWasRead) {
+    const struct {
+        const char* what;
+        const char* text; // in Windows-1251
+        QStringList names;
+        const char* note;
+    } cases[] = {
+        {"one pair of the UTF-8 of a letter among pairs of no Russian",
+         "Name;X;Y;Note\r\nТ—1;1;2;М±0,10\r\nТ—2;3;4;М±0,10\r\nТ—3;5;6;М±0,10\r\nР—4;7;8;М±0,10\r\n",
+         {"Т—1", "Т—2", "Т—3", "Р—4"},
+         "в кодировке Windows-1251; в кодировке UTF-8 он читается иначе (строка 2: \"җ1\", а не \"Т—1\")."},
+        {"pairs that are the UTF-8 of a letter, neither reading making a word",
+         "N;X;Y\r\nР—1;1;2\r\nР—2;3;4\r\nР—3;5;6\r\nР—4;7;8\r\n",
+         {"З1", "З2", "З3", "З4"},
+         "в кодировке UTF-8; в кодировке Windows-1251 он читается иначе (строка 2: \"Р—1\", а не \"З1\")."},
+        {"the same with a name that is no UTF-8",
+         "Name;X;Y\r\nР—1;1;2\r\nР—2;3;4\r\nР—3;5;6\r\nн4;7;8\r\n",
+         {"Р—1", "Р—2", "Р—3", "н4"},
+         "в кодировке Windows-1251: в кодировке UTF-8, указанной в нем или принятой без указания, он не "
+         "читается (строка 5, позиция 1)."},
+    };
+    for (const auto& c : cases) {
+        form->ОчиститьТаблицу(form->таблицаПоля(target));
+        dlg::script::clear();
+        const QString path = file("c.csv", cp1251::encode(QString::fromUtf8(c.text)));
+        run(path);
+        EXPECT_EQ(messages(), QStringList{}) << c.what;
+        EXPECT_EQ(status(),
+                  "Импортировано точек: 4. Файл \"" + path + "\" прочитан " + QString::fromUtf8(c.note))
+            << c.what;
+        QStringList names = column(2).mid(0, 4), expected = c.names;
+        names.sort();
+        expected.sort();
+        EXPECT_EQ(names, expected) << c.what;
+    }
+}
+
+// The same texts as the one label of a drawing: read in its ANSI_1251, with
+// the note where they hold UTF-8 of Russian, or by its bytes where it names no
+// code page; damaged UTF-8 naming no page is refused.
 TEST_F(CoordinateImport, ADrawingInWindows1251IsReadAndDamagedUtf8IsRefused) {
     const auto three =
         std::vector<std::pair<QByteArray, QByteArray>>(kFivePoints.begin(), kFivePoints.begin() + 3);
@@ -709,9 +776,11 @@ TEST_F(CoordinateImport, ADrawingInWindows1251IsReadAndDamagedUtf8IsRefused) {
             }
             EXPECT_EQ(messages(), QStringList{}) << what;
             const QString note =
-                c.kind == encodingcases::Kind::Silent
-                    ? QString()
-                    : ". " + outsidetext::notUtf8Note(path, scan, *page ? "Windows-1251" : "");
+                c.kind == encodingcases::Kind::Silent ? QString()
+                : c.kind == encodingcases::Kind::Undecided && !*page
+                    ? ". " + outsidetext::undecidedNote(path, outsidetext::differenceOf(bytes, scan, true))
+                    : ". " + outsidetext::notUtf8Note(path, outsidetext::differenceOf(bytes, scan, false),
+                                                      *page ? "Windows-1251" : "");
             EXPECT_EQ(status(), "Импортировано точек: 3" + note) << what;
             EXPECT_TRUE(column(3).contains("6170000.10")) << what;
         }

@@ -5,29 +5,42 @@
 #include "platform/Cp1251.h"
 #include "platform/OutsideText.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
 const QString kPoint = QStringLiteral("т1 429100.12 1302200.45");
 
 TEST(CoordinateText, TheBytesDecide) {
-    const std::pair<const char*, QByteArray> cases[] = {
-        {"utf-8", kPoint.toUtf8()},
-        {"utf-8 with its mark", "\xEF\xBB\xBF" + kPoint.toUtf8()},
-        {"windows-1251", cp1251::encode(kPoint)},
+    const QString words = QStringLiteral("точка 5 429100.12 1302200.45");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"utf-8", words.toUtf8(), words},
+        {"utf-8 with its mark", "\xEF\xBB\xBF" + kPoint.toUtf8(), kPoint},
+        {"windows-1251", cp1251::encode(kPoint), kPoint},
     };
-    for (const auto& [what, bytes] : cases) {
-        const ТекстФайлаКоординат t = ТекстКоординат("p.txt", bytes);
-        EXPECT_TRUE(t.ok()) << what;
-        EXPECT_EQ(t.текст, kPoint) << what;
-        EXPECT_TRUE(t.примечание.isEmpty()) << what;
+    for (const auto& c : cases) {
+        const ТекстФайлаКоординат t = ТекстКоординат("p.txt", c.bytes);
+        EXPECT_TRUE(t.ok()) << c.what;
+        EXPECT_EQ(t.текст, c.text) << c.what;
+        EXPECT_TRUE(t.примечание.isEmpty()) << c.what;
     }
+    // The UTF-8 of "т1" is "С‚1" in Windows-1251: neither makes a word, and
+    // the file is read as UTF-8, as it states nothing, with a note.
+    const ТекстФайлаКоординат letter = ТекстКоординат("p.txt", kPoint.toUtf8());
+    EXPECT_EQ(letter.текст, kPoint);
+    EXPECT_EQ(letter.примечание, "Файл \"p.txt\" прочитан в кодировке UTF-8; в кодировке Windows-1251 он "
+                                 "читается иначе (строка 1: \"С‚1\", а не \"т1\").");
     // UTF-8 but for one byte: neither reading is right.
     const ТекстФайлаКоординат broken =
-        ТекстКоординат("/d/p.txt", QStringLiteral("т1 1 2\nт").toUtf8() + "\xE2" + " 3 4\n");
+        ТекстКоординат("/d/p.txt", QStringLiteral("пункт1 1 2\nт").toUtf8() + "\xE2" + " 3 4\n");
     EXPECT_EQ(broken.ошибка,
               "Файл \"/d/p.txt\" не прочитан: его текст в кодировке UTF-8, но в нем есть байты не "
               "этой кодировки (строка 2, позиция 2). Сохраните файл в кодировке UTF-8 или "
@@ -49,7 +62,7 @@ QByteArray dxf(const QByteArray& version, const QByteArray& page, const QByteArr
 // page of another kind by its bytes with a note.
 TEST(CoordinateText, ADxfDrawingStatesItsEncoding) {
     using В = КодировкаФайла::Вид;
-    const QByteArray utf8 = QStringLiteral("т1").toUtf8();
+    const QByteArray utf8 = QStringLiteral("т1").toUtf8(), utf8n = QStringLiteral("н1").toUtf8();
     struct Case {
         QByteArray bytes;
         КодировкаФайла encoding;
@@ -59,18 +72,29 @@ TEST(CoordinateText, ADxfDrawingStatesItsEncoding) {
         {dxf("AC1021", "ANSI_1251", utf8), {В::Utf8, {}}, "т1"},
         {dxf("AC1032", "", utf8), {В::Utf8, {}}, "т1"},
         {dxf("AC1018", "ANSI_1251", cp1251::encode("т1")), {В::Windows1251, {}}, "т1"},
-        {dxf("AC1018", "ansi_1251", utf8),
+        {dxf("AC1018", "ansi_1251", utf8n),
          {В::Windows1251, {}},
-         "т1",
+         "н1",
          "В файле \"d.dxf\" указана кодировка Windows-1251, но его текст в кодировке UTF-8: он прочитан в "
          "ней."},
+        // Read as stated where neither reading makes a word, with a note.
+        {dxf("AC1018", "ansi_1251", utf8),
+         {В::Windows1251, {}},
+         "С‚1",
+         "Файл \"d.dxf\" прочитан в указанной в нем кодировке Windows-1251; в кодировке UTF-8 он читается "
+         "иначе (строка 22: \"т1\", а не \"С‚1\")."},
         {dxf("AC1015", "ANSI_1252", "\xE9"), {В::КодоваяСтраница, "windows-1252"}, "é"},
         {dxf("AC1015", "DOS866",
              "\xE2"
              "1"),
          {В::КодоваяСтраница, "IBM866"},
          "т1"},
-        {dxf("AC1015", "", utf8), {}, "т1"},
+        {dxf("AC1015", "", utf8n), {}, "н1"},
+        {dxf("AC1015", "", utf8),
+         {},
+         "т1",
+         "Файл \"d.dxf\" прочитан в кодировке UTF-8; в кодировке Windows-1251 он читается иначе (строка 18: "
+         "\"С‚1\", а не \"т1\")."},
         {dxf("AC1015", "ANSI_1250", utf8),
          {В::КодоваяСтраница, "windows-1250"},
          "т1",
@@ -116,9 +140,10 @@ TEST(CoordinateText, ADxfDrawingStatesItsEncoding) {
                                                   КодировкаФайла{КодировкаФайла::Вид::Utf8, {}});
     ASSERT_TRUE(cp.ok());
     EXPECT_TRUE(cp.текст.contains("\r\nт1\r\n"));
-    EXPECT_EQ(cp.примечание,
-              "В файле \"/d/d.dxf\" указана кодировка UTF-8, но его текст не в ней: он прочитан в "
-              "кодировке Windows-1251.");
+    EXPECT_EQ(
+        cp.примечание,
+        "В файле \"/d/d.dxf\" указана кодировка UTF-8, но его текст не в ней (строка 18, позиция 1): он "
+        "прочитан в кодировке Windows-1251.");
 }
 
 // Every single-byte page a drawing may state is read by the codec library of
@@ -246,23 +271,86 @@ TEST(CoordinateText, EachReaderReadsWindows1251AsItIsWrittenAndRefusesDamagedUtf
                 continue;
             }
             ASSERT_TRUE(t.ok()) << what << " " << t.ошибка.toStdString();
-            EXPECT_TRUE(t.текст.contains(cp1251::decode(c.bytes(text))))
+            const bool utf8 = c.kind == Kind::Undecided && !statesWindows1251;
+            EXPECT_TRUE(
+                t.текст.contains(utf8 ? encodingcases::Case::asUtf8(text) : cp1251::decode(c.bytes(text))))
                 << what << " " << t.текст.toStdString();
-            const QString note = c.kind == Kind::Silent
-                                     ? QString()
-                                     : outsidetext::notUtf8Note(
-                                           l.name, outsidetext::scanUtf8(bytes),
-                                           statesWindows1251 ? QStringLiteral("Windows-1251") : QString());
+            const outsidetext::Utf8Scan scan = outsidetext::scanUtf8(bytes);
+            const QString note =
+                c.kind == Kind::Silent ? QString()
+                : utf8 ? outsidetext::undecidedNote(l.name, outsidetext::differenceOf(bytes, scan, true))
+                       : outsidetext::notUtf8Note(l.name, outsidetext::differenceOf(bytes, scan, false),
+                                                  statesWindows1251 ? QStringLiteral("Windows-1251")
+                                                                    : QString());
             EXPECT_EQ(t.примечание, note) << what;
+            if (c.kind == Kind::Differs || c.kind == Kind::Undecided)
+                EXPECT_TRUE(t.примечание.contains(QStringLiteral("читается иначе (строка "))) << what;
         }
-    // The note of the CSV names the first letter of its caption.
+    // The note of the CSV names the first letter of its caption; of the names
+    // that are no UTF-8 but for one, that one.
     const auto& all = encodingcases::cases();
-    const auto captioned =
-        std::find_if(all.begin(), all.end(), [](const auto& c) { return c.kind == Kind::Told; });
-    const ТекстФайлаКоординат told = ТекстКоординат("p.csv", captioned->csv());
-    EXPECT_EQ(told.примечание,
+    const auto noteOf = [&](const char* what) {
+        const auto c =
+            std::find_if(all.begin(), all.end(), [&](const auto& c) { return std::string(c.what) == what; });
+        return ТекстКоординат("p.csv", c->csv()).примечание;
+    };
+    EXPECT_EQ(noteOf("a Russian caption and names whose pairs are the UTF-8 of a letter"),
               "Файл \"p.csv\" прочитан в кодировке Windows-1251: в кодировке UTF-8, указанной в "
               "нем или принятой без указания, он не читается (строка 1, позиция 1).");
+    EXPECT_EQ(noteOf("names whose pairs are the UTF-8 of a letter, and one that is no UTF-8"),
+              "Файл \"p.csv\" прочитан в кодировке Windows-1251: в кодировке UTF-8, указанной в "
+              "нем или принятой без указания, он не читается (строка 5, позиция 1).");
+}
+
+// Generated lists of points (of a fixed seed): names of a capital, a sign and
+// digits in Windows-1251 under a caption, with notes, and the same lists in
+// UTF-8 with one, two and ten stray bytes. No list is read other than as
+// written without a note, no list in Windows-1251 is refused as UTF-8, and a
+// valid UTF-8 list holding Russian words is read as written without one.
+TEST(CoordinateText, GeneratedListsAreReadAsWrittenOrToldOf) {
+    std::mt19937 random(20251);
+    const QString capitals = QStringLiteral("ВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЭЮЯ");
+    const QString signs = QStringLiteral("—–±№«»°’‘“”…·©®™‚„†‡•‰‹›€¤¦§¬¶µ\u00A0");
+    const QStringList notes = {"",    "граница участка", "точка 5", "М±0,10", "угол дома",
+                               "Д№5", "забор",           "Р°1"};
+    const QStringList captions = {"Name;X;Y;Note", "Имя;X;Y;Примечание", "N;X;Y;Note"};
+    const auto pick = [&](const auto& list) { return list[qsizetype(random() % list.size())]; };
+    int silentUtf8 = 0, told = 0;
+    for (int list = 0; list < 600; ++list) {
+        QString text = pick(captions) + "\r\n";
+        const int rows = 1 + int(random() % 12);
+        for (int row = 0; row < rows; ++row)
+            text += QString(pick(capitals)) + pick(signs) + QString::number(random() % 300) + ';' +
+                    QString::number(row) + ";1;" + pick(notes) + "\r\n";
+        const std::string what = text.toStdString();
+        const ТекстФайлаКоординат cp = ТекстКоординат("g.csv", cp1251::encode(text));
+        ASSERT_TRUE(cp.ok()) << what << cp.ошибка.toStdString();
+        if (cp.текст != text) EXPECT_FALSE(cp.примечание.isEmpty()) << what;
+        told += !cp.примечание.isEmpty();
+
+        const QByteArray utf8 = text.toUtf8();
+        const ТекстФайлаКоординат valid = ТекстКоординат("g.csv", utf8);
+        ASSERT_TRUE(valid.ok()) << what;
+        if (text.contains(QRegularExpression(QStringLiteral("[а-я][а-я]")))) {
+            EXPECT_EQ(valid.текст, text) << what;
+            EXPECT_TRUE(valid.примечание.isEmpty()) << what << valid.примечание.toStdString();
+            ++silentUtf8;
+        } else if (valid.текст != text) {
+            EXPECT_FALSE(valid.примечание.isEmpty()) << what;
+        }
+        for (const int strays : {1, 2, 10}) {
+            QByteArray damaged = utf8;
+            for (int k = 0; k < strays; ++k)
+                damaged.insert(qsizetype(random() % (damaged.size() + 1)), char(0x80 + random() % 0x80));
+            // Bytes astray side by side may make a character of UTF-8: no damage then.
+            if (damaged.isValidUtf8()) continue;
+            const ТекстФайлаКоординат t = ТекстКоординат("g.csv", damaged);
+            EXPECT_TRUE(!t.ok() || !t.примечание.isEmpty()) << what << " " << strays;
+        }
+    }
+    // The lists hold both kinds.
+    EXPECT_GT(silentUtf8, 100);
+    EXPECT_GT(told, 100);
 }
 
 TEST(CoordinateText, DxfEscapesOfCharacters) {
@@ -305,10 +393,21 @@ TEST(CoordinateText, BytesContradictingTheStatedEncodingAreReadAsTheyAre) {
         QString note;
     } cases[] = {
         {{В::Windows1251, {}},
-         QStringLiteral("т1").toUtf8(),
-         "т1",
+         QStringLiteral("н1").toUtf8(),
+         "н1",
          "В файле \"m.mid\" указана кодировка Windows-1251, но его текст в кодировке UTF-8: он прочитан в "
          "ней."},
+        {{В::Windows1251, {}},
+         QStringLiteral("точка").toUtf8(),
+         "точка",
+         "В файле \"m.mid\" указана кодировка Windows-1251, но его текст в кодировке UTF-8: он прочитан в "
+         "ней."},
+        // Both readings alike good: as stated.
+        {{В::Windows1251, {}},
+         QStringLiteral("т1").toUtf8(),
+         "С‚1",
+         "Файл \"m.mid\" прочитан в указанной в нем кодировке Windows-1251; в кодировке UTF-8 он читается "
+         "иначе (строка 1: \"т1\", а не \"С‚1\")."},
         {{В::Windows1251, {}},
          "\xEF\xBB\xBF" + QStringLiteral("т1").toUtf8(),
          "т1",
@@ -319,10 +418,11 @@ TEST(CoordinateText, BytesContradictingTheStatedEncodingAreReadAsTheyAre) {
          "т1",
          "В файле \"m.mid\" указана кодировка IBM866, но его текст в кодировке UTF-8: он прочитан в ней."},
         {{В::Utf8, {}},
-         cp1251::encode("т1"),
-         "т1",
-         "В файле \"m.mid\" указана кодировка UTF-8, но его текст не в ней: он прочитан в кодировке "
-         "Windows-1251."},
+         cp1251::encode("1 2\r\nт1"),
+         "1 2\r\nт1",
+         "В файле \"m.mid\" указана кодировка UTF-8, но его текст не в ней (строка 2, позиция 1): он "
+         "прочитан "
+         "в кодировке Windows-1251."},
         {{В::Windows1251, {}}, cp1251::encode("т1"), "т1", {}},
         {{В::Windows1251, {}}, cp1251::encode(windows), windows, {}},
         {{В::Windows1251, {}}, "1 2", "1 2", {}},

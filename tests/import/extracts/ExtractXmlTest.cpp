@@ -281,11 +281,15 @@ TEST(ExtractXml, BrokenUtf8IsRefusedAndAContradictedDeclarationIsNotFollowed) {
 
 // Windows-1251 whose pairs are valid UTF-8 of no Russian is read in the page
 // the file declares, and as Windows-1251 where it declares nothing, without a
-// word; Windows-1251 whose pairs are the UTF-8 of "З" likewise, with the page
-// it was read in for the note; UTF-8 of Russian with a stray byte is read in
-// a declared ISO-8859-1, with the note, and refused where nothing is declared
-// and where windows-1251 is (the UTF-8 of "И" holds the byte 0x98, which that
-// page lacks). By both roads of the loader.
+// word; Windows-1251 whose pairs are the UTF-8 of "З" beside bytes that are
+// no UTF-8 or pairs of no Russian likewise, with the page it was read in for
+// the note; Windows-1251 that is as well the UTF-8 of Russian letters,
+// neither reading making a word, is read in a declared windows-1251, as UTF-8
+// where nothing is declared (undecided) and where ISO-8859-1 is, whose
+// reading holds what no Russian text does; UTF-8 of Russian with a stray byte
+// is read in a declared ISO-8859-1, with the note, and refused where nothing
+// is declared and where windows-1251 is (the UTF-8 of "И" holds the byte
+// 0x98, which that page lacks). By both roads of the loader.
 TEST(ExtractXml, Windows1251IsReadAsWrittenAndDamagedUtf8OnlyInADeclaredPage) {
     using encodingcases::Kind;
     const QString dir = testsupport::freshDir("as-written");
@@ -303,7 +307,10 @@ TEST(ExtractXml, Windows1251IsReadAsWrittenAndDamagedUtf8OnlyInADeclaredPage) {
             for (const QString& line : c.lines)
                 lines += c.bytes(line);
             const bool latin1 = QByteArray(declared) == "iso-8859-1";
-            const QString expected = latin1 ? QString::fromLatin1(lines) : cp1251::decode(lines);
+            const bool utf8 = c.kind == Kind::Undecided && QByteArray(declared) != "windows-1251";
+            const QString expected = utf8     ? QString::fromUtf8(lines)
+                                     : latin1 ? QString::fromLatin1(lines)
+                                              : cp1251::decode(lines);
             const std::string what = std::string(*declared ? declared : "no declaration") + ": " + c.what;
             обеДороги(
                 dir, what.c_str(), bytes,
@@ -320,10 +327,18 @@ TEST(ExtractXml, Windows1251IsReadAsWrittenAndDamagedUtf8OnlyInADeclaredPage) {
                     }
                     ASSERT_TRUE(r.ok()) << what << " " << r.Причина.toStdString();
                     EXPECT_EQ(ТекстУзла(doc.document_element()), expected) << what;
-                    EXPECT_TRUE(r.ВопрекиОбъявлению.isEmpty()) << what;
-                    EXPECT_EQ(r.КакWindows1251, c.kind == Kind::Told && !*declared) << what;
-                    EXPECT_EQ(r.ВУказаннойКодировке, c.kind == Kind::Silent ? QString() : declared) << what;
-                    if (c.kind != Kind::Silent) EXPECT_GT(r.Байты.firstBad, 0) << what;
+                    EXPECT_EQ(r.ВопрекиОбъявлению, utf8 && latin1 ? QString(declared) : QString()) << what;
+                    EXPECT_EQ(r.КакWindows1251,
+                              (c.kind == Kind::Told || c.kind == Kind::Differs) && !*declared)
+                        << what;
+                    EXPECT_EQ(r.НеРешено, utf8 && !*declared) << what;
+                    EXPECT_EQ(r.ВУказаннойКодировке, c.kind == Kind::Silent || utf8 ? QString() : declared)
+                        << what;
+                    // The place of the note: where the text is no UTF-8, or where its readings part.
+                    if (c.kind != Kind::Silent && !(utf8 && latin1)) {
+                        EXPECT_GT(r.Разница.line, 0) << what;
+                        EXPECT_EQ(r.Разница.notUtf8, c.kind == Kind::Told || c.kind == Kind::Damaged) << what;
+                    }
                 });
         }
 }
