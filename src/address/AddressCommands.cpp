@@ -5,6 +5,7 @@
 #include "address/frmAdres.h"
 #include "core/DialogState.h"
 #include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
 
 #include <QFileInfo>
 
@@ -31,8 +32,7 @@ void заменитьХранилищеКлассификатора(std::unique_
 
 QString ПутьККлассификатору(const QString& settingsPath, const QString& programFiles,
                             const QString& documents, const QString& programFolder) {
-    QString own = settingsPath;
-    own.replace(u'\\', u'/');
+    const QString own = ФайловаяСистема().ResolvePath(programFolder, settingsPath);
     if (exists(own)) return own;
     const QString tail = QStringLiteral("/Тирлант ФИАС/kladr.mdb");
     if (!programFiles.isEmpty() && exists(programFiles + tail)) return programFiles + tail;

@@ -17,7 +17,8 @@ ClassifierStore& хранилищеКлассификатора();
 void заменитьХранилищеКлассификатора(std::unique_ptr<ClassifierStore> store);
 
 // The classifier file the window opens: the settings path when the file
-// exists, then "Тирлант ФИАС/kladr.mdb" under the program files folder and
-// under the documents folder, else "kladr" (or "kladr.mdb") in the program folder.
+// exists (a relative one in the program folder), then "Тирлант ФИАС/kladr.mdb"
+// under the program files folder and under the documents folder, else "kladr"
+// (or "kladr.mdb") in the program folder.
 QString ПутьККлассификатору(const QString& settingsPath, const QString& programFiles,
                             const QString& documents, const QString& programFolder);

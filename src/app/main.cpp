@@ -6,6 +6,7 @@
 #include "platform/ComboPopup.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 int main(int argc, char** argv) {
@@ -15,7 +16,10 @@ int main(int argc, char** argv) {
     ЗагрузитьПереводыQt(app);
     СпискиПоШиринеСтрок(app);
     const QStringList args = QApplication::arguments();
-    const QString document = args.size() > 1 ? args.at(1) : QString();
+    // A document named on the command line is taken from the folder the program
+    // was started in, the one place where that folder counts.
+    const QString document =
+        args.size() > 1 && !args.at(1).isEmpty() ? QFileInfo(args.at(1)).absoluteFilePath() : QString();
     задатьГлавноеОкно([document] {
         Form1* form = новоеГлавноеОкно();
         // A document given on the command line (a registered file type passes

@@ -3,9 +3,9 @@
 #include "core/DocumentState.h"
 #include "core/Files.h"
 #include "core/Text.h"
+#include "core/UserPaths.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/FieldRules.h"
-#include "mainwindow/UserPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/FlexGrid.h"
@@ -217,16 +217,11 @@ bool ПринятьФайлИзСписка(const QString& path) {
 
 void ВыбратьZIPАрхив(const ОкноВыбора& w, int id) {
     const QString current = fieldText(w, id);
-    QString start = ОбрезатьПробелы(fs().GetParentFolderName(current));
+    QString start = путьОтПапкиПрограммы(ОбрезатьПробелы(fs().GetParentFolderName(current)));
     if (start.isEmpty()) {
         const int row = НомерЗакладки(QStringLiteral("XMLПапкаДляАрхива"));
-        const QString archive = row >= 0 ? fieldText(w, row) : QString();
-        if (!archive.isEmpty()) {
-            if (fs().FolderExists(archive))
-                start = archive;
-            else if (fs().FolderExists(вПапкеПрограммы(archive)))
-                start = вПапкеПрограммы(archive);
-        }
+        const QString archive = row >= 0 ? путьОтПапкиПрограммы(fieldText(w, row)) : QString();
+        if (fs().FolderExists(archive)) start = archive;
     }
     if (start.isEmpty() && fs().FolderExists(sOpenZIPPath)) start = sOpenZIPPath;
     if (start.isEmpty()) start = ПапкаАрхиваПолная();
@@ -376,9 +371,7 @@ QStringList ФайлыСписка(const QString& raw) {
     for (qsizetype i = 1; i < items.size(); ++i) {
         const QString& name = items[i];
         if (name.isEmpty()) continue;
-        const bool full = name.startsWith(u'/') || name.startsWith(u'\\') ||
-                          (name.size() > 1 && name[1] == u':' && name[0].isLetter());
-        paths << (full ? name : fs().BuildPath(items[0], name));
+        paths << fs().ResolvePath(items[0], name);
     }
     return paths;
 }
@@ -390,8 +383,8 @@ QString ВыбратьПапкуПоля(const ОкноВыбора& w, const QS
     if (cell) {
         start = rasterStartFolder();
     } else {
-        const QString text = fieldText(w, id);
-        start = !text.isEmpty() && fs().FolderExists(text) ? text : folderForKey(fieldKey(w, id));
+        const QString text = путьОтПапкиПрограммы(fieldText(w, id));
+        start = fs().FolderExists(text) ? text : folderForKey(fieldKey(w, id));
     }
     status(w, QStringLiteral("Выберите папку с файлами..."));
 

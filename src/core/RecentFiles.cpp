@@ -2,8 +2,9 @@
 
 #include "core/Globals.h"
 #include "core/Text.h"
-#include "mainwindow/UserPaths.h"
+#include "core/UserPaths.h"
 #include "platform/FileSystem.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -48,6 +49,7 @@ QString documentFileOfName(const QString& name) {
     if (path.isEmpty()) return {};
     if (!hasDocumentExtension(path)) path += u'.' + РасширениеДокумента();
     const FileSystemService& fs = ФайловаяСистема();
-    if (fs.GetParentFolderName(path).isEmpty()) path = fs.BuildPath(ПапкаПлановПолная(), path);
-    return локальныйПуть(path);
+    // A bare name lies in the plans folder, a relative path in the program folder.
+    return fs.GetParentFolderName(path).isEmpty() ? fs.BuildPath(ПапкаПлановПолная(), path)
+                                                  : путьОтПапкиПрограммы(path);
 }

@@ -19,5 +19,6 @@ QStringList withRecentFile(const QStringList& entries, const QString& name);
 // True when the name ends in the document extension ".zvt" (any letter case).
 bool hasDocumentExtension(const QString& name);
 // The document file an entry or a file-name box names: ".zvt" added when the
-// name does not end in it, the plans folder beside the program when it has no folder.
+// name does not end in it, the plans folder beside the program when it has no folder,
+// the program folder under a relative folder.
 QString documentFileOfName(const QString& name);

@@ -2,7 +2,7 @@
 
 #include "core/Choosers.h"
 #include "core/Files.h"
-#include "mainwindow/UserPaths.h"
+#include "core/UserPaths.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"

@@ -1,11 +1,11 @@
 #include "exchange/SaveReceived.h"
 
 #include "core/Globals.h"
+#include "core/UserPaths.h"
 #include "core/XmlFragment.h"
 #include "definitions/Definitions.h"
 #include "exchange/Envelope.h"
 #include "exchange/Packages.h"
-#include "mainwindow/UserPaths.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"

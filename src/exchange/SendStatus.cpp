@@ -26,7 +26,7 @@ QString ПолныйПутьФайла(const QString& nameIn, const Докуме
         name += u'.' + КраткоеИмя.toLower();
 
     QString folder;
-    const QString planFolder = локальныйПуть(doc.путьПлана.trimmed());
+    const QString planFolder = путьОтПапкиПрограммы(doc.путьПлана.trimmed());
     if (doc.всеФайлыОдинПуть) {
         if (fs.GetParentFolderName(name).isEmpty() && planFolder.isEmpty()) return {};
         if (!planFolder.isEmpty()) {
@@ -36,13 +36,13 @@ QString ПолныйПутьФайла(const QString& nameIn, const Докуме
             folder = fs.GetParentFolderName(name);
         }
     } else {
-        folder = локальныйПуть(doc.путьФайлМП.trimmed());
+        folder = путьОтПапкиПрограммы(doc.путьФайлМП.trimmed());
     }
     if (!fs.FolderExists(folder)) {
         folder = вПапкеПрограммы(ПапкаПланов);
         if (!fs.FolderExists(folder)) folder = ПапкаПрограммы();
     }
-    if (!fs.GetParentFolderName(name).isEmpty()) return name;
+    if (!fs.GetParentFolderName(name).isEmpty()) return путьОтПапкиПрограммы(name);
     return fs.BuildPath(folder, name);
 }
 

@@ -29,11 +29,11 @@
 #include "core/StyleLists.h"
 #include "core/Text.h"
 #include "core/Unavailable.h"
+#include "core/UserPaths.h"
 #include "definitions/AddressTypes.h"
 #include "definitions/Definitions.h"
 #include "drawing/frmView.h"
 #include "mainwindow/Copies.h"
-#include "mainwindow/UserPaths.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
@@ -1062,9 +1062,8 @@ void Form1::СоздатьФайл() {
 
         const FileSystemService& fs = ФайловаяСистема();
         const QString plans = ПапкаПлановПолная();
-        QString folder = ЗначениеПоля(НомерЗакладки(QStringLiteral("МППутьФайлМП")));
-        if (folder.isEmpty() || !fs.FolderExists(folder))
-            folder = fs.FolderExists(plans) ? plans : ПапкаПрограммы();
+        QString folder = путьОтПапкиПрограммы(ЗначениеПоля(НомерЗакладки(QStringLiteral("МППутьФайлМП"))));
+        if (!fs.FolderExists(folder)) folder = fs.FolderExists(plans) ? plans : ПапкаПрограммы();
         folder = локальныйПуть(folder);
         while (folder.size() > 1 && folder.endsWith(u'/'))
             folder.chop(1);

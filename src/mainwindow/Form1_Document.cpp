@@ -14,13 +14,13 @@
 #include "core/RecentFiles.h"
 #include "core/StyleLists.h"
 #include "core/Text.h"
+#include "core/UserPaths.h"
 #include "definitions/Definitions.h"
 #include "exchange/ExchangeCommands.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/DocumentFile.h"
 #include "mainwindow/DocumentXmlParameters.h"
 #include "mainwindow/FieldsInternal.h"
-#include "mainwindow/UserPaths.h"
 #include "platform/Cp1251.h"
 #include "platform/DatePicker.h"
 #include "platform/Dialogs.h"
@@ -781,8 +781,9 @@ QString Form1::documentFilePath() const {
     if (fs.GetParentFolderName(name).isEmpty() &&
         settingTicked(*this, QStringLiteral("МПВсеФайлыОдинПуть"))) {
         const int row = НомерЗакладки(QStringLiteral("МППутьПлана"));
-        const QString folder = row >= 0 ? ОбрезатьПробелы(ЗначениеПоля(row)) : QString();
-        if (!folder.isEmpty() && fs.FolderExists(folder)) name = fs.BuildPath(folder, name);
+        const QString folder =
+            row >= 0 ? путьОтПапкиПрограммы(ОбрезатьПробелы(ЗначениеПоля(row))) : QString();
+        if (fs.FolderExists(folder)) name = fs.BuildPath(folder, name);
     }
     return documentFileOfName(name);
 }

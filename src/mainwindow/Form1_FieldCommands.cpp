@@ -13,13 +13,13 @@
 #include "core/FontSymbol.h"
 #include "core/GridHelpers.h"
 #include "core/Text.h"
+#include "core/UserPaths.h"
 #include "definitions/Definitions.h"
 #include "geometry/StyleCell.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/FieldRules.h"
 #include "mainwindow/FieldWindows.h"
 #include "mainwindow/FieldsInternal.h"
-#include "mainwindow/UserPaths.h"
 #include "platform/DatePicker.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
@@ -37,7 +37,6 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -489,7 +488,7 @@ void Form1::КнопкаПоля(int id) {
 void Form1::ВыбратьФайлКЛАДР(int id) {
     const FileSystemService& fs = ФайловаяСистема();
     const QString current = ЗначениеПоля(id).trimmed();
-    QString start = fs.GetParentFolderName(current).trimmed();
+    QString start = путьОтПапкиПрограммы(fs.GetParentFolderName(current).trimmed());
     if (start.isEmpty()) start = ПапкаПрограммы();
     Статус(QStringLiteral("Выберите файл КЛАДР..."));
     dlg::FileRequest request;
@@ -511,19 +510,14 @@ void Form1::ВыбратьФайлКЛАДР(int id) {
 void Form1::ВыбратьФайлXML(int id) {
     const FileSystemService& fs = ФайловаяСистема();
     const QString current = ЗначениеПоля(id).trimmed();
-    QString start = current.isEmpty() ? QString() : fs.GetParentFolderName(current).trimmed();
+    QString start = путьОтПапкиПрограммы(fs.GetParentFolderName(current).trimmed());
     if (start.isEmpty()) {
         if (fs.FolderExists(sOpenXMLPath)) {
             start = sOpenXMLPath;
         } else {
-            const QString setting = ЗначениеПоля(полеКопии(QStringLiteral("МППутьXMLПапка"))).trimmed();
-            // A relative folder lies under the program folder, whatever the current folder is.
-            if (!setting.isEmpty()) {
-                if (QFileInfo(локальныйПуть(setting)).isAbsolute() && fs.FolderExists(setting))
-                    start = setting;
-                else if (fs.FolderExists(вПапкеПрограммы(setting)))
-                    start = вПапкеПрограммы(setting);
-            }
+            const QString setting =
+                путьОтПапкиПрограммы(ЗначениеПоля(полеКопии(QStringLiteral("МППутьXMLПапка"))).trimmed());
+            if (fs.FolderExists(setting)) start = setting;
         }
         if (start.isEmpty()) start = ПапкаЭкспортаПолная();
     }

@@ -73,6 +73,13 @@ QString FileSystemService::BuildPath(const QString& folder, const QString& name)
     return f + n;
 }
 
+QString FileSystemService::ResolvePath(const QString& folder, const QString& path) const {
+    const QString p = локальныйПуть(path);
+    if (p.isEmpty()) return p;
+    const bool absolute = p.startsWith(u'/') || (p.size() > 1 && p[1] == u':' && p[0].isLetter());
+    return absolute ? p : BuildPath(folder, p);
+}
+
 QString FileSystemService::GetAbsolutePathName(const QString& path) const {
     return QDir::cleanPath(QFileInfo(локальныйПуть(path)).absoluteFilePath());
 }

@@ -14,6 +14,11 @@ class FileSystemService {
     QString GetBaseName(const QString& path) const;         // last component without its extension
     QString GetExtensionName(const QString& path) const;    // without the dot; "" when none
     QString BuildPath(const QString& folder, const QString& name) const;
+    // A path as a document or a field holds it, with a relative one taken from
+    // `folder`, never from the folder the process happens to be in: a path that
+    // starts with "/" or "\" or a drive letter ("C:\…") stands as it is, any
+    // other is joined to the folder; "" stays "".
+    QString ResolvePath(const QString& folder, const QString& path) const;
     QString GetAbsolutePathName(const QString& path) const;
     // Creates the folder with its missing parents; true when it exists afterwards.
     bool CreateFolder(const QString& path, QString* error = nullptr) const;

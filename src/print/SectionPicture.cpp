@@ -30,8 +30,10 @@ std::optional<QString> pictureFile(Form1& form, int section, int copy, QString& 
     const int id = copy > 1 ? (copy - 1) * 1000 + row : row;
     QString path = form.ЗначениеПоля(id);
     if (path.isEmpty()) return std::nullopt;
-    if (ФайловаяСистема().GetParentFolderName(path).isEmpty())
-        path = QDir(ПапкаПрограммы()).filePath(QStringLiteral("Растры/") + path);
+    // A bare name lies in the rasters folder, another relative path in the program folder.
+    path = ФайловаяСистема().GetParentFolderName(path).isEmpty()
+               ? QDir(ПапкаПрограммы()).filePath(QStringLiteral("Растры/") + path)
+               : путьОтПапкиПрограммы(path);
     if (const outside::Чтение there = outside::проверить(path); !there.ok()) {
         // What stands there is named: a folder or a pipe is no missing file.
         const bool missing = there.нетФайла();

@@ -131,6 +131,7 @@ TEST(AddressWindowPath, ClassifierFileCandidates) {
     QString windowsPath = own;
     windowsPath.replace('/', '\\');
     EXPECT_EQ(ПутьККлассификатору(windowsPath, program, docs, home), own);
+    EXPECT_EQ(ПутьККлассификатору("own.mdb", program, docs, home), own) << "relative to the program folder";
     testsupport::writeBytes(program + "/Тирлант ФИАС/kladr.mdb", "x");
     EXPECT_EQ(ПутьККлассификатору("", program, docs, home), program + "/Тирлант ФИАС/kladr.mdb");
     EXPECT_EQ(ПутьККлассификатору("", "", "", home), home + "/kladr.mdb");

@@ -1,8 +1,8 @@
 #include "core/Choosers.h"
 #include "core/DocumentState.h"
 #include "core/Files.h"
+#include "core/UserPaths.h"
 #include "definitions/Definitions.h"
-#include "mainwindow/UserPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "testsupport.h"
@@ -118,7 +118,8 @@ TEST_F(Choosers, ZipArchive) {
     ASSERT_GE(id, 0);
     ASSERT_GE(folderField, 0);
 
-    // An empty field and a folder name relative to the program folder.
+    // An empty field and a folder name relative to the program folder (the
+    // current folder holds an "Архив" too: tests/main.cpp).
     QDir().mkpath(ПапкаАрхиваПолная());
     win.fields[folderField] = "  Архив ";
     dlg::script::files({}); // cancelled
@@ -311,6 +312,7 @@ TEST_F(Choosers, FolderOfAField) {
     const int id = НомерЗакладки("МППутьДокументы");
     ASSERT_GE(id, 0);
     QDir().mkpath(ПапкаДокументовПолная());
+    QDir().mkpath(ПапкаАрхиваПолная());
     struct Case {
         QString text;
         QString start;
@@ -319,6 +321,7 @@ TEST_F(Choosers, FolderOfAField) {
         {"", ПапкаДокументовПолная()},
         {dir + "/нет", ПапкаДокументовПолная()},
         {dir, dir},
+        {"Архив", ПапкаАрхиваПолная()}, // in the program folder, not in the current one
     };
     for (const Case& c : cases) {
         dlg::script::clear();

@@ -1,7 +1,7 @@
 // Storing documents received for a package.
 #include "exchange/SaveReceived.h"
+#include "core/UserPaths.h"
 #include "definitions/Definitions.h"
-#include "mainwindow/UserPaths.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "testsupport.h"

@@ -39,6 +39,10 @@ TEST(FullPath, FolderAndExtensionByTheSettings) {
         {"p", true, "", d, ""},
         {"p", true, p, "", p + q("/p.zvt")},
         {"p", false, p, q("/нет такой папки"), plans + q("/p.zvt")},
+        // Relative folders and names lie in the program folder, not in the current one.
+        {"p", false, "", q("Папка D"), d + q("/p.zvt")},
+        {"p", true, q("Папка плана"), "", p + q("/p.zvt")},
+        {"Планы ЗВТ/p", false, "", d, plans + q("/p.zvt")},
         {"", false, "", d, ""},
         {"a?b", false, "", d, ""},
         {"a<b", false, "", d, ""},

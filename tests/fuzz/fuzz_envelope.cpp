@@ -8,9 +8,9 @@
 //   3  a plain text enveloped for the user: it must decrypt to exactly itself.
 // The key is made once per run in a folder of its own (ZVT_HOME).
 #include "../exchange/TestCertificates.h"
+#include "core/UserPaths.h"
 #include "exchange/Envelope.h"
 #include "exchange/SaveReceived.h"
-#include "mainwindow/UserPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Settings.h"
 

@@ -1,10 +1,10 @@
 #include "core/DocumentState.h"
 #include "core/Globals.h"
+#include "core/UserPaths.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/ToolbarIcons.h"
-#include "mainwindow/UserPaths.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
@@ -18,15 +18,15 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -68,7 +68,8 @@ class Commands : public ::testing::Test {
     void TearDown() override {
         form.reset();
         QDir(plans()).removeRecursively();
-        for (int n = 0; n <= 9; ++n) settings::remove("User", "LastFiles" + QString::number(n));
+        for (int n = 0; n <= 9; ++n)
+            settings::remove("User", "LastFiles" + QString::number(n));
     }
     Form1& load() {
         form = std::make_unique<Form1>();
@@ -304,16 +305,15 @@ TEST_F(Commands, HotKeysNeedTheirExactShiftState) {
     };
     for (const Case& c :
          {Case{120, 0, true, "Расчет не выполнен."}, Case{120, 1, false, ""}, Case{120, 4, false, ""},
-          Case{112, 0, true, "*"}, Case{116, 0, true, "*"}, Case{80, 2, true, "*"},
-          Case{79, 2, true, "*"}, Case{83, 2, true, "*"}, Case{123, 1, true, "*"}, Case{123, 0, false, ""},
-          Case{86, 3, false, ""}, Case{86, 2, true, "Буфер обмена пуст."}, Case{78, 3, false, ""},
+          Case{112, 0, true, "*"}, Case{116, 0, true, "*"}, Case{80, 2, true, "*"}, Case{79, 2, true, "*"},
+          Case{83, 2, true, "*"}, Case{123, 1, true, "*"}, Case{123, 0, false, ""}, Case{86, 3, false, ""},
+          Case{86, 2, true, "Буфер обмена пуст."}, Case{78, 3, false, ""},
           Case{78, 2, true, "Новый файл успешно создан."}}) {
         SCOPED_TRACE(testing::Message() << c.code << " shift " << c.shift);
         form->Статус("-");
         if (c.code == 86) QGuiApplication::clipboard()->clear();
         EXPECT_EQ(form->Form_KeyDown(c.code, c.shift), c.swallowed);
-        if (QString(c.status) == "*")
-            continue; // the manual's own messages
+        if (QString(c.status) == "*") continue; // the manual's own messages
         if (*c.status)
             EXPECT_TRUE(status().startsWith(c.status)) << status().toStdString();
         else
@@ -340,7 +340,6 @@ TEST_F(Commands, DeleteAndInsertBelongToGridsOnly) {
     const int rows = grid->Rows();
     EXPECT_TRUE(form->Form_KeyDown(45, 0));
     EXPECT_EQ(grid->Rows(), rows + 1) << "Insert adds a row to the focused table";
-
 }
 
 TEST_F(Commands, VersionMenuCaptionGivesTheCode) {
@@ -404,6 +403,10 @@ TEST_F(Commands, NewDocumentProposesAFreeName) {
     const QString other = testsupport::freshDir("Мои планы");
     touch(other + "/План 1.zvt");
     settings::save("Settings", "МППутьФайлМП", other);
+    form->СоздатьФайл();
+    EXPECT_EQ(form->TextFile->text(), other + "/План 2");
+    // A relative folder lies in the program folder, not in the current one.
+    settings::save("Settings", "МППутьФайлМП", "Мои планы");
     form->СоздатьФайл();
     EXPECT_EQ(form->TextFile->text(), other + "/План 2");
     settings::save("Settings", "МППутьФайлМП", testsupport::home() + "/Нет такой папки");

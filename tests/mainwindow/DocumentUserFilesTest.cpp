@@ -298,6 +298,7 @@ TEST_F(UserFiles, ListLinesAndNames) {
     EXPECT_EQ(documentFileOfName("/data/Другой.ZVT"), "/data/Другой.ZVT");
     EXPECT_EQ(documentFileOfName("/data/отчет.zvt.files/план"), "/data/отчет.zvt.files/план.zvt");
     EXPECT_EQ(documentFileOfName("C:\\Планы\\план"), "C:/Планы/план.zvt");
+    EXPECT_EQ(documentFileOfName("Планы ЗВТ\\Мои\\план"), home() + "/Планы ЗВТ/Мои/план.zvt");
     const QStringList ten = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
     EXPECT_EQ(withRecentFile(ten, "11"), QStringList({"11", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
     EXPECT_EQ(withRecentFile(ten, "10"), QStringList({"10", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));

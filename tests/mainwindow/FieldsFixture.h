@@ -7,12 +7,11 @@
 #include "core/FontSymbol.h"
 #include "core/GridHelpers.h"
 #include "core/Text.h"
-#include "schema/frmEditor.h"
+#include "core/UserPaths.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/FieldWindows.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/UserPaths.h"
 #include "platform/DatePicker.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
@@ -21,6 +20,7 @@
 #include "platform/TabStrip.h"
 #include "platform/ToolBarEx.h"
 #include "platform/Twips.h"
+#include "schema/frmEditor.h"
 #include "testsupport.h"
 
 #include <QApplication>

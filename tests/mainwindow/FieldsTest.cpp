@@ -406,6 +406,10 @@ TEST_F(Fields, XmlFileChoiceStartsWhereItShould) {
     sOpenXMLPath = home + "/нет такой";
     set("МППутьXMLПапка", "Выгрузка");
     EXPECT_EQ(startFolder(), home + "/Выгрузка");
+    // A relative path in the field lies in the program folder too.
+    set("МППутьXMLПапка", "");
+    set("XMLПутьКФайлу", "Выгрузка/a.xml");
+    EXPECT_EQ(startFolder(), home + "/Выгрузка");
 
     // A field holding a path opens in its folder; the chosen file is written.
     const QString dir = testsupport::freshDir("xml");

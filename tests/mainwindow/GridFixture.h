@@ -2,20 +2,20 @@
 // A main window with a blank version-06 document whose Характеристики copy is
 // added and whose point-sign, line-type and colour pickers are filled: the
 // tables and in-cell editors of every section are there to drive.
+#include "FormFixture.h"
 #include "core/DocumentState.h"
 #include "core/GridHelpers.h"
 #include "core/StyleLists.h"
+#include "core/UserPaths.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Copies.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/UserPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/ImageCombo.h"
 #include "platform/Settings.h"
 #include "platform/StatusBarEx.h"
 #include "platform/TabStrip.h"
-#include "FormFixture.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -186,6 +186,25 @@ TEST(ProgramFolder, ComesFromZvtHome) {
     EXPECT_EQ(вПапкеПрограммы(QStringLiteral("\\Архив\\x.txt")), home() + QStringLiteral("/Архив/x.txt"));
 }
 
+TEST(ProgramFolder, NeverABuildFolder) {
+    const QString fallback = QStringLiteral("/home/u/.local/share/zvt");
+    const QString installed = freshDir(QStringLiteral("installed"));
+    const QString build = freshDir(QStringLiteral("zvt-build"));
+    writeBytes(build + QStringLiteral("/CMakeCache.txt"), "CMAKE_HOME_DIRECTORY:INTERNAL=/src/zvt\n");
+    const struct {
+        QString zvtHome, executable, expected;
+    } cases[] = {
+        {QStringLiteral("/chosen"), build, QStringLiteral("/chosen")},
+        {QString(), installed, installed},
+        {QString(), build, fallback},
+        {QString(), installed + QStringLiteral("/нет такой"), fallback},
+        {QString(), QString(), fallback},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(выбратьПапкуПрограммы(c.zvtHome, c.executable, fallback), c.expected)
+            << c.executable.toStdString();
+}
+
 TEST(FileSystem, NamesOfPathsWithEitherSeparator) {
     auto& fs = ФайловаяСистема();
     struct Case {
@@ -205,6 +224,26 @@ TEST(FileSystem, NamesOfPathsWithEitherSeparator) {
     }
     EXPECT_TRUE(расширениеРавно("plan.ZVT", "zvt"));
     EXPECT_FALSE(расширениеРавно("plan.zvt.bak", "zvt"));
+}
+
+TEST(FileSystem, RelativePathsFromTheGivenFolderNeverTheCurrentOne) {
+    auto& fs = ФайловаяСистема();
+    const struct {
+        QString path, expected;
+    } cases[] = {
+        {QStringLiteral("Архив"), home() + QStringLiteral("/Архив")},
+        {QStringLiteral("Планы ЗВТ\\Мои\\план.zvt"), home() + QStringLiteral("/Планы ЗВТ/Мои/план.zvt")},
+        {QStringLiteral("/data/Архив"), QStringLiteral("/data/Архив")},
+        {QStringLiteral("\\data\\Архив"), QStringLiteral("/data/Архив")},
+        {QStringLiteral("C:\\Планы"), QStringLiteral("C:/Планы")},
+        {QString(), QString()},
+    };
+    // The tests run in a folder holding "Архив" (tests/main.cpp): it is not taken.
+    ASSERT_TRUE(fs.FolderExists(QStringLiteral("Архив")));
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs.ResolvePath(home(), c.path), c.expected) << c.path.toStdString();
+        EXPECT_EQ(путьОтПапкиПрограммы(c.path), c.expected) << c.path.toStdString();
+    }
 }
 
 TEST(FileSystem, CreatesFoldersAndCopiesWithOverwrite) {

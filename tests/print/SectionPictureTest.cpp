@@ -95,6 +95,16 @@ TEST_F(SectionPicture, WriterFitsThePictureOfTheCopyIntoTheFrame) {
     EXPECT_EQ(doc.РазмерКартинки(get<QString>(b, "GraphicUrl")), QSize(100, 200));
 }
 
+TEST_F(SectionPicture, RelativePathFromTheProgramFolder) {
+    setField(1, "Растры/чертеж.png"); // the current folder holds an empty "Растры" (tests/main.cpp)
+    ДокументODF doc;
+    QString suffix;
+    КартинкаВWriter(*form, doc, section, 1, suffix, {1000, 2000, 10000, 10000}, nullptr);
+    EXPECT_TRUE(dlg::script::asked().empty());
+    ASSERT_EQ(doc.фигуры().size(), 1u);
+    EXPECT_EQ(get<SizeOO>(doc.фигуры()[0], "setSize"), (SizeOO{10000, 5000}));
+}
+
 TEST_F(SectionPicture, WordExactOrFittedBehindTheTextWithinTheMargins) {
     setField(1, "чертеж.png");
     // A page whose left margin is 85 pt and top margin 1 inch.

@@ -2,7 +2,7 @@
 
 #include "core/StyleLists.h"
 #include "core/Text.h"
-#include "mainwindow/UserPaths.h"
+#include "core/UserPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/ImageCombo.h"

@@ -2,11 +2,11 @@
 
 #include "core/StyleLists.h"
 #include "core/Text.h"
+#include "core/UserPaths.h"
 #include "import/coordinates/ImportParameters.h"
 #include "import/coordinates/StylePicker.h"
 #include "import/extracts/ImportState.h"
 #include "import/extracts/StyleDialog.h"
-#include "mainwindow/UserPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/ImageCombo.h"

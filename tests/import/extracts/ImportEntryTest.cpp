@@ -2,7 +2,7 @@
 // importer by root and version, and what a run leaves in the plan.
 #include "import/extracts/ImportEntry.h"
 #include "ImportFixture.h"
-#include "mainwindow/UserPaths.h"
+#include "core/UserPaths.h"
 #include "platform/Cp1251.h"
 #include "platform/ProgramFolder.h"
 

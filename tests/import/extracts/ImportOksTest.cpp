@@ -5,11 +5,11 @@
 #include "import/extracts/ImportOks.h"
 #include "ImportFixture.h"
 #include "core/Text.h"
+#include "core/UserPaths.h"
 #include "import/extracts/ImportEntry.h"
 #include "import/extracts/ImportOksContour.h"
 #include "import/extracts/Importers.h"
 #include "import/extracts/VibUch.h"
-#include "mainwindow/UserPaths.h"
 
 #include <QLineEdit>
 #include <map>

@@ -3,8 +3,8 @@
 // filled sections and the closing steps.
 #include "import/extracts/PassportOks.h"
 #include "ImportFixture.h"
+#include "core/UserPaths.h"
 #include "import/extracts/Importers.h"
-#include "mainwindow/UserPaths.h"
 
 namespace {
 

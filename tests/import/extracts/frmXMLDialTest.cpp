@@ -1,10 +1,10 @@
 // "Импорт сведений": what the pickers show, the palette and width inputs, and
 // what OK, Отмена and the close box leave in the import styles.
 #include "import/extracts/frmXMLDial.h"
+#include "core/UserPaths.h"
 #include "import/coordinates/ImportParameters.h"
 #include "import/extracts/ImportState.h"
 #include "import/extracts/StyleDialog.h"
-#include "mainwindow/UserPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/ImageCombo.h"
 

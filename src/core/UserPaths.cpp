@@ -1,4 +1,4 @@
-#include "mainwindow/UserPaths.h"
+#include "core/UserPaths.h"
 
 #include "core/Globals.h"
 #include "platform/FileSystem.h"
