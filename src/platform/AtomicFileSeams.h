@@ -2,8 +2,8 @@
 // Seams of the file writer (cp1251::AtomicFile) for its tests: the few things
 // a test cannot bring about on a working disk at will (a file system without
 // nameless files or locks, a read-only disk, a sweep at a given moment of a
-// save, a short wait for another save). Left unset, as the program leaves them, the writer does what it
-// always does.
+// save, a short wait for another save). Left unset, as the program leaves
+// them, the writer does what it always does.
 #include <QByteArray>
 #include <QList>
 #include <chrono>

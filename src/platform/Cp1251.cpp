@@ -435,7 +435,7 @@ bool statFile(const QByteArray& path, struct stat& st, AtLink atLink) {
 } // namespace
 
 SaveLock::SaveLock(const QString& path) : path_(QFile::encodeName(path)) {
-    take(false);
+    take(std::chrono::milliseconds(0));
 }
 
 SaveLock::SaveLock(SaveLock&& other) noexcept
@@ -446,8 +446,9 @@ SaveLock::~SaveLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool SaveLock::wait() {
-    if (state_ == State::Busy) take(true);
+bool SaveLock::wait(std::optional<std::chrono::milliseconds> bound) {
+    const auto& wait = seams::writer().lockWait;
+    if (state_ == State::Busy) take(bound ? *bound : wait ? *wait : kSaveLockWait);
     return state_ != State::Busy;
 }
 
@@ -461,13 +462,14 @@ bool SaveLock::takenMeanwhile() const {
 // name (another save put its own in its place) is let go for the lock of the
 // file there now. A lock of a file opened for reading that the disk refuses
 // (a network disk's) is asked for again through a file opened for writing.
-void SaveLock::take(bool waiting) {
+void SaveLock::take(std::chrono::milliseconds wait) {
     using Clock = std::chrono::steady_clock;
-    const auto& wait = seams::writer().lockWait;
-    const Clock::time_point until = Clock::now() + (wait ? *wait : kSaveLockWait);
+    const Clock::time_point until = Clock::now() + wait;
     constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     bool writing = false;
     std::chrono::milliseconds pause(1);
+    constexpr int kReplacements = 1000;
+    int replaced = 0;
     for (;;) {
         if (fd_ < 0) {
             struct stat st;
@@ -488,29 +490,37 @@ void SaveLock::take(bool waiting) {
                 return;
             }
         }
-        const bool had = lockHad(fd_, seams::Step::SaveLock);
-        const int why = errno;
-        if (had) {
+        if (lockHad(fd_, seams::Step::SaveLock)) {
             if (leadsTo(path_, fd_, true)) {
                 state_ = State::Held;
                 return;
             }
-        } else if (why == EBADF && !writing) {
+            ::close(std::exchange(fd_, -1)); // another save's file in its place now
+            // A disk whose file is never the same twice gives no lock to speak of.
+            if (++replaced == kReplacements) {
+                state_ = State::Open;
+                return;
+            }
+            continue;
+        }
+        const int why = errno;
+        if (why == EBADF && !writing) {
             writing = true;
-        } else if (why != EWOULDBLOCK && why != EINTR) {
+            ::close(std::exchange(fd_, -1));
+            continue;
+        }
+        if (why != EWOULDBLOCK && why != EINTR) {
             ::close(std::exchange(fd_, -1));
             state_ = State::Open;
             return;
-        } else if (!waiting || Clock::now() >= until) {
+        }
+        if (Clock::now() >= until) {
             state_ = State::Busy;
             return;
-        } else {
-            // Tried again soon at first (a small file's save ends in a moment), then less often.
-            std::this_thread::sleep_for(pause);
-            pause = std::min(pause * 2, std::chrono::milliseconds(8));
-            continue;
         }
-        ::close(std::exchange(fd_, -1));
+        // Tried again soon at first (a small file's save ends in a moment), then less often.
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(8));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <optional>
 
 namespace cp1251 {
@@ -65,9 +66,9 @@ class SaveLock {
     SaveLock& operator=(const SaveLock&) = delete;
     SaveLock& operator=(SaveLock&&) = delete;
     ~SaveLock();
-    // While another save holds the lock, waits for it a bounded time (some
-    // seconds); false when it held it all that time.
-    bool wait();
+    // While another save holds the lock, waits for it a bounded time (`bound`,
+    // else some seconds); false when it held it all that time.
+    bool wait(std::optional<std::chrono::milliseconds> bound = std::nullopt);
     State state() const { return state_; }
     // A regular file stood at the name when the lock was taken.
     bool fileThere() const { return fileThere_; }
@@ -75,7 +76,7 @@ class SaveLock {
     bool takenMeanwhile() const;
 
   private:
-    void take(bool waiting);
+    void take(std::chrono::milliseconds wait);
     QByteArray path_;
     int fd_ = -1;
     State state_ = State::Open;
