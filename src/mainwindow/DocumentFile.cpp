@@ -736,8 +736,9 @@ QByteArray documentBytes(const DocumentModel& model, bool* lossy) {
     return out;
 }
 
-DocumentFileWriter::DocumentFileWriter(const QString& path, cp1251::AtLink atLink, const QString& reachedBy)
-    : file_(path, 0666, atLink, reachedBy), buffer_(1 << 20, Qt::Uninitialized) {}
+DocumentFileWriter::DocumentFileWriter(const QString& path, cp1251::AtLink atLink, const QString& reachedBy,
+                                       const cp1251::SaveLock* held)
+    : file_(path, 0666, atLink, reachedBy, held), buffer_(1 << 20, Qt::Uninitialized) {}
 
 char* DocumentFileWriter::room(qsizetype n) {
     if (used_ + n > buffer_.size()) {

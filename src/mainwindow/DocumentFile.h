@@ -169,9 +169,9 @@ DocumentRecord cellRecord(const QString& section, int copy, const QString& table
 // A read-only file is left as it is and finish() fails.
 class DocumentFileWriter {
   public:
-    // A writer not finished leaves no temporary file. reachedBy: as cp1251::AtomicFile's.
+    // A writer not finished leaves no temporary file. reachedBy, held: as cp1251::AtomicFile's.
     explicit DocumentFileWriter(const QString& path, cp1251::AtLink atLink = cp1251::AtLink::Follow,
-                                const QString& reachedBy = QString());
+                                const QString& reachedBy = QString(), const cp1251::SaveLock* held = nullptr);
 
     void add(const DocumentRecord& record);
     // A cell record as cellRecord makes it; section, copy and table are given

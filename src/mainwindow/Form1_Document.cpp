@@ -798,34 +798,39 @@ namespace {
 
 // The stamp is of the document's file as it was opened or last saved: a file
 // another program changed since, or another file the name now leads to, is
-// replaced only when the user says so. "Нет" writes nothing and keeps the
-// name typed and the mark of a changed plan.
+// replaced only when the user says so; the file checked is the one replaced
+// (fileToWrite). "Нет" writes nothing and keeps the name typed and the mark of
+// a changed plan.
 bool saveTo(Form1& f, FileStamp& stamp, const QString& path) {
     f.УбратьКомбо();
     const FileSystemService& fs = ФайловаяСистема();
     const QString local = локальныйПуть(path);
-    const std::optional<QString> target = fileToWrite(stamp, local);
-    if (!target) {
-        f.Статус(QStringLiteral("Файл не сохранен."));
-        return false;
-    }
-    f.Статус(QStringLiteral("Сохранение файла: ") + local);
     const QString folder = fs.GetParentFolderName(local);
-    if (folder.compare(ПапкаПлановПолная(), Qt::CaseInsensitive) == 0 && !fs.FolderExists(folder))
-        fs.CreateFolder(folder);
     QString error;
     bool lossy = false;
-    bool written = false;
-    {
-        // The writer, its temporary file and those saves of the name typed left go before the user is told.
-        DocumentFileWriter w(*target, cp1251::AtLink::Replace, local);
-        writeDocument(f, w);
-        written = w.finish(&error, &lossy);
-    }
-    if (!written) {
+    for (bool written = false; !written;) {
+        std::optional<SaveTarget> target = fileToWrite(stamp, local);
+        if (!target) {
+            f.Статус(QStringLiteral("Файл не сохранен."));
+            return false;
+        }
+        f.Статус(QStringLiteral("Сохранение файла: ") + local);
+        if (folder.compare(ПапкаПлановПолная(), Qt::CaseInsensitive) == 0 && !fs.FolderExists(folder))
+            fs.CreateFolder(folder);
+        {
+            // The writer, its temporary file and those saves of the name typed left go before the user is
+            // told.
+            DocumentFileWriter w(target->file, cp1251::AtLink::Replace, local, &target->lock);
+            writeDocument(f, w);
+            written = w.finish(&error, &lossy);
+        }
+        // Another program's save made the file this one found missing: it is asked about.
+        if (written || target->lock.takenMeanwhile()) continue;
         f.Статус(QStringLiteral("Файл не сохранен."));
         dlg::error(QStringLiteral("Не удалось сохранить файл ") + local + QStringLiteral(": ") + error +
-                   QStringLiteral(". Документ не сохранен, прежний файл остался без изменений."));
+                   (target->lock.fileThere()
+                        ? QStringLiteral(". Документ не сохранен, прежний файл остался без изменений.")
+                        : QStringLiteral(". Документ не сохранен.")));
         return false;
     }
     if (f.TextFile) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -20,7 +21,9 @@
 #include <iconv.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace cp1251 {
 namespace {
@@ -172,11 +175,13 @@ namespace {
 // that name no save holds locked is what a save cut short left.
 //
 // Where the file system makes no nameless files, the temporary file is made
-// under a pending name first (".zvtnew" in place of ".zvttmp"), locked, and
-// renamed to the temporary one; a pending file is empty while it bears its
-// name, and one no save holds locked is taken away by a sweep as well. A save
-// whose pending file a sweep took in the moment before its lock begins again
-// under another name: what it writes is never in a file a sweep may take.
+// under its name and locked through that very name, the one a sweep opens and
+// removes: on a disk where each name of a file is a file of its own to the
+// locks (FUSE), a lock taken through another name keeps no sweep away. A save
+// whose file a sweep took in the moment before its lock begins again under
+// another name: what it writes is never in a file a sweep may take. Earlier
+// saves made such files under a pending name first (".zvtnew" in place of
+// ".zvttmp", empty while it bore that name): what they left is taken away too.
 constexpr qsizetype kNameStartBytes = 24;
 constexpr qsizetype kRandomBytes = 8;
 constexpr QByteArrayView kMarker(".zvttmp");
@@ -317,8 +322,7 @@ bool renameToFree(const QByteArray& from, const QByteArray& to) {
         return true;
     }
     if (errno == EEXIST) return false;
-    // Nor has it second names: the random part, which no file of the pending
-    // name bore, keeps the name free but for a chance of one in 36 to the 8th.
+    // Nor has it second names: the name is taken if it is free the moment before.
     if (struct stat st; ::lstat(to.constData(), &st) == 0) {
         errno = EEXIST;
         return false;
@@ -326,9 +330,16 @@ bool renameToFree(const QByteArray& from, const QByteArray& to) {
     return ::rename(from.constData(), to.constData()) == 0;
 }
 
-// The writer's temporary file of the file at `place`, made and locked before
-// it bears a name a sweep takes; its name in `made`. -1 with errno when no
-// file can be made there.
+// True when the name leads to the open file now.
+bool leadsTo(const QByteArray& name, int fd, bool followLink) {
+    struct stat named, open;
+    return (followLink ? ::stat(name.constData(), &named) : ::lstat(name.constData(), &named)) == 0 &&
+           ::fstat(fd, &open) == 0 && sameFile(named, open);
+}
+
+// The writer's temporary file of the file at `place`, made and locked through
+// the name a sweep takes; that name in `made`. -1 with errno when no file can
+// be made there.
 int makeTemporary(const Place& place, mode_t mode, QByteArray& made) {
     constexpr int kAttempts = 100;
     // Every name tried differs from the others in its random part alone.
@@ -347,33 +358,28 @@ int makeTemporary(const Place& place, mode_t mode, QByteArray& made) {
         }
         ::close(fd);
     }
-    // No nameless files here: a pending name first.
+    // No nameless files here: the file is made under its name and locked
+    // through it before anything is written.
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const QByteArray random = randomPart();
-        const QByteArray pending = head + random + kPendingMarker.toByteArray();
-        made = head + random + kMarker.toByteArray();
-        const int fd = ::open(pending.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        made = head + randomPart() + kMarker.toByteArray();
+        const int failed = injected(seams::Step::NamedFile);
+        const int fd =
+            failed ? -1
+                   : ::open(made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0) {
+            if (failed) errno = failed;
             if (errno == EEXIST) continue;
             return -1;
         }
-        // A sweep that took the pending file before the lock holds its lock
-        // or has removed it: this save begins again under another name.
-        // (A lock the file system refuses is no sweep's: sweeps there get none either.)
-        struct stat st;
-        const bool taken = !lockHad(fd, seams::Step::PendingLock) && errno == EWOULDBLOCK;
-        if (taken || (::fstat(fd, &st) == 0 && st.st_nlink == 0)) {
+        // A sweep that took the file before the lock holds its lock or has
+        // removed it: this save begins again under another name. (A lock the
+        // file system refuses is no sweep's: sweeps there get none either.)
+        const bool taken = !lockHad(fd, seams::Step::NamedLock) && errno == EWOULDBLOCK;
+        if (taken || !leadsTo(made, fd, false)) {
             ::close(fd);
             continue;
         }
-        if (renameToFree(pending, made)) return fd;
-        const int why = errno;
-        ::unlink(pending.constData());
-        ::close(fd);
-        if (why != EEXIST) {
-            errno = why;
-            return -1;
-        }
+        return fd;
     }
     errno = EEXIST;
     return -1;
@@ -402,6 +408,9 @@ void removeLeftoverTemporaries(const QString& folder, const QStringList& fileNam
 }
 
 namespace {
+// How long a save waits for another save of the same file.
+constexpr std::chrono::milliseconds kSaveLockWait(10000);
+
 // Why the file may not be replaced, or 0. A file its mode keeps from writing
 // is not replaced (EACCES): the rename would pass over the mode. The mode
 // counts even for a user whom the system lets write anything: the owner's
@@ -425,8 +434,104 @@ bool statFile(const QByteArray& path, struct stat& st, AtLink atLink) {
 }
 } // namespace
 
-AtomicFile::AtomicFile(const QString& path, unsigned newMode, AtLink atLink, const QString& reachedBy)
-    : path_(QFile::encodeName(atLink == AtLink::Follow ? replacedPath(path) : path)), atLink_(atLink) {
+SaveLock::SaveLock(const QString& path) : path_(QFile::encodeName(path)) {
+    take(std::chrono::milliseconds(0));
+}
+
+SaveLock::SaveLock(SaveLock&& other) noexcept
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), state_(other.state_),
+      fileThere_(other.fileThere_) {}
+
+SaveLock::~SaveLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool SaveLock::wait(std::optional<std::chrono::milliseconds> bound) {
+    const auto& wait = seams::writer().lockWait;
+    if (state_ == State::Busy) take(bound ? *bound : wait ? *wait : kSaveLockWait);
+    return state_ != State::Busy;
+}
+
+bool SaveLock::takenMeanwhile() const {
+    struct stat st;
+    return state_ == State::Absent && ::lstat(path_.constData(), &st) == 0;
+}
+
+// The file the name leads to is opened without waiting (nothing but a regular
+// file is opened) and locked; a lock had of a file that no longer bears the
+// name (another save put its own in its place) is let go for the lock of the
+// file there now. A lock of a file opened for reading that the disk refuses
+// (a network disk's) is asked for again through a file opened for writing.
+void SaveLock::take(std::chrono::milliseconds wait) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + wait;
+    constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    bool writing = false;
+    std::chrono::milliseconds pause(1);
+    constexpr int kReplacements = 1000;
+    int replaced = 0;
+    for (;;) {
+        if (fd_ < 0) {
+            struct stat st;
+            fileThere_ = false;
+            if (::lstat(path_.constData(), &st) != 0) {
+                state_ = errno == ENOENT ? State::Absent : State::Open;
+                return;
+            }
+            if (::stat(path_.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+                state_ = State::Open;
+                return;
+            }
+            fileThere_ = true;
+            fd_ = ::open(path_.constData(), (writing ? O_WRONLY : O_RDONLY) | kFlags);
+            if (fd_ < 0) {
+                if (errno == ENOENT) continue; // gone meanwhile
+                state_ = State::Open;
+                return;
+            }
+        }
+        if (lockHad(fd_, seams::Step::SaveLock)) {
+            if (leadsTo(path_, fd_, true)) {
+                state_ = State::Held;
+                return;
+            }
+            ::close(std::exchange(fd_, -1)); // another save's file in its place now
+            // A disk whose file is never the same twice gives no lock to speak of.
+            if (++replaced == kReplacements) {
+                state_ = State::Open;
+                return;
+            }
+            continue;
+        }
+        const int why = errno;
+        if (why == EBADF && !writing) {
+            writing = true;
+            ::close(std::exchange(fd_, -1));
+            continue;
+        }
+        if (why != EWOULDBLOCK && why != EINTR) {
+            ::close(std::exchange(fd_, -1));
+            state_ = State::Open;
+            return;
+        }
+        if (Clock::now() >= until) {
+            state_ = State::Busy;
+            return;
+        }
+        // Tried again soon at first (a small file's save ends in a moment), then less often.
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(8));
+    }
+}
+
+AtomicFile::AtomicFile(const QString& path, unsigned newMode, AtLink atLink, const QString& reachedBy,
+                       const SaveLock* held)
+    : lock_(held), path_(QFile::encodeName(atLink == AtLink::Follow ? replacedPath(path) : path)),
+      atLink_(atLink) {
+    if (lock_ && lock_->state() == SaveLock::State::Busy) {
+        errno_ = EWOULDBLOCK;
+        return;
+    }
     // The old file's permissions are kept; a new file gets newMode (less the umask),
     // as does a file put in place of a link. Nothing but a regular file is
     // replaced, and what stands there instead is never opened.
@@ -500,22 +605,33 @@ bool AtomicFile::commitNew(QString* error) {
 bool AtomicFile::finish(bool replace, QString* error) {
     if (errno_ == 0 && fd_ >= 0 && ::fsync(fd_) != 0) errno_ = errno;
     const bool made = fd_ >= 0;
+    // A save that holds no lock of the file takes it for the rename, so that
+    // it replaces nothing between another save's check and rename.
+    if (errno_ == 0 && !lock_) {
+        own_.emplace(QFile::decodeName(path_));
+        if (!own_->wait()) errno_ = EWOULDBLOCK;
+    }
     // The file may have been made read-only while it was written.
     if (struct stat st; errno_ == 0 && replace && statFile(path_, st, atLink_) && S_ISREG(st.st_mode)) {
         errno_ = writingRefused(path_, st);
         readOnly_ = errno_ == EACCES;
     }
-    // The temporary file stays open, and so locked, until it is in place.
-    if (errno_ == 0) errno_ = injected(seams::Step::Rename);
-    if (errno_ == 0 && replace && ::rename(temporary_.constData(), path_.constData()) != 0) errno_ = errno;
-    if (errno_ == 0 && !replace) {
-        if (::link(temporary_.constData(), path_.constData()) != 0) errno_ = errno;
-        ::unlink(temporary_.constData());
+    // The temporary file stays open, and so locked, until it is in place. A
+    // name that was free when the caller checked it is taken only while it is
+    // free still: a file another save put there meanwhile is not replaced.
+    if (lock_ && lock_->state() == SaveLock::State::Absent) replace = false;
+    if (errno_ == 0) {
+        renaming_ = true;
+        errno_ = injected(seams::Step::Rename);
     }
+    if (errno_ == 0 && !(replace ? ::rename(temporary_.constData(), path_.constData()) == 0
+                                 : renameToFree(temporary_, path_)))
+        errno_ = errno;
     if (errno_ != 0 && made) ::unlink(temporary_.constData());
     // What was written is on the disk already (fsync): closing adds nothing to tell.
     if (made) ::close(fd_);
     fd_ = -1;
+    own_.reset();
     if (errno_ == 0) {
         // The new name itself reaches the disk with the folder.
         const QByteArray folder = placeOf(path_).folder;
@@ -525,11 +641,20 @@ bool AtomicFile::finish(bool replace, QString* error) {
         }
         return true;
     }
-    if (error)
-        *error = readOnly_ ? QStringLiteral("файл доступен только для чтения")
-                 : notAFile_.isEmpty() ? errorText(errno_)
-                                       : QStringLiteral("на месте файла ") + notAFile_;
+    if (error) *error = failure();
     return false;
+}
+
+QString AtomicFile::failure() const {
+    if (readOnly_) return QStringLiteral("файл доступен только для чтения");
+    if (!notAFile_.isEmpty()) return QStringLiteral("на месте файла ") + notAFile_;
+    if (errno_ == EWOULDBLOCK) return QStringLiteral("файл сохраняется другой программой");
+    if (renaming_ && errno_ == EEXIST)
+        return QStringLiteral("файл создан другой программой во время сохранения");
+    // The folder is there: what went is the temporary file, taken before it took the file's place.
+    if (struct stat st; renaming_ && errno_ == ENOENT && ::stat(placeOf(path_).folder.constData(), &st) == 0)
+        return QStringLiteral("временный файл сохранения удален, прежде чем занял место файла");
+    return errorText(errno_);
 }
 
 QString errorText(int number, bool reading) {
@@ -566,8 +691,8 @@ QString errorText(int number, bool reading) {
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error, AtLink atLink,
-                         const QString& reachedBy) {
-    AtomicFile f(path, 0666, atLink, reachedBy);
+                         const QString& reachedBy, const SaveLock* held) {
+    AtomicFile f(path, 0666, atLink, reachedBy, held);
     f.write(bytes.constData(), bytes.size());
     return f.commit(error);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,13 +83,26 @@ FileStamp::Target FileStamp::target(const QString& path) const {
     return t;
 }
 
-std::optional<QString> fileToWrite(const FileStamp& stamp, const QString& path) {
+std::optional<SaveTarget> fileToWrite(const FileStamp& stamp, const QString& path) {
+    cp1251::SaveLock lock(path);
+    if (lock.state() == cp1251::SaveLock::State::Busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        lock.wait();
+        QApplication::restoreOverrideCursor();
+    }
+    if (lock.state() == cp1251::SaveLock::State::Busy) {
+        dlg::message(
+            QStringLiteral("Файл ") + path +
+                QStringLiteral(" сохраняется другой программой. Сохранение отменено, повторите его позже."),
+            dlg::Buttons::Ok, dlg::Icon::Exclamation);
+        return std::nullopt;
+    }
     const FileStamp::Target t = stamp.target(path);
     QString question;
     switch (t.over) {
     case FileStamp::Over::Nothing:
     case FileStamp::Over::Own:
-        return t.file;
+        return SaveTarget{t.file, std::move(lock)};
     case FileStamp::Over::Changed:
         question = QStringLiteral(" изменен другой программой после открытия. Заменить его?");
         break;
@@ -99,5 +113,5 @@ std::optional<QString> fileToWrite(const FileStamp& stamp, const QString& path) 
     if (dlg::message(QStringLiteral("Файл ") + path + question, dlg::Buttons::YesNo, dlg::Icon::Exclamation,
                      2) != dlg::Answer::Yes)
         return std::nullopt;
-    return t.file;
+    return SaveTarget{t.file, std::move(lock)};
 }

@@ -5,6 +5,8 @@
 // about to write over with the stamp, so that neither a newer version another
 // program put in place nor another file that happens to bear the name typed
 // is overwritten without a question.
+#include "platform/Cp1251.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -47,6 +49,16 @@ class FileStamp {
 // Where a save to the path writes, once the user has agreed where a file
 // would be lost: a file that another program changed since the stamp was
 // taken, or another existing file, is replaced only on "Да" ("Нет" is the
-// default). Nothing when the user keeps the file. The path returned is
-// written with a link at it replaced, not followed (cp1251::AtLink::Replace).
-std::optional<QString> fileToWrite(const FileStamp& stamp, const QString& path);
+// default). The check is made under the lock every save of the file takes
+// (waiting for it, with the busy cursor, while another save holds it), and
+// the writer is given that lock, so that the file checked is the one
+// replaced; a save that another program's save keeps waiting too long is
+// refused with a message. Nothing when the user keeps the file or the save is
+// refused. The path returned is written with a link at it replaced, not
+// followed (cp1251::AtLink::Replace); a save whose writer fails while
+// lock.takenMeanwhile() (another save made the file it found missing) asks again.
+struct SaveTarget {
+    QString file;
+    cp1251::SaveLock lock;
+};
+std::optional<SaveTarget> fileToWrite(const FileStamp& stamp, const QString& path);

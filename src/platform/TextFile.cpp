@@ -51,7 +51,7 @@ bool writeBytes(const QString& path, const QByteArray& bytes, const Bytes& old, 
             return false;
         }
     }
-    cp1251::AtomicFile file(path, options.newMode);
+    cp1251::AtomicFile file(path, options.newMode, cp1251::AtLink::Follow, QString(), options.held);
     file.write(bytes.constData(), bytes.size());
     return file.commit(error);
 }

@@ -15,6 +15,10 @@
 #include <QtGlobal>
 #include <optional>
 
+namespace cp1251 {
+class SaveLock;
+}
+
 namespace textfile {
 
 enum class Encoding {
@@ -62,6 +66,8 @@ struct WriteOptions {
     bool backup = false;     // copy the old file to its "_bak" name first (see backupPath)
     unsigned newMode = 0666; // permissions of a new file (the process's umask applies)
     qint64 limit = 0;        // an old file larger than this (when above 0) is neither read nor replaced
+    // The file's save lock when the caller holds it already (cp1251::AtomicFile's `held`).
+    const cp1251::SaveLock* held = nullptr;
 };
 // Replaces the file with the text (line breaks made CRLF) in the encoding.
 // Nothing is written when the text cannot be written in it, when the file is

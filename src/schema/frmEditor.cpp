@@ -300,12 +300,16 @@ bool frmEditor::СохранитьФайл(const QString& path) {
     }
     // The shown file is replaced only as it was read or saved; another
     // program's version, or another file under the name chosen, only on "Да".
-    const std::optional<QString> target = fileToWrite(shownFile_, path);
-    if (!target) {
-        status(QStringLiteral("Файл не сохранен."));
-        return false;
-    }
-    if (!cp1251::writeFileAtomically(*target, *bytes, &error, cp1251::AtLink::Replace, path)) {
+    for (bool written = false; !written;) {
+        const std::optional<SaveTarget> target = fileToWrite(shownFile_, path);
+        if (!target) {
+            status(QStringLiteral("Файл не сохранен."));
+            return false;
+        }
+        written = cp1251::writeFileAtomically(target->file, *bytes, &error, cp1251::AtLink::Replace, path,
+                                              &target->lock);
+        // Another program's save made the file this one found missing: it is asked about.
+        if (written || target->lock.takenMeanwhile()) continue;
         status(QStringLiteral("Возникла ошибка при сохранении файла."));
         dlg::message(QStringLiteral("Не удалось сохранить файл ") + path + QStringLiteral(": ") + error,
                      dlg::Buttons::Ok, dlg::Icon::Exclamation);

@@ -3,20 +3,13 @@
 #include "core/Text.h"
 #include "definitions/Definitions.h"
 #include "platform/Cp1251.h"
-#include "platform/OutsideFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
 
 #include <QFile>
 #include <QWidget>
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
-#include <utility>
 
 namespace {
 
@@ -205,63 +198,6 @@ QStringList строкиИстории(const QString& text) {
     return cp1251::splitLines(cp1251::toCrlf(text));
 }
 
-// An advisory lock on the history file itself, held while one instance reads
-// and appends, so that instances adding at the same moment take turns. The
-// append puts a new file in the old one's place; a lock that was taken on a
-// file replaced meanwhile is given up and taken again on the file now there.
-// Another program may hold the lock for as long as it likes: it is waited for
-// only a bounded time, and the window is never held longer than that. Only a
-// regular file is opened for the lock, so a pipe in the file's place is not
-// waited on either.
-class ЗамокИстории {
-  public:
-    ЗамокИстории(const QString& path, std::chrono::milliseconds wait) {
-        using Часы = std::chrono::steady_clock;
-        const Часы::time_point deadline = Часы::now() + wait;
-        for (;;) {
-            outside::Чтение why;
-            const int fd = outside::открытьОбычныйФайл(path, why);
-            if (fd < 0) return; // the append finds out why and says so
-            int locked;
-            for (;;) {
-                locked = ::flock(fd, LOCK_EX | LOCK_NB);
-                if (locked == 0 || (errno != EWOULDBLOCK && errno != EINTR)) break;
-                if (errno == EINTR) continue;
-                if (Часы::now() >= deadline) {
-                    ::close(fd);
-                    занят_ = true;
-                    return;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            struct stat held {
-            }, there{};
-            if (locked != 0 ||
-                (::fstat(fd, &held) == 0 && ::stat(QFile::encodeName(path).constData(), &there) == 0 &&
-                 held.st_dev == there.st_dev && held.st_ino == there.st_ino)) {
-                // A file system without locks still gets the append, unserialised.
-                if (locked == 0)
-                    fd_ = fd;
-                else
-                    ::close(fd);
-                return;
-            }
-            ::close(fd);
-        }
-    }
-    ~ЗамокИстории() {
-        if (fd_ >= 0) ::close(fd_); // closing gives the lock up
-    }
-    ЗамокИстории(const ЗамокИстории&) = delete;
-    ЗамокИстории& operator=(const ЗамокИстории&) = delete;
-    // Another program held the file for all of the wait.
-    bool занят() const { return занят_; }
-
-  private:
-    int fd_ = -1;
-    bool занят_ = false;
-};
-
 } // namespace
 
 QStringList ПрочитатьИсторию(const QString& path, QString* error) {
@@ -281,8 +217,10 @@ QStringList ПрочитатьИсторию(const QString& path, QString* error
 bool ДобавитьВИсторию(const QString& path, QString text, QString* error, std::chrono::milliseconds wait) {
     const QString s = ОчиститьЗначение(text, false);
     if (s.isEmpty()) return false;
-    const ЗамокИстории lock(path, wait);
-    if (lock.занят()) {
+    // The lock every save of the file takes, held while one instance reads and
+    // appends, so that instances adding at the same moment take turns.
+    cp1251::SaveLock lock(path);
+    if (!lock.wait(wait)) {
         if (error) *error = QStringLiteral("файл занят другой программой");
         return false;
     }
@@ -306,5 +244,6 @@ bool ДобавитьВИсторию(const QString& path, QString text, QString
     const QString lead = stored.isEmpty() || stored.endsWith(crlf) ? QString() : crlf;
     textfile::WriteOptions options;
     options.limit = textfile::kMaxListFileBytes; // the bound the history is read within
+    options.held = &lock;
     return textfile::append(path, lead + s + crlf, options, error);
 }

@@ -5,6 +5,7 @@
 
 #include "geometry/StyleCell.h"
 #include "mainwindow/FieldWindows.h"
+#include "platform/AtomicFileSeams.h"
 #include "platform/Cp1251.h"
 #include "platform/ImageCombo.h"
 #include "platform/Settings.h"
@@ -13,18 +14,23 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <iostream>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -139,6 +145,230 @@ TEST_F(SaveAndFocus, APlanChangedOnDiskIsReplacedOnlyWhenTheEngineerSaysSo) {
     ASSERT_EQ(messages().size(), 1);
     EXPECT_EQ(messages()[0], "Файл " + path + " уже существует. Заменить его?");
     EXPECT_EQ(bytes(path), newer);
+}
+
+// ---- two programs, one plan ----
+
+namespace {
+const char kAtOncePlan[] = "ZVT_SAVE_AT_ONCE_PLAN";
+
+// A line a program of the test below sends back, told apart from the test
+// framework's own output.
+void reply(const QString& line) {
+    std::printf("reply: %s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+} // namespace
+
+// Run only as a child of the test below: one of two programs that save one
+// plan at once. Told "open", it opens the plan; told "save <text> <answer>",
+// it types the text into the title page's cadastral number and saves,
+// answering a question with "Да" (yes) or "Нет" (no), and tells whether it
+// saved and whether it was asked anything.
+class PlanSavingProgram : public SaveAndFocus {};
+TEST_F(PlanSavingProgram, SavesWhenTold) {
+    const QString path = qEnvironmentVariable(kAtOncePlan);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by SaveAndFocus.TwoProgramsSavingOnePlanAtOnceNeverBothSaveWithoutAQuestion";
+    load();
+    reply("ready");
+    for (std::string line; std::getline(std::cin, line);) {
+        const QStringList words = QString::fromStdString(line).split(u' ');
+        if (words[0] == "open") {
+            ASSERT_TRUE(form->Открыть(path, false));
+            dlg::script::clear();
+            reply("opened");
+        } else if (words[0] == "save" && words.size() == 3) {
+            form->УстановитьЗначениеПоля(id("ТЛКадНомер"), words[1]);
+            ДокументИзменен = true;
+            dlg::script::clear();
+            if (words[2] == "yes") dlg::script::answer(dlg::Answer::Yes);
+            const bool saved = form->saveDocument();
+            reply(QStringLiteral("saved %1 asked %2 %3")
+                      .arg(int(saved))
+                      .arg(int(!messages().isEmpty()))
+                      .arg(messages().join(" | ")));
+            dlg::script::clear();
+        }
+    }
+}
+
+// Two programs with one plan open, each with its own edit, save it at the
+// same moment, round after round. The check that no other program changed the
+// file and the replacement are one step: one of the two saves without a
+// question, and the other, finding that program's file, asks. Answered "Нет",
+// the file holds what the save without a question wrote; "Да", what the
+// other wrote.
+TEST_F(SaveAndFocus, TwoProgramsSavingOnePlanAtOnceNeverBothSaveWithoutAQuestion) {
+    constexpr int kRounds = 16;
+    const QString path = fixture("plan06.zvt", "вместе.zvt");
+    QProcess programs[2];
+    QByteArray output[2];
+    const auto said = [&](int n) {
+        return "program " + std::to_string(n) + ": " + output[n].constData() +
+               programs[n].readAllStandardError().constData();
+    };
+    // The next line the program sends back.
+    const auto next = [&](int n) -> QString {
+        for (;;) {
+            while (!programs[n].canReadLine())
+                if (!programs[n].waitForReadyRead(60000)) return {};
+            const QByteArray line = programs[n].readLine();
+            output[n] += line;
+            if (line.startsWith("reply: ")) return QString::fromUtf8(line.mid(7).trimmed());
+        }
+    };
+    for (int n = 0; n < 2; ++n) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kAtOncePlan, path);
+        programs[n].setProcessEnvironment(env);
+        programs[n].start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PlanSavingProgram.*"});
+        ASSERT_TRUE(programs[n].waitForStarted());
+    }
+    for (int n = 0; n < 2; ++n)
+        ASSERT_EQ(next(n), "ready") << said(n);
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const bool yes = round % 2 == 1;
+        for (QProcess& p : programs) {
+            p.write("open\n");
+            p.waitForBytesWritten();
+        }
+        for (int n = 0; n < 2; ++n)
+            ASSERT_EQ(next(n), "opened") << said(n);
+        const QString texts[2] = {QStringLiteral("первая-%1").arg(round),
+                                  QStringLiteral("вторая-%1").arg(round)};
+        for (int n = 0; n < 2; ++n) {
+            programs[n].write(("save " + texts[n] + (yes ? " yes" : " no") + "\n").toUtf8());
+            programs[n].waitForBytesWritten();
+        }
+        int unasked = -1, asked = -1;
+        for (int n = 0; n < 2; ++n) {
+            const QStringList words = next(n).split(u' ');
+            ASSERT_GE(words.size(), 4) << said(n);
+            const bool saved = words[1] == "1", wasAsked = words[3] == "1";
+            if (saved && !wasAsked) {
+                ASSERT_EQ(unasked, -1) << "both saved without a question";
+                unasked = n;
+            } else {
+                asked = n;
+                EXPECT_TRUE(wasAsked) << said(n);
+                EXPECT_EQ(saved, yes) << said(n);
+            }
+        }
+        ASSERT_NE(unasked, -1) << "neither saved without a question";
+        ASSERT_NE(asked, -1);
+        const QByteArray now = bytes(path);
+        const int holds = yes ? asked : unasked;
+        EXPECT_TRUE(now.contains(cp1251::encode(texts[holds])));
+        EXPECT_FALSE(now.contains(cp1251::encode(texts[1 - holds])));
+    }
+    for (QProcess& p : programs) {
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().constData();
+    }
+    EXPECT_TRUE(cp1251::temporaryFilesOf(path).isEmpty());
+}
+
+// A save that writes nothing says what failed, and that the previous file
+// stayed as it was only where there was one. A save that another program's
+// save of the plan keeps waiting, with the busy cursor, too long says so. The
+// plan stays marked changed.
+TEST_F(SaveAndFocus, ASaveRefusedSaysWhatFailedAndWhatIsLeft) {
+    using cp1251::seams::Step;
+    load();
+    const QString plan = fixture("plan06.zvt", "p.zvt");
+    ASSERT_TRUE(form->Открыть(plan, false));
+    const QByteArray before = bytes(plan);
+    const QString fresh = dir + "/новый.zvt", pipe = dir + "/канал.zvt";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    const QString failed = "Не удалось сохранить файл ";
+    const QString kept = ". Документ не сохранен, прежний файл остался без изменений.";
+    const QString notSaved = ". Документ не сохранен.";
+    const auto readOnlyDisk = [](Step step) {
+        return step == Step::WriteAccess || step == Step::NamelessFile || step == Step::NamedFile ? EROFS : 0;
+    };
+    struct Case {
+        const char* what;
+        QString path;
+        std::function<int(Step)> at;
+        bool held; // another program saves the plan all the time
+        QString told;
+    };
+    const Case cases[] = {
+        {"the plan on a read-only disk", plan, readOnlyDisk, false,
+         failed + plan + ": диск или папка доступны только для чтения" + kept},
+        {"the plan saved by another program all the time",
+         plan,
+         {},
+         true,
+         "Файл " + plan + " сохраняется другой программой. Сохранение отменено, повторите его позже."},
+        {"a new name on a read-only disk", fresh, readOnlyDisk, false,
+         failed + fresh + ": диск или папка доступны только для чтения" + notSaved},
+        {"a named pipe under a new name",
+         pipe,
+         {},
+         false,
+         failed + pipe + ": на месте файла именованный канал" + notSaved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int held = c.held ? ::open(QFile::encodeName(plan).constData(), O_RDONLY | O_CLOEXEC) : -1;
+        if (c.held) ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        std::vector<int> cursors; // the override cursor at each try of the lock
+        cp1251::seams::writer().lockWait = std::chrono::milliseconds(300);
+        cp1251::seams::writer().at = [&](Step step) {
+            if (step == Step::SaveLock)
+                cursors.push_back(
+                    QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
+            return c.at ? c.at(step) : 0;
+        };
+        form->УстановитьЗначениеПоля(id("ТЛКадНомер"), "правка");
+        ДокументИзменен = true;
+        dlg::script::clear();
+        if (c.path != plan) dlg::script::input(c.path);
+        const bool saved = c.path == plan ? form->saveDocument() : form->saveDocumentAs();
+        cp1251::seams::writer() = {};
+        if (held >= 0) ::close(held);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(messages(), QStringList{c.told});
+        EXPECT_EQ(status(), "Файл не сохранен.");
+        EXPECT_TRUE(ДокументИзменен);
+        EXPECT_EQ(bytes(plan), before);
+        EXPECT_FALSE(QFileInfo::exists(fresh));
+        EXPECT_EQ(QFileInfo(pipe).isFile(), false);
+        EXPECT_EQ(std::count(cursors.begin(), cursors.end(), int(Qt::WaitCursor)) > 0, c.held);
+        EXPECT_FALSE(QApplication::overrideCursor());
+    }
+}
+
+// A new name that another program's save takes while this save writes is
+// not written over: the save asks, as it asks of any file already there.
+TEST_F(SaveAndFocus, ANameAnotherProgramTakesWhileThePlanIsWrittenIsAskedAbout) {
+    load();
+    ASSERT_TRUE(form->Открыть(fixture("plan06.zvt", "p.zvt"), false));
+    const QString fresh = dir + "/новый.zvt";
+    for (const dlg::Answer answer : {dlg::Answer::No, dlg::Answer::Yes}) {
+        SCOPED_TRACE(answer == dlg::Answer::Yes ? "Да" : "Нет");
+        QFile::remove(fresh);
+        int renames = 0;
+        cp1251::seams::writer().at = [&](cp1251::seams::Step step) {
+            if (step == cp1251::seams::Step::Rename && renames++ == 0)
+                testsupport::writeBytes(fresh, "другая программа");
+            return 0;
+        };
+        ДокументИзменен = true;
+        dlg::script::clear();
+        dlg::script::input(fresh);
+        dlg::script::answer(answer);
+        const bool saved = form->saveDocumentAs();
+        cp1251::seams::writer() = {};
+        EXPECT_EQ(saved, answer == dlg::Answer::Yes);
+        EXPECT_EQ(messages(), QStringList{"Файл " + fresh + " уже существует. Заменить его?"});
+        EXPECT_EQ(bytes(fresh) == "другая программа", answer == dlg::Answer::No);
+        EXPECT_EQ(ДокументИзменен, answer == dlg::Answer::No);
+    }
 }
 
 // A save writes over no file the plan was not read from or saved to: another

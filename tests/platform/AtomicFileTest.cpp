@@ -8,9 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -32,13 +35,13 @@ using testsupport::writeBytes;
 namespace {
 
 // The two ways the writer makes its temporary file: without a name, where the
-// file system makes such files, and under a pending name locked before it is
-// renamed (a file system without them, as a network disk).
+// file system makes such files, and under its name, locked before anything is
+// written (a file system without them, as a network disk).
 struct Way {
     const char* name;
     bool nameless;
 };
-const Way kWays[] = {{"a file made without a name", true}, {"a file made under a pending name", false}};
+const Way kWays[] = {{"a file made without a name", true}, {"a file made under its name", false}};
 
 class Writer : public ::testing::Test {
   protected:
@@ -82,6 +85,34 @@ class Held {
     int fd_ = -1;
 };
 
+// Saves of the file at once, as many as the contents, each `saves` times:
+// how many failed, and what the first of them said.
+struct Failures {
+    int count = 0;
+    QString first;
+};
+Failures saveAtOnce(const QString& path, const std::vector<QByteArray>& contents, int saves) {
+    std::atomic<int> failed{0};
+    std::mutex firstMutex;
+    QString first;
+    std::vector<std::thread> writers;
+    for (const QByteArray& content : contents) {
+        writers.emplace_back([&] {
+            for (int k = 0; k < saves; ++k) {
+                QString error;
+                if (cp1251::writeFileAtomically(path, content, &error)) continue;
+                if (failed++ == 0) {
+                    const std::lock_guard<std::mutex> lock(firstMutex);
+                    first = error;
+                }
+            }
+        });
+    }
+    for (std::thread& w : writers)
+        w.join();
+    return {failed, first};
+}
+
 } // namespace
 
 // Saves of one file at once (four writers, each file opened on its own), each
@@ -101,9 +132,7 @@ TEST_F(Writer, SavesOfOneFileAtOnceAllSucceedAndTheFileIsAlwaysWhole) {
         writeBytes(path, contents[0]);
 
         std::atomic<bool> done{false};
-        std::atomic<int> failed{0}, badReads{0};
-        std::mutex firstMutex;
-        QString first;
+        std::atomic<int> badReads{0};
         std::thread reader([&] {
             std::vector<char> buffer(kSize + 1);
             while (!done) {
@@ -118,34 +147,142 @@ TEST_F(Writer, SavesOfOneFileAtOnceAllSucceedAndTheFileIsAlwaysWhole) {
                     ++badReads;
             }
         });
-        std::vector<std::thread> writers;
-        for (int i = 0; i < kWriters; ++i) {
-            writers.emplace_back([&, i] {
-                for (int k = 0; k < kSaves; ++k) {
-                    QString error;
-                    if (cp1251::writeFileAtomically(path, contents[size_t(i)], &error)) continue;
-                    if (failed++ == 0) {
-                        const std::lock_guard<std::mutex> lock(firstMutex);
-                        first = error;
-                    }
-                }
-            });
-        }
-        for (std::thread& w : writers)
-            w.join();
+        const Failures failures = saveAtOnce(path, contents, kSaves);
         done = true;
         reader.join();
-        EXPECT_EQ(failed, 0) << "the first: " << first.toStdString();
+        EXPECT_EQ(failures.count, 0) << "the first: " << failures.first.toStdString();
         EXPECT_EQ(badReads, 0);
         EXPECT_TRUE(cp1251::temporaryFilesOf(path).isEmpty());
     }
+}
+
+// Saves of one file go one at a time. A save waits while another holds the
+// file's lock; one held all the time it waits refuses the save, and nothing
+// is written. A save that replaced the file while this one waited has it
+// wait for the new file's lock too; a disk that gives no locks is saved to.
+TEST_F(Writer, ASaveWaitsForTheSaveOfTheFileUnderWay) {
+    using namespace std::chrono_literals;
+    const QString dir = freshDir("save-lock"), path = dir + "/p.zvt";
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds wait;
+        int refusal;   // of the lock's taking
+        bool replaced; // the save under way puts a file of its own in place
+        bool saved;
+    };
+    const Case cases[] = {
+        {"held all the time the save waits", 300ms, 0, false, false},
+        {"let go meanwhile", 5000ms, 0, false, true},
+        {"the file replaced meanwhile, its new file held a moment more", 5000ms, 0, true, true},
+        {"a disk that gives no locks", 300ms, ENOLCK, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(path, "old");
+        cp1251::seams::writer().lockWait = c.wait;
+        cp1251::seams::writer().at = [&](Step step) { return step == Step::SaveLock ? c.refusal : 0; };
+        const int held = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        std::atomic<bool> saveEnded{false};
+        bool keptWhileHeld = true;
+        std::thread underWay([&] {
+            const auto until = std::chrono::steady_clock::now() + (c.saved ? 100ms : 600ms);
+            while (!saveEnded && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(5ms);
+            if (!c.replaced) {
+                ::close(held);
+                return;
+            }
+            const QString theirs = dir + "/theirs";
+            writeBytes(theirs, "theirs");
+            const int newFile = ::open(encoded(theirs).constData(), O_RDONLY | O_CLOEXEC);
+            ::flock(newFile, LOCK_EX);
+            ::rename(encoded(theirs).constData(), encoded(path).constData());
+            ::close(held);
+            std::this_thread::sleep_for(200ms);
+            keptWhileHeld = readBytes(path) == "theirs";
+            ::close(newFile);
+        });
+        QString error;
+        const bool saved = cp1251::writeFileAtomically(path, "new", &error);
+        saveEnded = true;
+        underWay.join();
+        cp1251::seams::writer() = {};
+        EXPECT_EQ(saved, c.saved) << error.toStdString();
+        EXPECT_TRUE(keptWhileHeld) << "written while the new file's lock was held";
+        EXPECT_EQ(readBytes(path), c.saved ? "new" : "old");
+        if (!c.saved) EXPECT_EQ(error, "файл сохраняется другой программой");
+        EXPECT_TRUE(cp1251::temporaryFilesOf(path).isEmpty());
+    }
+}
+
+namespace {
+// A FUSE disk for as long as the object lives: bindfs shows `source` at
+// `mount`; unmounted again whatever the test came to. Nothing mounted where
+// the machine has no FUSE, no bindfs or no right to mount.
+class FuseMount {
+  public:
+    FuseMount(const QString& source, const QString& mount) : mount_(mount) {
+        if (!QFile::exists("/dev/fuse") || QStandardPaths::findExecutable("bindfs").isEmpty()) {
+            why_ = "no /dev/fuse or no bindfs on this machine";
+            return;
+        }
+        QProcess bindfs;
+        bindfs.setProcessChannelMode(QProcess::MergedChannels);
+        bindfs.start("bindfs", {source, mount});
+        bindfs.waitForFinished(30000);
+        mounted_ = bindfs.exitStatus() == QProcess::NormalExit && bindfs.exitCode() == 0;
+        if (!mounted_)
+            why_ = "bindfs could not mount here: " + QString::fromLocal8Bit(bindfs.readAll()).trimmed();
+    }
+    ~FuseMount() {
+        if (!mounted_) return;
+        for (const auto& [program, arguments] :
+             {std::pair<QString, QStringList>{"fusermount", {"-u", mount_}},
+              {"fusermount3", {"-u", mount_}},
+              {"umount", {mount_}},
+              {"umount", {"-l", mount_}}}) {
+            if (QProcess::execute(program, arguments) == 0) return;
+        }
+        ADD_FAILURE() << "could not unmount " << mount_.toStdString();
+    }
+    FuseMount(const FuseMount&) = delete;
+    FuseMount& operator=(const FuseMount&) = delete;
+    bool mounted() const { return mounted_; }
+    const QString& why() const { return why_; }
+
+  private:
+    QString mount_, why_;
+    bool mounted_ = false;
+};
+} // namespace
+
+// On a FUSE disk (network folders, USB disks in NTFS or exFAT) there are no
+// nameless files and no renaming that keeps a name that is taken, and each
+// name of a file is a file of its own to the locks. Saves of one file at once
+// there, each sweeping what saves cut short left while the others make their
+// temporary files, all succeed.
+TEST_F(Writer, SavesOfOneFileAtOnceOnAFuseDiskAllSucceed) {
+    constexpr int kWriters = 4, kSaves = 150;
+    constexpr qsizetype kSize = 200 * 1024;
+    const QString source = freshDir("fuse-source"), mount = freshDir("fuse-mount");
+    const FuseMount fuse(source, mount);
+    if (!fuse.mounted()) GTEST_SKIP() << fuse.why().toStdString();
+    const QString path = mount + "/план.zvt";
+    std::vector<QByteArray> contents;
+    for (int i = 0; i < kWriters; ++i)
+        contents.push_back(QByteArray(kSize, char('a' + i)));
+    const Failures failures = saveAtOnce(path, contents, kSaves);
+    EXPECT_EQ(failures.count, 0) << "the first: " << failures.first.toStdString();
+    EXPECT_NE(std::find(contents.begin(), contents.end(), readBytes(path)), contents.end());
+    EXPECT_TRUE(cp1251::temporaryFilesOf(path).isEmpty());
 }
 
 // A sweep that comes in the moment a save is at: while the save makes its
 // temporary file, and between its last write and the rename. The save's file
 // is never taken from it.
 TEST_F(Writer, ASweepAtAnyMomentOfASaveLeavesTheSaveItsFile) {
-    // A sweep in the middle of its work on the pending file: the file locked, not yet removed.
+    // A sweep in the middle of its work on the new file: the file locked, not yet removed.
     int sweepHolds = -1;
     QString sweepHeld;
     struct Moment {
@@ -156,17 +293,17 @@ TEST_F(Writer, ASweepAtAnyMomentOfASaveLeavesTheSaveItsFile) {
     const auto sweep = [](const QString& dir) { cp1251::removeLeftoverTemporaries(dir, {"p.zvt"}); };
     const Moment moments[] = {
         {"a sweep between the last write and the rename", Step::Rename, sweep},
-        {"a sweep before the pending file is locked", Step::PendingLock, sweep},
-        {"a sweep holding the pending file's lock as the save takes it", Step::PendingLock,
+        {"a sweep before the new file is locked", Step::NamedLock, sweep},
+        {"a sweep holding the new file's lock as the save takes it", Step::NamedLock,
          [&](const QString& dir) {
-             sweepHeld = dir + "/" + QDir(dir).entryList({"*.zvtnew"}, QDir::Hidden | QDir::Files).value(0);
+             sweepHeld = dir + "/" + QDir(dir).entryList({"*.zvttmp"}, QDir::Hidden | QDir::Files).value(0);
              sweepHolds = ::open(encoded(sweepHeld).constData(), O_WRONLY | O_CLOEXEC);
              ASSERT_EQ(::flock(sweepHolds, LOCK_EX | LOCK_NB), 0);
          }},
     };
     for (const Way& way : kWays) {
         for (const Moment& m : moments) {
-            if (m.step == Step::PendingLock && way.nameless) continue;
+            if (m.step == Step::NamedLock && way.nameless) continue;
             SCOPED_TRACE(std::string(way.name) + ", " + m.what);
             const QString dir = freshDir("sweep-moment"), path = dir + "/p.zvt";
             writeBytes(path, "old");
@@ -182,7 +319,7 @@ TEST_F(Writer, ASweepAtAnyMomentOfASaveLeavesTheSaveItsFile) {
                 ::close(std::exchange(sweepHolds, -1));
             }
             ASSERT_TRUE(saved) << error.toStdString();
-            EXPECT_EQ(swept, m.step == Step::PendingLock ? 2 : 1) << "the save began again";
+            EXPECT_EQ(swept, m.step == Step::NamedLock ? 2 : 1) << "the save began again";
             EXPECT_EQ(readBytes(path), "new");
             EXPECT_TRUE(cp1251::temporaryFilesOf(path).isEmpty());
         }
@@ -286,7 +423,7 @@ TEST_F(Writer, ANameTakenIsNeitherWrittenThroughNorReplaced) {
     enum class Kind { Link, UsersFile, SaveUnderWay };
     struct Case {
         const char* what;
-        bool pending; // at the pending name, else at the temporary one
+        bool pending; // at the pending name earlier saves used, else at the temporary one
         Kind kind;
     };
     const Case cases[] = {
@@ -350,7 +487,9 @@ TEST_F(Writer, ASaveThroughALinkClearsWhatSavesOfTheLinkLeft) {
 
 // What stands in the file's place is what the failed save names: a pipe (never
 // opened: the save would wait for a reader), a folder, a disk mounted
-// read-only (the file's mode allows writing), a file read-only by its mode.
+// read-only (the file's mode allows writing), a file read-only by its mode;
+// and a temporary file taken away before the rename is told as such, not as
+// a folder that is missing.
 TEST_F(Writer, AFailedSaveSaysWhatIsInTheWay) {
     const auto kind = [](const QString& path) {
         struct stat st {};
@@ -359,23 +498,33 @@ TEST_F(Writer, AFailedSaveSaysWhatIsInTheWay) {
     struct Case {
         const char* what;
         std::function<void(const QString& path)> make;
-        int access; // what the check of the file's writing says (0: as it is)
+        std::function<int(Step, const QString& path)> at; // the writer's steps
         QString told;
         bool readOnly;
     };
+    const auto asItIs = [](Step, const QString&) { return 0; };
     const Case cases[] = {
-        {"a named pipe", [](const QString& p) { ASSERT_EQ(::mkfifo(encoded(p).constData(), 0666), 0); }, 0,
-         "на месте файла именованный канал", false},
-        {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, 0, "на месте файла папка",
+        {"a named pipe", [](const QString& p) { ASSERT_EQ(::mkfifo(encoded(p).constData(), 0666), 0); },
+         asItIs, "на месте файла именованный канал", false},
+        {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, asItIs, "на месте файла папка",
          false},
-        {"a read-only disk", [](const QString& p) { writeBytes(p, "old"); }, EROFS,
+        {"a read-only disk", [](const QString& p) { writeBytes(p, "old"); },
+         [](Step step, const QString&) { return step == Step::WriteAccess ? EROFS : 0; },
          "диск или папка доступны только для чтения", false},
         {"a file read-only by its mode",
          [](const QString& p) {
              writeBytes(p, "old");
              QFile::setPermissions(p, QFile::ReadOwner);
          },
-         0, "файл доступен только для чтения", true},
+         asItIs, "файл доступен только для чтения", true},
+        {"the temporary file taken away before the rename", [](const QString& p) { writeBytes(p, "old"); },
+         [](Step step, const QString& p) {
+             if (step == Step::Rename)
+                 for (const QString& t : cp1251::temporaryFilesOf(p))
+                     QFile::remove(t);
+             return 0;
+         },
+         "временный файл сохранения удален, прежде чем занял место файла", false},
     };
     const testsupport::PermissionsBind bind; // the superuser too writes by the file's rights
     for (const Case& c : cases) {
@@ -384,7 +533,7 @@ TEST_F(Writer, AFailedSaveSaysWhatIsInTheWay) {
             const QString dir = freshDir("in-the-way"), path = dir + "/p.zvt";
             c.make(path);
             const unsigned before = kind(path);
-            cp1251::seams::writer().at = [&](Step step) { return step == Step::WriteAccess ? c.access : 0; };
+            cp1251::seams::writer().at = [&](Step step) { return c.at(step, path); };
             QString error;
             {
                 cp1251::AtomicFile file(path, 0666, atLink);

@@ -193,7 +193,9 @@ TEST(FileStamp, AFileASaveWouldLoseIsReplacedOnlyWhenTheUserSaysYes) {
             c.change();
             dlg::script::clear();
             if (!c.question.isEmpty()) dlg::script::answer(a);
-            const std::optional<QString> written = fileToWrite(stamp, c.savedTo);
+            const std::optional<SaveTarget> target = fileToWrite(stamp, c.savedTo);
+            const std::optional<QString> written =
+                target ? std::optional<QString>(target->file) : std::nullopt;
             if (c.question.isEmpty()) {
                 EXPECT_TRUE(dlg::script::asked().empty());
                 EXPECT_EQ(written, std::optional<QString>(c.savedTo));

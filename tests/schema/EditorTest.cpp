@@ -1,4 +1,5 @@
 #include "EncodingCases.h"
+#include "platform/AtomicFileSeams.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "platform/OutsideText.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -1228,6 +1230,54 @@ TEST_F(Editor, SavingUnderTheNameOfAnotherFileAsksFirst) {
             EXPECT_EQ(status(), yes ? "Файл сохранен." : "Файл не сохранен.");
             EXPECT_EQ(dlg::script::pending(), 0u);
         }
+    }
+}
+
+// The editor's save holds the lock every save of the file takes from its
+// check to the rename: while another program's save holds it all the time the
+// save waits, the save is refused with a message and writes nothing; a new
+// name another program's save takes while this one writes is asked about.
+TEST_F(Editor, ASaveAtOnceWithAnotherProgramsWritesNothingUnasked) {
+    using cp1251::seams::Step;
+    const QString mine = file("mine.xml", "<Mine/>\r\n"), fresh = dir + "/new.xml";
+    struct Case {
+        const char* what;
+        QString path;
+        QString told;
+        QByteArray left; // at the path afterwards
+    };
+    const Case cases[] = {
+        {"its file saved by another program all the time", mine,
+         "Файл " + mine + " сохраняется другой программой. Сохранение отменено, повторите его позже.",
+         "<Mine/>\r\n"},
+        {"a new name taken meanwhile, kept", fresh, "Файл " + fresh + " уже существует. Заменить его?",
+         "<Theirs/>\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(fresh);
+        e = std::make_unique<frmEditor>();
+        ASSERT_TRUE(e->ОткрытьФайл(mine));
+        type("<!-- my edit -->");
+        const int held =
+            c.path == mine ? ::open(QFile::encodeName(mine).constData(), O_RDONLY | O_CLOEXEC) : -1;
+        if (held >= 0) ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        cp1251::seams::writer().lockWait = std::chrono::milliseconds(300);
+        cp1251::seams::writer().at = [&](Step step) {
+            if (step == Step::Rename && !QFileInfo::exists(fresh))
+                testsupport::writeBytes(fresh, "<Theirs/>\r\n");
+            return 0;
+        };
+        dlg::script::clear();
+        dlg::script::input(c.path);
+        e->Toolbar1_ButtonClick("mSaveAs");
+        cp1251::seams::writer() = {};
+        if (held >= 0) ::close(held);
+        ASSERT_EQ(asked("message").size(), 1u);
+        EXPECT_EQ(asked("message")[0].text, c.told);
+        EXPECT_EQ(testsupport::readBytes(c.path), c.left);
+        EXPECT_TRUE(e->marked());
+        EXPECT_EQ(status(), "Файл не сохранен.");
     }
 }
 
