@@ -824,6 +824,9 @@ bool saveTo(Form1& f, FileStamp& stamp, const QString& path) {
             writeDocument(f, w);
             written = w.finish(&error, &lossy);
         }
+        // Stamped while the lock is held: the file stamped is this save's, not
+        // one another program put there a moment after.
+        if (written) stamp = FileStamp::of(local);
         // Another program's save made the file this one found missing: it is asked about.
         if (written || target->lock.takenMeanwhile()) continue;
         f.Статус(QStringLiteral("Файл не сохранен."));
@@ -837,7 +840,6 @@ bool saveTo(Form1& f, FileStamp& stamp, const QString& path) {
         f.TextFile->setText(settingTicked(f, QStringLiteral("МПВсеФайлыОдинПуть")) ? fs.GetBaseName(local)
                                                                                    : documentName(local));
     }
-    stamp = FileStamp::of(local);
     ДокументИзменен = false;
     f.ЗаголовокОкна();
     if (!folder.isEmpty()) sOpenPath = folder;

@@ -308,6 +308,9 @@ bool frmEditor::СохранитьФайл(const QString& path) {
         }
         written = cp1251::writeFileAtomically(target->file, *bytes, &error, cp1251::AtLink::Replace, path,
                                               &target->lock);
+        // Stamped while the lock is held: the file stamped is this save's, not
+        // one another program put there a moment after.
+        if (written) shownFile_ = FileStamp::of(path);
         // Another program's save made the file this one found missing: it is asked about.
         if (written || target->lock.takenMeanwhile()) continue;
         status(QStringLiteral("Возникла ошибка при сохранении файла."));
@@ -317,7 +320,6 @@ bool frmEditor::СохранитьФайл(const QString& path) {
     }
     Text1->takeAsLoaded();
     kindCache_ = {};
-    shownFile_ = FileStamp::of(path);
     status(QStringLiteral("Файл сохранен."));
     return true;
 }
