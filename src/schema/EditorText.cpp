@@ -381,9 +381,9 @@ std::optional<qsizetype> findNext(QStringView text, QStringView needle, qsizetyp
     // found is a place of the text itself: lower-casing the whole text first
     // would shift every place after a character whose lower case is longer.
     const auto find = [&](qsizetype from) { return text.indexOf(needle, from, Qt::CaseInsensitive); };
-    qsizetype p = std::clamp<qsizetype>(selectionStart, 0, text.size());
-    if (find(p) == p) p += needle.size();
+    const qsizetype p = std::clamp<qsizetype>(selectionStart, 0, text.size());
     qsizetype hit = find(p);
+    if (hit == p) hit = find(p + needle.size());
     if (hit < 0) hit = find(0);
     if (hit < 0) return std::nullopt;
     return hit;
