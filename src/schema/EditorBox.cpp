@@ -123,9 +123,9 @@ void EditorBox::modified(int position, int type, int length) {
 }
 
 qsizetype EditorBox::breaksBefore(qsizetype pos, bool atPos) const {
-    const std::vector<qsizetype>& b = breaks_;
-    return (atPos ? std::upper_bound(b.begin(), b.end(), pos) : std::lower_bound(b.begin(), b.end(), pos)) -
-           b.begin();
+    const auto end = atPos ? std::upper_bound(breaks_.begin(), breaks_.end(), pos)
+                           : std::lower_bound(breaks_.begin(), breaks_.end(), pos);
+    return end - breaks_.begin();
 }
 
 bool EditorBox::differsFromLoaded() const {
