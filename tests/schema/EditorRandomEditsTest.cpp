@@ -334,22 +334,22 @@ class RandomRun {
     }
 
     void typeRandom() {
-        QString s;
+        QStringList chars;
         for (int n = 1 + pick(3); n > 0; --n) {
             qsizetype i = pick(int(kind_.typed.size()));
             if (kind_.typed[i].isLowSurrogate()) --i;
-            s += kind_.typed.mid(i, kind_.typed[i].isHighSurrogate() ? 2 : 1);
+            chars << kind_.typed.mid(i, kind_.typed[i].isHighSurrogate() ? 2 : 1);
         }
         edit(
-            "type \"" + s.toStdString() + "\"",
+            "type \"" + chars.join(QString()).toStdString() + "\"",
             [&] {
-                for (qsizetype i = 0; i < s.size(); i += s[i].isHighSurrogate() ? 2 : 1)
-                    typeChar(s.mid(i, s[i].isHighSurrogate() ? 2 : 1));
+                for (const QString& c : chars)
+                    typeChar(c);
             },
             [&] {
                 removeSelection();
-                for (qsizetype i = 0; i < s.size(); i += s[i].isHighSurrogate() ? 2 : 1)
-                    insert(s.mid(i, s[i].isHighSurrogate() ? 2 : 1));
+                for (const QString& c : chars)
+                    insert(c);
             });
     }
     void enter() {
@@ -383,10 +383,6 @@ class RandomRun {
         const qsizetype start =
             !m_.breaks.empty() && pick(4) != 0 ? m_.breaks[size_t(pick(int(m_.breaks.size())))] + 1 : 0;
         place({start, start});
-        if (getenv("DBG"))
-            fprintf(stderr, "%s step %d breaks %zu between=%d\n", kind_.what, step_, m_.breaks.size(),
-                    int(m_.isBreak(start - 1) && m_.lineEnd(start) < m_.text.size() &&
-                        m_.isBreak(m_.lineEnd(start))));
         edit(
             "Shift+End", [&] { key(Qt::Key_End, Qt::ShiftModifier); },
             [&] { sel_.caret = m_.lineEnd(start); });
