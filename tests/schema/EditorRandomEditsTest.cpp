@@ -116,11 +116,7 @@ qsizetype utf8Size(QStringView text) {
 
 // A place of a plain text between characters at `c` or before it.
 qsizetype boundaryOf(const QString& text, qsizetype c) {
-    c = std::clamp<qsizetype>(c, 0, text.size());
-    while (c > 0 && c < text.size() &&
-           (text[c - 1].isHighSurrogate() || (text[c - 1] == u'\r' && text[c] == u'\n')))
-        --c;
-    return c;
+    return Shown{text, {}}.boundary(c);
 }
 
 struct FileKind {
