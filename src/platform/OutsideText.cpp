@@ -410,7 +410,7 @@ Encoding decide(QByteArrayView bytes) {
     const Utf8Scan scan = scanUtf8(bytes);
     if (!scan.bom && !scan.nonAscii) return Encoding::Cp1251; // reads the same either way
     const Reading r = reading(bytes, scan, Stated::Nothing);
-    return r == Reading::Utf8 || r == Reading::Utf8Undecided ? Encoding::Utf8 : Encoding::Cp1251;
+    return inUtf8(r) ? Encoding::Utf8 : Encoding::Cp1251;
 }
 
 QString decode(QByteArrayView bytes, Encoding encoding) {
