@@ -75,6 +75,19 @@ unsigned codeOf(const unsigned char* p, int n) {
            unsigned(p[3] & 0x3F);
 }
 
+// The first byte past ASCII from p on, eight bytes at a time, or `end`.
+const unsigned char* pastAscii(const unsigned char* p, const unsigned char* end) {
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (const std::uint64_t high = word & 0x8080808080808080ull)
+            return p + (unsigned(std::countr_zero(high)) >> 3);
+    }
+    while (p < end && *p < 0x80)
+        ++p;
+    return p;
+}
+
 // What a character is to a word of Russian: a letter of its alphabet (capital
 // or small), a letter of another alphabet, or something else, which ends a word.
 enum Letter : unsigned char { None, Capital, Small, Other };
@@ -178,19 +191,6 @@ class WordLetters {
     int repeated_ = 0;
     bool capitalFirst_ = false, capitalAfter_ = false, smallAfter_ = false, spoiled_ = false;
 };
-
-// The first byte past ASCII from p on, eight bytes at a time, or `end`.
-const unsigned char* pastAscii(const unsigned char* p, const unsigned char* end) {
-    for (; end - p >= 8; p += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (const std::uint64_t high = word & 0x8080808080808080ull)
-            return p + (unsigned(std::countr_zero(high)) >> 3);
-    }
-    while (p < end && *p < 0x80)
-        ++p;
-    return p;
-}
 
 // Where the run of letters holding the byte at p starts: back over the
 // letters of ASCII before it (which spoil a word of Russian), no further than
@@ -303,22 +303,8 @@ Utf8Scan scanUtf8(QByteArrayView bytes) {
     while (p < end) {
         const unsigned c = *p;
         if (c < 0x80) {
-            // Plain ASCII, the bulk of most files, eight bytes at a time, up to
-            // the first byte that is not.
-            for (;;) {
-                if (end - p < 8) {
-                    while (p < end && *p < 0x80)
-                        ++p;
-                    break;
-                }
-                std::uint64_t word;
-                std::memcpy(&word, p, 8);
-                if (const std::uint64_t high = word & 0x8080808080808080ull) {
-                    p += unsigned(std::countr_zero(high)) >> 3;
-                    break;
-                }
-                p += 8;
-            }
+            // Plain ASCII, the bulk of most files, up to the first byte that is not.
+            p = pastAscii(p, end);
             continue;
         }
         // Every sequence goes on with a byte of 10xxxxxx; most bytes of
@@ -424,7 +410,7 @@ Encoding decide(QByteArrayView bytes) {
     const Utf8Scan scan = scanUtf8(bytes);
     if (!scan.bom && !scan.nonAscii) return Encoding::Cp1251; // reads the same either way
     const Reading r = reading(bytes, scan, Stated::Nothing);
-    return r == Reading::Utf8 || r == Reading::Utf8Undecided ? Encoding::Utf8 : Encoding::Cp1251;
+    return inUtf8(r) ? Encoding::Utf8 : Encoding::Cp1251;
 }
 
 QString decode(QByteArrayView bytes, Encoding encoding) {
@@ -535,9 +521,7 @@ Difference differenceOf(QByteArrayView bytes, const Utf8Scan& scan, bool readAsU
     }
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
-    qsizetype at = 0;
-    while (at < n && data[at] < 0x80)
-        ++at;
+    const qsizetype at = pastAscii(data, data + n) - data;
     if (at == n) return d;
     d.line = placeOf(bytes, at).line;
     // The word there, at most 24 bytes either way, its ends at characters of UTF-8.

@@ -64,6 +64,10 @@ enum class Reading {
 // Windows-1251. `page` is the codec name of the stated page, when not
 // Windows-1251, that the weighing reads the bytes in.
 Reading reading(QByteArrayView bytes, const Utf8Scan& scan, Stated stated, QByteArrayView page = {});
+// The text is read as UTF-8 (Utf8, Utf8Undecided).
+inline bool inUtf8(Reading r) {
+    return r == Reading::Utf8 || r == Reading::Utf8Undecided;
+}
 // Of bytes already known to be valid UTF-8: whether a file stating nothing
 // reads as UTF-8 without a note (reading() gives Utf8).
 bool validReadsAsUtf8(QByteArrayView validUtf8);

@@ -169,7 +169,7 @@ Encoding encodingOf(QByteArrayView bytes, const QString& fileName) {
                                                 : outsidetext::Stated::SingleByte,
                              readableOther ? QByteArrayView(declared) : QByteArrayView());
     Encoding e;
-    if (reading == outsidetext::Reading::Utf8 || reading == outsidetext::Reading::Utf8Undecided) {
+    if (outsidetext::inUtf8(reading)) {
         e.utf8 = true;
         if (reading == outsidetext::Reading::Utf8Undecided)
             e.note = outsidetext::undecidedNote(fileName, outsidetext::differenceOf(bytes, scan, true));

@@ -176,8 +176,7 @@ QString заявлено(const КодировкаФайла& encoding) {
     }
     // Plain ASCII reads alike either way: it is told as Windows-1251 unless UTF-8 is stated.
     const bool undecided = reading == outsidetext::Reading::Utf8Undecided;
-    const bool utf8 =
-        (reading == outsidetext::Reading::Utf8 || undecided) && (scan.nonAscii || encoding.вид == Вид::Utf8);
+    const bool utf8 = outsidetext::inUtf8(reading) && (scan.nonAscii || encoding.вид == Вид::Utf8);
     out.текст =
         outsidetext::decode(bytes, utf8 ? outsidetext::Encoding::Utf8 : outsidetext::Encoding::Cp1251);
     if (encoding.вид == Вид::НеЧитается)

@@ -268,8 +268,7 @@ qint64 байтСтраницы(QByteArrayView text, const office::ДлиныUTF
     const Страница* page = nullptr; // none: the text is parsed as it is
     bool cp1251Read = false, undecided = false;
     QString contradicted, declaredRead;
-    if (reading == outsidetext::Reading::Utf8 || reading == outsidetext::Reading::Utf8Undecided ||
-        (noCharacter1251 && scan.valid())) {
+    if (outsidetext::inUtf8(reading) || (noCharacter1251 && scan.valid())) {
         if (!declaredUtf8) contradicted = QString::fromLatin1(encoding.c_str());
         undecided = reading == outsidetext::Reading::Utf8Undecided;
     } else if (reading == outsidetext::Reading::Cp1251) {
