@@ -18,18 +18,13 @@ QString размер(qint64 bytes) {
     constexpr qint64 КиБ = 1024, ГиБ = 1024 * МиБ;
     if (bytes < КиБ) return QString::number(bytes) + QStringLiteral(" байт");
     // Rounded to the nearest; a count that rounds up to 1024 is the next unit's 1.
-    if (const qint64 kib = bytes / КиБ + (bytes % КиБ >= КиБ / 2); kib < 1024)
-        return QString::number(kib) + QStringLiteral(" КБ");
-    if (const qint64 mib = bytes / МиБ + (bytes % МиБ >= МиБ / 2); mib < 1024)
-        return QString::number(mib) + QStringLiteral(" МБ");
+    const auto nearest = [bytes](qint64 unit) { return bytes / unit + (bytes % unit >= unit / 2); };
+    if (const qint64 kib = nearest(КиБ); kib < 1024) return QString::number(kib) + QStringLiteral(" КБ");
+    if (const qint64 mib = nearest(МиБ); mib < 1024) return QString::number(mib) + QStringLiteral(" МБ");
     // One decimal, with the comma a Russian reader writes (shown only, never read back).
-    qint64 whole = bytes / ГиБ, tenth = ((bytes % ГиБ) * 10 + ГиБ / 2) / ГиБ;
-    if (tenth == 10) {
-        ++whole;
-        tenth = 0;
-    }
-    QString text = QString::number(whole);
-    if (tenth != 0) text += u',' + QString::number(tenth);
+    const qint64 tenths = bytes / ГиБ * 10 + ((bytes % ГиБ) * 10 + ГиБ / 2) / ГиБ;
+    QString text = QString::number(tenths / 10);
+    if (tenths % 10 != 0) text += u',' + QString::number(tenths % 10);
     return text + QStringLiteral(" ГБ");
 }
 

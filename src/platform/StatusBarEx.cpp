@@ -16,7 +16,7 @@ class ПанельСтатуса : public QLabel {
   public:
     using QLabel::QLabel;
 
-    // The width the text would need beyond what the panel gives it.
+    // True when the text is wider than the room the panel gives it.
     bool обрезан() const {
         const QString t = text();
         if (t.isEmpty() || t.contains(u'\n')) return false;

@@ -1,6 +1,7 @@
 #include "print/SectionPicture.h"
 
 #include "core/Office.h"
+#include "core/UserPaths.h"
 #include "definitions/Definitions.h"
 #include "mainwindow/Form1.h"
 #include "platform/Dialogs.h"
@@ -9,7 +10,6 @@
 #include "platform/ProgramFolder.h"
 #include "print/WriterShapes.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -32,7 +32,7 @@ std::optional<QString> pictureFile(Form1& form, int section, int copy, QString& 
     if (path.isEmpty()) return std::nullopt;
     // A bare name lies in the rasters folder, another relative path in the program folder.
     path = ФайловаяСистема().GetParentFolderName(path).isEmpty()
-               ? QDir(ПапкаПрограммы()).filePath(QStringLiteral("Растры/") + path)
+               ? ФайловаяСистема().BuildPath(ПапкаРастровПолная(), path)
                : путьОтПапкиПрограммы(path);
     if (const outside::Чтение there = outside::проверить(path); !there.ok()) {
         // What stands there is named: a folder or a pipe is no missing file.
