@@ -185,7 +185,7 @@ bool readRaster(DocumentRecord& r) {
 QString ПутьФайлаРастра(const QString& stored) {
     const FileSystemService& fs = ФайловаяСистема();
     const QString name = локальныйПуть(stored);
-    if (fs.GetFileName(name).compare(name, Qt::CaseInsensitive) != 0) return name;
+    if (fs.GetFileName(name).compare(name, Qt::CaseInsensitive) != 0) return путьОтПапкиПрограммы(name);
     QString folder = ПапкаПрограммы();
     if (const QString rasters = fs.BuildPath(folder, QStringLiteral("Растры")); fs.FolderExists(rasters))
         folder = rasters;

@@ -246,6 +246,12 @@ TEST_F(SourceFile, SectionAndRasterRecordsOfAnotherDocument) {
     ОчиститьРастрыИсточника();
     РастрыИзДокумента(model({raster("Чертеж", "1", "схема.png")}));
     EXPECT_EQ(РастрыИсточника(1, c).ИмяФайла, testsupport::home() + "/схема.png");
+
+    // A relative path with a folder lies in the program folder too, never in
+    // the folder the program was started from.
+    ОчиститьРастрыИсточника();
+    РастрыИзДокумента(model({raster("Чертеж", "1", "Растры\\дом\\схема.png")}));
+    EXPECT_EQ(РастрыИсточника(1, c).ИмяФайла, testsupport::home() + "/Растры/дом/схема.png");
 }
 
 class LabelFonts : public ::testing::Test {
