@@ -607,9 +607,10 @@ bool AtomicFile::finish(bool replace, QString* error) {
     const bool made = fd_ >= 0;
     // A save that holds no lock of the file takes it for the rename, so that
     // it replaces nothing between another save's check and rename.
+    std::optional<SaveLock> own;
     if (errno_ == 0 && !lock_) {
-        own_.emplace(QFile::decodeName(path_));
-        if (!own_->wait()) errno_ = EWOULDBLOCK;
+        own.emplace(QFile::decodeName(path_));
+        if (!own->wait()) errno_ = EWOULDBLOCK;
     }
     // The file may have been made read-only while it was written.
     if (struct stat st; errno_ == 0 && replace && statFile(path_, st, atLink_) && S_ISREG(st.st_mode)) {
@@ -631,7 +632,7 @@ bool AtomicFile::finish(bool replace, QString* error) {
     // What was written is on the disk already (fsync): closing adds nothing to tell.
     if (made) ::close(fd_);
     fd_ = -1;
-    own_.reset();
+    own.reset();
     if (errno_ == 0) {
         // The new name itself reaches the disk with the folder.
         const QByteArray folder = placeOf(path_).folder;

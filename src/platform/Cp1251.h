@@ -123,7 +123,6 @@ class AtomicFile {
     bool readOnly() const { return readOnly_; }
 
   private:
-    std::optional<SaveLock> own_; // taken by the writer itself for the rename when the caller holds none
     const SaveLock* lock_ = nullptr;
     QByteArray path_, temporary_;
     int fd_ = -1;
