@@ -808,32 +808,22 @@ bool saveTo(Form1& f, FileStamp& stamp, const QString& path) {
     const QString folder = fs.GetParentFolderName(local);
     QString error;
     bool lossy = false;
-    for (bool written = false; !written;) {
-        std::optional<SaveTarget> target = fileToWrite(stamp, local);
-        if (!target) {
-            f.Статус(QStringLiteral("Файл не сохранен."));
-            return false;
-        }
+    // The writer, its temporary file and those saves of the name typed left go before the user is told.
+    const LockedSave saved = saveUnderLock(stamp, local, [&](const QString& file, cp1251::SaveLock& lock) {
         f.Статус(QStringLiteral("Сохранение файла: ") + local);
         if (folder.compare(ПапкаПлановПолная(), Qt::CaseInsensitive) == 0 && !fs.FolderExists(folder))
             fs.CreateFolder(folder);
-        {
-            // The writer, its temporary file and those saves of the name typed left go before the user is
-            // told.
-            DocumentFileWriter w(target->file, cp1251::AtLink::Replace, local, &target->lock);
-            writeDocument(f, w);
-            written = w.finish(&error, &lossy);
-        }
-        // Stamped while the lock is held: the file stamped is this save's, not
-        // one another program put there a moment after.
-        if (written) stamp = FileStamp::of(local);
-        // Another program's save made the file this one found missing: it is asked about.
-        if (written || target->lock.takenMeanwhile()) continue;
+        DocumentFileWriter w(file, cp1251::AtLink::Replace, local, &lock);
+        writeDocument(f, w);
+        return w.finish(&error, &lossy);
+    });
+    if (saved != LockedSave::Saved) {
         f.Статус(QStringLiteral("Файл не сохранен."));
-        dlg::error(QStringLiteral("Не удалось сохранить файл ") + local + QStringLiteral(": ") + error +
-                   (target->lock.fileThere()
-                        ? QStringLiteral(". Документ не сохранен, прежний файл остался без изменений.")
-                        : QStringLiteral(". Документ не сохранен.")));
+        if (saved != LockedSave::NotWritten)
+            dlg::error(QStringLiteral("Не удалось сохранить файл ") + local + QStringLiteral(": ") + error +
+                       (saved == LockedSave::FailedOverAFile
+                            ? QStringLiteral(". Документ не сохранен, прежний файл остался без изменений.")
+                            : QStringLiteral(". Документ не сохранен.")));
         return false;
     }
     if (f.TextFile) {

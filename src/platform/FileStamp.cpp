@@ -115,3 +115,19 @@ std::optional<SaveTarget> fileToWrite(const FileStamp& stamp, const QString& pat
         return std::nullopt;
     return SaveTarget{t.file, std::move(lock)};
 }
+
+LockedSave saveUnderLock(FileStamp& stamp, const QString& path,
+                         const std::function<bool(const QString& file, cp1251::SaveLock& lock)>& write) {
+    for (;;) {
+        std::optional<SaveTarget> target = fileToWrite(stamp, path);
+        if (!target) return LockedSave::NotWritten;
+        if (write(target->file, target->lock)) {
+            // Stamped while the lock is held: the file stamped is this save's,
+            // not one another program put there a moment after.
+            stamp = FileStamp::of(path);
+            return LockedSave::Saved;
+        }
+        if (!target->lock.takenMeanwhile())
+            return target->lock.fileThere() ? LockedSave::FailedOverAFile : LockedSave::Failed;
+    }
+}

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class FileStamp {
@@ -62,3 +63,16 @@ struct SaveTarget {
     cp1251::SaveLock lock;
 };
 std::optional<SaveTarget> fileToWrite(const FileStamp& stamp, const QString& path);
+
+// A save of `path` through fileToWrite: `write` writes the file it is given
+// under the lock, and `stamp` becomes the stamp of the file written while the
+// lock is still held; where another program's save made the file this one
+// found missing, it is asked about again.
+enum class LockedSave {
+    Saved,
+    NotWritten,      // the user kept the file, or another save held it too long
+    Failed,          // `write` failed; nothing stood at the name
+    FailedOverAFile, // `write` failed; the file at the name is as it was
+};
+LockedSave saveUnderLock(FileStamp& stamp, const QString& path,
+                         const std::function<bool(const QString& file, cp1251::SaveLock& lock)>& write);

@@ -300,19 +300,15 @@ bool frmEditor::СохранитьФайл(const QString& path) {
     }
     // The shown file is replaced only as it was read or saved; another
     // program's version, or another file under the name chosen, only on "Да".
-    for (bool written = false; !written;) {
-        const std::optional<SaveTarget> target = fileToWrite(shownFile_, path);
-        if (!target) {
-            status(QStringLiteral("Файл не сохранен."));
-            return false;
-        }
-        written = cp1251::writeFileAtomically(target->file, *bytes, &error, cp1251::AtLink::Replace, path,
-                                              &target->lock);
-        // Stamped while the lock is held: the file stamped is this save's, not
-        // one another program put there a moment after.
-        if (written) shownFile_ = FileStamp::of(path);
-        // Another program's save made the file this one found missing: it is asked about.
-        if (written || target->lock.takenMeanwhile()) continue;
+    const LockedSave saved =
+        saveUnderLock(shownFile_, path, [&](const QString& file, cp1251::SaveLock& lock) {
+            return cp1251::writeFileAtomically(file, *bytes, &error, cp1251::AtLink::Replace, path, &lock);
+        });
+    if (saved == LockedSave::NotWritten) {
+        status(QStringLiteral("Файл не сохранен."));
+        return false;
+    }
+    if (saved != LockedSave::Saved) {
         status(QStringLiteral("Возникла ошибка при сохранении файла."));
         dlg::message(QStringLiteral("Не удалось сохранить файл ") + path + QStringLiteral(": ") + error,
                      dlg::Buttons::Ok, dlg::Icon::Exclamation);
