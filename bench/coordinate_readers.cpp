@@ -5,7 +5,8 @@
 // their parts and a bare XML parse of them; and the reading of a text's
 // encoding where its two readings are weighed (40 MB of Windows-1251 whose
 // names "Р—N" are also the UTF-8 of "З", UTF-8 damaged at one place) against
-// the plain reading of Windows-1251 of the same size.
+// the plain reading of Windows-1251 of the same size, and UTF-8 of Russian
+// against the same bytes stating UTF-8.
 // Run: scripts/bench coordinate_readers
 #include "BenchSupport.h"
 
@@ -128,16 +129,19 @@ template <class Row> QByteArray fortyMegabytes(const QByteArray& caption, Row ro
 // A CSV file read as the coordinate import reads it: its bytes, their text in
 // the encoding decided for them, its points. The file whose two readings are
 // weighed (`weighed`) against a file of plain Windows-1251.
+// The plain side may state its encoding (`plainStated`): the same bytes then
+// go without the weighing.
 void encodingRow(const char* name, const char* label, double target, const QByteArray& weighed,
-                 const QByteArray& plain) {
-    const auto read = [](const QString& path) {
+                 const QByteArray& plain, const КодировкаФайла& plainStated = {}) {
+    const auto read = [](const QString& path, const КодировкаФайла& stated) {
         const outside::Прочитано file = outside::прочитать(path, qint64(1) << 30);
-        const ТекстФайлаКоординат text = ТекстКоординат(path, file.байты);
+        const ТекстФайлаКоординат text = ТекстКоординат(path, file.байты, stated);
         benchmark::DoNotOptimize(ЧитатьCSV(text.текст).точки.size());
     };
     const QString w = write(QString::fromLatin1(name) + "-w.csv", weighed),
                   p = write(QString::fromLatin1(name) + "-p.csv", plain);
-    bench::compare(name, label, target, {{}, [=] { read(w); }, {}}, {{}, [=] { read(p); }, {}});
+    bench::compare(name, label, target, {{}, [=] { read(w, {}); }, {}},
+                   {{}, [=] { read(p, plainStated); }, {}});
 }
 
 } // namespace
@@ -262,6 +266,10 @@ int main(int argc, char** argv) {
     encodingRow("encoding_damaged", "40 MB of UTF-8 damaged at one place / plain Windows-1251", 1, damaged,
                 plain1251);
     encodingRow("encoding_utf8", "40 MB of UTF-8 of Russian / plain Windows-1251", 0, utf8, plain1251);
+    // What telling UTF-8 of Russian from Windows-1251 costs: the same bytes
+    // read where the file states UTF-8, and nothing is weighed.
+    encodingRow("encoding_utf8_stated", "40 MB of UTF-8 of Russian / the same stating UTF-8", 1.05, utf8, utf8,
+                {КодировкаФайла::Вид::Utf8, {}});
     bench::runAndReport();
     bench::printTally();
     return 0;

@@ -115,6 +115,20 @@ QString planFile(int mib) {
         "</Cadastral_Region></Cadastral_Regions></Federal></Package></Region_Cadastr>");
 }
 
+// A registry file of about `mib` MiB stating UTF-8 in its declaration or, as
+// registry files can, stating nothing: the sample's parcels, its own head
+// with the declaration left out.
+QString registryFile(int mib, bool declared) {
+    QFile sample(QStringLiteral(ZVT_SOURCE_DIR) +
+                 QStringLiteral("/tests/fixtures/import/Region_Cadastr_v08_trimmed.xml"));
+    sample.open(QIODevice::ReadOnly);
+    const QByteArray s = sample.readAll();
+    const qsizetype from = s.indexOf("<Parcels>") + 9, to = s.lastIndexOf("</Parcels>");
+    const QByteArray head = s.left(from).mid(s.indexOf("?>") + 2);
+    return repeatedParcels(QStringLiteral("registry_%1_%2.xml").arg(mib).arg(declared ? "utf8" : "none"), mib,
+                           (declared ? "<?xml version=\"1.0\" encoding=\"utf-8\"?>" : "") + head, s.mid(to));
+}
+
 // The "<" of the bytes, found by memchr: the least a pass that looks at
 // every byte does.
 std::uint64_t openingsOf(const QByteArray& bytes) {
@@ -619,6 +633,19 @@ int main(int argc, char** argv) {
          },
          nullptr},
         {nullptr, [&] { opens = openingsOf(planBytes); }, nullptr}, 15);
+    // What telling UTF-8 from Windows-1251 costs a registry file that states
+    // no encoding: the load of the same file stating UTF-8, where nothing is weighed.
+    // The files are written when the row first runs.
+    const auto load = [](bool declared) {
+        static const QString paths[2] = {registryFile(280, false), registryFile(280, true)};
+        pugi::xml_document doc;
+        const ЗагрузкаXML r = ЗагрузитьФайлXML(doc, paths[declared]);
+        if (!r.ok() || r.НеРешено || r.КакWindows1251)
+            std::printf("the registry file of 280 MiB was not read as UTF-8: NOT MET\n");
+    };
+    bench::compare("extract_import/280MiB_undeclared",
+                   "registry file, 280 MiB of UTF-8 stating no encoding / the same stating UTF-8: load", 1.05,
+                   {nullptr, [=] { load(false); }, nullptr}, {nullptr, [=] { load(true); }, nullptr}, 5);
     registerObject(10000, 7);
     registerObject(50000, 5);
     bench::runAndReport();

@@ -11,7 +11,9 @@
 #include "platform/Cp1251.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QStringList>
+#include <random>
 #include <vector>
 
 namespace encodingcases {
@@ -30,9 +32,10 @@ enum class Kind {
     // control): Windows-1251, or the page stated, with the note quoting the
     // UTF-8 reading of the first pair.
     Differs,
-    // Valid UTF-8 of Russian letters only, that Windows-1251 reads as well,
-    // neither making a Russian word ("Р—1" is "З1", "Р°1" is "а1"): the page
-    // stated, else UTF-8, with the note quoting the other reading.
+    // Valid UTF-8 of Russian letters only, that Windows-1251 reads as what a
+    // person writes as well, a capital before a dash, neither making a
+    // Russian word ("Р—1" is "З1"): the page stated, else UTF-8, with the note
+    // quoting the other reading.
     Undecided,
     // UTF-8 of Russian with one stray byte: refused, or told with its place,
     // unless the file states a single-byte page (then read in it, with the note).
@@ -92,19 +95,87 @@ inline const std::vector<Case>& cases() {
         {"names whose pairs are the UTF-8 of a capital",
          {"N;X;Y", "Р—1;1;2", "Р—2;3;4", "Р—3;5;6", "Р—4;7;8"},
          Kind::Undecided},
-        {"names whose pairs are the UTF-8 of a small letter",
-         {"N;X;Y", "Р°1;1;2", "Р°2;3;4", "Р°3;5;6", "Р°4;7;8"},
+        {"names whose pairs are the UTF-8 of a capital before a dash",
+         {"N;X;Y", "Р–1;1;2", "Р—2;3;4", "Р–3;5;6", "Р—4;7;8"},
          Kind::Undecided},
-        // "аБ" is no word: a small letter before a capital.
-        {"names whose pairs are the UTF-8 of a small letter before a capital",
-         {"N;X;Y", "Р°Р‘1;1;2", "Р°Р‘2;3;4", "Р°Р‘3;5;6", "Р°Р‘4;7;8"},
-         Kind::Undecided},
+        // "аБ" is no word (a small letter before a capital), and "Nаб" none
+        // either (Russian letters after a Latin one): neither UTF-8 reading
+        // outweighs the "җ" beside it.
+        {"names whose pairs are the UTF-8 of a small letter before a capital, beside pairs of no Russian",
+         {"N;X;Y", "Т—1;1;2", "Р°Р‘2;3;4", "Т—3;5;6", "Р°Р‘4;7;8"},
+         Kind::Differs},
+        {"names whose pairs are the UTF-8 of small letters after a Latin one, beside pairs of no Russian",
+         {"N;X;Y", "Т—1;1;2", "NР°Р±2;3;4", "Т—3;5;6", "NР°Р±4;7;8"},
+         Kind::Differs},
         {"UTF-8 of names and notes with a stray byte",
          {"Имя;X;Y;Примечание", "точка 1;1;2;граница участка", "точка 2;3;4;граница участка",
           QStringLiteral("точка 3;5;6;граница") + QChar(kStray) + QStringLiteral(" участка"),
           "точка 4;7;8;граница участка", "точка 5;9;10;граница участка"},
          Kind::Damaged},
     };
+    return all;
+}
+
+
+// Lists of points as engineers keep them, in UTF-8: a caption (ASCII, Russian
+// or "№"), names of one or two Russian letters with digits, notes of short
+// Russian words and signs. First the lists met as faults, then a list for
+// every letter of the alphabet in both cases, then lists of a fixed seed.
+// Every reader reads each as written without a note, but for the lists whose
+// only letters past ASCII are single "З" and "Ж": their Windows-1251 reading
+// ("Р—1", "Р–1") is what a person writes too, and is quoted. Their
+// Windows-1251 twins are read as written.
+struct List {
+    QStringList lines; // a caption, then "name;X;Y[;note]"
+    QString text() const { return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"); }
+    QStringList names() const {
+        QStringList out;
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            out << lines[i].section(u';', 0, 0);
+        return out;
+    }
+    bool readsBothWays() const {
+        const QString t = text();
+        static const QRegularExpression other(QStringLiteral("[^\\x00-\\x7FЗЖ]|[ЗЖ]{2}"));
+        return t.contains(QRegularExpression(QStringLiteral("[ЗЖ]"))) && !t.contains(other);
+    }
+};
+
+inline const std::vector<List>& generatedLists() {
+    static const std::vector<List> all = [] {
+        std::vector<List> out{
+            {{"Имя;X;Y", "Ш1;100;200", "Ш2;110;210"}},
+            {{"N;X;Y", "т1;100;200", "т2;110;210"}},
+            {{"№;X;Y", "Ш1;100;200", "ф1;110;210", "Щ1;120;220"}},
+            {{"Name;X;Y;Note", "1;100;200;т1 и т2"}},
+            {{"Name;X;Y;Note", "и1;100;200;", "и2;110;210;"}},
+            {{"Name;X;Y;Note", "н1;100;200;№ 5 —", "Ш2;110;210;"}},
+            {{"N;X;Y", "т1;1;2", "т2;3;4", "т3;5;6", "т4;7;8"}},
+            {{"N;X;Y", "Ф1;1;2", "ш1;3;4", "Ц1;5;6", "№1;7;8"}},
+        };
+        const QString alphabet = QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя");
+        for (const QChar letter : alphabet)
+            out.push_back({{"N;X;Y;Note", QString(letter) + "1;100;200;", QString(letter) + "2;110;210;"}});
+        const QStringList captions = {"Name;X;Y;Note", "N;X;Y;Note",       "Имя;X;Y;Примечание",
+                                      "№;X;Y;Примечание", "Точка;X;Y;Note", "Номер;X;Y;Прим."};
+        const QStringList notes = {"",      "и",        "в",     "с",      "у",        "к",
+                                   "№ 5",   "—",        "«и»",   "т1 и т2", "№ 5 —",   "угол",
+                                   "«забор»", "в т. ч.", "с 1 по 5", "у дома", "к северу", "1 — 2"};
+        std::mt19937 random(84);
+        const auto pick = [&](const auto& list) { return list[qsizetype(random() % list.size())]; };
+        for (int list = 0; list < 600; ++list) {
+            List l{{pick(captions)}};
+            const int rows = 1 + int(random() % 12);
+            for (int row = 0; row < rows; ++row) {
+                QString name = alphabet[qsizetype(random() % alphabet.size())];
+                if (random() % 3 == 0) name += alphabet[qsizetype(random() % alphabet.size())];
+                l.lines << name + QString::number(1 + random() % 300) + u';' + QString::number(100 + row) +
+                               u';' + QString::number(200 + row) + u';' + pick(notes);
+            }
+            out.push_back(l);
+        }
+        return out;
+    }();
     return all;
 }
 

@@ -116,6 +116,7 @@ const unsigned char* planeLetters() {
 struct PageTable {
     unsigned char letter[256];
     bool against[256];
+    bool dash[256]; // – or —
 };
 
 PageTable pageTableOf(QByteArrayView codec) {
@@ -139,8 +140,9 @@ PageTable pageTableOf(QByteArrayView codec) {
     for (int b = 0; b < 256; ++b) {
         const char16_t c = chars[b].unicode();
         t.letter[b] = letterOf(c);
-        // Windows-1251 leaves 0x98 without a character.
-        t.against[b] = b >= 0x80 && (c == QChar::ReplacementCharacter || c == 0x98 || !evidenceCode(c));
+        // Windows-1251 leaves 0x98 without a character: it reads as the control of its number.
+        t.against[b] = b >= 0x80 && (c == QChar::ReplacementCharacter || !evidenceCode(c));
+        t.dash[b] = c == 0x2013 || c == 0x2014;
     }
     return t;
 }
@@ -275,17 +277,39 @@ PageWords wordLettersPage(QByteArrayView bytes, const PageTable& page) {
     return {words.count(), against};
 }
 
-// Which reading of valid UTF-8 holding sequences of Russian wins: the one
-// making more letters in Russian words; where they make as many, the one
-// whose text alone holds nothing Russian text does not; else neither.
+// Whether the page reading of the well-formed UTF-8 sequences among the bytes
+// is what a person writes, where every such sequence stands for Russian: each
+// must read as a Russian letter followed by a dash ("Р—1" is the UTF-8 of "З1",
+// a name written as "Т—1" is). Any other reading glues a sign or a letter to
+// a letter where nobody writes one ("С‚1" of "т1", "Р¤1" of "Ф1", "РЁ1" of
+// "Ш1", "Рё" of "и", "в„–" of "№"), and is no evidence for the page. Bytes
+// that are no UTF-8 are passed over. Stops at the first sequence that is not.
+bool pageReadingIsWriting(QByteArrayView bytes, const PageTable& page) {
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = begin + bytes.size();
+    for (const unsigned char* p = pastAscii(begin, end); p < end; p = pastAscii(p, end)) {
+        const int n = sequenceLength(p, end);
+        if (n == 0) {
+            ++p;
+            continue;
+        }
+        const unsigned char lead = page.letter[p[0]];
+        if (n != 2 || (lead != Capital && lead != Small) || !page.dash[p[1]]) return false;
+        p += 2;
+    }
+    return true;
+}
+
+// Which reading of valid UTF-8 holding sequences both of Russian and of what
+// Russian text does not hold wins: the one making more letters in Russian
+// words; where they make as many, the page, unless its text holds what
+// Russian text does not as well; then neither.
 enum class Weight { Utf8, Page, Even };
-Weight weigh(QByteArrayView bytes, const Utf8Scan& scan, const PageTable& page) {
+Weight weigh(QByteArrayView bytes, const PageTable& page) {
     const PageWords paged = wordLettersPage(bytes, page);
     const qint64 utf8 = wordLettersUtf8(bytes, paged.letters);
     if (utf8 != paged.letters) return utf8 > paged.letters ? Weight::Utf8 : Weight::Page;
-    const bool utf8Against = scan.against() > 0, pageAgainst = paged.against > 0;
-    if (utf8Against == pageAgainst) return Weight::Even;
-    return pageAgainst ? Weight::Utf8 : Weight::Page;
+    return paged.against > 0 ? Weight::Even : Weight::Page;
 }
 
 } // namespace
@@ -372,7 +396,12 @@ bool brokenUtf8(QByteArrayView bytes, const Utf8Scan& scan) {
     // Each reading counted only for a file that would otherwise be taken for damaged.
     if (scan.evidence < 2 * scan.badPlaces) return false;
     const qint64 paged = wordLettersPage(bytes, windows1251Table()).letters;
-    return wordLettersUtf8(bytes, paged) > paged;
+    const qint64 utf8 = wordLettersUtf8(bytes, paged);
+    if (utf8 != paged) return utf8 > paged;
+    // As many words either way (none, where the names are single letters):
+    // UTF-8 of Russian but for the bad places, where its every sequence is
+    // Russian and Windows-1251 reads them as nobody writes ("РЅ1" of "н1").
+    return scan.against() == 0 && !pageReadingIsWriting(bytes, windows1251Table());
 }
 
 Reading reading(QByteArrayView bytes, const Utf8Scan& scan, Stated stated, QByteArrayView page) {
@@ -387,7 +416,15 @@ Reading reading(QByteArrayView bytes, const Utf8Scan& scan, Stated stated, QByte
         if (scan.evidence == 0) return singleByte;
         std::optional<PageTable> other;
         if (stated == Stated::SingleByte && !page.isEmpty()) other = pageTableOf(page);
-        switch (weigh(bytes, scan, other ? *other : windows1251Table())) {
+        const PageTable& table = other ? *other : windows1251Table();
+        if (scan.against() == 0) {
+            // Every sequence Russian: UTF-8, its page reading no evidence
+            // however few words the UTF-8 makes, but where that reading is
+            // what a person writes as well and neither makes a word.
+            if (!pageReadingIsWriting(bytes, table) || wordLettersUtf8(bytes, 0) > 0) return Reading::Utf8;
+            return stated == Stated::SingleByte ? Reading::SingleByte : Reading::Utf8Undecided;
+        }
+        switch (weigh(bytes, table)) {
         case Weight::Utf8:
             return Reading::Utf8;
         case Weight::Page:
@@ -395,7 +432,10 @@ Reading reading(QByteArrayView bytes, const Utf8Scan& scan, Stated stated, QByte
         case Weight::Even:
             break;
         }
-        return stated == Stated::SingleByte ? Reading::SingleByte : Reading::Utf8Undecided;
+        // Neither reading is Russian alone ("Київ" in UTF-8, "РљРёС—РІ" in
+        // Windows-1251): as the file states, else UTF-8, the page reading of
+        // letters of other alphabets being no one's writing either.
+        return stated == Stated::SingleByte ? Reading::SingleByte : Reading::Utf8;
     }
     if (stated == Stated::SingleByte) return Reading::SingleByte;
     if (brokenUtf8(bytes, scan)) return Reading::Damaged;

@@ -4,10 +4,12 @@
 // mark decides. Otherwise each reading, UTF-8 and Windows-1251 (or the
 // single-byte page the file states), is judged by what it makes of the whole
 // text: a valid UTF-8 sequence tells of UTF-8 only when it stands for what
-// Russian and Latin writing use, any other tells against it, and where the
-// evidence is mixed, or the bytes are UTF-8 damaged in places, the reading
-// that makes more Russian words wins. Where both readings are valid and
-// neither makes a Russian word, the file is read as it states (UTF-8 when it
+// Russian and Latin writing use, any other tells against it. Valid UTF-8 whose
+// every sequence is Russian is UTF-8, what the page makes of it ("С‚1" of
+// "т1") being no evidence; where the evidence is mixed, or the bytes are UTF-8
+// damaged in places, the reading that makes more Russian words wins. Where
+// both readings are what a person writes and neither makes a Russian word
+// ("Р—1" is the UTF-8 of "З1"), the file is read as it states (UTF-8 when it
 // states nothing) with a note quoting the other reading. The scan also says
 // where UTF-8 breaks, so a reader can refuse a file that is UTF-8 but for a
 // few places and name the first of them.
@@ -43,9 +45,10 @@ Utf8Scan scanUtf8(QByteArrayView bytes);
 enum class Stated { Nothing, Utf8, SingleByte };
 enum class Reading {
     Utf8, // the bytes are UTF-8 of Russian, or valid UTF-8 (ASCII among it) of a file stating UTF-8
-    // Valid UTF-8 of a file stating nothing that reads in Windows-1251 as
-    // well, neither reading making a Russian word ("Р—1" is the UTF-8 of
-    // "З1"): read as UTF-8, with the note of undecidedNote.
+    // Valid UTF-8 of Russian of a file stating nothing whose Windows-1251
+    // reading is what a person writes as well, neither reading making a
+    // Russian word ("Р—1" is the UTF-8 of "З1"): read as UTF-8, with the note
+    // of undecidedNote.
     Utf8Undecided,
     SingleByte, // in the single-byte page the file states
     Cp1251,     // in Windows-1251: not UTF-8, in a file stating UTF-8 or nothing
@@ -53,16 +56,19 @@ enum class Reading {
 };
 // A UTF-8 mark decides. Bytes without one: plain ASCII is UTF-8 (in a file
 // stating a single-byte page, that page). Valid UTF-8 is UTF-8 in a file
-// stating UTF-8; else, when it holds sequences of Russian (`evidence`), its
-// two readings are weighed: the one making more letters in Russian words
-// wins, and where they make as many the one whose text holds something
-// Russian text does not loses (a sequence `against` UTF-8; a letter of
-// another alphabet or the byte 0x98 in the page). A stated page is followed
-// unless UTF-8 wins; a file stating nothing is Utf8Undecided where neither
-// wins. Valid UTF-8 without a sequence of Russian is the page, or Windows-1251.
-// Bytes that are no UTF-8 are the stated page, Damaged by brokenUtf8, or
-// Windows-1251. `page` is the codec name of the stated page, when not
-// Windows-1251, that the weighing reads the bytes in.
+// stating UTF-8. Valid UTF-8 whose every sequence is Russian (`against` 0) is
+// UTF-8, unless its page reading is what a person writes too (each sequence a
+// Russian letter before a dash, "Р—") and the UTF-8 makes no Russian word:
+// then the stated page, or Utf8Undecided in a file stating nothing. Valid
+// UTF-8 holding sequences both of Russian and of what Russian text does not
+// is weighed: the reading making more letters in Russian words wins, and
+// where they make as many the page, unless it holds what Russian text does
+// not as well (a letter of another alphabet, the byte 0x98 of Windows-1251);
+// then the stated page, or UTF-8. Valid UTF-8 without a sequence of
+// Russian is the page, or Windows-1251. Bytes that are no UTF-8 are the
+// stated page, Damaged by brokenUtf8, or Windows-1251. `page` is the codec
+// name of the stated page, when not Windows-1251, that the bytes are read in
+// for the weighing.
 Reading reading(QByteArrayView bytes, const Utf8Scan& scan, Stated stated, QByteArrayView page = {});
 // The text is read as UTF-8 (Utf8, Utf8Undecided).
 inline bool inUtf8(Reading r) {
@@ -82,11 +88,13 @@ Encoding decide(QByteArrayView bytes);
 // Russian (`evidence`) are at least twice its bad places (a place is a run of
 // bad bytes however long, so one long damaged stretch does not outweigh the
 // letters around it) and its text read as UTF-8 holds more letters in
-// Russian words than read as Windows-1251: where they hold as many, the text
-// is no UTF-8 to call damaged. Windows-1251 text has a bad place in nearly
-// every word of Cyrillic and only now and then two bytes that form a UTF-8
-// sequence of a Russian letter ("Р—" is "З"); where those are many, its words
-// ("Имя") are still words only in Windows-1251.
+// Russian words than read as Windows-1251, or as many where its every
+// sequence is Russian and Windows-1251 reads them as nobody writes ("н1" as
+// "РЅ1"). Windows-1251 text has a bad place in nearly every word of Cyrillic
+// and only now and then two bytes that form a UTF-8 sequence of a Russian
+// letter ("Р—" is "З"); where those are many, its words ("Имя") are still
+// words only in Windows-1251, and names "Р—1" beside "н4" are what a person
+// writes.
 bool brokenUtf8(QByteArrayView bytes, const Utf8Scan& scan);
 
 // The text of the bytes in the decided encoding, the UTF-8 mark dropped.

@@ -95,6 +95,11 @@ TEST(OutsideText, ARunOfBadBytesIsOnePlaceOfAFileThatIsUtf8) {
         {"a CSV with a name of two surrogate halves",
          QStringLiteral("т1;1;2;граница\r\nт").toUtf8() + "\xED\xA0\xBD\xED\xB8\x80" + ";3;4\r\n",
          "строка 2, позиция 2"},
+        // No Russian word either way: the single letters that Windows-1251
+        // reads as nobody writes ("РЅ1") are still UTF-8.
+        {"a CSV of single letters with a name of two surrogate halves",
+         QStringLiteral("н1;1;2\r\nн2;3;4\r\nт").toUtf8() + "\xED\xA0\xBD\xED\xB8\x80" + ";5;6\r\n",
+         "строка 3, позиция 2"},
     };
     for (const Case& c : cases) {
         const Utf8Scan s = scanUtf8(c.bytes);
@@ -190,11 +195,44 @@ TEST(OutsideText, TheReadingOfWhatAFileStatesAndWhatItsBytesAre) {
     }
     // Plain ASCII is read as UTF-8, which it is as well.
     EXPECT_EQ(reading("1;2", scanUtf8("1;2"), Stated::Nothing), Reading::Utf8);
-    // A stated page other than Windows-1251 is what UTF-8 is weighed against:
-    // "т" is "С‚" in Windows-1251, two signs in IBM866.
+    // UTF-8 of Russian is UTF-8 against a stated page whose reading of it is
+    // nobody's writing: "т" is "С‚" in Windows-1251, two signs in IBM866.
     const QByteArray t1 = QStringLiteral("т1;1;2").toUtf8();
-    EXPECT_EQ(reading(t1, scanUtf8(t1), Stated::SingleByte), Reading::SingleByte);
+    EXPECT_EQ(reading(t1, scanUtf8(t1), Stated::SingleByte), Reading::Utf8);
     EXPECT_EQ(reading(t1, scanUtf8(t1), Stated::SingleByte, "IBM866"), Reading::Utf8);
+}
+
+// UTF-8 lists of the shapes engineers write are UTF-8, whatever Windows-1251
+// makes of their single letters ("С‚1", "Рё", "РЁ", "в„–"), and against a
+// stated page too; but for those Windows-1251 reads as what a person writes
+// ("Р—1" of "З1"), which are undecided, or the page stated. Their Windows-1251
+// twins are Windows-1251, or the page stated, and never damaged UTF-8.
+TEST(OutsideText, GeneratedUtf8ListsAreUtf8AndTheirTwinsWindows1251) {
+    int both = 0;
+    for (const encodingcases::List& l : encodingcases::generatedLists()) {
+        const std::string what = l.text().toStdString();
+        const QByteArray utf8 = l.text().toUtf8();
+        const Utf8Scan scan = scanUtf8(utf8);
+        const bool undecided = l.readsBothWays();
+        both += undecided;
+        EXPECT_EQ(reading(utf8, scan, Stated::Nothing), undecided ? Reading::Utf8Undecided : Reading::Utf8)
+            << what;
+        EXPECT_EQ(reading(utf8, scan, Stated::SingleByte), undecided ? Reading::SingleByte : Reading::Utf8)
+            << what;
+        EXPECT_EQ(decode(utf8), l.text()) << what;
+        const QByteArray twin = cp1251::encode(l.text());
+        const Utf8Scan twinScan = scanUtf8(twin);
+        EXPECT_EQ(reading(twin, twinScan, Stated::Nothing), Reading::Cp1251) << what;
+        EXPECT_EQ(reading(twin, twinScan, Stated::SingleByte), Reading::SingleByte) << what;
+    }
+    EXPECT_GE(both, 2) << "the lists of \"З\" and of \"Ж\"";
+    // Names of other alphabets beside Russian ones, and Russian ones among
+    // Latin words: UTF-8 without a note.
+    for (const char* text : {"Name;X;Y\r\nКиїв;1;2\r\nт2;3;4\r\n", "Name;X;Y\r\nҚарағанды;1;2\r\n",
+                             "Name;X;Y\r\nLviv / Київ;1;2\r\n"}) {
+        const QByteArray bytes(text);
+        EXPECT_EQ(reading(bytes, scanUtf8(bytes), Stated::Nothing), Reading::Utf8) << text;
+    }
 }
 
 // The notes quote the first place where the two readings of valid UTF-8
@@ -237,8 +275,10 @@ TEST(OutsideText, NotesQuoteTheOtherReading) {
 // UTF-8 of Russian damaged at one place is damaged, whatever byte is astray
 // and wherever it stands: in every test file of the program in UTF-8 that
 // holds Russian, after its first, middle and last Russian letter. Where the
-// stray byte parts the only Russian word of a file, the text is no UTF-8 of
-// Russian words any more, and no more Windows-1251: it is read so, and told.
+// stray byte parts the only Russian word of a file, its letters are still
+// UTF-8 of Russian that Windows-1251 reads as nobody writes: damaged too.
+// Only where the file holds what Russian text does not as well, and no
+// Russian word, is it read as Windows-1251 (and told).
 TEST(OutsideText, Utf8OfRussianWithAStrayByteIsDamaged) {
     const QByteArray strays[] = {"\xFF", "\xB9", "\xD0", "\xE2", "\x80", "\xC0\xAF", "\xED\xA0\x80"};
     const QRegularExpression russian(QStringLiteral("[а-яА-ЯёЁ]"));
@@ -262,10 +302,10 @@ TEST(OutsideText, Utf8OfRussianWithAStrayByteIsDamaged) {
                 QByteArray damaged = bytes;
                 damaged.insert(at, stray);
                 const Utf8Scan s = scanUtf8(damaged);
-                const bool words = QString::fromUtf8(damaged).contains(word);
-                EXPECT_EQ(brokenUtf8(damaged, s), words)
+                const bool damagedUtf8 = QString::fromUtf8(damaged).contains(word) || s.against() == 0;
+                EXPECT_EQ(brokenUtf8(damaged, s), damagedUtf8)
                     << path.toStdString() << " at " << at << " " << stray.toHex().constData();
-                EXPECT_EQ(reading(damaged, s, Stated::Nothing), words ? Reading::Damaged : Reading::Cp1251)
+                EXPECT_EQ(reading(damaged, s, Stated::Nothing), damagedUtf8 ? Reading::Damaged : Reading::Cp1251)
                     << path.toStdString();
             }
         }

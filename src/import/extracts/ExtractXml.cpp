@@ -351,9 +351,10 @@ namespace {
         if (!buffer) return ошибка(pugi::status_out_of_memory, QString());
         if (f.read(static_cast<char*>(buffer), qint64(size)) == qint64(size)) {
             const QByteArrayView read(static_cast<const char*>(buffer), qsizetype(size));
-            // Valid UTF-8 of no Russian stating nothing is no UTF-8 either.
-            if (!read.isValidUtf8() ||
-                (encoding.empty() && head.size() == peeked.size() && !outsidetext::validReadsAsUtf8(read))) {
+            // Valid UTF-8 of no Russian stating nothing is no UTF-8 either;
+            // the reading of a file stating nothing tells valid UTF-8 as well.
+            if (encoding.empty() && head.size() == peeked.size() ? !outsidetext::validReadsAsUtf8(read)
+                                                                  : !read.isValidUtf8()) {
                 // Not UTF-8: the general road decides from the bytes already read.
                 struct Free {
                     void* p;

@@ -319,10 +319,8 @@ TEST_F(CoordinateImport, FilesInUtf8KeepTheirNames) {
         QByteArray bytes;
         const char* note;
     } cases[] = {
-        // "т1" is "С‚1" in Windows-1251: neither reading makes a word; UTF-8, as nothing is stated, told.
-        {"utf8.tob", utf8,
-         "прочитан в кодировке UTF-8; в кодировке Windows-1251 он читается иначе (строка 1: \"С‚1\", а не "
-         "\"т1\")."},
+        // "т1" is "С‚1" in Windows-1251, which nobody writes: UTF-8, without a word.
+        {"utf8.tob", utf8, nullptr},
         {"bom.tob", "\xEF\xBB\xBF" + utf8, nullptr},
         {"cp.tob", cp1251::encode(QStringLiteral("т1 429100.12 1302200.45\r\n")), nullptr},
     };
@@ -644,12 +642,19 @@ TEST_F(CoordinateImport, ADxfDrawingIsReadInTheEncodingItStates) {
              "\" указана кодировка Windows-1251, но его текст в кодировке UTF-8: он прочитан в ней.",
          "6170000.10",
          {}},
-        // "т1" is "С‚1" in Windows-1251: neither reading makes a word, and the page is followed.
-        {"UTF-8 that reads as well in the ANSI_1251 of AC1015",
+        // "т1" is "С‚1" in Windows-1251, which nobody writes: UTF-8 against the page stated, told.
+        {"UTF-8 of a single letter under the ANSI_1251 of AC1015",
          dxfOf("AC1015", "ANSI_1251", utf8, three),
+         "Импортировано точек: 3. В файле \"" + path +
+             "\" указана кодировка Windows-1251, но его текст в кодировке UTF-8: он прочитан в ней.",
+         "6170000.10",
+         {}},
+        // "З1" is "Р—1" in Windows-1251, which a person writes as well: the page is followed, told.
+        {"UTF-8 that reads as well in the ANSI_1251 of AC1015",
+         dxfOf("AC1015", "ANSI_1251", QStringLiteral("З1").toUtf8(), three),
          "Импортировано точек: 3. Файл \"" + path +
              "\" прочитан в указанной в нем кодировке Windows-1251; в кодировке UTF-8 он читается иначе "
-             "(строка 26: \"т1\", а не \"С‚1\").",
+             "(строка 26: \"З1\", а не \"Р—1\").",
          "6170000.10",
          {}},
         {"UTF-7",
@@ -714,6 +719,46 @@ TEST_F(CoordinateImport, ACsvInWindows1251ImportsItsNamesAndDamagedUtf8IsRefused
         expected.sort();
         EXPECT_EQ(names, expected) << c.what;
     }
+}
+
+// UTF-8 lists of the shapes engineers write import as written: their names,
+// and a status that says nothing of the encoding, but for the lists whose
+// Windows-1251 reading is what a person writes too ("Р—1" of "З1").
+TEST_F(CoordinateImport, GeneratedUtf8ListsImportAsWritten) {
+    for (const encodingcases::List& list : encodingcases::generatedLists()) {
+        const std::string what = list.text().toStdString();
+        form->ОчиститьТаблицу(form->таблицаПоля(target));
+        dlg::script::clear();
+        const QByteArray bytes = list.text().toUtf8();
+        const QString path = file("c.csv", bytes);
+        run(path);
+        EXPECT_EQ(messages(), QStringList{}) << what;
+        const QString count = "Импортировано точек: " + QString::number(list.lines.size() - 1);
+        EXPECT_EQ(status(), list.readsBothWays()
+                                ? count + ". " +
+                                      outsidetext::undecidedNote(
+                                          path, outsidetext::differenceOf(bytes, outsidetext::scanUtf8(bytes), true))
+                                : count)
+            << what;
+        QStringList names = column(2).mid(0, list.lines.size() - 1), expected = list.names();
+        names.sort();
+        expected.sort();
+        EXPECT_EQ(names, expected) << what;
+    }
+}
+
+// UTF-8 of single-letter names with one name of a character written as two
+// surrogate halves (as some programs write characters past U+FFFF) is UTF-8
+// of Russian but for that place: refused naming it, not read as "РЅ1".
+TEST_F(CoordinateImport, SingleLetterNamesInUtf8DamagedAtOnePlaceAreRefusedThere) {
+    const QString path = file("c.csv", QStringLiteral("N;X;Y\r\nн1;1;2\r\nн2;3;4\r\nт").toUtf8() +
+                                           "\xED\xA0\xBD\xED\xB8\x80" + ";5;6\r\n");
+    ДокументИзменен = false;
+    run(path);
+    EXPECT_EQ(messages(), damagedUtf8(path, "строка 4, позиция 2"));
+    EXPECT_EQ(status(), "Импорт не выполнен.");
+    EXPECT_TRUE(column(3).join("").isEmpty());
+    EXPECT_FALSE(ДокументИзменен);
 }
 
 // The files of the encoding faults as they were met, with what the status says.

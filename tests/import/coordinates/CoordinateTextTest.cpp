@@ -32,12 +32,16 @@ TEST(CoordinateText, TheBytesDecide) {
         EXPECT_EQ(t.текст, c.text) << c.what;
         EXPECT_TRUE(t.примечание.isEmpty()) << c.what;
     }
-    // The UTF-8 of "т1" is "С‚1" in Windows-1251: neither makes a word, and
-    // the file is read as UTF-8, as it states nothing, with a note.
+    // The UTF-8 of "т1" is "С‚1" in Windows-1251, which nobody writes: UTF-8,
+    // without a note; the UTF-8 of "З1" is "Р—1", which a person writes as
+    // well: UTF-8, as the file states nothing, with a note.
     const ТекстФайлаКоординат letter = ТекстКоординат("p.txt", kPoint.toUtf8());
     EXPECT_EQ(letter.текст, kPoint);
-    EXPECT_EQ(letter.примечание, "Файл \"p.txt\" прочитан в кодировке UTF-8; в кодировке Windows-1251 он "
-                                 "читается иначе (строка 1: \"С‚1\", а не \"т1\").");
+    EXPECT_EQ(letter.примечание, QString());
+    const ТекстФайлаКоординат dash = ТекстКоординат("p.txt", QStringLiteral("З1 1 2").toUtf8());
+    EXPECT_EQ(dash.текст, QStringLiteral("З1 1 2"));
+    EXPECT_EQ(dash.примечание, "Файл \"p.txt\" прочитан в кодировке UTF-8; в кодировке Windows-1251 он "
+                               "читается иначе (строка 1: \"Р—1\", а не \"З1\").");
     // UTF-8 but for one byte: neither reading is right.
     const ТекстФайлаКоординат broken =
         ТекстКоординат("/d/p.txt", QStringLiteral("пункт1 1 2\nт").toUtf8() + "\xE2" + " 3 4\n");
@@ -77,12 +81,19 @@ TEST(CoordinateText, ADxfDrawingStatesItsEncoding) {
          "н1",
          "В файле \"d.dxf\" указана кодировка Windows-1251, но его текст в кодировке UTF-8: он прочитан в "
          "ней."},
-        // Read as stated where neither reading makes a word, with a note.
+        // "С‚1" is nobody's writing: UTF-8, told.
         {dxf("AC1018", "ansi_1251", utf8),
          {В::Windows1251, {}},
-         "С‚1",
+         "т1",
+         "В файле \"d.dxf\" указана кодировка Windows-1251, но его текст в кодировке UTF-8: он прочитан в "
+         "ней."},
+        // Read as stated where both readings are what a person writes and
+        // neither makes a word, with a note.
+        {dxf("AC1018", "ansi_1251", QStringLiteral("З1").toUtf8()),
+         {В::Windows1251, {}},
+         "Р—1",
          "Файл \"d.dxf\" прочитан в указанной в нем кодировке Windows-1251; в кодировке UTF-8 он читается "
-         "иначе (строка 22: \"т1\", а не \"С‚1\")."},
+         "иначе (строка 22: \"З1\", а не \"Р—1\")."},
         {dxf("AC1015", "ANSI_1252", "\xE9"), {В::КодоваяСтраница, "windows-1252"}, "é"},
         {dxf("AC1015", "DOS866",
              "\xE2"
@@ -90,11 +101,12 @@ TEST(CoordinateText, ADxfDrawingStatesItsEncoding) {
          {В::КодоваяСтраница, "IBM866"},
          "т1"},
         {dxf("AC1015", "", utf8n), {}, "н1"},
-        {dxf("AC1015", "", utf8),
+        {dxf("AC1015", "", utf8), {}, "т1"},
+        {dxf("AC1015", "", QStringLiteral("З1").toUtf8()),
          {},
-         "т1",
+         "З1",
          "Файл \"d.dxf\" прочитан в кодировке UTF-8; в кодировке Windows-1251 он читается иначе (строка 18: "
-         "\"С‚1\", а не \"т1\")."},
+         "\"Р—1\", а не \"З1\")."},
         {dxf("AC1015", "ANSI_1250", utf8),
          {В::КодоваяСтраница, "windows-1250"},
          "т1",
@@ -225,40 +237,53 @@ TEST(CoordinateText, Utf8ReadAsWindows1251IsToldWithItsPlace) {
 // Windows-1251 by its words, told; UTF-8 of Russian with a stray byte is
 // refused unless Windows-1251 is stated. A CSV, a DXF drawing with ANSI_1251
 // and without a code page, a MID under "WindowsCyrillic" and under no Charset.
+// The files of every reader of coordinate text, laid out from the lines of a
+// list: a CSV, a DXF drawing with ANSI_1251 and without a code page, a MID
+// under "WindowsCyrillic" and under no Charset.
+struct Layout {
+    const char* what;
+    const char* name;
+    // The file's text laid out from a case's lines, and what the file states.
+    QString (*text)(const QStringList& lines);
+    QByteArray header; // of a DXF: its code page; of a MID: its MIF's header
+    bool dxf;
+
+    QByteArray file(const QByteArray& text) const { return dxf ? ::dxf("AC1015", header, text) : text; }
+    КодировкаФайла stated(const QByteArray& file) const {
+        return dxf ? КодировкаDXF(file) : (header.isEmpty() ? КодировкаФайла{} : КодировкаMIF(header));
+    }
+};
+
+const std::vector<Layout>& layouts() {
+    static const std::vector<Layout> all = [] {
+        const auto csv = [](const QStringList& lines) { return lines.join("\r\n") + "\r\n"; };
+        const auto dxfText = [](const QStringList& lines) { return lines.join(u' '); };
+        const auto mid = [](const QStringList& lines) {
+            QString out;
+            for (const QString& line : lines)
+                out += u'"' + line + "\"\r\n";
+            return out;
+        };
+        return std::vector<Layout>{
+            {"CSV", "p.csv", csv, {}, false},
+            {"DXF without a code page", "d.dxf", dxfText, "", true},
+            {"DXF of ANSI_1251", "d.dxf", dxfText, "ANSI_1251", true},
+            {"MID without a Charset", "m.mid", mid, "Version 300\r\nDelimiter \",\"\r\nData\r\n", false},
+            {"MID of WindowsCyrillic", "m.mid", mid,
+             "Version 300\r\nCharset \"WindowsCyrillic\"\r\nDelimiter \",\"\r\nData\r\n", false},
+        };
+    }();
+    return all;
+}
+
 TEST(CoordinateText, EachReaderReadsWindows1251AsItIsWrittenAndRefusesDamagedUtf8) {
     using encodingcases::Kind;
-    struct Layout {
-        const char* what;
-        const char* name;
-        // The file's text laid out from a case's lines, and what the file states.
-        QString (*text)(const QStringList& lines);
-        QByteArray header; // of a DXF: its code page; of a MID: its MIF's header
-        bool dxf;
-    };
-    const auto csv = [](const QStringList& lines) { return lines.join("\r\n") + "\r\n"; };
-    const auto dxfText = [](const QStringList& lines) { return lines.join(u' '); };
-    const auto mid = [](const QStringList& lines) {
-        QString out;
-        for (const QString& line : lines)
-            out += u'"' + line + "\"\r\n";
-        return out;
-    };
-    const Layout layouts[] = {
-        {"CSV", "p.csv", csv, {}, false},
-        {"DXF without a code page", "d.dxf", dxfText, "", true},
-        {"DXF of ANSI_1251", "d.dxf", dxfText, "ANSI_1251", true},
-        {"MID without a Charset", "m.mid", mid, "Version 300\r\nDelimiter \",\"\r\nData\r\n", false},
-        {"MID of WindowsCyrillic", "m.mid", mid,
-         "Version 300\r\nCharset \"WindowsCyrillic\"\r\nDelimiter \",\"\r\nData\r\n", false},
-    };
-    for (const Layout& l : layouts)
+    for (const Layout& l : layouts())
         for (const encodingcases::Case& c : encodingcases::cases()) {
             const std::string what = std::string(l.what) + ": " + c.what;
             const QString text = l.text(c.lines);
-            const QByteArray bytes = l.dxf ? dxf("AC1015", l.header, c.bytes(text)) : c.bytes(text);
-            const КодировкаФайла stated =
-                l.dxf ? КодировкаDXF(bytes)
-                      : (l.header.isEmpty() ? КодировкаФайла{} : КодировкаMIF(l.header));
+            const QByteArray bytes = l.file(c.bytes(text));
+            const КодировкаФайла stated = l.stated(bytes);
             const bool statesWindows1251 = stated.вид == КодировкаФайла::Вид::Windows1251;
             ASSERT_EQ(statesWindows1251, l.header.contains("1251") || l.header.contains("Cyrillic")) << what;
             const ТекстФайлаКоординат t = ТекстКоординат(l.name, bytes, stated);
@@ -300,6 +325,48 @@ TEST(CoordinateText, EachReaderReadsWindows1251AsItIsWrittenAndRefusesDamagedUtf
     EXPECT_EQ(noteOf("names whose pairs are the UTF-8 of a letter, and one that is no UTF-8"),
               "Файл \"p.csv\" прочитан в кодировке Windows-1251: в кодировке UTF-8, указанной в "
               "нем или принятой без указания, он не читается (строка 5, позиция 1).");
+}
+
+// UTF-8 lists of the shapes engineers write (captions, names of one or two
+// Russian letters and digits, notes of short words) are read by every reader
+// as written and without a note, or against a stated Windows-1251 with the
+// note that the text is UTF-8; but for those whose Windows-1251 reading is
+// what a person writes too ("Р—1" of "З1"), read as stated (UTF-8 when
+// nothing is) with the note quoting the other reading. Their Windows-1251
+// twins are read as written.
+TEST(CoordinateText, GeneratedUtf8ListsAreReadAsWrittenByEveryReader) {
+    for (const Layout& l : layouts())
+        for (const encodingcases::List& list : encodingcases::generatedLists()) {
+            const std::string what = std::string(l.what) + ": " + list.text().toStdString();
+            const QString text = l.text(list.lines);
+            const QByteArray bytes = l.file(text.toUtf8());
+            const КодировкаФайла stated = l.stated(bytes);
+            const bool statesWindows1251 = stated.вид == КодировкаФайла::Вид::Windows1251;
+            const ТекстФайлаКоординат t = ТекстКоординат(l.name, bytes, stated);
+            ASSERT_TRUE(t.ok()) << what << " " << t.ошибка.toStdString();
+            const outsidetext::Utf8Scan scan = outsidetext::scanUtf8(bytes);
+            if (list.readsBothWays()) {
+                EXPECT_TRUE(t.текст.contains(statesWindows1251 ? cp1251::decode(text.toUtf8()) : text)) << what;
+                EXPECT_EQ(t.примечание,
+                          statesWindows1251
+                              ? outsidetext::notUtf8Note(l.name, outsidetext::differenceOf(bytes, scan, false),
+                                                         QStringLiteral("Windows-1251"))
+                              : outsidetext::undecidedNote(l.name, outsidetext::differenceOf(bytes, scan, true)))
+                    << what;
+            } else {
+                EXPECT_TRUE(t.текст.contains(text)) << what;
+                EXPECT_EQ(t.примечание, statesWindows1251
+                                            ? QStringLiteral("В файле \"") + l.name +
+                                                  "\" указана кодировка Windows-1251, но его текст в "
+                                                  "кодировке UTF-8: он прочитан в ней."
+                                            : QString())
+                    << what;
+            }
+            const QByteArray twin = l.file(cp1251::encode(text));
+            const ТекстФайлаКоординат t1251 = ТекстКоординат(l.name, twin, l.stated(twin));
+            ASSERT_TRUE(t1251.ok()) << what << " " << t1251.ошибка.toStdString();
+            EXPECT_TRUE(t1251.текст.contains(text)) << what;
+        }
 }
 
 // Generated lists of points (of a fixed seed): names of a capital, a sign and
@@ -402,12 +469,18 @@ TEST(CoordinateText, BytesContradictingTheStatedEncodingAreReadAsTheyAre) {
          "точка",
          "В файле \"m.mid\" указана кодировка Windows-1251, но его текст в кодировке UTF-8: он прочитан в "
          "ней."},
-        // Both readings alike good: as stated.
+        // "С‚1", the Windows-1251 of the bytes, is nobody's writing: UTF-8.
         {{В::Windows1251, {}},
          QStringLiteral("т1").toUtf8(),
-         "С‚1",
+         "т1",
+         "В файле \"m.mid\" указана кодировка Windows-1251, но его текст в кодировке UTF-8: он прочитан в "
+         "ней."},
+        // Both readings what a person writes ("Р—1" of "З1"): as stated.
+        {{В::Windows1251, {}},
+         QStringLiteral("З1").toUtf8(),
+         "Р—1",
          "Файл \"m.mid\" прочитан в указанной в нем кодировке Windows-1251; в кодировке UTF-8 он читается "
-         "иначе (строка 1: \"т1\", а не \"С‚1\")."},
+         "иначе (строка 1: \"З1\", а не \"Р—1\")."},
         {{В::Windows1251, {}},
          "\xEF\xBB\xBF" + QStringLiteral("т1").toUtf8(),
          "т1",

@@ -343,6 +343,47 @@ TEST(ExtractXml, Windows1251IsReadAsWrittenAndDamagedUtf8OnlyInADeclaredPage) {
         }
 }
 
+// UTF-8 lists of the shapes engineers write are read as UTF-8 without a word
+// where nothing is declared, and against a declared windows-1251 with the
+// note that the text is UTF-8; those whose Windows-1251 reading is what a
+// person writes too ("Р—1" of "З1") are undecided, or read in the page
+// declared. Their Windows-1251 twins are read as written. By both roads.
+TEST(ExtractXml, GeneratedUtf8ListsAreReadAsWritten) {
+    const QString dir = testsupport::freshDir("lists");
+    for (const char* declared : {"windows-1251", ""})
+        for (const encodingcases::List& list : encodingcases::generatedLists()) {
+            QString text = *declared
+                               ? QStringLiteral("<?xml version=\"1.0\" encoding=\"") + declared + "\"?>\r\n"
+                               : QString();
+            text += "<r>";
+            for (const QString& line : list.lines)
+                text += "<p>" + line + "</p>\r\n";
+            text += "</r>";
+            const QString written = list.lines.join(QString());
+            const bool both = list.readsBothWays();
+            const std::string what =
+                std::string(*declared ? declared : "no declaration") + ": " + list.text().toStdString();
+            обеДороги(dir, what.c_str(), text.toUtf8(),
+                      [&](const pugi::xml_document& doc, const ЗагрузкаXML& r, const std::string& what) {
+                          ASSERT_TRUE(r.ok()) << what << " " << r.Причина.toStdString();
+                          const bool page = both && *declared;
+                          EXPECT_EQ(ТекстУзла(doc.document_element()),
+                                    page ? cp1251::decode(written.toUtf8()) : written)
+                              << what;
+                          EXPECT_FALSE(r.КакWindows1251) << what;
+                          EXPECT_EQ(r.НеРешено, both && !*declared) << what;
+                          EXPECT_EQ(r.ВопрекиОбъявлению, *declared && !both ? QString(declared) : QString())
+                              << what;
+                          EXPECT_EQ(r.ВУказаннойКодировке, page ? QString(declared) : QString()) << what;
+                      });
+            обеДороги(dir, (what + " in Windows-1251").c_str(), cp1251::encode(text),
+                      [&](const pugi::xml_document& doc, const ЗагрузкаXML& r, const std::string& what) {
+                          ASSERT_TRUE(r.ok()) << what << " " << r.Причина.toStdString();
+                          EXPECT_EQ(ТекстУзла(doc.document_element()), written) << what;
+                      });
+        }
+}
+
 // What the memory cannot hold is refused with the file's name and size, not
 // ended on: a child process whose address space leaves less than the file
 // asks reads a sparse file of 256 MiB in both roads of the loader.
