@@ -71,6 +71,17 @@ struct Case {
     static QString asUtf8(const QString& text) { return QString::fromUtf8(cp1251::encode(text)); }
 };
 
+// The lines as an XML file: one element a line under a root, after a
+// declaration of the encoding when one is named.
+inline QString xmlOfLines(const QStringList& lines, const char* declared) {
+    QString text = *declared ? QStringLiteral("<?xml version=\"1.0\" encoding=\"") + declared + "\"?>\r\n"
+                             : QString();
+    text += "<r>";
+    for (const QString& line : lines)
+        text += "<p>" + line + "</p>\r\n";
+    return text + "</r>";
+}
+
 inline const std::vector<Case>& cases() {
     static const std::vector<Case> all{
         {"names of capitals before dashes, notes of capitals before plus-minus",

@@ -16,13 +16,7 @@ namespace {
 TEST(EditorEncoding, GeneratedUtf8ListsOpenAsWritten) {
     for (const char* declared : {"windows-1251", ""})
         for (const encodingcases::List& list : encodingcases::generatedLists()) {
-            QString text = *declared
-                               ? QStringLiteral("<?xml version=\"1.0\" encoding=\"") + declared + "\"?>\r\n"
-                               : QString();
-            text += "<r>";
-            for (const QString& line : list.lines)
-                text += "<p>" + line + "</p>\r\n";
-            text += "</r>";
+            const QString text = encodingcases::xmlOfLines(list.lines, declared);
             const std::string what =
                 std::string(*declared ? declared : "no declaration") + ": " + list.text().toStdString();
             const QByteArray bytes = text.toUtf8();

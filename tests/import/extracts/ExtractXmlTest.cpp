@@ -295,14 +295,8 @@ TEST(ExtractXml, Windows1251IsReadAsWrittenAndDamagedUtf8OnlyInADeclaredPage) {
     const QString dir = testsupport::freshDir("as-written");
     for (const char* declared : {"windows-1251", "iso-8859-1", ""})
         for (const encodingcases::Case& c : encodingcases::cases()) {
-            QString text = *declared
-                               ? QStringLiteral("<?xml version=\"1.0\" encoding=\"") + declared + "\"?>\r\n"
-                               : QString();
+            const QString text = encodingcases::xmlOfLines(c.lines, declared);
             QByteArray lines;
-            text += "<r>";
-            for (const QString& line : c.lines)
-                text += "<p>" + line + "</p>\r\n";
-            text += "</r>";
             const QByteArray bytes = c.bytes(text);
             for (const QString& line : c.lines)
                 lines += c.bytes(line);
@@ -352,13 +346,7 @@ TEST(ExtractXml, GeneratedUtf8ListsAreReadAsWritten) {
     const QString dir = testsupport::freshDir("lists");
     for (const char* declared : {"windows-1251", ""})
         for (const encodingcases::List& list : encodingcases::generatedLists()) {
-            QString text = *declared
-                               ? QStringLiteral("<?xml version=\"1.0\" encoding=\"") + declared + "\"?>\r\n"
-                               : QString();
-            text += "<r>";
-            for (const QString& line : list.lines)
-                text += "<p>" + line + "</p>\r\n";
-            text += "</r>";
+            const QString text = encodingcases::xmlOfLines(list.lines, declared);
             const QString written = list.lines.join(QString());
             const bool both = list.readsBothWays();
             const std::string what =
