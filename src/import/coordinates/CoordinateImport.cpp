@@ -251,14 +251,18 @@ using ЗаявленнаяКодировка = std::function<Кодировка�
     return out;
 }
 
-// What the status says of the points read, the lines passed over and how the file was read.
-QString итогИмпорта(int points, int skipped, const QString& note) {
+// What the status says of the points read, the lines and objects passed
+// over and how the file was read.
+QString итогИмпорта(int points, int skipped, int skippedObjects, const QString& note) {
     QString text = points > 0 ? QStringLiteral("Импортировано точек: ") + QString::number(points)
                               : QStringLiteral("Нет ни одной точки для импорта.");
-    if (skipped > 0) {
-        if (points > 0) text += u'.';
-        text += QStringLiteral(" Пропущено строк, где X или Y не число: ") + QString::number(skipped) + u'.';
-    }
+    const auto told = [&](const QString& what, int count) {
+        if (count <= 0) return;
+        if (!text.endsWith(u'.')) text += u'.';
+        text += u' ' + what + QString::number(count) + u'.';
+    };
+    told(QStringLiteral("Пропущено строк, где X или Y не число: "), skipped);
+    told(QStringLiteral("Пропущено объектов, которые не удалось прочитать: "), skippedObjects);
     if (!note.isEmpty()) {
         if (!text.endsWith(u'.')) text += u'.';
         text += u' ' + note;
@@ -432,7 +436,7 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
         dlg::warning(QStringLiteral("Импорт из файла такого формата не предусмотрен."));
         return;
     }
-    int skipped = 0;
+    int skipped = 0, skippedObjects = 0;
     QString note;
     try {
         ТочкиИзФайла read = прочитать(window, reader, run);
@@ -443,6 +447,7 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
         }
         if (!read.сообщение.isEmpty()) dlg::warning(read.сообщение);
         skipped = read.пропущено;
+        skippedObjects = read.пропущеноОбъектов;
         note = read.примечание;
         КонтурыЧертежа = std::move(read.контуры);
         ТочкиЧертежаИмпорта(std::move(read));
@@ -460,7 +465,7 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
     const bool numberMif = mif && ИмпортКоординат.ПараметрыMapInfo.НумероватьКонтуры;
     if (numberMif && count > 0) НумероватьКонтурыMIF(ТочкиЧертежа, КонтурыЧертежа);
     if (count == 0) {
-        window.Статус(итогИмпорта(0, skipped, note));
+        window.Статус(итогИмпорта(0, skipped, skippedObjects, note));
         return;
     }
     const ГрафыТаблицы& g = run.графы;
@@ -488,7 +493,7 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
         : reader == ЧитательФайла::DXF ? РазбивкаКонтуров::РазбитьЕслиНетНачал
                                        : РазбивкаКонтуров::Разбить;
     ЗаписатьТочкиИмпорта(window, *target->сетка, target->поле, columns, contours);
-    window.Статус(итогИмпорта(count, skipped, note));
+    window.Статус(итогИмпорта(count, skipped, skippedObjects, note));
     ДокументИзменен = true;
     window.ЗаголовокОкна();
 }

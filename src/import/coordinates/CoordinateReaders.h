@@ -39,8 +39,9 @@ struct ТочкиИзФайла {
     НачалаКонтуров контуры; // recorded by the DXF and MIF readers only
     bool отказ = false;     // the reader refused: nothing is written
     int пропущено = 0;      // lines (rows) with something in them that gave no point: X or Y is not a number
-    QString сообщение;      // a warning shown before the points are written, or the refusal's
-    QString примечание;     // said in the status after the count (a file read other than it states)
+    int пропущеноОбъектов = 0; // MIF objects and DXF figures not read: a damaged keyword, count or flags
+    QString сообщение;         // a warning shown before the points are written, or the refusal's
+    QString примечание;        // said in the status after the count (a file read other than it states)
 
     // The contour label, note and radius of point i (empty ones when it has none).
     const ДанныеТочки& данныеТочки(size_t i) const;
@@ -91,8 +92,6 @@ template <class F> void ДляСтрокТекста(QStringView text, F&& f) {
     }
     if (from != end) f(QStringView(from, end - from));
 }
-// A number whose decimal point may be a comma.
-double ЧислоСЗапятой(QStringView field);
 // A field that is one decimal number and nothing else, as a coordinate of a
 // file of points: blanks (spaces, tabs, line breaks, no-break spaces) are
 // passed over anywhere, so "6 170 010,10" is a number; a sign, digits with one
@@ -116,6 +115,9 @@ struct ПриемТочек {
     bool mif = false;               // contour label and note are taken
     void добавить(double x, double y, const QString& name, double radius = 0, const QString& contour = {},
                   const QString& note = {}, bool fixed = false);
+    // The points from `from` on taken back, with their catalogue entries and
+    // the contours they begin.
+    void убратьС(size_t from);
 };
 
 // The line readers take a point from a line whose X and Y fields are numbers
@@ -147,6 +149,9 @@ qsizetype НаибольшееЧислоПолей(const QString& text, const П
 // drawing's x is the point's Y (east), its y the point's X (north). A polyline
 // whose flags do not close it, a line, a point and a circle centre are open
 // figures (КонтурЗакреплен).
+// A point whose x or y is not a number as a whole, or is not given, is
+// skipped and counted (пропущено); a polyline whose flags are no whole number
+// is skipped whole and counted (пропущеноОбъектов).
 void ЧитатьDXF(const QString& text, ПриемТочек& приём);
 
 // The fields of a MID row: split at the delimiter outside double quotes.
@@ -156,6 +161,13 @@ QStringList ПоляMID(const QString& row, const QString& delimiter);
 // on or added as points of their own. Names, contour labels and notes come
 // from the MID columns chosen (list positions from 1, 0 none) when a MID was
 // read. skipVertices: a POINT lying on a point adds nothing but its note.
+// A line of an object whose coordinates are not numbers as a whole (or not
+// as many as the object has) gives no point and is counted (пропущено); an
+// object whose keyword is damaged, or whose count is no whole number, is
+// skipped and counted (пропущеноОбъектов) and keeps its MID row, so every
+// later object has its own. When MID columns are taken and the objects and
+// the MID rows (blank ones at the end aside) differ in number, nothing is
+// read: the result is a refusal naming both counts.
 struct СтолбцыMID {
     int имя = 0, контур = 0, примечание = 0;
 };

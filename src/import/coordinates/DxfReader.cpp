@@ -6,6 +6,8 @@
 #include "import/coordinates/CoordinateReaders.h"
 #include "import/coordinates/CoordinateText.h"
 
+#include <optional>
+
 namespace {
 
 // Whether the characters hold a backslash, four at a time: most values of a
@@ -28,20 +30,36 @@ enum class Фигура { Нет, LwPolyline, Polyline, Простая };
 struct ЧтениеDXF {
     ПриемТочек& приём;
     Фигура фигура = Фигура::Нет;
-    bool перваяВершина = false; // a POLYLINE's first VERTEX has been seen
-    bool закреплен = false;     // the figure is an open one
-    bool новыйКонтур = false;   // the next point begins a contour
-    int начало = -1;            // index of the figure's first point
-    double x = 0, y = 0;        // pending north and east
-    bool ждет = false;          // a coordinate is pending
+    bool перваяВершина = false;        // a POLYLINE's first VERTEX has been seen
+    bool закреплен = false;            // the figure is an open one
+    bool новыйКонтур = false;          // the next point begins a contour
+    int начало = -1;                   // index of the figure's first point
+    bool испорчена = false;            // the figure's flags are no whole number: it is skipped
+    double x = 0, y = 0;               // pending north and east
+    bool ждет = false;                 // a coordinate is pending
+    bool естьX = false, естьY = false; // the pending point's north and east were given
+    bool неЧисло = false;              // one of them is not a number as a whole
 
     bool вершиныБерутся() const {
         return фигура == Фигура::LwPolyline || фигура == Фигура::Простая ||
                (фигура == Фигура::Polyline && перваяВершина);
     }
+    // A value of the pending point: its number when the value is one as a whole.
+    void координата(QStringView v, double& to, bool& given) {
+        given = true;
+        if (!ЧислоЦеликом(v, to)) неЧисло = true;
+        ждет = true;
+    }
+    void забыть() { ждет = естьX = естьY = неЧисло = false; }
     void добавить() {
-        ждет = false;
+        const bool readable = естьX && естьY && !неЧисло;
+        забыть();
         ТочкиИзФайла& out = приём.итог;
+        if (испорчена) return;
+        if (!readable) {
+            ++out.пропущено;
+            return;
+        }
         if (новыйКонтур) {
             out.контуры.push_back(int(out.точки.size()));
             начало = int(out.точки.size());
@@ -51,11 +69,17 @@ struct ЧтениеDXF {
     }
     // The flag of an open figure set on every point it gave.
     void закончитьФигуру() {
-        ТочкиИмпорта& points = приём.итог.точки;
-        if (начало >= 0)
+        ТочкиИзФайла& out = приём.итог;
+        ТочкиИмпорта& points = out.точки;
+        if (испорчена) {
+            ++out.пропущеноОбъектов;
+            if (начало >= 0) приём.убратьС(size_t(начало));
+        } else if (начало >= 0) {
             for (size_t i = size_t(начало); i < points.size(); ++i)
                 points[i].КонтурЗакреплен = закреплен;
+        }
         начало = -1;
+        испорчена = false;
     }
     void начатьФигуру(Фигура f, bool open) {
         закончитьФигуру();
@@ -66,7 +90,7 @@ struct ЧтениеDXF {
     }
     void код0(QStringView v) {
         if (ждет && вершиныБерутся()) добавить();
-        ждет = false;
+        забыть();
         if (v == u"VERTEX") {
             if (фигура == Фигура::Polyline) перваяВершина = true;
             return;
@@ -88,19 +112,22 @@ struct ЧтениеDXF {
             код0(v);
         else if (c == u"70") {
             // The figure's own flags: 1 closes it. A vertex's flags say nothing of it.
-            if (фигура == Фигура::LwPolyline || (фигура == Фигура::Polyline && !перваяВершина))
-                закреплен = (ЦелоеОграниченное(ЗначениеЧисла(v), 0, 65535) & 1) == 0;
-        } else if (c == u"10") {
-            if (ждет && фигура == Фигура::LwPolyline) добавить();
-            y = ЗначениеЧисла(v);
-            ждет = true;
-        } else if (c == u"11") {
-            if (ждет && фигура == Фигура::Простая) добавить();
-            y = ЗначениеЧисла(v);
-            ждет = true;
+            if (фигура == Фигура::LwPolyline || (фигура == Фигура::Polyline && !перваяВершина)) {
+                double flags = 0;
+                const std::optional<qint64> whole =
+                    ЧислоЦеликом(v, flags) ? ЦелоеВПределах(flags, -32768, 65535) : std::nullopt;
+                if (whole && double(*whole) == flags)
+                    закреплен = (*whole & 1) == 0;
+                else
+                    испорчена = true;
+            }
+        } else if (c == u"10" || c == u"11") {
+            // A value of 10 begins a polyline's next vertex, of 11 a line's end.
+            if (ждет && фигура == (c == u"10" ? Фигура::LwPolyline : Фигура::Простая)) добавить();
+            естьX = неЧисло = false;
+            координата(v, y, естьY);
         } else if (c == u"20" || c == u"21") {
-            x = ЗначениеЧисла(v);
-            ждет = true;
+            координата(v, x, естьX);
         }
     }
 };

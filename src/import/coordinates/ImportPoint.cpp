@@ -2,6 +2,8 @@
 #include "core/Text.h"
 #include "import/coordinates/CoordinateReaders.h"
 
+#include <algorithm>
+
 void ПриемТочек::добавить(double x, double y, const QString& name, double radius, const QString& contour,
                           const QString& note, bool fixed) {
     ТочкиИмпорта& points = итог.точки;
@@ -44,6 +46,15 @@ void ПриемТочек::добавить(double x, double y, const QString& n
         каталог->push_back(std::move(copy));
     }
     points.push_back(std::move(t));
+}
+
+void ПриемТочек::убратьС(size_t from) {
+    ТочкиИмпорта& points = итог.точки;
+    if (from >= points.size()) return;
+    if (каталог) каталог->resize(каталог->size() - std::min(каталог->size(), points.size() - from));
+    points.resize(from);
+    while (!итог.контуры.empty() && итог.контуры.back() >= int(from))
+        итог.контуры.pop_back();
 }
 
 const ДанныеТочки& ТочкиИзФайла::данныеТочки(size_t i) const {

@@ -8,28 +8,65 @@
 
 #include <QHash>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
 namespace {
 
-enum class Объект { Нет, Region, Pline, Line, Ellipse, Rect, Arc, Point };
+// Искажен: a line that starts no known object nor clause and holds no
+// clause's parentheses, met where no object takes lines: an object whose
+// keyword is damaged. It has its MID row as every object has.
+enum class Объект {
+    Нет,
+    None,
+    Region,
+    Pline,
+    Line,
+    Ellipse,
+    Rect,
+    Arc,
+    Point,
+    Text,
+    Multipoint,
+    Collection,
+    Искажен
+};
 
-bool начало(QStringView line, QStringView word) {
-    return line.startsWith(word, Qt::CaseInsensitive);
+// The first word of a trimmed line: up to a blank or "(".
+QStringView первоеСлово(QStringView line) {
+    qsizetype i = 0;
+    while (i < line.size() && line[i] != u' ' && line[i] != u'\t' && line[i] != u'(')
+        ++i;
+    return line.first(i);
 }
 
 Объект видОбъекта(QStringView line) {
-    if (line.isEmpty() || !line.front().isLetter()) return Объект::Нет;
-    if (начало(line, u"REGION")) return Объект::Region;
-    if (начало(line, u"PLINE")) return Объект::Pline;
-    if (начало(line, u"LINE")) return Объект::Line;
-    if (начало(line, u"ELLIPSE")) return Объект::Ellipse;
-    if (начало(line, u"RECT") || начало(line, u"ROUNDRECT")) return Объект::Rect;
-    if (начало(line, u"ARC")) return Объект::Arc;
-    if (начало(line, u"POINT")) return Объект::Point;
-    return Объект::Нет;
+    if (line.isEmpty()) return Объект::Нет;
+    const QChar c = line.front();
+    // Numbers (counts and coordinates) and the string of a TEXT.
+    if (ЭтоЦифра(c) || c == u'-' || c == u'+' || c == u'.' || c == u',' || c == u'"') return Объект::Нет;
+    const QStringView word = первоеСлово(line);
+    const auto is = [&](QStringView w) { return word.compare(w, Qt::CaseInsensitive) == 0; };
+    if (is(u"NONE")) return Объект::None;
+    if (is(u"REGION")) return Объект::Region;
+    if (is(u"PLINE")) return Объект::Pline;
+    if (is(u"LINE")) return Объект::Line;
+    if (is(u"ELLIPSE")) return Объект::Ellipse;
+    if (is(u"RECT") || is(u"ROUNDRECT")) return Объект::Rect;
+    if (is(u"ARC")) return Объект::Arc;
+    if (is(u"POINT")) return Объект::Point;
+    if (is(u"TEXT")) return Объект::Text;
+    if (is(u"MULTIPOINT")) return Объект::Multipoint;
+    if (is(u"COLLECTION")) return Объект::Collection;
+    // The clauses that follow an object's lines.
+    for (const QStringView clause : {u"PEN", u"BRUSH", u"SYMBOL", u"SMOOTH", u"CENTER", u"FONT", u"SPACING",
+                                     u"JUSTIFY", u"ANGLE", u"LABEL"})
+        if (is(clause)) return Объект::Нет;
+    if (line.contains(u'(')) return Объект::Нет; // a clause, however its word is spelt
+    return Объект::Искажен;
 }
 
 // The items of a trimmed line: split at runs of spaces and Tabs.
@@ -47,13 +84,22 @@ using Элементы = QVarLengthArray<QStringView, 8>;
     e.append(line.mid(from));
     return e;
 }
-double элемент(const Элементы& e, int i) {
-    return i < e.size() ? ЧислоСЗапятой(e[i]) : 0.0;
+// The numbers of items from..e.size(), each a number as a whole ("." or ","
+// the point); false when an item is none or their count is not one of `counts`.
+bool числа(const Элементы& e, qsizetype from, std::initializer_list<qsizetype> counts, double* out) {
+    if (std::find(counts.begin(), counts.end(), e.size() - from) == counts.end()) return false;
+    for (qsizetype i = from; i < e.size(); ++i)
+        if (!ЧислоЦеликом(e[i], out[i - from])) return false;
+    return true;
 }
 
-// A count of the file: whole, within what an int holds.
-int счет(double value) {
-    return int(ЦелоеОграниченное(value, 0, 1'000'000'000));
+// A count of the file: a whole number, 0 or more, as the only item of the
+// text; a count past what an int holds is the most it holds (the loops run
+// over the lines there are).
+std::optional<int> счет(QStringView text) {
+    double v = 0;
+    if (text.isEmpty() || !ЧислоЦеликом(text, v) || v < 0 || v != std::floor(v)) return std::nullopt;
+    return int(std::min(v, 1'000'000'000.0));
 }
 
 QString безКавычек(QString v, bool note) {
@@ -108,68 +154,86 @@ class ЧтениеMIF {
         return true;
     }
 
+    // The kind of a line of the data section: a damaged keyword where an
+    // object takes lines is one of its lines that is no number.
+    Объект вид(QStringView line) const {
+        const Объект kind = видОбъекта(line);
+        return kind == Объект::Искажен && (header_ || pointsLeft_ > 0 || plineLeft_ > 0) ? Объект::Нет : kind;
+    }
+    // A line that begins an object: the next MID row is its own, but for a
+    // part of a COLLECTION, which shares the collection's.
+    void новыйОбъект(QStringView line, Объект kind) {
+        header_ = multi_ = false;
+        sectionsLeft_ = pointsLeft_ = plineLeft_ = 0;
+        const bool part =
+            partsLeft_ > 0 && (kind == Объект::Region || kind == Объект::Pline || kind == Объект::Multipoint);
+        if (part) {
+            --partsLeft_;
+            return;
+        }
+        ++строка;
+        partsLeft_ = 0;
+        if (kind == Объект::Collection) {
+            const Элементы e = элементы(line);
+            partsLeft_ = e.size() == 2 ? счет(e[1]).value_or(0) : 0;
+        }
+    }
+    int объектов() const { return строка + 1; }
+
     void фигуры(QStringView line, Объект kind, const Значения& v) {
-        // Sections of a REGION or PLINE MULTIPLE.
-        if (kind == Объект::Region) {
-            multi_ = false;
-            заголовок(line, true);
-        } else if (header_) {
-            pointsLeft_ = счет(ЗначениеЧисла(line));
-            header_ = false;
+        if (kind != Объект::Нет) {
+            объект(line, kind, v);
+            return;
+        }
+        // A line of a REGION, a PLINE MULTIPLE or a PLINE.
+        if (header_) {
+            const std::optional<int> count = счет(line);
+            if (!count) { // the rest of the object is not read
+                ++in_.итог.пропущеноОбъектов;
+                header_ = multi_ = false;
+                sectionsLeft_ = 0;
+                return;
+            }
+            pointsLeft_ = *count;
             --sectionsLeft_;
+            header_ = pointsLeft_ == 0 && sectionsLeft_ > 0;
             начатьКонтур();
         } else if (pointsLeft_ > 0) {
-            const Элементы e = элементы(line);
-            const double x = элемент(e, 1), y = элемент(e, 0);
-            bool fixed = false;
-            if (multi_) fixed = !(pointsLeft_ == 1 && замкнуть(x, y));
-            добавить(x, y, QString(), v, fixed);
+            double xy[2];
+            if (!числа(элементы(line), 0, {2}, xy)) {
+                ++in_.итог.пропущено;
+            } else {
+                const double x = xy[1], y = xy[0];
+                bool fixed = false;
+                if (multi_) fixed = !(pointsLeft_ == 1 && замкнуть(x, y));
+                добавить(x, y, QString(), v, fixed);
+            }
             if (--pointsLeft_ == 0) {
                 if (sectionsLeft_ > 0)
                     header_ = true;
                 else
                     multi_ = false;
             }
-        }
-        // A single PLINE.
-        if (kind == Объект::Pline && !multi_) {
-            if (line.contains(u"MULTIPLE", Qt::CaseInsensitive)) {
-                multi_ = true;
-                заголовок(line, false);
-            } else {
-                начатьКонтур();
-                plineLeft_ = счет(ЗначениеЧисла(line.mid(5)));
-            }
         } else if (plineLeft_ > 0) {
-            const Элементы e = элементы(line);
-            const double x = элемент(e, 1), y = элемент(e, 0);
-            const bool fixed = !(plineLeft_ == 1 && замкнуть(x, y));
-            добавить(x, y, QString(), v, fixed);
+            double xy[2];
+            if (!числа(элементы(line), 0, {2}, xy)) {
+                ++in_.итог.пропущено;
+            } else {
+                const double x = xy[1], y = xy[0];
+                const bool fixed = !(plineLeft_ == 1 && замкнуть(x, y));
+                добавить(x, y, QString(), v, fixed);
+            }
             --plineLeft_;
-        }
-        if (kind != Объект::Line && kind != Объект::Ellipse && kind != Объект::Rect) return;
-        const Элементы e = элементы(line);
-        if (kind == Объект::Line) {
-            начатьКонтур();
-            добавить(элемент(e, 2), элемент(e, 1), QString(), v, true);
-            добавить(элемент(e, 4), элемент(e, 3), QString(), v, true);
-        } else if (kind == Объект::Ellipse) {
-            начатьКонтур();
-            const double x = (элемент(e, 2) + элемент(e, 4)) / 2, y = (элемент(e, 1) + элемент(e, 3)) / 2;
-            const double rx = ЗначениеЧисла(ОкруглитьДесятичное(std::abs(элемент(e, 2) - x), 2));
-            const double ry = ЗначениеЧисла(ОкруглитьДесятичное(std::abs(элемент(e, 1) - y), 2));
-            добавить(x, y, v.имя, v, true, std::max(rx, ry));
-        } else if (kind == Объект::Rect) {
-            начатьКонтур();
-            const double x1 = элемент(e, 2), y1 = элемент(e, 1), x2 = элемент(e, 4), y2 = элемент(e, 3);
-            for (const auto& [x, y] : {std::pair{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}})
-                добавить(x, y, QString(), v, true);
         }
     }
 
     void точка(QStringView line, const Значения& v, bool skipVertices) {
-        const Элементы e = элементы(line);
-        const double x = элемент(e, 2), y = элемент(e, 1);
+        double xy[2];
+        if (!числа(элементы(line), 1, {2}, xy)) {
+            ++in_.итог.пропущено;
+            return;
+        }
+        const double x = xy[1], y = xy[0];
         ТочкиИмпорта& points = in_.итог.точки;
         // The points at this place, by an index of places made at the first
         // point object and kept as point objects add to the list.
@@ -209,15 +273,83 @@ class ЧтениеMIF {
     }
 
   private:
-    void заголовок(QStringView line, bool region) {
-        int count = 1;
-        if (!region)
-            count = счет(ЧислоИзЦифр(line.toString()));
-        else if (line.size() > 6)
-            count = счет(ЗначениеЧисла(QStringLiteral("0") + line.mid(6).trimmed().toString()));
-        sectionsLeft_ = count == 0 ? 1 : count;
-        header_ = true;
-        pointsLeft_ = 0;
+    // The line that begins a figure.
+    void объект(QStringView line, Объект kind, const Значения& v) {
+        const Элементы e = элементы(line);
+        ТочкиИзФайла& out = in_.итог;
+        double n[5];
+        switch (kind) {
+        case Объект::Искажен:
+            ++out.пропущеноОбъектов;
+            break;
+        case Объект::Region:
+        case Объект::Pline: {
+            const bool region = kind == Объект::Region;
+            const bool multiple =
+                !region && e.size() >= 2 && e[1].compare(u"MULTIPLE", Qt::CaseInsensitive) == 0;
+            // REGION n; PLINE MULTIPLE n; a PLINE alone has its count on the next line.
+            std::optional<int> count = 1;
+            if (region || multiple) {
+                const qsizetype at = multiple ? 2 : 1;
+                if (e.size() > at + 1)
+                    count.reset();
+                else if (e.size() == at + 1)
+                    count = счет(e[at]);
+            } else if (e.size() == 2) {
+                count = счет(e[1]);
+                if (count) {
+                    начатьКонтур();
+                    plineLeft_ = *count;
+                    break;
+                }
+            } else if (e.size() > 2) {
+                count.reset();
+            }
+            if (!count) {
+                ++out.пропущеноОбъектов;
+                break;
+            }
+            multi_ = !region;
+            sectionsLeft_ = *count == 0 ? 1 : *count;
+            header_ = true;
+            break;
+        }
+        case Объект::Line:
+            if (!числа(e, 1, {4}, n)) {
+                ++out.пропущено;
+                break;
+            }
+            начатьКонтур();
+            добавить(n[1], n[0], QString(), v, true);
+            добавить(n[3], n[2], QString(), v, true);
+            break;
+        case Объект::Ellipse: {
+            if (!числа(e, 1, {4}, n)) {
+                ++out.пропущено;
+                break;
+            }
+            начатьКонтур();
+            const double x = (n[1] + n[3]) / 2, y = (n[0] + n[2]) / 2;
+            const double rx = ЗначениеЧисла(ОкруглитьДесятичное(std::abs(n[1] - x), 2));
+            const double ry = ЗначениеЧисла(ОкруглитьДесятичное(std::abs(n[0] - y), 2));
+            добавить(x, y, v.имя, v, true, std::max(rx, ry));
+            break;
+        }
+        case Объект::Rect: {
+            // A ROUNDRECT may give the diameter of its corners after them.
+            if (!числа(e, 1, {4, 5}, n)) {
+                ++out.пропущено;
+                break;
+            }
+            начатьКонтур();
+            const double x1 = n[1], y1 = n[0], x2 = n[3], y2 = n[2];
+            for (const auto& [x, y] : {std::pair{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}})
+                добавить(x, y, QString(), v, true);
+            break;
+        }
+        default:
+            break;
+        }
     }
 
     // A place with a NaN has no key, as it equals no other.
@@ -256,7 +388,7 @@ class ЧтениеMIF {
     int cachedRow_ = -2;
     Значения cached_;
     bool multi_ = false, header_ = false;
-    int sectionsLeft_ = 0, pointsLeft_ = 0, plineLeft_ = 0;
+    int sectionsLeft_ = 0, pointsLeft_ = 0, plineLeft_ = 0, partsLeft_ = 0;
 };
 
 } // namespace
@@ -285,25 +417,46 @@ void ЧитатьMIF(const QString& mifText, const QStringList& midRows, const �
                bool skipVertices, ПриемТочек& приём) {
     const QString delimiter = РазделительMID(mifText);
     ЧтениеMIF r(midRows, delimiter, columns, приём);
-    приём.итог.точки.reserve(приём.итог.точки.size() + size_t(mifText.count(u'\n') + 1));
-    // The point objects come after every figure: a second pass when there are any.
-    bool points = false;
-    for (int pass = 0; pass < 1 + int(points); ++pass) {
-        r.строка = -1;
-        bool data = false;
-        ДляСтрокТекста(mifText, [&](QStringView raw) {
-            const QStringView line = raw.trimmed();
-            if (!data) {
-                if (!начало(line, u"DATA")) return;
-                data = true;
-            }
-            const Объект kind = видОбъекта(line);
-            if (kind != Объект::Нет) ++r.строка;
-            if (kind == Объект::Point) points = true;
-            if (pass == 0)
-                r.фигуры(line, kind, r.значения());
-            else if (kind == Объект::Point)
-                r.точка(line, r.значения(), skipVertices);
-        });
+    ТочкиИзФайла& out = приём.итог;
+    const size_t pointsBefore = out.точки.size(), startsBefore = out.контуры.size();
+    const size_t catalogueBefore = приём.каталог ? приём.каталог->size() : 0;
+    out.точки.reserve(out.точки.size() + size_t(mifText.count(u'\n') + 1));
+    // The figures first; the point objects, with their rows, after every figure.
+    std::vector<std::pair<QStringView, int>> pointObjects;
+    bool data = false;
+    ДляСтрокТекста(mifText, [&](QStringView raw) {
+        const QStringView line = raw.trimmed();
+        if (!data) {
+            data = первоеСлово(line).compare(u"DATA", Qt::CaseInsensitive) == 0;
+            return;
+        }
+        const Объект kind = r.вид(line);
+        if (kind != Объект::Нет) r.новыйОбъект(line, kind);
+        if (kind == Объект::Point)
+            pointObjects.emplace_back(line, r.строка);
+        else
+            r.фигуры(line, kind, r.значения());
+    });
+    // Each object takes the MID row of its place: when the counts differ no
+    // row is known to be its object's.
+    const bool midTaken = columns.имя > 0 || columns.контур > 0 || columns.примечание > 0;
+    qsizetype rows = midRows.size();
+    while (rows > 0 && midRows[rows - 1].trimmed().isEmpty())
+        --rows;
+    if (midTaken && !midRows.isEmpty() && rows != r.объектов()) {
+        out.точки.resize(pointsBefore);
+        out.контуры.resize(startsBefore);
+        if (приём.каталог) приём.каталог->resize(catalogueBefore);
+        out.отказ = true;
+        out.сообщение =
+            QStringLiteral("Число объектов в файле MIF (%1) не равно числу строк в файле MID (%2): "
+                           "данные MID нельзя сопоставить с объектами. Импорт не выполнен.")
+                .arg(r.объектов())
+                .arg(rows);
+        return;
+    }
+    for (const auto& [line, row] : pointObjects) {
+        r.строка = row;
+        r.точка(line, r.значения(), skipVertices);
     }
 }

@@ -160,13 +160,6 @@ qsizetype ЧислоСтрокТекста(QStringView text) {
     return (lf > 0 ? lf : сколькоРаз(text, u'\r')) + 1;
 }
 
-double ЧислоСЗапятой(QStringView f) {
-    if (!f.contains(u',')) return ЗначениеЧисла(f);
-    QVarLengthArray<QChar, 64> b(f.begin(), f.end());
-    std::replace(b.begin(), b.end(), QChar(u','), QChar(u'.'));
-    return ЗначениеЧисла(QStringView(b.data(), b.size()));
-}
-
 namespace {
 
 // The full reading of a field, for what the quick one leaves.

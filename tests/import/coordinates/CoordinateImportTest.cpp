@@ -930,6 +930,120 @@ TEST_F(CoordinateImport, MifKindsWithTheirMidColumns) {
     EXPECT_EQ(column(2).mid(first.size(), 8), first.mid(0, 8));
 }
 
+// A coordinate that is not a number as a whole (a letter or a degree sign in
+// it, a second point, the second one missing) is never read as its leading
+// part: its point is skipped and counted in the status, in MIF and DXF alike.
+// A MIF object whose keyword is damaged is skipped and counted with its MID
+// row, so the objects after it keep their own rows; a MIF whose objects and
+// MID rows differ in number is refused, naming both counts.
+TEST_F(CoordinateImport, ValuesThatAreNoNumbersAndDamagedObjectsAreSkippedAndCounted) {
+    const QByteArray mifHead =
+        "Version 300\r\nCharset \"WindowsCyrillic\"\r\nDelimiter \",\"\r\nColumns 1\r\n"
+        "  Name Char(10)\r\nData\r\n";
+    const QByteArray good1 = "Point 2250001.10 6170001.10\r\n", good3 = "Point 2250003.30 6170003.30\r\n";
+    const auto midOf = [](int rows) {
+        QString out;
+        for (int i = 1; i <= rows; ++i)
+            out += "\"н" + QString::number(i) + "\"\r\n";
+        return cp1251::encode(out);
+    };
+    // A drawing of POINTs, each given by its group 10 and 20 values ("-" leaves the group out).
+    const auto dxfOfPoints = [](const std::vector<std::pair<QByteArray, QByteArray>>& points) {
+        QByteArray out = "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_1251\r\n"
+                         "  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+        for (const auto& [east, north] : points) {
+            out += "  0\r\nPOINT\r\n";
+            if (east != "-") out += " 10\r\n" + east + "\r\n";
+            if (north != "-") out += " 20\r\n" + north + "\r\n";
+            out += " 30\r\n0.0\r\n";
+        }
+        return out + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    };
+    const auto dxfWith = [&](const QByteArray& east, const QByteArray& north) {
+        return dxfOfPoints({{"2250001.10", "6170001.10"}, {east, north}, {"2250003.30", "6170003.30"}});
+    };
+    const QString skippedLine = "Импортировано точек: 2. Пропущено строк, где X или Y не число: 1.";
+    // Name, X and Y of each point written, sorted.
+    const QStringList firstAndThird{"н1 6170001.10 2250001.10", "н3 6170003.30 2250003.30"};
+    const QStringList firstAndThirdXY{"6170001.10 2250001.10", "6170003.30 2250003.30"};
+    struct Case {
+        const char* what;
+        QByteArray bytes, mid; // a drawing when mid is empty
+        QString status;
+        QStringList points; // "name X Y" from a MIF, "X Y" from a drawing
+        QStringList messages = {};
+    } cases[] = {
+        {"MIF: a letter inside X", mifHead + good1 + "Point 225x0002.20 6170002.20\r\n" + good3, midOf(3),
+         skippedLine, firstAndThird},
+        {"MIF: a degree sign inside X",
+         mifHead + good1 +
+             "Point 225\xB0"
+             "0002.20 6170002.20\r\n" +
+             good3,
+         midOf(3), skippedLine, firstAndThird},
+        {"MIF: the second number missing", mifHead + good1 + "Point 2250002.20\r\n" + good3, midOf(3),
+         skippedLine, firstAndThird},
+        {"MIF: a second point in X", mifHead + good1 + "Point 2250002.20.5 6170002.20\r\n" + good3, midOf(3),
+         skippedLine, firstAndThird},
+        {"MIF: a damaged keyword", mifHead + good1 + "P\xC0oint 2250002.20 6170002.20\r\n" + good3, midOf(3),
+         "Импортировано точек: 2. Пропущено объектов, которые не удалось прочитать: 1.", firstAndThird},
+        {"MIF: three objects, two MID rows",
+         mifHead + good1 + "Point 2250002.20 6170002.20\r\n" + good3,
+         midOf(2),
+         "Импорт не выполнен.",
+         {},
+         {"Число объектов в файле MIF (3) не равно числу строк в файле MID (2): данные MID нельзя "
+          "сопоставить с объектами. Импорт не выполнен."}},
+        {"MIF: two objects, three MID rows",
+         mifHead + good1 + good3,
+         midOf(3),
+         "Импорт не выполнен.",
+         {},
+         {"Число объектов в файле MIF (2) не равно числу строк в файле MID (3): данные MID нельзя "
+          "сопоставить с объектами. Импорт не выполнен."}},
+        {"DXF: a letter inside group 10",
+         dxfWith("225x0002.20", "6170002.20"),
+         {},
+         skippedLine,
+         firstAndThirdXY},
+        {"DXF: a degree sign inside group 10",
+         dxfWith("225\xB0"
+                 "0002.20",
+                 "6170002.20"),
+         {},
+         skippedLine,
+         firstAndThirdXY},
+        {"DXF: group 20 missing", dxfWith("2250002.20", "-"), {}, skippedLine, firstAndThirdXY},
+        {"DXF: a second point in group 10",
+         dxfWith("2250002.20.5", "6170002.20"),
+         {},
+         skippedLine,
+         firstAndThirdXY},
+    };
+    for (const Case& c : cases) {
+        form->ОчиститьТаблицу(form->таблицаПоля(target));
+        dlg::script::clear();
+        ДокументИзменен = false;
+        if (c.mid.isEmpty()) {
+            run(file("n.dxf", c.bytes));
+        } else {
+            file("n.mid", c.mid);
+            runMif(file("n.mif", c.bytes));
+        }
+        EXPECT_EQ(dlg::script::pending(), 0u) << c.what;
+        EXPECT_EQ(status(), c.status) << c.what;
+        EXPECT_EQ(messages(), c.messages) << c.what;
+        QStringList written;
+        for (int r = 0; r < column(3).size(); ++r)
+            if (!column(3)[r].isEmpty())
+                written << (c.mid.isEmpty() ? QString() : column(2)[r] + ' ') + column(3)[r] + ' ' +
+                               column(4)[r];
+        written.sort();
+        EXPECT_EQ(written, c.points) << c.what;
+        EXPECT_EQ(ДокументИзменен, !c.points.isEmpty()) << c.what;
+    }
+}
+
 TEST_F(CoordinateImport, ObjectFilePlotChosen) {
     const QString path =
         file("o.qwh", cp1251::encode("ТИРЛАНТ\r\nОБРАТНАЯ\r\n\"УЧ\",1\r\nпервый\r\n\"УЧ\",2\r\n"

@@ -86,6 +86,74 @@ TEST(DxfReader, Entities) {
         EXPECT_EQ(read(c.text), c.points) << c.what;
 }
 
+// A coordinate that is not a number as a whole, or is not given, is never
+// read as its leading part nor as the last value: its point is skipped and
+// counted. A polyline whose flags are no whole number is skipped whole (its
+// closing unknown) and counted apart.
+TEST(DxfReader, WhatIsNoNumberIsSkippedAndCounted) {
+    struct Case {
+        const char* what;
+        QStringList pairs;
+        QString points;
+        int lines = 0, objects = 0;
+    } cases[] = {
+        {"a letter in a vertex's x", lw("1", {"1", "2", "3x", "4", "5", "6"}), "|2,1 6,5", 1},
+        {"a second point in a vertex's y", lw("1", {"1", "2", "3", "4.0.5", "5", "6"}), "|2,1 6,5", 1},
+        {"a vertex without its y",
+         {"0", "LWPOLYLINE", "70", "1", "10", "1", "20", "2", "10", "3", "10", "5", "20", "6"},
+         "|2,1 6,5",
+         1},
+        {"a point without its x",
+         {"0", "POINT", "20", "2", "30", "0", "0", "POINT", "10", "5", "20", "6"},
+         "|6,5*",
+         1},
+        {"a point without its y after another point",
+         {"0", "POINT", "10", "1", "20", "2", "0", "POINT", "10", "5", "30", "0"},
+         "|2,1*",
+         1},
+        {"a line's end not a number",
+         {"0", "LINE", "10", "1", "20", "2", "11", "3", "21", "-4-"},
+         "|2,1*",
+         1},
+        {"an old-style vertex not a number",
+         {"0",  "POLYLINE", "70", "1", "0", "VERTEX", "10", "1", "20", "2", "0", "VERTEX",
+          "10", "1e",       "20", "4", "0", "VERTEX", "10", "5", "20", "6", "0", "SEQEND"},
+         "|2,1 6,5",
+         1},
+        {"a circle's centre of a blank", {"0", "CIRCLE", "10", "", "20", "2"}, "", 1},
+        {"flags not a number", lw("1x", {"1", "2"}) + lw("1", {"5", "6"}), "|6,5", 0, 1},
+        {"flags after the vertices not a number",
+         QStringList{"0", "LWPOLYLINE", "10", "1", "20", "2", "10", "3", "20", "4", "70", "1.5"} +
+             lw("", {"5", "6"}),
+         "|6,5*", 0, 1},
+        {"an old-style polyline's flags not a number",
+         {"0", "POLYLINE", "70", "O", "0", "VERTEX", "10", "1", "20", "2", "0", "SEQEND"},
+         "",
+         0,
+         1},
+        // Padded values and an exponent are numbers.
+        {"padded and exponent values", lw(" 1 ", {" 1 ", "2E1"}), "|20,1"},
+    };
+    for (const Case& c : cases) {
+        ТочкиИзФайла r;
+        СписокТочек catalogue(2);
+        ПриемТочек in{r, false, &catalogue};
+        ЧитатьDXF(entities(c.pairs), in);
+        QString out;
+        for (size_t i = 0; i < r.точки.size(); ++i) {
+            if (std::find(r.контуры.begin(), r.контуры.end(), int(i)) != r.контуры.end()) out += u'|';
+            out += QString::number(r.точки[i].X) + u',' + QString::number(r.точки[i].Y);
+            if (r.точки[i].КонтурЗакреплен) out += u'*';
+            out += u' ';
+        }
+        EXPECT_EQ(out.trimmed(), c.points) << c.what;
+        EXPECT_EQ(r.пропущено, c.lines) << c.what;
+        EXPECT_EQ(r.пропущеноОбъектов, c.objects) << c.what;
+        // A figure skipped leaves nothing of it in the catalogue.
+        EXPECT_EQ(catalogue.size(), 2 + r.точки.size()) << c.what;
+    }
+}
+
 // An escape opens wherever it stands in a value: each letter of an entity's
 // name and each digit of a coordinate escaped in turn reads as written plain.
 TEST(DxfReader, AnEscapeOpensAtEveryPlaceOfAValue) {

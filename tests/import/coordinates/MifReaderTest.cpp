@@ -65,6 +65,97 @@ TEST(MifReader, Objects) {
     EXPECT_TRUE(read("Ellipse 0 0 10 4\r\n", {}, {}, false, false, false).r.данныеТочки(0).Радиус.isEmpty());
 }
 
+// A coordinate or count that is not a number as a whole is never read as its
+// leading part nor as 0: a vertex line of it is skipped and counted, an
+// object line of it skips its object; a damaged keyword or count skips the
+// object, counted apart.
+TEST(MifReader, WhatIsNoNumberIsSkippedAndCounted) {
+    struct Case {
+        const char* what;
+        QString data;
+        QString shape;
+        int lines = 0, objects = 0;
+    } cases[] = {
+        {"a letter in a vertex", "Pline 3\r\n0 0\r\n1x0 0\r\n2 2\r\n", "|0,0* 2,2*", 1},
+        {"a second point in a vertex", "Region 1\r\n 3\r\n0 0\r\n1.0.5 0\r\n1 1\r\n", "|0,0 1,1", 1},
+        {"a vertex of one number", "Pline Multiple 1\r\n 2\r\n0 0\r\n5\r\n", "|0,0*", 1},
+        {"a vertex of three numbers", "Pline 2\r\n0 0\r\n6170 002 .20\r\n", "|0,0*", 1},
+        {"a blank vertex line", "Pline 2\r\n0 0\r\n\r\n", "|0,0*", 1},
+        // A word where a vertex stands is a vertex that is no number, not a damaged object.
+        {"a letter before a vertex", "Pline 3\r\n0 0\r\nО1 1\r\n2 2\r\n", "|0,0* 2,2*", 1},
+        {"a line's end not a number", "Line 1 2 3 4y\r\nLine 1 2 3 4\r\n", "|2,1* 4,3*", 1},
+        {"a line's end missing", "Line 1 2 3\r\n", "", 1},
+        {"a rect's corner not a number", "Rect 0 0 10 2O\r\n", "", 1},
+        {"an ellipse's corner not a number", "Ellipse 0 0 1O 4\r\n", "", 1},
+        {"a point's Y missing", "Point 5\r\nPoint 5 6\r\n", "|6,5*", 1},
+        {"a point's X of a degree sign", "Point 225°0002.20 6170002.20\r\n", "", 1},
+        {"a region's count not a number", "Region 1x\r\n 2\r\n0 0\r\n1 1\r\nPline 1\r\n5 6\r\n", "|6,5", 0,
+         1},
+        {"a section's count not a number", "Region 2\r\n 2\r\n0 0\r\n1 1\r\n 2s\r\n5 5\r\n6 6\r\n",
+         "|0,0 1,1", 0, 1},
+        {"a pline's count not a number", "Pline 2.5\r\n0 0\r\n1 1\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
+        {"a damaged keyword", "Pl1ne 2\r\n0 0\r\n1 1\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
+        // A PLINE with its count on the next line; a section of no points passes to the next.
+        {"pline count on its own line", "Pline\r\n 2\r\n0 0\r\n1 1\r\n", "|0,0* 1,1*"},
+        {"a section of no points", "Region 2\r\n 0\r\n 2\r\n0 0\r\n1 1\r\n", "|0,0 1,1"},
+        // A count past its lines ends at the next object, whose line is no vertex.
+        {"a count past its lines", "Pline 5\r\n0 0\r\n1 1\r\nPoint 9 9\r\n", "|0,0* 1,1* |9,9*"},
+        {"a decimal comma", "Point 37,5 55,25\r\n", "|55.25,37.5*"},
+    };
+    for (const Case& c : cases) {
+        const ТочкиИзФайла r = read(c.data).r;
+        EXPECT_EQ(shape(r), c.shape) << c.what;
+        EXPECT_EQ(r.пропущено, c.lines) << c.what;
+        EXPECT_EQ(r.пропущеноОбъектов, c.objects) << c.what;
+        EXPECT_FALSE(r.отказ) << c.what;
+    }
+}
+
+// Every object has its MID row, whatever kind it is and whether it is read:
+// NONE, TEXT, MULTIPOINT, a COLLECTION (its parts share its row), a damaged
+// keyword or one whose coordinates are no numbers. When MID columns are
+// taken and the counts differ, nothing is read and the refusal names both.
+TEST(MifReader, EveryObjectKeepsItsOwnMidRow) {
+    const QString data = "None\r\nText\r\n  \"Point 1 1\"\r\n  0 0 1 1\r\n  Font (\"Arial\",0,0,0)\r\n"
+                         "Multipoint 2\r\n1 1\r\n2 2\r\nPoint 10 10\r\n"
+                         "Collection 2\r\nRegion 1\r\n 3\r\n0 0\r\n0 5\r\n5 0\r\nPline 2\r\n7 7\r\n8 8\r\n"
+                         "P\u0410oint 20 20\r\n    Symbol (35,0,12)\r\nPoint 2x 30\r\nPoint 40 40\r\n"
+                         "Pxn (1,2,0)\r\nPoint 50 50\r\n";
+    const QStringList mid{"n;;", "t;;", "m;;", "p1;;", "c;k;", "d;;", "bad;;", "p2;;", "p3;;"};
+    const Read r = read(data, mid + QStringList{"", ""});
+    ASSERT_FALSE(r.r.отказ);
+    QStringList named;
+    for (const ТочкаИмпорта& t : r.r.точки)
+        if (!t.Имя.isEmpty()) named << t.Имя + '@' + QString::number(t.X) + ',' + QString::number(t.Y);
+    EXPECT_EQ(named, (QStringList{"p1@10,10", "p2@40,40", "p3@50,50"}));
+    EXPECT_EQ(r.r.данныеТочки(0).Контур, "k"); // the collection's region
+    EXPECT_EQ(r.r.данныеТочки(3).Контур, "k"); // and its polyline
+    EXPECT_EQ(r.r.пропущено, 1);
+    EXPECT_EQ(r.r.пропущеноОбъектов, 1);
+
+    const auto refusal = [](int objects, int rows) {
+        return QString("Число объектов в файле MIF (%1) не равно числу строк в файле MID (%2): данные MID "
+                       "нельзя сопоставить с объектами. Импорт не выполнен.")
+            .arg(objects)
+            .arg(rows);
+    };
+    const QString three = "Point 1 1\r\nPoint 2 2\r\nPoint 3 3\r\n";
+    for (const auto& [rows, message] : {std::pair{QStringList{"a;;", "b;;"}, refusal(4, 2)},
+                                        {QStringList{"a;;", "b;;", "c;;", "d;;", "e;;"}, refusal(4, 5)}}) {
+        Read out;
+        out.catalogue.resize(1);
+        ПриемТочек in{out.r, false, &out.catalogue, false, true};
+        ЧитатьMIF(header + "Pline 2\r\n5 5\r\n6 6\r\n" + three, rows, {1, 0, 0}, false, in);
+        EXPECT_TRUE(out.r.отказ);
+        EXPECT_EQ(out.r.сообщение, message);
+        EXPECT_TRUE(out.r.точки.empty());
+        EXPECT_TRUE(out.r.контуры.empty());
+        EXPECT_EQ(out.catalogue.size(), 1u); // nothing of the file is left in it
+    }
+    // No MID column taken: the rows are not paired and the points are read.
+    EXPECT_EQ(shape(read(three, {"a;;"}, {0, 0, 0}).r), "|1,1* |2,2* |3,3*");
+}
+
 TEST(MifReader, MidValuesPerObject) {
     const Read r = read("Arc 0 0 1 1 0 90\r\nRegion 1\r\n 2\r\n0 0\r\n1 1\r\nEllipse 0 0 10 4\r\n"
                         "Pline 2\r\n3 3\r\n4 4\r\n",
