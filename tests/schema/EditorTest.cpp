@@ -207,6 +207,11 @@ TEST_F(Editor, EncodingDecidedAsXmlDoesAndKeptBySave) {
          "или принятой без указания, он не читается (строка 2, позиция 4)."},
         {"KOI8-R declared so", declared("KOI8-R"), false, opened, "koi8-r"},
         {"ISO-8859-5 declared so", declared("ISO-8859-5"), false, opened, "iso-8859-5"},
+        // Weighed against the page declared: in Windows-1251 the bytes would
+        // read as the page's, in KOI8-R they read as the UTF-8 they are.
+        {"UTF-8 of a Russian letter declared KOI8-R",
+         "<?xml version='1.0' encoding='KOI8-R'?>\r\n<a>" + QStringLiteral("Д").toUtf8() + "</a>", true,
+         "Файл открыт. В файле указана кодировка koi8-r, но его текст в кодировке UTF-8: он открыт в ней."},
         {"plain ASCII declared KOI8-R", "<?xml version='1.0' encoding='KOI8-R'?><a>Moscow</a>", false, opened,
          "koi8-r"},
         {"an encoding the program does not read",
@@ -685,7 +690,9 @@ TEST_F(Editor, TextTypedBetweenTwoDisplayBreaksIsTheFiles) {
 // in each encoding and each kind of line end. The case change maps Russian
 // letters too.
 TEST_F(Editor, CommandsAcrossADisplayBreakKeepItABreak) {
-    const QString line = QString::fromLatin1(base64Line(12000));
+    // Letters of both cases on either side of the first break, 5,000
+    // characters after the "<A>" that begins the shown line.
+    const QString line = QString::fromLatin1(base64Line(12000)).replace(5000 - 3 - 3, 9, "aBcDeFgHi");
     const QString note = QStringLiteral("земельный участок");
     const struct Kind {
         const char* what;
@@ -707,6 +714,7 @@ TEST_F(Editor, CommandsAcrossADisplayBreakKeepItABreak) {
         ASSERT_GE(places.size(), 2u);
         // The text is ASCII up to the note: a byte of the UTF-8 is a character.
         const qsizetype first = places[0];
+        ASSERT_EQ(text.mid(first - 3, 9), "aBcDeFgHi");
         struct Command {
             const char* what;
             std::function<void(EditorBox*)> run;
