@@ -411,8 +411,11 @@ class RandomRun {
     // most often one between two breaks, which then stand side by side; then
     // perhaps something typed there.
     void deleteShownLine() {
-        const qsizetype start =
+        qsizetype start =
             !m_.breaks.empty() && pick(4) != 0 ? m_.breaks[size_t(pick(int(m_.breaks.size())))] + 1 : 0;
+        // A break shown by a CR and an LF of the document after it are one
+        // line end to the text box: the line starts after both.
+        if (start > 0 && m_.crlfAt(start - 1)) ++start;
         place({start, start});
         edit(
             "Shift+End", [&] { key(Qt::Key_End, Qt::ShiftModifier); },
