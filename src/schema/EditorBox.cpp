@@ -28,7 +28,8 @@ EditorBox::EditorBox(QWidget* parent) : QsciScintilla(parent) {
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SendScintilla(SCI_GETMODEVENTMASK)) |
                                            SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_INSERTTEXT |
                                            SC_MOD_DELETETEXT);
-    // Rewritten by the box itself, breaks and all (keyPressEvent).
+    // The text box's own case change leaves letters beyond Latin as they
+    // are: Ctrl+U and Ctrl+Shift+U are the box's (keyPressEvent).
     for (const int command : {SCI_LOWERCASE, SCI_UPPERCASE})
         if (QsciCommand* c = standardCommands()->find(static_cast<QsciCommand::Command>(command))) {
             c->setKey(0);
@@ -46,9 +47,9 @@ void EditorBox::setDocument(const QByteArray& utf8) {
     const QByteArrayView text = QByteArrayView(utf8).sliced(mark_.size());
     breakByte_ = editortext::breakByteOf(text);
     // The display breaks go in as the text is laid in, not into a copy of it.
-    const std::vector<qsizetype> places = breakByte_.byte != 0
-                                              ? editortext::displayBreakPlaces(text, editortext::kDisplayLineLimit)
-                                              : std::vector<qsizetype>();
+    const std::vector<qsizetype> places =
+        breakByte_.byte != 0 ? editortext::displayBreakPlaces(text, editortext::kDisplayLineLimit)
+                             : std::vector<qsizetype>();
     // New lines end as the document's own do.
     using Eol = editortext::BreakByte::Eol;
     SendScintilla(SCI_SETEOLMODE, breakByte_.eol == Eol::CrLf ? SC_EOL_CRLF
@@ -110,11 +111,12 @@ void EditorBox::modified(int position, int type, const char* text, int length) {
         const char b = breakByte_.byte;
         if (b != 0 && text && length > 0 && std::memchr(text, b, size_t(length))) {
             std::vector<qsizetype> found;
-            for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, b, size_t(text + length - p))));
-                 ++p) {
-                const char before = p > text ? p[-1]
-                                    : at > 0 ? char(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(at - 1)))
-                                             : '\0';
+            for (const char* p = text;
+                 (p = static_cast<const char*>(std::memchr(p, b, size_t(text + length - p)))); ++p) {
+                const char before =
+                    p > text ? p[-1]
+                    : at > 0 ? char(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(at - 1)))
+                             : '\0';
                 if (breakByte_.isBreak(*p, before)) found.push_back(at + (p - text));
             }
             breaks_.insert(first, found.begin(), found.end());
@@ -157,8 +159,8 @@ bool EditorBox::differsFromLoaded() const {
         return !editortext::sameText(QByteArrayView(documentBytes()), QByteArrayView(loaded_));
     if (!loaded_.startsWith(mark_)) return true;
     const qsizetype shown = length - tail.size() + kept;
-    const QByteArrayView reference =
-        editortext::withoutTrailingBreaks(QByteArrayView(loaded_).sliced(std::min(mark_.size(), loaded_.size())));
+    const QByteArrayView reference = editortext::withoutTrailingBreaks(
+        QByteArrayView(loaded_).sliced(std::min(mark_.size(), loaded_.size())));
     if (reference.size() != shown) return true;
     qsizetype pos = 0;
     for (const Piece& p : pieces) {
@@ -292,7 +294,8 @@ QByteArray EditorBox::fromMimeData(const QMimeData* source, bool& rectangular) c
 
 void EditorBox::keyPressEvent(QKeyEvent* e) {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    if (e->key() == Qt::Key_U && (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
+    if (e->key() == Qt::Key_U &&
+        (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
         changeCase(mods & Qt::ShiftModifier);
         e->accept();
         return;
@@ -312,8 +315,9 @@ void EditorBox::changeCase(bool upper) {
     const int count = int(SendScintilla(SCI_GETSELECTIONS));
     std::vector<std::pair<int, Range>> ranges;
     for (int i = 0; i < count; ++i)
-        ranges.push_back({i, {SendScintilla(SCI_GETSELECTIONNANCHOR, static_cast<unsigned long>(i)),
-                              SendScintilla(SCI_GETSELECTIONNCARET, static_cast<unsigned long>(i))}});
+        ranges.push_back({i,
+                          {SendScintilla(SCI_GETSELECTIONNANCHOR, static_cast<unsigned long>(i)),
+                           SendScintilla(SCI_GETSELECTIONNCARET, static_cast<unsigned long>(i))}});
     // From the last in the text to the first: a change moves no range before it.
     std::sort(ranges.begin(), ranges.end(), [](const auto& a, const auto& b) {
         return std::min(a.second.anchor, a.second.caret) > std::min(b.second.anchor, b.second.caret);
@@ -323,8 +327,8 @@ void EditorBox::changeCase(bool upper) {
     for (auto& [index, r] : ranges) {
         const qsizetype from = std::min(r.anchor, r.caret), to = std::max(r.anchor, r.caret);
         if (to <= from) continue;
-        const long pointer =
-            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(to - from));
+        const long pointer = SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from),
+                                           static_cast<long>(to - from));
         if (!pointer) continue;
         const QByteArray was(reinterpret_cast<const char*>(pointer), to - from);
         const QString text = QString::fromUtf8(was);
@@ -363,8 +367,10 @@ void EditorBox::changeCase(bool upper) {
         qsizetype shift = 0;
         for (const auto& [place, added] : grown)
             if (place < std::min(r.anchor, r.caret)) shift += added;
-        SendScintilla(SCI_SETSELECTIONNANCHOR, static_cast<unsigned long>(index), static_cast<long>(r.anchor + shift));
-        SendScintilla(SCI_SETSELECTIONNCARET, static_cast<unsigned long>(index), static_cast<long>(r.caret + shift));
+        SendScintilla(SCI_SETSELECTIONNANCHOR, static_cast<unsigned long>(index),
+                      static_cast<long>(r.anchor + shift));
+        SendScintilla(SCI_SETSELECTIONNCARET, static_cast<unsigned long>(index),
+                      static_cast<long>(r.caret + shift));
     }
 }
 

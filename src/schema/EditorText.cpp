@@ -352,7 +352,7 @@ BreakByte breakByteOf(QByteArrayView utf8) {
         b.byte = 0;
         // Enter puts in the line end the document's first line has.
         b.eol = firstLf < 0 || (firstLf > 0 && data[firstLf - 1] == '\r') ? BreakByte::Eol::CrLf
-                                                                            : BreakByte::Eol::Lf;
+                                                                          : BreakByte::Eol::Lf;
     } else if (lf) {
         b.byte = '\r';
         b.eol = BreakByte::Eol::Lf;

@@ -87,7 +87,7 @@ constexpr qsizetype kDisplayLineLimit = 4000;
 // lines end in CR. A document whose lines end in more than one way leaves no
 // byte free: it is shown without display breaks. `eol` is what Enter puts in.
 struct BreakByte {
-    char byte = '\n'; // 0: no display breaks
+    char byte = '\n';     // 0: no display breaks
     bool afterCr = false; // an LF after a CR is a break too
     enum class Eol { CrLf, Lf, Cr } eol = Eol::CrLf;
     // The byte at `at` of `text` (`before`: the byte before it, 0 at the start) shows a break.

@@ -1,8 +1,10 @@
 // The viewer-editor's text box as a whole: a seeded run of random edits made
 // as a user makes them (keys typed, Enter, Delete, Backspace, selections made
 // by the mouse or by Shift and the arrows, a whole shown line deleted, cut,
-// copy and paste, undo and redo, the search and the selection it makes),
-// beside the same edits made to a plain model of what the box shows. After
+// copy and paste, undo and redo, the search and the selection it makes, the
+// case changed, the selection or line duplicated, lines swapped, whole lines
+// cut, copied or deleted), beside the same edits made to a plain model of
+// what the box shows. After
 // every step the box shows what the model shows, holds the document the model
 // holds and has the selection the model has; each save writes the model's
 // document in the file's encoding. The files have long lines, so display
@@ -659,7 +661,10 @@ class RandomRun {
         clip_ = clip;
         edit(
             cut ? "Ctrl+L" : "Ctrl+Shift+T",
-            [&] { key(cut ? Qt::Key_L : Qt::Key_T, cut ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier); },
+            [&] {
+                key(cut ? Qt::Key_L : Qt::Key_T,
+                    cut ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+            },
             [&] {
                 if (!cut) return;
                 sel_ = {start, end};

@@ -824,7 +824,8 @@ TEST_F(Editor, ADocumentOfMixedLineEndsIsShownWithoutBreaks) {
         e->Text1->selectChars(at - 10, 15);
         key(Qt::Key_D, Qt::ControlModifier);
         key(Qt::Key_S, Qt::ControlModifier);
-        EXPECT_TRUE(sameBytes(testsupport::readBytes(path), QByteArray(bytes).insert(at + 5, bytes.mid(at - 10, 15))));
+        EXPECT_TRUE(sameBytes(testsupport::readBytes(path),
+                              QByteArray(bytes).insert(at + 5, bytes.mid(at - 10, 15))));
     }
 }
 
@@ -846,7 +847,9 @@ TEST_F(Editor, TheByteOrderMarkCannotBeDeletedNorSelected) {
     };
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.what);
-        const auto saved = [&](const QString& t) { return QByteArray(QStringEncoder(k.codec).encode(mark + t)); };
+        const auto saved = [&](const QString& t) {
+            return QByteArray(QStringEncoder(k.codec).encode(mark + t));
+        };
         const QString path = file("mark.xml", k.bytes);
         e = std::make_unique<frmEditor>();
         ASSERT_TRUE(e->ОткрытьФайл(path));
