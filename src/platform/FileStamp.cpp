@@ -32,12 +32,19 @@ std::int64_t nanoseconds(const struct timespec& t) {
 } // namespace
 
 FileStamp FileStamp::of(const QString& path) {
+    if (path.isEmpty()) return {};
+    struct stat st {};
+    const QString file = QFileInfo(entryOf(path)).canonicalFilePath();
+    if (file.isEmpty() || !statOf(file, st, true)) return {};
+    return of(path, st);
+}
+
+FileStamp FileStamp::of(const QString& path, const struct stat& st) {
     FileStamp stamp;
     if (path.isEmpty()) return stamp;
     const QString entry = entryOf(path);
     const QString file = QFileInfo(entry).canonicalFilePath();
-    struct stat st {};
-    if (file.isEmpty() || !statOf(file, st, true) || !S_ISREG(st.st_mode)) return stamp;
+    if (file.isEmpty() || !S_ISREG(st.st_mode)) return stamp;
     stamp.entry_ = entry;
     stamp.file_ = file;
     stamp.device_ = std::uint64_t(st.st_dev);

@@ -12,11 +12,17 @@
 #include <functional>
 #include <optional>
 
+struct stat;
+
 class FileStamp {
   public:
     FileStamp() = default;
     // The file at the path as it is now; no stamp when there is no regular file.
     static FileStamp of(const QString& path);
+    // The file read through the path, by the status of the open file the
+    // bytes were read from (fstat of its descriptor): the stamp of those
+    // bytes, whatever has taken the name since.
+    static FileStamp of(const QString& path, const struct stat& opened);
 
     bool isNull() const { return file_.isEmpty(); }
 

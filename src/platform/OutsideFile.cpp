@@ -120,12 +120,13 @@ int открытьОбычныйФайл(const QString& path, Чтение& out)
     return out;
 }
 
-Чтение считать(const QString& path, qint64 limit) {
+Чтение считать(const QString& path, qint64 limit, struct stat* opened) {
     Чтение out;
     struct stat st {};
     const Дескриптор file{открытьОбычный(path, out, st)};
     const int fd = file.fd;
     if (fd < 0) return out;
+    if (opened) *opened = st;
     out.размер = qint64(st.st_size);
     if (out.размер > limit) {
         out.итог = Чтение::Итог::Велик;

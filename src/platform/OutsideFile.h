@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+struct stat;
+
 namespace outside {
 
 inline constexpr qint64 МиБ = qint64(1024) * 1024;
@@ -38,7 +40,9 @@ struct Чтение {
     // "это именованный канал, не обычный файл".
     QString причина() const;
 };
-Чтение считать(const QString& path, qint64 limit);
+// `opened`, when given, gets the status of the open file the bytes are read
+// from, taken before they are read.
+Чтение считать(const QString& path, qint64 limit, struct stat* opened = nullptr);
 // The same checks without reading a byte: Прочитан when the path names a
 // regular file this process may read.
 Чтение проверить(const QString& path);

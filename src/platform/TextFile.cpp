@@ -63,11 +63,11 @@ QString tooLarge(qint64 size, qint64 limit) {
            QStringLiteral(", а читается не больше ") + outside::размер(limit) + u')';
 }
 
-Bytes readBytes(const QString& path, qint64 limit) {
+Bytes readBytes(const QString& path, qint64 limit, struct stat* opened) {
     Bytes r;
     // No limit asked: any file the memory holds (the bound only keeps the sums in range).
     const qint64 bound = limit > 0 ? limit : std::numeric_limits<qint64>::max() / 4;
-    outside::Чтение read = outside::считать(path, bound);
+    outside::Чтение read = outside::считать(path, bound, opened);
     r.exists = !(read.итог == outside::Чтение::Итог::Ошибка && read.номерОшибки == ENOENT);
     switch (read.итог) {
     case outside::Чтение::Итог::Прочитан:

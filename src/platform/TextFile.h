@@ -15,6 +15,8 @@
 #include <QtGlobal>
 #include <optional>
 
+struct stat;
+
 namespace cp1251 {
 class SaveLock;
 }
@@ -60,7 +62,8 @@ struct Bytes {
     bool exists = false;
     QString error; // why a file that is there was not read, in Russian; empty on success
 };
-Bytes readBytes(const QString& path, qint64 limit = 0);
+// `opened`, when given, gets the status of the open file read (outside::считать).
+Bytes readBytes(const QString& path, qint64 limit = 0, struct stat* opened = nullptr);
 
 struct WriteOptions {
     bool backup = false;     // copy the old file to its "_bak" name first (see backupPath)

@@ -3,6 +3,9 @@
 #include "schema/EditorText.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -25,16 +28,33 @@ EditorBox::EditorBox(QWidget* parent) : QsciScintilla(parent) {
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SendScintilla(SCI_GETMODEVENTMASK)) |
                                            SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_INSERTTEXT |
                                            SC_MOD_DELETETEXT);
+    // The text box's own case change leaves letters beyond Latin as they
+    // are: Ctrl+U and Ctrl+Shift+U are the box's (keyPressEvent).
+    for (const int command : {SCI_LOWERCASE, SCI_UPPERCASE})
+        if (QsciCommand* c = standardCommands()->find(static_cast<QsciCommand::Command>(command))) {
+            c->setKey(0);
+            c->setAlternateKey(0);
+        }
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char*, int length) { modified(position, type, length); });
+            [this](int position, int type, const char* text, int length) {
+                modified(position, type, text, length);
+            });
 }
 
 void EditorBox::setDocument(const QByteArray& utf8) {
+    // The mark stays beside the text box; the text after it goes in.
+    mark_ = utf8.startsWith("\xEF\xBB\xBF") ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    const QByteArrayView text = QByteArrayView(utf8).sliced(mark_.size());
+    breakByte_ = editortext::breakByteOf(text);
     // The display breaks go in as the text is laid in, not into a copy of it.
-    const std::vector<qsizetype> places = editortext::displayBreakPlaces(utf8, editortext::kDisplayLineLimit);
+    const std::vector<qsizetype> places =
+        breakByte_.byte != 0 ? editortext::displayBreakPlaces(text, editortext::kDisplayLineLimit)
+                             : std::vector<qsizetype>();
     // New lines end as the document's own do.
-    const qsizetype lf = utf8.indexOf('\n');
-    SendScintilla(SCI_SETEOLMODE, lf < 0 || (lf > 0 && utf8[lf - 1] == '\r') ? SC_EOL_CRLF : SC_EOL_LF);
+    using Eol = editortext::BreakByte::Eol;
+    SendScintilla(SCI_SETEOLMODE, breakByte_.eol == Eol::CrLf ? SC_EOL_CRLF
+                                  : breakByte_.eol == Eol::Lf ? SC_EOL_LF
+                                                              : SC_EOL_CR);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     // Laying in a new text tells no one of the change: the notice of the
     // insertion carries the whole text, which would be converted once more.
@@ -45,7 +65,7 @@ void EditorBox::setDocument(const QByteArray& utf8) {
     // Room for the whole text at once rather than a buffer grown and moved as
     // it fills, and for the first edits: a text box filled to the last byte
     // would make the first keystroke take a new buffer and move the whole text.
-    const qsizetype shown = utf8.size() + qsizetype(places.size());
+    const qsizetype shown = text.size() + qsizetype(places.size());
     const qsizetype room = 64 * 1024 + std::min<qsizetype>(shown / 32, 4 * 1024 * 1024);
     SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(shown + room));
     const auto append = [this](const char* from, qsizetype length) {
@@ -53,19 +73,17 @@ void EditorBox::setDocument(const QByteArray& utf8) {
     };
     qsizetype copied = 0;
     for (qsizetype at : places) {
-        append(utf8.constData() + copied, at - copied);
-        append("\n", 1);
+        append(text.data() + copied, at - copied);
+        append(&breakByte_.byte, 1);
         copied = at;
     }
-    append(utf8.constData() + copied, utf8.size() - copied);
+    append(text.data() + copied, text.size() - copied);
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(events));
     breaks_.assign(places.begin(), places.end());
     for (qsizetype i = 0; i < qsizetype(breaks_.size()); ++i)
         breaks_[size_t(i)] += i;
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
-    undoable_.clear();
-    redoable_.clear();
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0UL);
     // The bytes laid in are the text compared with: kept as they were handed
@@ -81,37 +99,27 @@ void EditorBox::takeAsLoaded() {
     loaded_ = documentBytes();
 }
 
-void EditorBox::modified(int position, int type, int length) {
+void EditorBox::modified(int position, int type, const char* text, int length) {
     const qsizetype at = position;
     if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) unchanged_ = false;
-    const bool undo = type & SC_PERFORMED_UNDO, redo = type & SC_PERFORMED_REDO;
-    // A new edit ends what could be redone, in the history and here.
-    if (!undo && !redo && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) redoable_.clear();
-    // Undoing an insertion deletes text typed or pasted, which holds no break
-    // and comes back by a redo as it was: only other deletions are kept.
-    if ((type & SC_MOD_BEFOREDELETE) && !undo && SendScintilla(SCI_GETUNDOCOLLECTION)) {
-        if (redo && !redoable_.empty()) redoable_.pop_back();
-        Deletion d{at, length, {}};
-        for (auto i = std::lower_bound(breaks_.begin(), breaks_.end(), at);
-             i != breaks_.end() && *i < at + length; ++i)
-            d.breaks.push_back(*i - at);
-        undoable_.push_back(std::move(d));
-    }
     if (type & SC_MOD_INSERTTEXT) {
         auto first = std::lower_bound(breaks_.begin(), breaks_.end(), at);
         for (auto i = first; i != breaks_.end(); ++i)
             *i += length;
-        if (undo && !undoable_.empty()) {
-            Deletion d = std::move(undoable_.back());
-            undoable_.pop_back();
-            if (d.at == at && d.length == length) {
-                std::vector<qsizetype> back;
-                for (qsizetype offset : d.breaks)
-                    if (SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(at + offset)) == '\n')
-                        back.push_back(at + offset);
-                breaks_.insert(first, back.begin(), back.end());
+        // The breaks the text brings: whatever copied it took them along as
+        // the byte that shows them.
+        const char b = breakByte_.byte;
+        if (b != 0 && text && length > 0 && std::memchr(text, b, size_t(length))) {
+            std::vector<qsizetype> found;
+            for (const char* p = text;
+                 (p = static_cast<const char*>(std::memchr(p, b, size_t(text + length - p)))); ++p) {
+                const char before =
+                    p > text ? p[-1]
+                    : at > 0 ? char(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(at - 1)))
+                             : '\0';
+                if (breakByte_.isBreak(*p, before)) found.push_back(at + (p - text));
             }
-            redoable_.push_back(std::move(d));
+            breaks_.insert(first, found.begin(), found.end());
         }
     } else if (type & SC_MOD_DELETETEXT) {
         const auto from = std::lower_bound(breaks_.begin(), breaks_.end(), at);
@@ -149,8 +157,10 @@ bool EditorBox::differsFromLoaded() const {
     const qsizetype kept = editortext::withoutTrailingBreaks(QByteArrayView(tail)).size();
     if (length <= kTail || kept <= 8)
         return !editortext::sameText(QByteArrayView(documentBytes()), QByteArrayView(loaded_));
+    if (!loaded_.startsWith(mark_)) return true;
     const qsizetype shown = length - tail.size() + kept;
-    const QByteArrayView reference = editortext::withoutTrailingBreaks(QByteArrayView(loaded_));
+    const QByteArrayView reference = editortext::withoutTrailingBreaks(
+        QByteArrayView(loaded_).sliced(std::min(mark_.size(), loaded_.size())));
     if (reference.size() != shown) return true;
     qsizetype pos = 0;
     for (const Piece& p : pieces) {
@@ -213,7 +223,8 @@ QByteArray EditorBox::documentBytes(qsizetype from, qsizetype to) const {
 }
 
 QByteArray EditorBox::documentBytes() const {
-    return documentBytes(0, const_cast<EditorBox*>(this)->SendScintilla(SCI_GETLENGTH));
+    if (mark_.isEmpty()) return documentBytes(0, const_cast<EditorBox*>(this)->SendScintilla(SCI_GETLENGTH));
+    return mark_ + documentBytes(0, const_cast<EditorBox*>(this)->SendScintilla(SCI_GETLENGTH));
 }
 
 qsizetype EditorBox::displayBreaks() const {
@@ -256,7 +267,8 @@ qsizetype EditorBox::bytePosOfChar(qsizetype charPos, bool afterBreaks) const {
 }
 
 qsizetype EditorBox::charPosOfByte(qsizetype bytePos) const {
-    return const_cast<EditorBox*>(this)->SendScintilla(SCI_COUNTCODEUNITS, 0UL, static_cast<long>(bytePos)) -
+    return markUnits() +
+           const_cast<EditorBox*>(this)->SendScintilla(SCI_COUNTCODEUNITS, 0UL, static_cast<long>(bytePos)) -
            breaksBefore(bytePos);
 }
 
@@ -271,15 +283,104 @@ QString EditorBox::selectedPlainText() const {
 }
 
 QMimeData* EditorBox::toMimeData(const QByteArray& text, bool rectangular) const {
-    auto* self = const_cast<EditorBox*>(this);
-    const qsizetype from = self->SendScintilla(SCI_GETSELECTIONSTART);
-    const qsizetype to = self->SendScintilla(SCI_GETSELECTIONEND);
-    if (!rectangular && to - from == text.size() && breaksBefore(to) > breaksBefore(from))
-        return QsciScintilla::toMimeData(documentBytes(from, to), false);
-    return QsciScintilla::toMimeData(text, rectangular);
+    return QsciScintilla::toMimeData(editortext::withoutBreaks(text, breakByte_), rectangular);
+}
+
+QByteArray EditorBox::fromMimeData(const QMimeData* source, bool& rectangular) const {
+    const QByteArray text = QsciScintilla::fromMimeData(source, rectangular);
+    if (text.isNull()) return text;
+    return editortext::withLineEnds(text, breakByte_.eolBytes());
+}
+
+void EditorBox::keyPressEvent(QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (e->key() == Qt::Key_U &&
+        (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        changeCase(mods & Qt::ShiftModifier);
+        e->accept();
+        return;
+    }
+    QsciScintilla::keyPressEvent(e);
+}
+
+// Each selection's text mapped as a whole, the bytes that show breaks among
+// it (no letters) staying what they are; only the stretch from the first
+// character that changes to the last is written, in one step of the undo
+// history, and the selection then holds the text mapped.
+void EditorBox::changeCase(bool upper) {
+    if (isReadOnly()) return;
+    struct Range {
+        qsizetype anchor, caret;
+    };
+    const int count = int(SendScintilla(SCI_GETSELECTIONS));
+    std::vector<std::pair<int, Range>> ranges;
+    for (int i = 0; i < count; ++i)
+        ranges.push_back({i,
+                          {SendScintilla(SCI_GETSELECTIONNANCHOR, static_cast<unsigned long>(i)),
+                           SendScintilla(SCI_GETSELECTIONNCARET, static_cast<unsigned long>(i))}});
+    // From the last in the text to the first: a change moves no range before it.
+    std::sort(ranges.begin(), ranges.end(), [](const auto& a, const auto& b) {
+        return std::min(a.second.anchor, a.second.caret) > std::min(b.second.anchor, b.second.caret);
+    });
+    std::vector<std::pair<qsizetype, qsizetype>> grown; // (place, bytes added) of each change
+    bool begun = false;
+    for (auto& [index, r] : ranges) {
+        const qsizetype from = std::min(r.anchor, r.caret), to = std::max(r.anchor, r.caret);
+        if (to <= from) continue;
+        const long pointer = SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from),
+                                           static_cast<long>(to - from));
+        if (!pointer) continue;
+        const QByteArray was(reinterpret_cast<const char*>(pointer), to - from);
+        const QString text = QString::fromUtf8(was);
+        const QByteArray now = (upper ? text.toUpper() : text.toLower()).toUtf8();
+        if (now == was) continue;
+        // The bytes alike at either end, whole characters of them.
+        const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+        qsizetype head = 0;
+        while (head < was.size() && head < now.size() && was[head] == now[head])
+            ++head;
+        while (head > 0 && ((head < was.size() && continuation(was[head])) ||
+                            (head < now.size() && continuation(now[head]))))
+            --head;
+        qsizetype tail = 0;
+        while (tail < was.size() - head && tail < now.size() - head &&
+               was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
+            ++tail;
+        while (tail > 0 && (continuation(was[was.size() - tail]) || continuation(now[now.size() - tail])))
+            --tail;
+        if (!begun) {
+            SendScintilla(SCI_BEGINUNDOACTION);
+            begun = true;
+        }
+        SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(from + head),
+                      static_cast<long>(to - tail));
+        const QByteArray middle = now.mid(head, now.size() - head - tail);
+        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(middle.size()), middle.constData());
+        const qsizetype added = now.size() - was.size();
+        grown.push_back({from, added});
+        (r.anchor > r.caret ? r.anchor : r.caret) += added;
+    }
+    if (!begun) return;
+    SendScintilla(SCI_ENDUNDOACTION);
+    // Each range moved by the changes before it in the text.
+    for (const auto& [index, r] : ranges) {
+        qsizetype shift = 0;
+        for (const auto& [place, added] : grown)
+            if (place < std::min(r.anchor, r.caret)) shift += added;
+        SendScintilla(SCI_SETSELECTIONNANCHOR, static_cast<unsigned long>(index),
+                      static_cast<long>(r.anchor + shift));
+        SendScintilla(SCI_SETSELECTIONNCARET, static_cast<unsigned long>(index),
+                      static_cast<long>(r.caret + shift));
+    }
 }
 
 void EditorBox::selectChars(qsizetype start, qsizetype length) {
+    // The mark is no place of the text box: a selection from it begins after it.
+    start -= markUnits();
+    if (start < 0) {
+        length = std::max<qsizetype>(0, length + start);
+        start = 0;
+    }
     // A selection begins after the display breaks at its start and ends
     // before those at its end; one that is empty stands after them.
     const qsizetype from = bytePosOfChar(start, true);

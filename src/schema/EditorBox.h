@@ -3,14 +3,21 @@
 // UTF-8 with its own line ends, so a file saved unchanged gives back its bytes.
 // A document of very long lines gets line breaks of display only, left out of
 // the text read back. The box keeps their places itself, moving them with each
-// change: a break is a place of the text box, never a property of the text,
-// so no text typed, pasted or given back by an undo becomes one.
+// change. A break is shown by a byte that is never a line end of the document
+// on its own (editortext::BreakByte): whatever puts text in, a command that
+// copies or rewrites text with breaks in it (a case change, a duplicate,
+// lines moved or swapped, an undo) brings them along as breaks, and text from
+// outside (typed, pasted, dropped) comes with the document's own line ends.
+// A byte order mark is the file's, not text: it is kept beside the text box,
+// never shown there, so that nothing selects or deletes it.
 // The library's headers use Qt's keywords, which this program switches off.
 #define signals Q_SIGNALS
 #define slots Q_SLOTS
 #include <Qsci/qsciscintilla.h>
 #undef signals
 #undef slots
+
+#include "schema/EditorText.h"
 
 class EditorBox : public QsciScintilla {
     Q_OBJECT
@@ -19,7 +26,8 @@ class EditorBox : public QsciScintilla {
 
     // Shows UTF-8 bytes; the undo history starts afresh.
     void setDocument(const QByteArray& utf8);
-    // The document as the user wrote it (display breaks left out).
+    // The document as the user wrote it (display breaks left out, its byte
+    // order mark first where the text laid in had one).
     QByteArray documentBytes() const;
     QString toPlainText() const;
     void setPlainText(const QString& text);
@@ -47,11 +55,21 @@ class EditorBox : public QsciScintilla {
     void changed();
 
   protected:
-    // Copy, cut and drag take the selection without its display breaks.
+    // Copy, cut and drag take text without its display breaks.
     QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
+    // Text pasted or dropped comes with the document's line ends.
+    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+    // Ctrl+U and Ctrl+Shift+U change the case of every letter of the
+    // selection (Unicode case mapping).
+    void keyPressEvent(QKeyEvent* e) override;
 
   private:
-    void modified(int position, int type, int length);
+    void modified(int position, int type, const char* text, int length);
+    void changeCase(bool upper);
+    editortext::BreakByte breakByte_;
+    // "\xEF\xBB\xBF" where the text laid in began with it, else empty.
+    QByteArray mark_;
+    qsizetype markUnits() const { return mark_.isEmpty() ? 0 : 1; }
     // Until the first change the text is the one laid in, and no comparison is needed.
     bool unchanged_ = true;
     QByteArray loaded_;
@@ -68,22 +86,12 @@ class EditorBox : public QsciScintilla {
 
     // The places of the display breaks in the text box, ascending: laid with
     // the text, moved by each insertion and deletion as it is notified, a
-    // break deleted gone, one given back by an undo there again. Text inserted
-    // at a break's place goes before it, so a break is never taken by it.
+    // break deleted gone, each byte of breakByte_ inserted a break. Text
+    // inserted at a break's place goes before it, so a break is never taken by it.
     std::vector<qsizetype> breaks_;
     // Display breaks before the place `pos` of the text box (`atPos`: the one
     // at `pos` too).
     qsizetype breaksBefore(qsizetype pos, bool atPos = false) const;
-
-    // The undo history gives back deleted text as plain text: what of each
-    // deletion was display breaks is kept beside the history, so that an
-    // undone deletion shows its breaks again as breaks, never as line ends of
-    // the file. One entry for each deletion the history holds, last on top.
-    struct Deletion {
-        qsizetype at, length;
-        std::vector<qsizetype> breaks; // offsets in the deleted text
-    };
-    std::vector<Deletion> undoable_, redoable_;
 
     // The place in the text box `charPos` UTF-16 units of the document on;
     // where display breaks stand there, the place after them (`afterBreaks`)

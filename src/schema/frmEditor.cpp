@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <new>
+#include <sys/stat.h>
 
 namespace {
 
@@ -234,6 +235,8 @@ bool frmEditor::readFile(const QString& path) {
         XmlKind kind;
         textfile::Bytes read;
         QFileInfo fi;
+        // The open file the shown bytes came from: its stamp is theirs.
+        struct stat opened {};
         for (int attempt = 0;; ++attempt) {
             const QDateTime before = QFileInfo(path).lastModified();
             textfile::Bytes forKind = textfile::readBytes(path, kMaxFileBytes);
@@ -243,7 +246,7 @@ bool frmEditor::readFile(const QString& path) {
             kind = XmlKind::ofBytesInPlace(forKind.bytes);
             forKind = {};
             if (!kind.tooLarge.isEmpty()) return refuse(kind.tooLarge);
-            read = textfile::readBytes(path, kMaxFileBytes);
+            read = textfile::readBytes(path, kMaxFileBytes, &opened);
             if (!read.exists) return refuse(QStringLiteral("файл не найден"));
             if (!read.error.isEmpty()) return refuse(read.error);
             fi = QFileInfo(path);
@@ -263,13 +266,16 @@ bool frmEditor::readFile(const QString& path) {
         sEncode = utf8;
         sCodec = encoding.codec;
         txt.clear();
+        if (seams::afterRead) seams::afterRead(path);
         // Under the path the caption asks with, however the file was named.
-        kindCache_ = {FileStamp::of(fi.absoluteFilePath()), kind.kind};
+        kindCache_ = {FileStamp::of(fi.absoluteFilePath(), opened), kind.kind};
         sLog = !kind.xml;
         ShowButtons(kind.xml);
         sd = fi.absolutePath();
         sfl = fi.fileName();
-        takeFileAsShown();
+        // The stamp of the bytes shown, not of what the name leads to by now:
+        // a file another program put in their place is asked about on a save.
+        shownFile_ = FileStamp::of(shownPath(), opened);
     } catch (const std::bad_alloc&) {
         filling_ = false;
         return refuse(QStringLiteral("не хватает памяти, чтобы показать файл (") +

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <functional>
 
 class EditorBox;
 class QAction;
@@ -18,6 +19,13 @@ class QToolBar;
 class frmEditor : public QDialog {
     Q_OBJECT
   public:
+    // What a test brings about at a moment it cannot catch from outside.
+    struct seams {
+        // Called with the path once a file's bytes are read, before the
+        // window takes them as the file's.
+        static inline std::function<void(const QString& path)> afterRead;
+    };
+
     explicit frmEditor(QWidget* parent = nullptr);
 
     // Set by the caller before the window loads.

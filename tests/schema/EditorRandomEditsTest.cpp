@@ -1,8 +1,10 @@
 // The viewer-editor's text box as a whole: a seeded run of random edits made
 // as a user makes them (keys typed, Enter, Delete, Backspace, selections made
 // by the mouse or by Shift and the arrows, a whole shown line deleted, cut,
-// copy and paste, undo and redo, the search and the selection it makes),
-// beside the same edits made to a plain model of what the box shows. After
+// copy and paste, undo and redo, the search and the selection it makes, the
+// case changed, the selection or line duplicated, lines swapped, whole lines
+// cut, copied or deleted), beside the same edits made to a plain model of
+// what the box shows. After
 // every step the box shows what the model shows, holds the document the model
 // holds and has the selection the model has; each save writes the model's
 // document in the file's encoding. The files have long lines, so display
@@ -33,8 +35,9 @@ namespace {
 // What the text box shows: the document's text with the display breaks
 // standing between its characters, each break a unit of its own.
 struct Shown {
-    QString text;                  // the breaks as LF
+    QString text;                  // the breaks as `shownBy`
     std::vector<qsizetype> breaks; // their places in `text`, ascending
+    QChar shownBy = u'\n';         // a CR where the document's lines end in LF
 
     bool isBreak(qsizetype k) const { return std::binary_search(breaks.begin(), breaks.end(), k); }
     QString document() const {
@@ -64,6 +67,19 @@ struct Shown {
         text.insert(k, s);
         for (qsizetype& b : breaks)
             if (b >= k) b += s.size();
+    }
+    // Text with breaks of its own (`part.breaks`) put in at `k`.
+    void insert(qsizetype k, const Shown& part) {
+        insert(k, part.text);
+        for (const qsizetype b : part.breaks)
+            breaks.push_back(k + b);
+        std::sort(breaks.begin(), breaks.end());
+    }
+    Shown mid(qsizetype from, qsizetype to) const {
+        Shown part{text.mid(from, to - from), {}, shownBy};
+        for (const qsizetype b : breaks)
+            if (b >= from && b < to) part.breaks.push_back(b - from);
+        return part;
     }
     void remove(qsizetype from, qsizetype to) {
         text.remove(from, to - from);
@@ -100,6 +116,18 @@ struct Shown {
             ++k;
         return k;
     }
+    qsizetype lineStart(qsizetype k) const {
+        while (k > 0 && text[k - 1] != u'\r' && text[k - 1] != u'\n')
+            --k;
+        return k;
+    }
+    // The start of the shown line after the one `k` is on (a CR LF one line
+    // end, as the text box has it), or the end of the text.
+    qsizetype nextLineStart(qsizetype k) const {
+        k = lineEnd(k);
+        if (k >= text.size()) return k;
+        return k + (text[k] == u'\r' && k + 1 < text.size() && text[k + 1] == u'\n' ? 2 : 1);
+    }
 };
 
 // Bytes of the UTF-8 of `text`.
@@ -125,6 +153,8 @@ struct FileKind {
     QString eol;
     QString typed; // the characters typed, a pair of surrogates one character
     QString text;
+    // What the text box shows a display break by.
+    QChar breakShownBy() const { return eol == u"\n" ? u'\r' : u'\n'; }
     QByteArray bytes(const QString& document) const {
         if (codec.isEmpty()) return document.toUtf8();
         if (codec == "windows-1251") return cp1251::encode(document);
@@ -203,6 +233,13 @@ class RandomRun {
             {6, [&] { undoOrRedo(false, 1 + pick(2)); }},
             {8, [&] { search(); }},
             {6, [&] { selectChars(); }},
+            {4, [&] { changeCase(true); }},
+            {4, [&] { changeCase(false); }},
+            {5, [&] { duplicate(); }},
+            {3, [&] { transposeLines(); }},
+            {3, [&] { cutOrCopyLines(true); }},
+            {2, [&] { cutOrCopyLines(false); }},
+            {2, [&] { deleteLine(); }},
             {2, [&] { save(); }},
         };
         int total = 0;
@@ -248,10 +285,10 @@ class RandomRun {
     // The model's breaks are where the file's bytes put them; the history starts afresh.
     void opened(const QString& document) {
         const QByteArray utf8 = document.toUtf8();
-        m_ = {document, {}};
+        m_ = {document, {}, kind_.breakShownBy()};
         for (const qsizetype at : editortext::displayBreakPlaces(utf8, editortext::kDisplayLineLimit)) {
             const qsizetype k = QString::fromUtf8(utf8.left(at)).size() + qsizetype(m_.breaks.size());
-            m_.text.insert(k, u'\n');
+            m_.text.insert(k, m_.shownBy);
             m_.breaks.push_back(k);
         }
         if (m_.breaks.size() < 4) fail("the file has too few display breaks");
@@ -376,8 +413,11 @@ class RandomRun {
     // most often one between two breaks, which then stand side by side; then
     // perhaps something typed there.
     void deleteShownLine() {
-        const qsizetype start =
+        qsizetype start =
             !m_.breaks.empty() && pick(4) != 0 ? m_.breaks[size_t(pick(int(m_.breaks.size())))] + 1 : 0;
+        // A break shown by a CR and an LF of the document after it are one
+        // line end to the text box: the line starts after both.
+        if (start > 0 && m_.crlfAt(start - 1)) ++start;
         place({start, start});
         edit(
             "Shift+End", [&] { key(Qt::Key_End, Qt::ShiftModifier); },
@@ -416,10 +456,7 @@ class RandomRun {
         if (s.empty()) s.caret = std::min(m_.text.size(), s.anchor + m_.unitsAfter(s.anchor));
         if (s.empty()) return;
         place(s);
-        Shown part{m_.text.mid(s.from(), s.to() - s.from()), {}};
-        for (const qsizetype b : m_.breaks)
-            if (b >= s.from() && b < s.to()) part.breaks.push_back(b - s.from());
-        clip_ = part.document();
+        clip_ = m_.mid(s.from(), s.to()).document();
         edit(
             cut ? "Ctrl+X" : "Ctrl+C", [&] { key(cut ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier); },
             [&] {
@@ -510,6 +547,143 @@ class RandomRun {
             typeRandom();
     }
 
+    // Ctrl+Shift+U, Ctrl+U: the selection mapped piece by piece between its
+    // breaks, which stay; the stretch from the first character changed to
+    // the last deleted and put in again, and selected as it stands now.
+    void changeCase(bool upper) {
+        place(randomSelection(6));
+        const Shown was = m_.mid(sel_.from(), sel_.to());
+        Shown now{{}, {}, m_.shownBy};
+        qsizetype from = 0;
+        for (qsizetype b : was.breaks) {
+            const QString piece = was.text.mid(from, b - from);
+            now.text += (upper ? piece.toUpper() : piece.toLower()) + m_.shownBy;
+            now.breaks.push_back(now.text.size() - 1);
+            from = b + 1;
+        }
+        const QString rest = was.text.mid(from);
+        now.text += upper ? rest.toUpper() : rest.toLower();
+        edit(
+            upper ? "Ctrl+Shift+U" : "Ctrl+U",
+            [&] { key(Qt::Key_U, upper ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier); },
+            [&] {
+                if (now.text == was.text) return;
+                qsizetype head = 0, tail = 0;
+                while (head < was.text.size() && head < now.text.size() && was.text[head] == now.text[head])
+                    ++head;
+                while (head > 0 && was.text[head - 1].isHighSurrogate())
+                    --head;
+                while (tail < was.text.size() - head && tail < now.text.size() - head &&
+                       was.text[was.text.size() - 1 - tail] == now.text[now.text.size() - 1 - tail])
+                    ++tail;
+                while (tail > 0 && was.text[was.text.size() - tail].isLowSurrogate())
+                    --tail;
+                const Selection s = sel_;
+                if (was.text.size() - head - tail > 0) {
+                    m_.remove(s.from() + head, s.to() - tail);
+                    record();
+                }
+                if (now.text.size() - head - tail > 0) {
+                    m_.insert(s.from() + head, now.mid(head, now.text.size() - tail));
+                    record();
+                }
+                const qsizetype grown = now.text.size() - was.text.size();
+                sel_ = s;
+                (sel_.anchor > sel_.caret ? sel_.anchor : sel_.caret) += grown;
+            });
+    }
+    // Ctrl+D: the selection put in again after itself, its breaks with it;
+    // with nothing selected, the shown line after itself on a line of its own.
+    void duplicate() {
+        place(randomSelection(3));
+        const bool line = sel_.empty();
+        selKnown_ = false;
+        edit(
+            line ? "Ctrl+D (line)" : "Ctrl+D", [&] { key(Qt::Key_D, Qt::ControlModifier); },
+            [&] {
+                if (!line) {
+                    m_.insert(sel_.to(), m_.mid(sel_.from(), sel_.to()));
+                    record();
+                    return;
+                }
+                const qsizetype start = m_.lineStart(sel_.caret), end = m_.lineEnd(sel_.caret);
+                const Shown copy = m_.mid(start, end);
+                m_.insert(end, kind_.eol);
+                record();
+                if (!copy.text.isEmpty()) {
+                    m_.insert(end + kind_.eol.size(), copy);
+                    record();
+                }
+            });
+        selKnown_ = true;
+    }
+    // Ctrl+T: the shown line of the caret and the one before it swap their
+    // text; their line ends and breaks stay.
+    void transposeLines() {
+        const qsizetype k = randomPlace();
+        place({k, k});
+        selKnown_ = false;
+        edit(
+            "Ctrl+T", [&] { key(Qt::Key_T, Qt::ControlModifier); },
+            [&] {
+                const qsizetype cs = m_.lineStart(k);
+                if (cs == 0) return;
+                const qsizetype ce = m_.lineEnd(k);
+                const qsizetype ps = m_.lineStart(cs - 1 - (cs >= 2 && m_.crlfAt(cs - 2) ? 1 : 0));
+                const qsizetype pe = m_.lineEnd(ps);
+                const QString current = m_.text.mid(cs, ce - cs), previous = m_.text.mid(ps, pe - ps);
+                if (!current.isEmpty()) {
+                    m_.remove(cs, ce);
+                    record();
+                }
+                if (!previous.isEmpty()) {
+                    m_.remove(ps, pe);
+                    record();
+                }
+                if (!current.isEmpty()) {
+                    m_.insert(ps, current);
+                    record();
+                }
+                if (!previous.isEmpty()) {
+                    m_.insert(cs - previous.size() + current.size(), previous);
+                    record();
+                }
+            });
+        selKnown_ = true;
+    }
+    // Ctrl+L, Ctrl+Shift+T: the shown lines of the selection with their line
+    // ends cut or copied; the clipboard gets the document's text of them.
+    void cutOrCopyLines(bool cut) {
+        place(randomSelection(2));
+        const qsizetype start = m_.lineStart(sel_.from()), end = m_.nextLineStart(sel_.to());
+        const QString clip = m_.mid(start, end).document();
+        if (clip.isEmpty()) return;
+        clip_ = clip;
+        edit(
+            cut ? "Ctrl+L" : "Ctrl+Shift+T",
+            [&] {
+                key(cut ? Qt::Key_L : Qt::Key_T,
+                    cut ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+            },
+            [&] {
+                if (!cut) return;
+                sel_ = {start, end};
+                removeSelection();
+            });
+        if (QGuiApplication::clipboard()->text() != clip_) fail("the clipboard holds another text");
+    }
+    // Ctrl+Shift+L: the shown line of the caret deleted with its line end.
+    void deleteLine() {
+        const qsizetype k = randomPlace();
+        place({k, k});
+        edit(
+            "Ctrl+Shift+L", [&] { key(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier); },
+            [&] {
+                sel_ = {m_.lineStart(k), m_.nextLineStart(k)};
+                removeSelection();
+            });
+    }
+
     void check(const std::string& what) {
         if (!ok_) return;
         if (box_->text() != m_.text) return fail("after " + what + ": the box shows another text");
@@ -519,7 +693,8 @@ class RandomRun {
             return fail("after " + what + ": the box has " + std::to_string(box_->displayBreaks()) +
                         " display breaks, the model " + std::to_string(m_.breaks.size()));
         for (const qsizetype b : m_.breaks)
-            if (b > 0 && m_.text[b - 1] == u'\r') return fail("the model's run put a CR before a break");
+            if (m_.shownBy == u'\n' && b > 0 && m_.text[b - 1] == u'\r')
+                return fail("the model's run put a CR before a break");
         if (!selKnown_) return;
         const long anchor = box_->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
         const long caret = box_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);

@@ -207,6 +207,11 @@ TEST_F(Editor, EncodingDecidedAsXmlDoesAndKeptBySave) {
          "или принятой без указания, он не читается (строка 2, позиция 4)."},
         {"KOI8-R declared so", declared("KOI8-R"), false, opened, "koi8-r"},
         {"ISO-8859-5 declared so", declared("ISO-8859-5"), false, opened, "iso-8859-5"},
+        // Weighed against the page declared: in Windows-1251 the bytes would
+        // read as the page's, in KOI8-R they read as the UTF-8 they are.
+        {"UTF-8 of a Russian letter declared KOI8-R",
+         "<?xml version='1.0' encoding='KOI8-R'?>\r\n<a>" + QStringLiteral("Д").toUtf8() + "</a>", true,
+         "Файл открыт. В файле указана кодировка koi8-r, но его текст в кодировке UTF-8: он открыт в ней."},
         {"plain ASCII declared KOI8-R", "<?xml version='1.0' encoding='KOI8-R'?><a>Moscow</a>", false, opened,
          "koi8-r"},
         {"an encoding the program does not read",
@@ -409,6 +414,9 @@ TEST(EditorText, DisplayBreaksOfLongLines) {
         {"long lines ending in CR LF", (base64Line(1000) + "\r\n").repeated(3), "", true},
         {"long lines ending in CR", (base64Line(1000) + "\r").repeated(3), "", true},
         {"a line a little longer than the limit", base64Line(limit + 10), "", false},
+        // The only blank or ">" in reach stands last before the line's end.
+        {"a blank just before CR LF", (base64Line(limit + 2) + " \r\n").repeated(3), "", false},
+        {"a \">\" just before LF", (base64Line(limit + 2) + ">\n").repeated(3), "", false},
         {"short lines", (base64Line(limit) + "\r\n").repeated(20), "", false},
     };
     for (const Case& c : cases) {
@@ -673,6 +681,206 @@ TEST_F(Editor, TextTypedBetweenTwoDisplayBreaksIsTheFiles) {
         key(Qt::Key_Z, Qt::ControlModifier);
         key(Qt::Key_S, Qt::ControlModifier);
         EXPECT_TRUE(sameBytes(testsupport::readBytes(path), bytes));
+    }
+}
+
+// Commands of the text box that rewrite or copy text across a display break
+// (a case change, a selection duplicated, a line duplicated or swapped, lines
+// moved, cut or copied) keep the break a break: the file gets just the edit,
+// in each encoding and each kind of line end. The case change maps Russian
+// letters too.
+TEST_F(Editor, CommandsAcrossADisplayBreakKeepItABreak) {
+    // Letters of both cases on either side of the first break, 5,000
+    // characters after the "<A>" that begins the shown line.
+    const QString line = QString::fromLatin1(base64Line(12000)).replace(5000 - 3 - 3, 9, "aBcDeFgHi");
+    const QString note = QStringLiteral("земельный участок");
+    const struct Kind {
+        const char* what;
+        const char* codec;
+        QString eol;
+    } kinds[] = {{"UTF-8, CR LF", "UTF-8", "\r\n"},
+                 {"Windows-1251, LF", "windows-1251", "\n"},
+                 {"UTF-16LE, CR LF", "UTF-16LE", "\r\n"}};
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"") +
+                             (QByteArray(k.codec) == "UTF-16LE" ? "UTF-16" : k.codec) + "\"?>" + k.eol +
+                             "<Doc>" + k.eol + "<A>" + line + "</A>" + k.eol + "<Note>" + note + "</Note>" +
+                             k.eol + "</Doc>" + k.eol;
+        const auto bytesOf = [&](const QString& t) { return QByteArray(QStringEncoder(k.codec).encode(t)); };
+        const QString path = file("cmd.xml", bytesOf(text));
+        const std::vector<qsizetype> places =
+            editortext::displayBreakPlaces(text.toUtf8(), editortext::kDisplayLineLimit);
+        ASSERT_GE(places.size(), 2u);
+        // The text is ASCII up to the note: a byte of the UTF-8 is a character.
+        const qsizetype first = places[0];
+        ASSERT_EQ(text.mid(first - 3, 9), "aBcDeFgHi");
+        struct Command {
+            const char* what;
+            std::function<void(EditorBox*)> run;
+            QString expected;
+            int breaksGained = 0; // a break copied, or gone with a shown line cut
+        };
+        const auto across = [&](EditorBox* box) { box->selectChars(first - 3, 9); };
+        const QString piece = text.mid(first - 3, 9);
+        const auto keys = [&](Qt::Key key, Qt::KeyboardModifiers m) {
+            return [this, key, m](EditorBox*) { QTest::keyClick(e->Text1, key, m); };
+        };
+        const Command commands[] = {
+            {"Ctrl+Shift+U",
+             [&](EditorBox* box) {
+                 across(box);
+                 keys(Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier)(box);
+             },
+             QString(text).replace(first - 3, 9, piece.toUpper())},
+            {"Ctrl+U",
+             [&](EditorBox* box) {
+                 across(box);
+                 keys(Qt::Key_U, Qt::ControlModifier)(box);
+             },
+             QString(text).replace(first - 3, 9, piece.toLower())},
+            {"Ctrl+D",
+             [&](EditorBox* box) {
+                 across(box);
+                 keys(Qt::Key_D, Qt::ControlModifier)(box);
+             },
+             QString(text).insert(first + 6, piece), 1},
+            {"Ctrl+Shift+U on Russian letters",
+             [&](EditorBox* box) {
+                 box->selectChars(text.indexOf(note), note.size());
+                 keys(Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier)(box);
+             },
+             QString(text).replace(note, note.toUpper())},
+            {"Ctrl+U on Russian letters",
+             [&](EditorBox* box) {
+                 box->selectChars(text.indexOf("<Doc>"), text.size());
+                 keys(Qt::Key_U, Qt::ControlModifier)(box);
+                 box->selectChars(text.indexOf(note), note.size());
+                 keys(Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier)(box);
+                 box->selectChars(text.indexOf(note), note.size());
+                 keys(Qt::Key_U, Qt::ControlModifier)(box);
+             },
+             text.left(text.indexOf("<Doc>")) + text.mid(text.indexOf("<Doc>")).toLower()},
+            // The shown line after the first break swapped with the one before it.
+            {"Ctrl+T",
+             [&](EditorBox* box) {
+                 box->selectChars(first + 1, 0);
+                 keys(Qt::Key_T, Qt::ControlModifier)(box);
+             },
+             [&] {
+                 const qsizetype start = text.lastIndexOf(k.eol, first) + k.eol.size();
+                 return text.left(start) + text.mid(first, places[1] - first) +
+                        text.mid(start, first - start) + text.mid(places[1]);
+             }()},
+            // The second shown line of the long line cut and pasted back before it.
+            {"Ctrl+L, Ctrl+V",
+             [&](EditorBox* box) {
+                 box->selectChars(first + 1, 0);
+                 keys(Qt::Key_L, Qt::ControlModifier)(box);
+                 keys(Qt::Key_Up, Qt::NoModifier)(box);
+                 keys(Qt::Key_Home, Qt::NoModifier)(box);
+                 keys(Qt::Key_V, Qt::ControlModifier)(box);
+             },
+             [&] {
+                 const qsizetype start = text.lastIndexOf(k.eol, first) + k.eol.size();
+                 return text.left(start) + text.mid(first, places[1] - first) +
+                        text.mid(start, first - start) + text.mid(places[1]);
+             }(),
+             -1},
+        };
+        for (const Command& c : commands) {
+            SCOPED_TRACE(c.what);
+            testsupport::writeBytes(path, bytesOf(text));
+            e = std::make_unique<frmEditor>();
+            ASSERT_TRUE(e->ОткрытьФайл(path));
+            e->show();
+            EditorBox* box = e->Text1;
+            const qsizetype breaks = box->displayBreaks();
+            c.run(box);
+            EXPECT_EQ(box->displayBreaks(), breaks + c.breaksGained);
+            EXPECT_TRUE(sameBytes(box->documentBytes(), c.expected.toUtf8()));
+            key(Qt::Key_S, Qt::ControlModifier);
+            EXPECT_TRUE(sameBytes(testsupport::readBytes(path), bytesOf(c.expected)));
+            // Undone, the file as it was, its breaks breaks again.
+            for (int i = 0; i < 6; ++i)
+                key(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(box->displayBreaks(), breaks);
+            EXPECT_TRUE(sameBytes(box->documentBytes(), text.toUtf8()));
+        }
+    }
+}
+
+// A document whose lines end in more than one way leaves no byte to show a
+// display break by: it is shown as it is, and a line end of its own copied by
+// a command stays the file's.
+TEST_F(Editor, ADocumentOfMixedLineEndsIsShownWithoutBreaks) {
+    for (const QByteArray& lf : {QByteArray("\n"), QByteArray("\r")}) {
+        const QByteArray bytes = "<a>\r\n<b>" + base64Line(12000) + "</b>" + lf + "</a>\r\n";
+        const QString path = file("mixed.xml", bytes);
+        e = std::make_unique<frmEditor>();
+        ASSERT_TRUE(e->ОткрытьФайл(path));
+        EXPECT_EQ(e->Text1->displayBreaks(), 0);
+        const qsizetype at = bytes.indexOf("</b>") + 4;
+        e->Text1->selectChars(at - 10, 15);
+        key(Qt::Key_D, Qt::ControlModifier);
+        key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(sameBytes(testsupport::readBytes(path),
+                              QByteArray(bytes).insert(at + 5, bytes.mid(at - 10, 15))));
+    }
+}
+
+// The byte order mark is the file's, not text: Delete at the start of the
+// document deletes the first character, a cut or a selection from the start
+// leaves it, and every save keeps it.
+TEST_F(Editor, TheByteOrderMarkCannotBeDeletedNorSelected) {
+    const QString mark(QChar(0xFEFF));
+    const QString text = QStringLiteral("<?xml version=\"1.0\"?>\r\n<a>Граница</a>\r\n");
+    const struct Kind {
+        const char* what;
+        QByteArray bytes;
+        const char* codec;
+    } kinds[] = {
+        {"UTF-16LE", inUnits(mark + text, 2, false), "UTF-16LE"},
+        {"UTF-16BE", inUnits(mark + text, 2, true), "UTF-16BE"},
+        {"UTF-32LE", inUnits(mark + text, 4, false), "UTF-32LE"},
+        {"UTF-8", (mark + text).toUtf8(), "UTF-8"},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        const auto saved = [&](const QString& t) {
+            return QByteArray(QStringEncoder(k.codec).encode(mark + t));
+        };
+        const QString path = file("mark.xml", k.bytes);
+        e = std::make_unique<frmEditor>();
+        ASSERT_TRUE(e->ОткрытьФайл(path));
+        e->show();
+        EditorBox* box = e->Text1;
+        EXPECT_EQ(box->toPlainText(), mark + text);
+        key(Qt::Key_Home, Qt::ControlModifier);
+        key(Qt::Key_Delete);
+        EXPECT_TRUE(e->marked());
+        key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(testsupport::readBytes(path), saved(text.mid(1)));
+        // Selected from the start (and the mark asked for by the document's
+        // places), cut: the mark stays, the clipboard has the text.
+        key(Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < 4; ++i)
+            key(Qt::Key_Right, Qt::ShiftModifier);
+        key(Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), text.mid(1, 4));
+        box->selectChars(0, 3);
+        EXPECT_EQ(box->selectedPlainText(), text.mid(5, 2));
+        EXPECT_EQ(box->selectionStartChar(), 1);
+        key(Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(box->selectedPlainText(), text.mid(5));
+        key(Qt::Key_Delete);
+        key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(testsupport::readBytes(path), saved(QString()));
+        // Opened again, the mark is there; a backspace at the start deletes nothing.
+        ASSERT_TRUE(e->ОткрытьФайл(path));
+        key(Qt::Key_Backspace);
+        EXPECT_FALSE(e->marked());
+        EXPECT_EQ(e->Text1->documentBytes(), mark.toUtf8());
     }
 }
 
@@ -1171,6 +1379,54 @@ TEST_F(Editor, AFileChangedByAnotherProgramIsReplacedOnlyOnYes) {
             EXPECT_EQ(testsupport::readBytes(path), again);
             EXPECT_EQ(dlg::script::pending(), 0u);
         }
+    }
+}
+
+// The stamp a save compares with is that of the bytes the window shows: a
+// file another program puts in their place the moment after they are read
+// (renamed over them, or written into the same file) is asked about on a
+// save and kept on "Нет".
+TEST_F(Editor, TheStampIsOfTheBytesReadNotOfAFileThatTookTheirPlace) {
+    const QString path = dir + "/tp.xml", moved = dir + "/moved.xml";
+    const QByteArray read = "<TP Version=\"06\"/>\r\n";
+    const QByteArray theirs = "<TP Version=\"06\"><!-- коллега --></TP>\r\n";
+    const std::pair<const char*, std::function<void()>> replacements[] = {
+        {"renamed over it",
+         [&] {
+             testsupport::writeBytes(moved, theirs);
+             ASSERT_EQ(::rename(QFile::encodeName(moved).constData(), QFile::encodeName(path).constData()),
+                       0);
+         }},
+        {"written into it",
+         [&] {
+             std::this_thread::sleep_for(std::chrono::milliseconds(20)); // past the stamp's clock tick
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             ASSERT_EQ(f.write(theirs), theirs.size());
+         }},
+    };
+    for (const auto& [what, replace] : replacements) {
+        SCOPED_TRACE(what);
+        testsupport::writeBytes(path, read);
+        e = std::make_unique<frmEditor>();
+        int calls = 0;
+        frmEditor::seams::afterRead = [&](const QString&) {
+            if (calls++ == 0) replace();
+        };
+        const bool opened = e->ОткрытьФайл(path);
+        frmEditor::seams::afterRead = nullptr;
+        ASSERT_TRUE(opened);
+        ASSERT_EQ(calls, 1);
+        EXPECT_EQ(e->Text1->documentBytes(), read);
+        dlg::script::clear();
+        type("<!-- my edit -->");
+        dlg::script::answer(dlg::Answer::No);
+        key(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(asked("message").size(), 1u);
+        EXPECT_EQ(asked("message")[0].text,
+                  "Файл " + path + " изменен другой программой после открытия. Заменить его?");
+        EXPECT_EQ(testsupport::readBytes(path), theirs);
+        EXPECT_TRUE(e->marked());
     }
 }
 
