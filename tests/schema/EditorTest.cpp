@@ -306,13 +306,7 @@ TEST_F(Editor, Windows1251OpensAndSavesAsWrittenWhetherDeclaredOrNot) {
     for (const char* declared : {"windows-1251", ""})
         for (const encodingcases::Case& c : encodingcases::cases()) {
             const std::string what = std::string(*declared ? declared : "no declaration") + ": " + c.what;
-            QString text = *declared
-                               ? QStringLiteral("<?xml version=\"1.0\" encoding=\"") + declared + "\"?>\r\n"
-                               : QString();
-            text += "<r>";
-            for (const QString& line : c.lines)
-                text += "<p>" + line + "</p>\r\n";
-            text += "</r>";
+            const QString text = encodingcases::xmlOfLines(c.lines, declared);
             const QByteArray bytes = c.bytes(text);
             const outsidetext::Utf8Scan scan = outsidetext::scanUtf8(bytes);
             const bool utf8 = c.kind == Kind::Undecided && !*declared;
