@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 #include <array>
 #include <sys/stat.h>
@@ -108,16 +109,21 @@ Standing standingAt(const QString& entry) {
     return {identity(entry, false), identity(entry, true)};
 }
 
-// The pause between tries of a lock another save holds: spent in the event
-// loop, so that the window is drawn and its timers run, with no input taken.
+// The pause between tries of a lock another save holds: spent on the window's
+// events, so that it is drawn and its timers run, with no input taken. (Not a
+// nested event loop: one would end at once once the application is told to
+// quit.) A thread without the window's events sleeps.
 void pauseDrawn(std::chrono::milliseconds pause) {
-    if (!QCoreApplication::instance()) {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
         std::this_thread::sleep_for(pause);
         return;
     }
-    QEventLoop loop;
-    QTimer::singleShot(pause, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QTimer over;
+    over.setSingleShot(true);
+    over.start(pause);
+    while (over.isActive())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
 // Takes the lock of the file at `path`, waiting while another save holds it;
