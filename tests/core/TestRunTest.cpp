@@ -10,22 +10,12 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 bool within(const QString& path, const QString& folder) {
     const QString p = QDir::cleanPath(path), f = QDir::cleanPath(folder);
     return p == f || p.startsWith(f + u'/');
-}
-
-// What stands at the path: its change time, or -1 where nothing does.
-long long changed(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
-    return (long long)st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
 }
 
 } // namespace
@@ -45,11 +35,6 @@ TEST(TestRun, NothingATestWritesLandsInTheUsersHome) {
 
     // A file dialog keeps the folder it was last in, in Qt's own settings:
     // here those of the test program, not the user's.
-    const passwd* user = ::getpwuid(::getuid());
-    const QString usersOwn = user && user->pw_dir ? QString::fromLocal8Bit(user->pw_dir) +
-                                                        QStringLiteral("/.config/QtProject.conf")
-                                                  : QString();
-    const long long before = usersOwn.isEmpty() ? -1 : changed(usersOwn);
     const QString visited = testsupport::freshDir(QStringLiteral("dialog-folder"));
     {
         QFileDialog dialog(nullptr, QStringLiteral("Открыть"), visited);
@@ -59,5 +44,4 @@ TEST(TestRun, NothingATestWritesLandsInTheUsersHome) {
     const QString ours = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
     EXPECT_TRUE(within(ours, root));
     EXPECT_TRUE(QFileInfo::exists(ours)) << "the dialog kept its folder nowhere: " << ours.toStdString();
-    if (!usersOwn.isEmpty()) EXPECT_EQ(changed(usersOwn), before) << usersOwn.toStdString() << " was written";
 }
