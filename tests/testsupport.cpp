@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <csignal>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -177,6 +179,49 @@ PermissionsBind::~PermissionsBind() {
     if (!capabilities(data, false)) return;
     data[0].effective = effective_;
     capabilities(data, true);
+}
+
+LockHeldElsewhere::LockHeldElsewhere(const QString& path, int ms) {
+    const QByteArray name = QFile::encodeName(path);
+    int ready[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Nothing but system calls in the child of a process with threads.
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) ::_exit(1);
+        const char held = 1;
+        if (::write(ready[1], &held, 1) != 1) ::_exit(1);
+        if (ms > 0) {
+            struct timespec t {ms / 1000, long(ms % 1000) * 1000000L};
+            while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
+            }
+        } else {
+            for (;;)
+                ::pause();
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char held = 0;
+    const bool ok = child > 0 && ::read(ready[0], &held, 1) == 1;
+    ::close(ready[0]);
+    pid_ = child;
+    EXPECT_TRUE(ok) << "no other process holds the lock of " << name.constData();
+}
+
+LockHeldElsewhere::~LockHeldElsewhere() {
+    if (pid_ <= 0) return;
+    ::kill(pid_t(pid_), SIGKILL);
+    ::waitpid(pid_t(pid_), nullptr, 0);
+}
+
+QString LockHeldElsewhere::processName() {
+    QFile comm(QStringLiteral("/proc/self/comm"));
+    return comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
 }
 
 int inMemoryBoundedChild(qint64 room, const std::function<int()>& work) {

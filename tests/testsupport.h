@@ -71,6 +71,23 @@ class UnreadableFile {
 // that a tiny archive can claim a part of gigabytes or hide a larger one.
 void setDeclaredZipSize(const QString& path, const QByteArray& name, quint32 size);
 
+// Another process that holds the lock every save of the file at `path` takes
+// (cp1251::SaveLock) from construction for `ms` milliseconds, or until the
+// object ends where `ms` is 0: a save of another program under way.
+class LockHeldElsewhere {
+  public:
+    LockHeldElsewhere(const QString& path, int ms);
+    ~LockHeldElsewhere();
+    LockHeldElsewhere(const LockHeldElsewhere&) = delete;
+    LockHeldElsewhere& operator=(const LockHeldElsewhere&) = delete;
+    // Its process number, and the name the system gives the process.
+    long pid() const { return pid_; }
+    static QString processName();
+
+  private:
+    long pid_ = -1;
+};
+
 // `levels` times `open`, then `inner`, then `levels` times `close`: a tree as
 // deep as a stored value or a file may nest.
 QByteArray nested(const QByteArray& open, const QByteArray& inner, const QByteArray& close, int levels);

@@ -459,5 +459,17 @@ private:
     FileStamp файлДокумента_;
 };
 
-// A main window made and loaded as the start of the program makes it.
-Form1* новоеГлавноеОкно();
+// A main window made and loaded as the start of the program makes it. With a
+// document named on the command line, that document takes the place of the
+// blank plan of the first activation.
+Form1* новоеГлавноеОкно(const QString& document = QString());
+
+// The document a start names on its command line (a registered file type
+// passes it), its path as the folder the program was started in gives it:
+// taken before anything changes that folder, the one place where that folder
+// counts. Empty where none is named.
+QString документКоманднойСтроки(const QStringList& arguments);
+// Opens that document in the main window, as the start does once the window
+// is up: the plan is saved back to the file named, wherever the current folder
+// is by then.
+bool открытьДокументКоманднойСтроки(Form1& form, const QString& document);

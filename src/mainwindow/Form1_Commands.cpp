@@ -938,10 +938,24 @@ void Form1::Form_Load() {
     });
 }
 
-Form1* новоеГлавноеОкно() {
+Form1* новоеГлавноеОкно(const QString& document) {
     auto* form = new Form1;
     form->Form_Load();
+    if (!document.isEmpty()) form->ПланВерсииОткрыт = true;
     return form;
+}
+
+QString документКоманднойСтроки(const QStringList& arguments) {
+    if (arguments.size() < 2 || arguments.at(1).isEmpty()) return {};
+    return QFileInfo(arguments.at(1)).absoluteFilePath();
+}
+
+bool открытьДокументКоманднойСтроки(Form1& form, const QString& document) {
+    const bool loading = ИдетЗагрузка;
+    ИдетЗагрузка = true;
+    const bool opened = form.Открыть(document, false);
+    ИдетЗагрузка = loading;
+    return opened;
 }
 
 void Form1::Form_Activate() {

@@ -21,6 +21,7 @@
 #include <iconv.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -446,10 +447,40 @@ SaveLock::~SaveLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool SaveLock::wait(std::optional<std::chrono::milliseconds> bound) {
+bool SaveLock::wait(std::optional<std::chrono::milliseconds> bound, const Pause& pause) {
     const auto& wait = seams::writer().lockWait;
-    if (state_ == State::Busy) take(bound ? *bound : wait ? *wait : kSaveLockWait);
+    if (state_ == State::Busy) take(bound ? *bound : wait ? *wait : kSaveLockWait, pause);
     return state_ != State::Busy;
+}
+
+// The lock's holder from the system's table of locks (/proc/locks): the
+// process that took the flock of this file, and its name.
+QString SaveLock::holder() const {
+    struct stat st;
+    if (state_ != State::Busy || fd_ < 0 || ::fstat(fd_, &st) != 0) return {};
+    FILE* locks = std::fopen("/proc/locks", "re");
+    if (!locks) return {};
+    long holderPid = -1;
+    char line[512];
+    while (holderPid < 0 && std::fgets(line, sizeof line, locks)) {
+        // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's line has "->" after the number.
+        char kind[16], mode[16], access[16];
+        long pid = 0;
+        unsigned devMajor = 0, devMinor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(line, "%*d: %15s %15s %15s %ld %x:%x:%llu", kind, mode, access, &pid, &devMajor,
+                        &devMinor, &inode) != 7)
+            continue;
+        if (std::strcmp(kind, "FLOCK") == 0 && devMajor == major(st.st_dev) && devMinor == minor(st.st_dev) &&
+            inode == st.st_ino && pid > 0)
+            holderPid = pid;
+    }
+    std::fclose(locks);
+    if (holderPid <= 0 || holderPid == long(::getpid())) return {};
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(holderPid));
+    const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+    const QString process = QStringLiteral("процесс ") + QString::number(holderPid);
+    return name.isEmpty() ? process : name + QStringLiteral(", ") + process;
 }
 
 bool SaveLock::takenMeanwhile() const {
@@ -462,7 +493,7 @@ bool SaveLock::takenMeanwhile() const {
 // name (another save put its own in its place) is let go for the lock of the
 // file there now. A lock of a file opened for reading that the disk refuses
 // (a network disk's) is asked for again through a file opened for writing.
-void SaveLock::take(std::chrono::milliseconds wait) {
+void SaveLock::take(std::chrono::milliseconds wait, const Pause& spend) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point until = Clock::now() + wait;
     constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -519,7 +550,10 @@ void SaveLock::take(std::chrono::milliseconds wait) {
             return;
         }
         // Tried again soon at first (a small file's save ends in a moment), then less often.
-        std::this_thread::sleep_for(pause);
+        if (spend)
+            spend(pause);
+        else
+            std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(8));
     }
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace cp1251 {
@@ -67,16 +68,23 @@ class SaveLock {
     SaveLock& operator=(SaveLock&&) = delete;
     ~SaveLock();
     // While another save holds the lock, waits for it a bounded time (`bound`,
-    // else some seconds); false when it held it all that time.
-    bool wait(std::optional<std::chrono::milliseconds> bound = std::nullopt);
+    // else some seconds); false when it held it all that time. `pause` spends
+    // each pause between tries (a window's caller keeps it drawn meanwhile);
+    // without one the thread sleeps.
+    using Pause = std::function<void(std::chrono::milliseconds)>;
+    bool wait(std::optional<std::chrono::milliseconds> bound = std::nullopt, const Pause& pause = {});
     State state() const { return state_; }
+    // The program holding the lock while it is Busy, as the system tells it
+    // ("zvt, процесс 1234"); empty where it does not tell, or where it is this
+    // very process.
+    QString holder() const;
     // A regular file stood at the name when the lock was taken.
     bool fileThere() const { return fileThere_; }
     // Nothing stood at the name, and something does now: another save put it there.
     bool takenMeanwhile() const;
 
   private:
-    void take(std::chrono::milliseconds wait);
+    void take(std::chrono::milliseconds wait, const Pause& pause = {});
     QByteArray path_;
     int fd_ = -1;
     State state_ = State::Open;

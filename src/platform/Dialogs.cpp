@@ -137,6 +137,11 @@ Answer ask(const QString& text, Buttons buttons, Icon icon, int defaultButton, c
     if (g_scripted) {
         g_asked.push_back({QStringLiteral("message"), text, caption, buttons, icon, def});
         auto r = nextReply();
+        if (r && r->meanwhile) {
+            const Asked shown = g_asked.back(); // a copy: what it does meanwhile may ask more
+            const Answer decided = r->meanwhile(shown);
+            if (decided != Answer::None) return decided;
+        }
         if (r && r->closed) return escaped;
         if (r && r->answer != Answer::None) return r->answer;
         return answers[def - 1];

@@ -88,6 +88,10 @@ struct Reply {
     std::function<int(QDialog&)> modal;     // modal windows: act on the window, return its result
     bool closed = false;                    // message boxes: Esc or the close box
     int filterIndex = -1;                   // open dialogs: the entry chosen, from 0; -1 the one offered
+    // Message boxes: called while the box is up, as a person looks at what
+    // the program shows meanwhile and acts; its answer is the box's (None: as
+    // `answer` and `closed` say).
+    std::function<Answer(const Asked&)> meanwhile;
 };
 
 namespace script {

@@ -4,9 +4,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <QTimer>
+#include <array>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -90,43 +95,105 @@ FileStamp::Target FileStamp::target(const QString& path) const {
     return t;
 }
 
-std::optional<SaveTarget> fileToWrite(const FileStamp& stamp, const QString& path) {
-    cp1251::SaveLock lock(path);
-    if (lock.state() == cp1251::SaveLock::State::Busy) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        lock.wait();
-        QApplication::restoreOverrideCursor();
+namespace {
+
+// What stands at a name: the entry itself (a link is the link it is) and the
+// file it leads to, each by identity, size and times. Two equal are one
+// thing unchanged.
+struct Standing {
+    std::array<std::int64_t, 6> entry{}, file{};
+    bool operator==(const Standing&) const = default;
+};
+
+std::array<std::int64_t, 6> identity(const QString& path, bool followLink) {
+    struct stat st {};
+    if (!statOf(path, st, followLink)) return {};
+    return {std::int64_t(st.st_dev),     std::int64_t(st.st_ino),      std::int64_t(st.st_mode),
+            std::int64_t(st.st_size),    nanoseconds(st.st_mtim),      nanoseconds(st.st_ctim)};
+}
+
+Standing standingAt(const QString& entry) {
+    return {identity(entry, false), identity(entry, true)};
+}
+
+// The pause between tries of a lock another save holds: spent on the window's
+// events, so that it is drawn and its timers run, with no input taken. (Not a
+// nested event loop: one would end at once once the application is told to
+// quit.) A thread without the window's events sleeps.
+void pauseDrawn(std::chrono::milliseconds pause) {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        std::this_thread::sleep_for(pause);
+        return;
     }
-    if (lock.state() == cp1251::SaveLock::State::Busy) {
-        dlg::message(
-            QStringLiteral("Файл ") + path +
-                QStringLiteral(" сохраняется другой программой. Сохранение отменено, повторите его позже."),
-            dlg::Buttons::Ok, dlg::Icon::Exclamation);
-        return std::nullopt;
+    QTimer over;
+    over.setSingleShot(true);
+    over.start(pause);
+    while (over.isActive())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+}
+
+// Takes the lock of the file at `path`, waiting while another save holds it;
+// false, with the status and a message saying so, when it held it too long.
+bool lockTaken(cp1251::SaveLock& lock, const QString& path, const SaveStatus& status) {
+    if (lock.state() != cp1251::SaveLock::State::Busy) return true;
+    // "файл … сохраняет другая программа (zvt, процесс 1234)"
+    const auto holding = [&] {
+        const QString holder = lock.holder();
+        return QStringLiteral("файл ") + path + QStringLiteral(" сохраняет другая программа") +
+               (holder.isEmpty() ? QString() : QStringLiteral(" (") + holder + u')');
+    };
+    if (status) status(QStringLiteral("Ожидание: ") + holding() + QStringLiteral("..."));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    lock.wait(std::nullopt, pauseDrawn);
+    QApplication::restoreOverrideCursor();
+    if (lock.state() != cp1251::SaveLock::State::Busy) return true;
+    QString told = holding();
+    told[0] = told[0].toUpper();
+    if (status) status(QStringLiteral("Файл не сохранен."));
+    dlg::message(told + QStringLiteral(". Сохранение отменено, повторите его позже."), dlg::Buttons::Ok,
+                 dlg::Icon::Exclamation);
+    return false;
+}
+
+} // namespace
+
+std::optional<SaveTarget> fileToWrite(const FileStamp& stamp, const QString& path, const SaveStatus& status) {
+    // What stood at the name when the user said "Да" to replacing it.
+    std::optional<Standing> agreed;
+    for (;;) {
+        std::optional<cp1251::SaveLock> lock(std::in_place, path);
+        if (!lockTaken(*lock, path, status)) return std::nullopt;
+        const FileStamp::Target t = stamp.target(path);
+        QString question;
+        switch (t.over) {
+        case FileStamp::Over::Nothing:
+        case FileStamp::Over::Own:
+            return SaveTarget{t.file, std::move(*lock)};
+        case FileStamp::Over::Changed:
+            question = QStringLiteral(" изменен другой программой после открытия. Заменить его?");
+            break;
+        case FileStamp::Over::Another:
+            question = QStringLiteral(" уже существует. Заменить его?");
+            break;
+        }
+        const Standing now = standingAt(entryOf(path));
+        if (agreed && *agreed == now) return SaveTarget{t.file, std::move(*lock)};
+        // The question waits without the lock: another program's save meanwhile
+        // is not kept waiting for this user. What it changes is asked about anew.
+        lock.reset();
+        if (dlg::message(QStringLiteral("Файл ") + path + question, dlg::Buttons::YesNo, dlg::Icon::Exclamation,
+                         2) != dlg::Answer::Yes)
+            return std::nullopt;
+        agreed = now;
     }
-    const FileStamp::Target t = stamp.target(path);
-    QString question;
-    switch (t.over) {
-    case FileStamp::Over::Nothing:
-    case FileStamp::Over::Own:
-        return SaveTarget{t.file, std::move(lock)};
-    case FileStamp::Over::Changed:
-        question = QStringLiteral(" изменен другой программой после открытия. Заменить его?");
-        break;
-    case FileStamp::Over::Another:
-        question = QStringLiteral(" уже существует. Заменить его?");
-        break;
-    }
-    if (dlg::message(QStringLiteral("Файл ") + path + question, dlg::Buttons::YesNo, dlg::Icon::Exclamation,
-                     2) != dlg::Answer::Yes)
-        return std::nullopt;
-    return SaveTarget{t.file, std::move(lock)};
 }
 
 LockedSave saveUnderLock(FileStamp& stamp, const QString& path,
-                         const std::function<bool(const QString& file, cp1251::SaveLock& lock)>& write) {
+                         const std::function<bool(const QString& file, cp1251::SaveLock& lock)>& write,
+                         const SaveStatus& status) {
     for (;;) {
-        std::optional<SaveTarget> target = fileToWrite(stamp, path);
+        std::optional<SaveTarget> target = fileToWrite(stamp, path, status);
         if (!target) return LockedSave::NotWritten;
         if (write(target->file, target->lock)) {
             // Stamped while the lock is held: the file stamped is this save's,

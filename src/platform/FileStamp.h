@@ -56,19 +56,25 @@ class FileStamp {
 // Where a save to the path writes, once the user has agreed where a file
 // would be lost: a file that another program changed since the stamp was
 // taken, or another existing file, is replaced only on "Да" ("Нет" is the
-// default). The check is made under the lock every save of the file takes
-// (waiting for it, with the busy cursor, while another save holds it), and
-// the writer is given that lock, so that the file checked is the one
-// replaced; a save that another program's save keeps waiting too long is
-// refused with a message. Nothing when the user keeps the file or the save is
-// refused. The path returned is written with a link at it replaced, not
-// followed (cp1251::AtLink::Replace); a save whose writer fails while
-// lock.takenMeanwhile() (another save made the file it found missing) asks again.
+// default). The check is made under the lock every save of the file takes,
+// and the writer is given that lock, so that the file checked is the one
+// replaced. No lock is held while the question waits for the user: once it is
+// answered the lock is taken and the check made again, and what changed at
+// the name meanwhile is asked about again. A wait for another save's lock
+// keeps the window drawn and takes no input (the busy cursor), and `status`
+// says what it waits for; a save that another program's save keeps waiting
+// too long is refused with a message naming that program where the system
+// tells it, the status saying first that the file was not saved. Nothing when
+// the user keeps the file or the save is refused. The path returned is
+// written with a link at it replaced, not followed (cp1251::AtLink::Replace);
+// a save whose writer fails while lock.takenMeanwhile() (another save made
+// the file it found missing) asks again.
 struct SaveTarget {
     QString file;
     cp1251::SaveLock lock;
 };
-std::optional<SaveTarget> fileToWrite(const FileStamp& stamp, const QString& path);
+using SaveStatus = std::function<void(const QString& text)>;
+std::optional<SaveTarget> fileToWrite(const FileStamp& stamp, const QString& path, const SaveStatus& status = {});
 
 // A save of `path` through fileToWrite: `write` writes the file it is given
 // under the lock, and `stamp` becomes the stamp of the file written while the
@@ -81,4 +87,5 @@ enum class LockedSave {
     FailedOverAFile, // `write` failed; the file at the name is as it was
 };
 LockedSave saveUnderLock(FileStamp& stamp, const QString& path,
-                         const std::function<bool(const QString& file, cp1251::SaveLock& lock)>& write);
+                         const std::function<bool(const QString& file, cp1251::SaveLock& lock)>& write,
+                         const SaveStatus& status = {});

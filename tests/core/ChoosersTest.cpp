@@ -142,6 +142,29 @@ TEST_F(Choosers, ZipArchive) {
     EXPECT_EQ(win.fields[id], f("e.zip"));
     EXPECT_EQ(asked("message").last(), "ZIP-архив не существует.");
     EXPECT_EQ(win.status, "ZIP-архив не выбран.");
+
+    // The folder of the archive the field names comes before the folder of
+    // the last choice; a name relative to the program folder is taken there,
+    // not in the current folder.
+    const QString elsewhere = testsupport::freshDir("choose-elsewhere");
+    QDir(testsupport::home()).mkpath("Пакеты");
+    struct Case {
+        QString field;
+        QString start;
+    };
+    const Case cases[] = {
+        {f("e.zip"), dir},
+        {" Пакеты/старый.zip ", testsupport::home() + "/Пакеты"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        sOpenZIPPath = elsewhere;
+        win.fields[id] = c.field;
+        dlg::script::files({});
+        ВыбратьZIPАрхив(win.view(), id);
+        EXPECT_EQ(lastDialog().text, c.start);
+        EXPECT_EQ(win.fields[id], c.field);
+    }
 }
 
 TEST_F(Choosers, SeveralFilesIntoOneCell) {

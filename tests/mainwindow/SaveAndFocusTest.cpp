@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
@@ -23,6 +24,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <chrono>
@@ -160,16 +162,21 @@ void reply(const QString& line) {
 }
 } // namespace
 
-// Run only as a child of the test below: one of two programs that save one
-// plan at once. Told "open", it opens the plan; told "save <text> <answer>",
-// it types the text into the title page's cadastral number and saves,
-// answering a question with "Да" (yes) or "Нет" (no), and tells whether it
-// saved and whether it was asked anything.
+// Run only as a child of the tests below: one of two programs that save one
+// plan. Told "open", it opens the plan; told "save <text> <answer>", it types
+// the text into the title page's cadastral number and saves, answering a
+// question with "Да" (yes) or "Нет" (no), and tells whether it saved and
+// whether it was asked anything. With the answer "held" each question is
+// held open as a user who has not answered yet: the program tells "asked
+// <question>" and waits for the answer ("yes" or "no") on a line of its own.
+// A wait for another program's save lasts the milliseconds kAtOnceWait says.
+const char kAtOnceWait[] = "ZVT_SAVE_AT_ONCE_WAIT";
 class PlanSavingProgram : public SaveAndFocus {};
 TEST_F(PlanSavingProgram, SavesWhenTold) {
     const QString path = qEnvironmentVariable(kAtOncePlan);
-    if (path.isEmpty())
-        GTEST_SKIP() << "run by SaveAndFocus.TwoProgramsSavingOnePlanAtOnceNeverBothSaveWithoutAQuestion";
+    if (path.isEmpty()) GTEST_SKIP() << "run by the tests of two programs saving one plan";
+    if (const int wait = qEnvironmentVariableIntValue(kAtOnceWait); wait > 0)
+        cp1251::seams::writer().lockWait = std::chrono::milliseconds(wait);
     load();
     reply("ready");
     for (std::string line; std::getline(std::cin, line);) {
@@ -183,6 +190,16 @@ TEST_F(PlanSavingProgram, SavesWhenTold) {
             ДокументИзменен = true;
             dlg::script::clear();
             if (words[2] == "yes") dlg::script::answer(dlg::Answer::Yes);
+            for (int n = 0; words[2] == "held" && n < 8; ++n) {
+                dlg::Reply held;
+                held.meanwhile = [](const dlg::Asked& asked) {
+                    reply("asked " + asked.text);
+                    std::string answer;
+                    std::getline(std::cin, answer);
+                    return answer == "yes" ? dlg::Answer::Yes : dlg::Answer::No;
+                };
+                dlg::script::push(std::move(held));
+            }
             const bool saved = form->saveDocument();
             reply(QStringLiteral("saved %1 asked %2 %3")
                       .arg(int(saved))
@@ -271,6 +288,157 @@ TEST_F(SaveAndFocus, TwoProgramsSavingOnePlanAtOnceNeverBothSaveWithoutAQuestion
     EXPECT_TRUE(cp1251::temporaryFilesOf(path).isEmpty());
 }
 
+// Two programs with one plan open: one asks its user whether to replace the
+// file the other saved, and the user takes time to answer. Meanwhile the other
+// program saves again, at once and without being refused: no lock is held
+// while a question waits. The answer given, the first program looks at the
+// file again and, finding it changed once more, asks again; only what its
+// user agreed to is replaced.
+TEST_F(SaveAndFocus, AProgramWaitingForItsUsersAnswerKeepsNoOtherProgramFromSaving) {
+    const QString path = fixture("plan06.zvt", "вопрос.zvt");
+    QProcess programs[2];
+    QByteArray output[2];
+    const auto said = [&](int n) {
+        return "program " + std::to_string(n) + ": " + output[n].constData() +
+               programs[n].readAllStandardError().constData();
+    };
+    const auto next = [&](int n) -> QString {
+        for (;;) {
+            while (!programs[n].canReadLine())
+                if (!programs[n].waitForReadyRead(60000)) return {};
+            const QByteArray line = programs[n].readLine();
+            output[n] += line;
+            if (line.startsWith("reply: ")) return QString::fromUtf8(line.mid(7).trimmed());
+        }
+    };
+    const auto tell = [&](int n, const QByteArray& line) {
+        programs[n].write(line + "\n");
+        programs[n].waitForBytesWritten();
+    };
+    for (int n = 0; n < 2; ++n) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kAtOncePlan, path);
+        env.insert(kAtOnceWait, "2000"); // a save kept waiting longer is refused
+        programs[n].setProcessEnvironment(env);
+        programs[n].start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PlanSavingProgram.*"});
+        ASSERT_TRUE(programs[n].waitForStarted());
+    }
+    for (int n = 0; n < 2; ++n) {
+        ASSERT_EQ(next(n), "ready") << said(n);
+        tell(n, "open");
+        ASSERT_EQ(next(n), "opened") << said(n);
+    }
+    const QString question = "asked " + this->question(path);
+    tell(1, "save вторая-1 no");
+    ASSERT_EQ(next(1), "saved 1 asked 0") << said(1);
+    tell(0, "save первая held");
+    ASSERT_EQ(next(0), question) << said(0);
+    // The first program's user has not answered yet: the second saves.
+    tell(1, "save вторая-2 no");
+    EXPECT_EQ(next(1), "saved 1 asked 0") << said(1);
+    EXPECT_TRUE(bytes(path).contains(cp1251::encode("вторая-2")));
+    // "Да" was said to the file as it was asked about; changed since, it is asked about again.
+    tell(0, "yes");
+    ASSERT_EQ(next(0), question) << said(0);
+    tell(0, "yes");
+    const QString saved = next(0);
+    EXPECT_TRUE(saved.startsWith("saved 1 asked 1 ")) << said(0);
+    EXPECT_TRUE(bytes(path).contains(cp1251::encode("первая")));
+    EXPECT_FALSE(bytes(path).contains(cp1251::encode("вторая")));
+    for (QProcess& p : programs) {
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().constData();
+    }
+    EXPECT_TRUE(cp1251::temporaryFilesOf(path).isEmpty());
+}
+
+// A save that waits for another program's save of the plan keeps the window
+// drawn: its timers run and its status is painted, saying what the save waits
+// for and which program holds the file, under the busy cursor. Then it saves.
+TEST_F(SaveAndFocus, AWaitForAnotherProgramsSaveKeepsTheWindowDrawnAndSaysWhatItWaitsFor) {
+    load();
+    form->show();
+    const QString path = fixture("plan06.zvt", "p.zvt");
+    ASSERT_TRUE(form->Открыть(path, false));
+    form->УстановитьЗначениеПоля(id("ТЛКадНомер"), "правка");
+    ДокументИзменен = true;
+    dlg::script::clear();
+    const testsupport::LockHeldElsewhere other(path, 1000);
+    const QString waiting = "Ожидание: файл " + path + " сохраняет другая программа (" +
+                            testsupport::LockHeldElsewhere::processName() + ", процесс " +
+                            QString::number(other.pid()) + ")...";
+    int ticks = 0, ticksWaiting = 0, busy = 0;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        if (status() == waiting) ++ticksWaiting;
+        if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor) ++busy;
+    });
+    // Paints of the status panel while it says what the save waits for.
+    struct Paints : QObject {
+        const std::function<bool()> counts;
+        int n = 0;
+        explicit Paints(std::function<bool()> c) : counts(std::move(c)) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint && counts()) ++n;
+            return false;
+        }
+    } paints([&] { return status() == waiting; });
+    form->SB1->Panels(1)->installEventFilter(&paints);
+    timer.start();
+    const bool saved = form->saveDocument();
+    timer.stop();
+    form->SB1->Panels(1)->removeEventFilter(&paints);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_GE(ticks, 10) << "the window's timers stood still while the save waited";
+    EXPECT_GT(ticksWaiting, 0) << "the status did not say what the save waited for";
+    EXPECT_GT(paints.n, 0) << "the status was not painted while the save waited";
+    EXPECT_EQ(busy, ticks);
+    EXPECT_FALSE(QApplication::overrideCursor());
+    EXPECT_EQ(status(), "Файл успешно сохранен.");
+    EXPECT_TRUE(bytes(path).contains(cp1251::encode("правка")));
+}
+
+// A save refused because another program's save holds the plan too long says
+// which program holds it, and the status under the message says that the file
+// was not saved, not what an earlier save said.
+TEST_F(SaveAndFocus, UnderARefusalTheStatusSaysTheFileWasNotSaved) {
+    load();
+    const QString path = fixture("plan06.zvt", "p.zvt");
+    ASSERT_TRUE(form->Открыть(path, false));
+    form->УстановитьЗначениеПоля(id("ТЛКадНомер"), "первая");
+    ДокументИзменен = true;
+    ASSERT_TRUE(form->saveDocument());
+    ASSERT_EQ(status(), "Файл успешно сохранен.");
+    const QByteArray before = bytes(path);
+    form->УстановитьЗначениеПоля(id("ТЛКадНомер"), "вторая");
+    ДокументИзменен = true;
+    const testsupport::LockHeldElsewhere other(path, 0);
+    cp1251::seams::writer().lockWait = std::chrono::milliseconds(300);
+    dlg::script::clear();
+    QString under;
+    dlg::Reply r;
+    r.meanwhile = [&](const dlg::Asked&) {
+        under = status();
+        return dlg::Answer::None;
+    };
+    dlg::script::push(std::move(r));
+    const bool saved = form->saveDocument();
+    cp1251::seams::writer() = {};
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(messages(), QStringList{"Файл " + path + " сохраняет другая программа (" +
+                                      testsupport::LockHeldElsewhere::processName() + ", процесс " +
+                                      QString::number(other.pid()) +
+                                      "). Сохранение отменено, повторите его позже."});
+    EXPECT_EQ(under, "Файл не сохранен.");
+    EXPECT_EQ(status(), "Файл не сохранен.");
+    EXPECT_TRUE(ДокументИзменен);
+    EXPECT_EQ(bytes(path), before);
+}
+
 // A save that writes nothing says what failed, and that the previous file
 // stayed as it was only where there was one. A save that another program's
 // save of the plan keeps waiting, with the busy cursor, too long says so. The
@@ -303,7 +471,7 @@ TEST_F(SaveAndFocus, ASaveRefusedSaysWhatFailedAndWhatIsLeft) {
          plan,
          {},
          true,
-         "Файл " + plan + " сохраняется другой программой. Сохранение отменено, повторите его позже."},
+         "Файл " + plan + " сохраняет другая программа. Сохранение отменено, повторите его позже."},
         {"a new name on a read-only disk", fresh, readOnlyDisk, false,
          failed + fresh + ": диск или папка доступны только для чтения" + notSaved},
         {"a named pipe under a new name",

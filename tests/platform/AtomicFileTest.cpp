@@ -550,3 +550,78 @@ TEST_F(Writer, AFailedSaveSaysWhatIsInTheWay) {
         }
     }
 }
+
+// A sweep removes a leftover by its name only while that name still leads to
+// the file it locked: a save's file put under the name meanwhile stays.
+TEST_F(Writer, ASweepRemovesByItsNameOnlyTheFileItLocked) {
+    const QString dir = freshDir("sweep-recheck"), path = dir + "/p.zvt";
+    const QString left = cp1251::newTemporaryPathOf(path), live = dir + "/a save under way";
+    writeBytes(left, "cut short");
+    const Held held(live);
+    int sweeps = 0;
+    // Between the sweep's opening of the leftover and its lock, the name comes to a save's file.
+    cp1251::seams::writer().at = [&](Step step) {
+        if (step == Step::SweepLock && sweeps++ == 0)
+            EXPECT_EQ(::rename(encoded(live).constData(), encoded(left).constData()), 0);
+        return 0;
+    };
+    cp1251::removeLeftoverTemporaries(dir, {"p.zvt"});
+    cp1251::seams::writer().at = {};
+    EXPECT_EQ(sweeps, 1);
+    EXPECT_EQ(readBytes(left), "a save under way");
+}
+
+// A disk that refuses the lock of a file opened for reading (a network disk's)
+// gives it through the file opened for writing: the save lock is had all the
+// same, and another save waits for it. Where the file cannot be opened for
+// writing either, there is no lock to be had and the save goes on as before.
+TEST_F(Writer, TheSaveLockIsHadWhereTheDiskLocksOnlyFilesOpenedForWriting) {
+    const QString dir = freshDir("lock-ebadf"), path = dir + "/p.zvt";
+    struct Case {
+        const char* what;
+        bool writable;
+        cp1251::SaveLock::State state;
+    };
+    const Case cases[] = {
+        {"a file the user may write", true, cp1251::SaveLock::State::Held},
+        {"a file the user may not write", false, cp1251::SaveLock::State::Open},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(path, "plan");
+        ASSERT_TRUE(QFile::setPermissions(path, c.writable ? QFile::ReadOwner | QFile::WriteOwner
+                                                           : QFile::ReadOwner));
+        const testsupport::PermissionsBind bind;
+        int tries = 0;
+        // The first try is through the file opened for reading: refused as such a disk refuses it.
+        cp1251::seams::writer().at = [&](Step step) { return step == Step::SaveLock && tries++ == 0 ? EBADF : 0; };
+        const cp1251::SaveLock lock(path);
+        cp1251::seams::writer().at = {};
+        EXPECT_EQ(lock.state(), c.state);
+        EXPECT_EQ(tries, c.writable ? 2 : 1);
+        if (c.writable) EXPECT_EQ(cp1251::SaveLock(path).state(), cp1251::SaveLock::State::Busy);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+// A name that was free when the save looked at it, taken by another program
+// while the save wrote, is not replaced: the save fails and says so, the
+// other program's file left as it is.
+TEST_F(Writer, ANameTakenDuringTheSaveIsNotReplacedAndTheSaveSaysSo) {
+    for (const Way& way : kWays) {
+        SCOPED_TRACE(way.name);
+        const QString dir = freshDir("taken-meanwhile"), path = dir + "/новый.zvt";
+        const cp1251::SaveLock lock(path);
+        ASSERT_EQ(lock.state(), cp1251::SaveLock::State::Absent);
+        take(way, [&](Step step) {
+            if (step == Step::Rename) writeBytes(path, "theirs");
+            return 0;
+        });
+        QString error;
+        EXPECT_FALSE(cp1251::writeFileAtomically(path, "mine", &error, cp1251::AtLink::Replace, {}, &lock));
+        EXPECT_EQ(error, "файл создан другой программой во время сохранения");
+        EXPECT_EQ(readBytes(path), "theirs");
+        EXPECT_TRUE(lock.takenMeanwhile());
+        EXPECT_TRUE(cp1251::temporaryFilesOf(path).isEmpty());
+    }
+}

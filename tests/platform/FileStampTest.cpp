@@ -3,17 +3,21 @@
 // that bears the name typed; it asks before replacing either, and never
 // writes through a link the file was not reached by.
 #include "platform/FileStamp.h"
+#include "platform/AtomicFileSeams.h"
 #include "platform/Dialogs.h"
 #include "testsupport.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 
@@ -210,4 +214,111 @@ TEST(FileStamp, AFileASaveWouldLoseIsReplacedOnlyWhenTheUserSaysYes) {
         }
     }
     dlg::script::clear();
+}
+
+// The question waits without the lock every save of the file takes: another
+// program's save meanwhile is neither kept waiting nor refused. Once the user
+// answers, the lock is taken and the file looked at again: what that save
+// changed is asked about anew, and only what the user agreed to is replaced.
+TEST(FileStamp, TheQuestionWaitsWithoutTheLockAndWhatChangesMeanwhileIsAskedAgain) {
+    const QString dir = canonicalDir(QStringLiteral("stamp-meanwhile"));
+    const QString path = dir + QStringLiteral("/план.zvt");
+    const QString question =
+        QStringLiteral("Файл ") + path + QStringLiteral(" изменен другой программой после открытия. Заменить его?");
+    struct Case {
+        const char* what;
+        int savesMeanwhile; // by another program, each while a question is up
+        dlg::Answer last;   // the answer to the last question
+        int questions;
+        QByteArray left; // at the path when this save has written, or kept the file
+    };
+    const Case cases[] = {
+        {"nothing changes while the user answers", 0, dlg::Answer::Yes, 1, "mine"},
+        {"another save while the user answers, then Да", 1, dlg::Answer::Yes, 2, "mine"},
+        {"another save while the user answers, then Нет", 1, dlg::Answer::No, 2, "theirs 1"},
+        {"another save at each question", 2, dlg::Answer::Yes, 3, "mine"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(path, "plan");
+        FileStamp stamp = FileStamp::of(path);
+        nextTick();
+        writeBytes(path, "changed"); // by another program after this one opened the plan
+        cp1251::seams::writer().lockWait = std::chrono::milliseconds(300);
+        int saves = 0;
+        std::vector<bool> lockFree;
+        dlg::script::clear();
+        for (int q = 0; q < c.questions; ++q) {
+            dlg::Reply r;
+            r.meanwhile = [&, q](const dlg::Asked&) {
+                lockFree.push_back(cp1251::SaveLock(path).state() == cp1251::SaveLock::State::Held);
+                if (saves < c.savesMeanwhile) {
+                    nextTick();
+                    QString error;
+                    EXPECT_TRUE(cp1251::writeFileAtomically(path, "theirs " + QByteArray::number(++saves), &error))
+                        << error.toStdString();
+                }
+                return q + 1 == c.questions ? c.last : dlg::Answer::Yes;
+            };
+            dlg::script::push(std::move(r));
+        }
+        const LockedSave saved = saveUnderLock(stamp, path, [](const QString& file, cp1251::SaveLock& lock) {
+            return cp1251::writeFileAtomically(file, "mine", nullptr, cp1251::AtLink::Replace, {}, &lock);
+        });
+        cp1251::seams::writer() = {};
+        EXPECT_EQ(saved, c.last == dlg::Answer::Yes ? LockedSave::Saved : LockedSave::NotWritten);
+        EXPECT_EQ(saves, c.savesMeanwhile);
+        ASSERT_EQ(dlg::script::asked().size(), size_t(c.questions));
+        for (const dlg::Asked& a : dlg::script::asked())
+            EXPECT_EQ(a.text, question);
+        EXPECT_EQ(lockFree, std::vector<bool>(size_t(c.questions), true)) << "a lock held while the user answers";
+        EXPECT_EQ(readBytes(path), c.left);
+        EXPECT_EQ(dlg::script::pending(), 0u);
+    }
+    dlg::script::clear();
+}
+
+// The stamp a save leaves is of the file it wrote, taken while the lock is
+// still held: another program's save that waits for the lock and puts its
+// file in place the moment it has it is not taken for this one's, so that the
+// next save asks before replacing it.
+TEST(FileStamp, TheStampOfASaveIsOfItsOwnFileThoughAWaitingSaveFollowsAtOnce) {
+    // A deep folder: stamping a name there takes as long as resolving its
+    // every folder, time enough for a save that follows at once to come in.
+    QString dir = canonicalDir(QStringLiteral("stamp-held"));
+    for (int i = 0; i < 60; ++i)
+        dir += QStringLiteral("/папка");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString path = dir + QStringLiteral("/план.zvt"), theirs = dir + QStringLiteral("/theirs");
+    constexpr int kRounds = 40;
+    int takenForOwn = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        writeBytes(path, "the plan as opened");
+        FileStamp stamp = FileStamp::of(path);
+        writeBytes(theirs, "theirs");
+        // Another program's save, its file ready, waiting for the lock this
+        // save holds (trying again at once) and renaming its file over the plan
+        // the moment it has it.
+        std::optional<cp1251::SaveLock> waiting;
+        std::atomic<bool> began{false};
+        std::thread other([&] {
+            while (!began)
+                std::this_thread::yield();
+            if (waiting->wait(std::chrono::milliseconds(10000), [](std::chrono::milliseconds) {
+                    std::this_thread::yield();
+                }))
+                ::rename(QFile::encodeName(theirs).constData(), QFile::encodeName(path).constData());
+        });
+        const LockedSave saved = saveUnderLock(stamp, path, [&](const QString& file, cp1251::SaveLock& lock) {
+            waiting.emplace(path);
+            EXPECT_EQ(waiting->state(), cp1251::SaveLock::State::Busy);
+            began = true;
+            return cp1251::writeFileAtomically(file, "mine", nullptr, cp1251::AtLink::Replace, {}, &lock);
+        });
+        other.join();
+        ASSERT_EQ(saved, LockedSave::Saved);
+        EXPECT_EQ(readBytes(path), "theirs");
+        if (stamp.unchangedOnDisk(path)) ++takenForOwn;
+    }
+    EXPECT_EQ(takenForOwn, 0) << "of " << kRounds << " rounds, another program's file stamped as this save's";
 }

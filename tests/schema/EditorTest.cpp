@@ -1494,11 +1494,11 @@ TEST_F(Editor, ASaveAtOnceWithAnotherProgramsWritesNothingUnasked) {
         const char* what;
         QString path;
         QString told;
-        QByteArray left; // at the path afterwards
+        QByteArray left; // at a new path afterwards (its file: as the first save left it)
     };
     const Case cases[] = {
         {"its file saved by another program all the time", mine,
-         "Файл " + mine + " сохраняется другой программой. Сохранение отменено, повторите его позже.",
+         "Файл " + mine + " сохраняет другая программа. Сохранение отменено, повторите его позже.",
          "<Mine/>\r\n"},
         {"a new name taken meanwhile, kept", fresh, "Файл " + fresh + " уже существует. Заменить его?",
          "<Theirs/>\r\n"},
@@ -1508,6 +1508,11 @@ TEST_F(Editor, ASaveAtOnceWithAnotherProgramsWritesNothingUnasked) {
         QFile::remove(fresh);
         e = std::make_unique<frmEditor>();
         ASSERT_TRUE(e->ОткрытьФайл(mine));
+        // Saved once: the status says so until the next save says otherwise.
+        type("<!-- my edit -->");
+        ASSERT_TRUE(e->СохранитьФайл(mine));
+        ASSERT_EQ(status(), "Файл сохранен.");
+        const QByteArray savedOnce = testsupport::readBytes(mine);
         type("<!-- my edit -->");
         const int held =
             c.path == mine ? ::open(QFile::encodeName(mine).constData(), O_RDONLY | O_CLOEXEC) : -1;
@@ -1520,12 +1525,20 @@ TEST_F(Editor, ASaveAtOnceWithAnotherProgramsWritesNothingUnasked) {
         };
         dlg::script::clear();
         dlg::script::input(c.path);
+        QString under; // the status while the message is up
+        dlg::Reply r;
+        r.meanwhile = [&](const dlg::Asked&) {
+            under = status();
+            return dlg::Answer::None;
+        };
+        dlg::script::push(std::move(r));
         e->Toolbar1_ButtonClick("mSaveAs");
         cp1251::seams::writer() = {};
         if (held >= 0) ::close(held);
         ASSERT_EQ(asked("message").size(), 1u);
         EXPECT_EQ(asked("message")[0].text, c.told);
-        EXPECT_EQ(testsupport::readBytes(c.path), c.left);
+        if (held >= 0) EXPECT_EQ(under, "Файл не сохранен.");
+        EXPECT_EQ(testsupport::readBytes(c.path), c.path == mine ? savedOnce : c.left);
         EXPECT_TRUE(e->marked());
         EXPECT_EQ(status(), "Файл не сохранен.");
     }
