@@ -210,6 +210,39 @@ TEST_F(PlanSavingProgram, SavesWhenTold) {
     }
 }
 
+// Two copies of this test program, each a program with the plan open
+// (PlanSavingProgram), told what to do line by line; each answers "reply: …".
+struct TwoPlanPrograms {
+    const QString path;
+    QProcess programs[2];
+    QByteArray output[2];
+
+    explicit TwoPlanPrograms(QString plan) : path(std::move(plan)) {}
+    // `wait`: how long, in ms, a save may wait for another before it is refused.
+    bool start(int n, const char* wait = nullptr) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kAtOncePlan, path);
+        if (wait) env.insert(kAtOnceWait, wait);
+        programs[n].setProcessEnvironment(env);
+        programs[n].start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PlanSavingProgram.*"});
+        return programs[n].waitForStarted();
+    }
+    std::string said(int n) {
+        return "program " + std::to_string(n) + ": " + output[n].constData() +
+               programs[n].readAllStandardError().constData();
+    }
+    // The next line the program sends back.
+    QString next(int n) {
+        for (;;) {
+            while (!programs[n].canReadLine())
+                if (!programs[n].waitForReadyRead(60000)) return {};
+            const QByteArray line = programs[n].readLine();
+            output[n] += line;
+            if (line.startsWith("reply: ")) return QString::fromUtf8(line.mid(7).trimmed());
+        }
+    }
+};
+
 // Two programs with one plan open, each with its own edit, save it at the
 // same moment, round after round. The check that no other program changed the
 // file and the replacement are one step: one of the two saves without a
@@ -219,29 +252,12 @@ TEST_F(PlanSavingProgram, SavesWhenTold) {
 TEST_F(SaveAndFocus, TwoProgramsSavingOnePlanAtOnceNeverBothSaveWithoutAQuestion) {
     constexpr int kRounds = 16;
     const QString path = fixture("plan06.zvt", "вместе.zvt");
-    QProcess programs[2];
-    QByteArray output[2];
-    const auto said = [&](int n) {
-        return "program " + std::to_string(n) + ": " + output[n].constData() +
-               programs[n].readAllStandardError().constData();
-    };
-    // The next line the program sends back.
-    const auto next = [&](int n) -> QString {
-        for (;;) {
-            while (!programs[n].canReadLine())
-                if (!programs[n].waitForReadyRead(60000)) return {};
-            const QByteArray line = programs[n].readLine();
-            output[n] += line;
-            if (line.startsWith("reply: ")) return QString::fromUtf8(line.mid(7).trimmed());
-        }
-    };
-    for (int n = 0; n < 2; ++n) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kAtOncePlan, path);
-        programs[n].setProcessEnvironment(env);
-        programs[n].start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PlanSavingProgram.*"});
-        ASSERT_TRUE(programs[n].waitForStarted());
-    }
+    TwoPlanPrograms two(path);
+    QProcess(&programs)[2] = two.programs;
+    const auto said = [&](int n) { return two.said(n); };
+    const auto next = [&](int n) { return two.next(n); };
+    for (int n = 0; n < 2; ++n)
+        ASSERT_TRUE(two.start(n)) << said(n);
     for (int n = 0; n < 2; ++n)
         ASSERT_EQ(next(n), "ready") << said(n);
     for (int round = 0; round < kRounds; ++round) {
@@ -296,33 +312,16 @@ TEST_F(SaveAndFocus, TwoProgramsSavingOnePlanAtOnceNeverBothSaveWithoutAQuestion
 // user agreed to is replaced.
 TEST_F(SaveAndFocus, AProgramWaitingForItsUsersAnswerKeepsNoOtherProgramFromSaving) {
     const QString path = fixture("plan06.zvt", "вопрос.zvt");
-    QProcess programs[2];
-    QByteArray output[2];
-    const auto said = [&](int n) {
-        return "program " + std::to_string(n) + ": " + output[n].constData() +
-               programs[n].readAllStandardError().constData();
-    };
-    const auto next = [&](int n) -> QString {
-        for (;;) {
-            while (!programs[n].canReadLine())
-                if (!programs[n].waitForReadyRead(60000)) return {};
-            const QByteArray line = programs[n].readLine();
-            output[n] += line;
-            if (line.startsWith("reply: ")) return QString::fromUtf8(line.mid(7).trimmed());
-        }
-    };
+    TwoPlanPrograms two(path);
+    QProcess(&programs)[2] = two.programs;
+    const auto said = [&](int n) { return two.said(n); };
+    const auto next = [&](int n) { return two.next(n); };
     const auto tell = [&](int n, const QByteArray& line) {
         programs[n].write(line + "\n");
         programs[n].waitForBytesWritten();
     };
-    for (int n = 0; n < 2; ++n) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kAtOncePlan, path);
-        env.insert(kAtOnceWait, "2000"); // a save kept waiting longer is refused
-        programs[n].setProcessEnvironment(env);
-        programs[n].start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PlanSavingProgram.*"});
-        ASSERT_TRUE(programs[n].waitForStarted());
-    }
+    for (int n = 0; n < 2; ++n)
+        ASSERT_TRUE(two.start(n, "2000")) << said(n); // a save kept waiting longer is refused
     for (int n = 0; n < 2; ++n) {
         ASSERT_EQ(next(n), "ready") << said(n);
         tell(n, "open");
