@@ -49,6 +49,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTextCursor>
+#include <sys/stat.h>
 
 using namespace поля;
 
@@ -197,7 +198,9 @@ void вставитьВТекст(QPlainTextEdit* box, QString text) {
 // Opens a template file in an editor window of the program, shown without blocking.
 void открытьВРедакторе(frmEditor* editor, const QString& path) {
     const FileSystemService& fs = ФайловаяСистема();
-    const textfile::Read read = textfile::read(path);
+    // The file is stamped as the bytes read were, not as it is when the window is laid out.
+    struct stat opened {};
+    const textfile::Read read = textfile::read(path, textfile::kMaxListFileBytes, &opened);
     if (!read.ok()) {
         // What the file holds is unknown: an editor over it could only save something else over it.
         dlg::message(QStringLiteral("Файл ") + path + QStringLiteral(" не открыт: ") + read.error + u'.',
@@ -210,9 +213,10 @@ void открытьВРедакторе(frmEditor* editor, const QString& path) 
     editor->sfl = fs.GetFileName(path);
     editor->sLog = true;
     editor->sEncode = read.encoding != textfile::Encoding::Windows1251;
+    if (frmEditor::seams::afterRead) frmEditor::seams::afterRead(path);
     editor->Form_Load();
     if (editor->Text1) editor->Text1->setPlainText(editor->txt);
-    editor->takeFileAsShown();
+    editor->takeFileAsShown(read.exists ? &opened : nullptr);
     editor->Заголовок();
     dlg::show(*editor);
     editor->raise();

@@ -129,9 +129,9 @@ QStringList Read::lines() const {
     return cp1251::splitLines(text);
 }
 
-Read read(const QString& path, qint64 limit) {
+Read read(const QString& path, qint64 limit, struct stat* opened) {
     Read r;
-    const Bytes b = readBytes(path, limit);
+    const Bytes b = readBytes(path, limit, opened);
     r.exists = b.exists;
     r.error = b.error;
     if (!b.error.isEmpty()) return r;

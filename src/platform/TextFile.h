@@ -53,8 +53,9 @@ struct Read {
 // than `limit` bytes is refused before a byte is read, with its size in the
 // reason; so is one there is no memory for. Without a limit the bound is that
 // of the program's own lists, templates and settings texts.
+// `opened`, when given, gets the status of the open file read (outside::считать).
 inline constexpr qint64 kMaxListFileBytes = qint64(16) * 1024 * 1024;
-Read read(const QString& path, qint64 limit = kMaxListFileBytes);
+Read read(const QString& path, qint64 limit = kMaxListFileBytes, struct stat* opened = nullptr);
 
 // The bytes of a file, by the same rules.
 struct Bytes {

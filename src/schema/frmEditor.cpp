@@ -115,8 +115,10 @@ int frmEditor::fontSize() const {
     return Text1->font().pointSize();
 }
 
-void frmEditor::takeFileAsShown() {
-    shownFile_ = sfl.isEmpty() ? FileStamp() : FileStamp::of(shownPath());
+void frmEditor::takeFileAsShown(const struct stat* opened) {
+    shownFile_ = sfl.isEmpty() ? FileStamp()
+                 : opened      ? FileStamp::of(shownPath(), *opened)
+                               : FileStamp::of(shownPath());
 }
 
 bool frmEditor::marked() const {

@@ -62,7 +62,7 @@ class frmEditor : public QDialog {
     void Form_Load();
     // The file sd and sfl name is what the text box shows: a save replaces it
     // without a question unless another program changes it from now on.
-    void takeFileAsShown();
+    void takeFileAsShown(const struct stat* opened = nullptr);
     void Найти(bool ask);
     void ПоказатьНомерСтроки();
     void РазмерШрифта(bool larger);

@@ -3,8 +3,13 @@
 #include "content/Templates.h"
 #include "mainwindow/FieldsFixture.h"
 #include "platform/Cp1251.h"
+#include "platform/Dialogs.h"
+#include "schema/EditorBox.h"
+#include "schema/frmEditor.h"
 
 #include <QMenu>
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -58,6 +63,35 @@ TEST_F(TemplateMenus, TemplatesInUtf8) {
                                                  "Редактировать шаблон"}));
     rightClick("АктЗИ");
     EXPECT_EQ(form->ПунктыШаблонов, QStringList({"Границы согласованы", "-", "Редактировать шаблон"}));
+}
+
+// The template's editor compares its save with the bytes it read: a file
+// that took the template's place between the read and the window's laying out
+// is asked about, and kept on "Нет".
+TEST_F(TemplateMenus, TheTemplatesEditorAsksAboutAFileThatTookItsPlaceAsItOpened) {
+    build(6, {"Заключение"});
+    const QString file = path("temp.txt");
+    testsupport::writeBytes(file, cp1251::encode("Итог\r\n"));
+    rightClick("ЗИ");
+    frmEditor::seams::afterRead = [&](const QString& read) {
+        testsupport::writeBytes(read + ".other", cp1251::encode("Другой\r\n"));
+        ASSERT_EQ(std::rename(QFile::encodeName(read + ".other").constData(), QFile::encodeName(read).constData()),
+                  0);
+    };
+    form->МенюШаблонТекста(int(form->ПунктыШаблонов.indexOf("Редактировать шаблон")));
+    frmEditor::seams::afterRead = nullptr;
+    auto* editor = form->findChild<frmEditor*>();
+    ASSERT_TRUE(editor);
+    editor->Text1->insert(QStringLiteral("Правка "));
+    dlg::script::clear();
+    dlg::script::answer(dlg::Answer::No);
+    EXPECT_FALSE(editor->СохранитьФайл(file));
+    const auto& asked = dlg::script::asked();
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const dlg::Asked& a) {
+        return a.text.contains(QStringLiteral("изменен другой программой после открытия"));
+    }));
+    EXPECT_EQ(testsupport::readBytes(file), cp1251::encode("Другой\r\n"));
+    editor->close();
 }
 
 TEST_F(TemplateMenus, ActTemplatesReadFromAFileWithLineFeeds) {
