@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <sys/stat.h>
 
 int ЧислоОшибокПротокола = 0;
 int ЧислоПредупрежденийПротокола = 0;
@@ -169,7 +170,7 @@ bool ЗаписатьПротокол(ProtocolArgs& a) {
 }
 
 void ОткрытьРедактор(const QString& text, const QString& folder, const QString& fileName, bool log,
-                     bool encode, int mode, bool act) {
+                     bool encode, int mode, bool act, const struct stat* opened) {
     auto* editor = new frmEditor;
     editor->txt = text;
     editor->sd = folder;
@@ -178,6 +179,7 @@ void ОткрытьРедактор(const QString& text, const QString& folder, 
     editor->sAct = act;
     editor->sEncode = encode;
     editor->Form_Load();
+    if (opened) editor->takeFileAsShown(opened);
     if (mode == 1) {
         dlg::exec(*editor);
         delete editor;
@@ -191,9 +193,11 @@ void ОткрытьРедактор(const QString& text, const QString& folder, 
 bool showProtocol(int kind, int zipNumber) {
     const QString path = protocolPath(kind, zipNumber);
     if (path.isEmpty()) return false;
-    const auto text = cp1251::readText(path);
+    struct stat opened {};
+    const auto text = cp1251::readText(path, nullptr, &opened);
     if (!text) return false;
+    if (frmEditor::seams::afterRead) frmEditor::seams::afterRead(path);
     const QFileInfo fi(path);
-    ОткрытьРедактор(*text, fi.absolutePath(), fi.fileName(), true, false, 1, false);
+    ОткрытьРедактор(*text, fi.absolutePath(), fi.fileName(), true, false, 1, false, &opened);
     return true;
 }

@@ -66,8 +66,10 @@ bool ЗаписатьПротокол(ProtocolArgs& args);
 // Shows a text in a new viewer window: mode 1 waits until the user closes it,
 // 0 leaves it open beside the others. In log mode the text is a plain text
 // (a protocol) titled by its path; otherwise an electronic document.
+// `opened`: the status of the file the text was read from, which a save
+// compares with (else the file as it is when the window is laid out).
 void ОткрытьРедактор(const QString& text, const QString& folder, const QString& fileName, bool log,
-                     bool encode, int mode, bool act);
+                     bool encode, int mode, bool act, const struct stat* opened = nullptr);
 
 // Shows the protocol file of a kind, modal, as the checks show their findings.
 // False (and nothing shown) when the file cannot be read.

@@ -122,8 +122,8 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
-std::optional<QString> readText(const QString& path, QString* error) {
-    const textfile::Bytes read = textfile::readBytes(path, textfile::kMaxListFileBytes);
+std::optional<QString> readText(const QString& path, QString* error, struct stat* opened) {
+    const textfile::Bytes read = textfile::readBytes(path, textfile::kMaxListFileBytes, opened);
     if (!read.exists || !read.error.isEmpty()) {
         if (error) *error = read.exists ? read.error : errorText(ENOENT, true);
         return std::nullopt;

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+struct stat;
+
 namespace cp1251 {
 
 QString decode(QByteArrayView bytes);
@@ -31,7 +33,8 @@ struct ReadResult {
 // read whole, within the bound of the program's lists (textfile); a larger
 // file is not read, and *error says why.
 ReadResult readLines(const QString& path);
-std::optional<QString> readText(const QString& path, QString* error = nullptr);
+// `opened`, when given, gets the status of the open file read (outside::считать).
+std::optional<QString> readText(const QString& path, QString* error = nullptr, struct stat* opened = nullptr);
 
 // Writes the lines, each ended by CRLF, to a temporary file beside `path` and
 // renames it over `path`: a failed write leaves the old file as it was.

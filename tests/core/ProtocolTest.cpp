@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusBar>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -262,6 +263,37 @@ TEST_F(Protocol, EditorShowsTheTextModalWithPathCaptionAndLine) {
     ASSERT_EQ(dlg::script::asked().size(), 1u);
     EXPECT_EQ(dlg::script::asked()[0].kind, QStringLiteral("modal"));
     EXPECT_EQ(dlg::script::asked()[0].text, QStringLiteral("frmEditor"));
+}
+
+// The protocol's viewer compares its save with the file it read: a protocol
+// that another program's entry replaced as the viewer opened is asked about,
+// and kept on "Нет".
+TEST_F(Protocol, TheViewerAsksAboutAProtocolReplacedAsItOpened) {
+    ASSERT_TRUE(start(ProtocolSaving, QStringLiteral("Документ")));
+    const QString path = protocolPath(ProtocolSaving);
+    const QByteArray other = cp1251::encode(QStringLiteral("Запись другой программы\r\n"));
+    frmEditor::seams::afterRead = [&](const QString& read) {
+        testsupport::writeBytes(read + ".other", other);
+        ASSERT_EQ(std::rename(QFile::encodeName(read + ".other").constData(), QFile::encodeName(read).constData()),
+                  0);
+    };
+    bool saved = true;
+    QStringList asked;
+    dlg::script::modal([&](QDialog& d) {
+        auto* e = qobject_cast<frmEditor*>(&d);
+        if (!e) return int(QDialog::Rejected);
+        e->Text1->insert(QStringLiteral("Правка "));
+        dlg::script::answer(dlg::Answer::No);
+        saved = e->СохранитьФайл(path);
+        for (const dlg::Asked& a : dlg::script::asked())
+            asked << a.text;
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(showProtocol(ProtocolSaving));
+    frmEditor::seams::afterRead = nullptr;
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(asked.join(u'\n').contains(QStringLiteral("изменен другой программой после открытия"))) << asked.join(u'\n').toStdString();
+    EXPECT_EQ(testsupport::readBytes(path), other);
 }
 
 // A protocol past the bound of the program's own lists is not read into the
