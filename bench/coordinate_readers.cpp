@@ -268,8 +268,8 @@ int main(int argc, char** argv) {
     encodingRow("encoding_utf8", "40 MB of UTF-8 of Russian / plain Windows-1251", 0, utf8, plain1251);
     // What telling UTF-8 of Russian from Windows-1251 costs: the same bytes
     // read where the file states UTF-8, and nothing is weighed.
-    encodingRow("encoding_utf8_stated", "40 MB of UTF-8 of Russian / the same stating UTF-8", 1.05, utf8, utf8,
-                {КодировкаФайла::Вид::Utf8, {}});
+    encodingRow("encoding_utf8_stated", "40 MB of UTF-8 of Russian / the same stating UTF-8", 1.05, utf8,
+                utf8, {КодировкаФайла::Вид::Utf8, {}});
     bench::runAndReport();
     bench::printTally();
     return 0;

@@ -74,8 +74,8 @@ struct Case {
 // The lines as an XML file: one element a line under a root, after a
 // declaration of the encoding when one is named.
 inline QString xmlOfLines(const QStringList& lines, const char* declared) {
-    QString text = *declared ? QStringLiteral("<?xml version=\"1.0\" encoding=\"") + declared + "\"?>\r\n"
-                             : QString();
+    QString text =
+        *declared ? QStringLiteral("<?xml version=\"1.0\" encoding=\"") + declared + "\"?>\r\n" : QString();
     text += "<r>";
     for (const QString& line : lines)
         text += "<p>" + line + "</p>\r\n";
@@ -127,7 +127,6 @@ inline const std::vector<Case>& cases() {
     return all;
 }
 
-
 // Lists of points as engineers keep them, in UTF-8: a caption (ASCII, Russian
 // or "№"), names of one or two Russian letters with digits, notes of short
 // Russian words and signs. First the lists met as faults, then a list for
@@ -164,14 +163,15 @@ inline const std::vector<List>& generatedLists() {
             {{"N;X;Y", "т1;1;2", "т2;3;4", "т3;5;6", "т4;7;8"}},
             {{"N;X;Y", "Ф1;1;2", "ш1;3;4", "Ц1;5;6", "№1;7;8"}},
         };
-        const QString alphabet = QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя");
+        const QString alphabet =
+            QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя");
         for (const QChar letter : alphabet)
             out.push_back({{"N;X;Y;Note", QString(letter) + "1;100;200;", QString(letter) + "2;110;210;"}});
-        const QStringList captions = {"Name;X;Y;Note", "N;X;Y;Note",       "Имя;X;Y;Примечание",
+        const QStringList captions = {"Name;X;Y;Note",    "N;X;Y;Note",     "Имя;X;Y;Примечание",
                                       "№;X;Y;Примечание", "Точка;X;Y;Note", "Номер;X;Y;Прим."};
-        const QStringList notes = {"",      "и",        "в",     "с",      "у",        "к",
-                                   "№ 5",   "—",        "«и»",   "т1 и т2", "№ 5 —",   "угол",
-                                   "«забор»", "в т. ч.", "с 1 по 5", "у дома", "к северу", "1 — 2"};
+        const QStringList notes = {"",        "и",       "в",        "с",       "у",        "к",
+                                   "№ 5",     "—",       "«и»",      "т1 и т2", "№ 5 —",    "угол",
+                                   "«забор»", "в т. ч.", "с 1 по 5", "у дома",  "к северу", "1 — 2"};
         std::mt19937 random(84);
         const auto pick = [&](const auto& list) { return list[qsizetype(random() % list.size())]; };
         for (int list = 0; list < 600; ++list) {

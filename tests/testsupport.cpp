@@ -7,11 +7,11 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
-#include <csignal>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -196,7 +196,9 @@ LockHeldElsewhere::LockHeldElsewhere(const QString& path, int ms) {
         const char held = 1;
         if (::write(ready[1], &held, 1) != 1) ::_exit(1);
         if (ms > 0) {
-            struct timespec t {ms / 1000, long(ms % 1000) * 1000000L};
+            struct timespec t {
+                ms / 1000, long(ms % 1000) * 1000000L
+            };
             while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
             }
         } else {

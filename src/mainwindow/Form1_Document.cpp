@@ -813,14 +813,17 @@ bool saveTo(Form1& f, FileStamp& stamp, const QString& path) {
     // stands under its question or its refusal.
     const auto status = [&f](const QString& text) { f.Статус(text); };
     status(QStringLiteral("Сохранение файла: ") + local);
-    const LockedSave saved = saveUnderLock(stamp, local, [&](const QString& file, cp1251::SaveLock& lock) {
-        f.Статус(QStringLiteral("Сохранение файла: ") + local);
-        if (folder.compare(ПапкаПлановПолная(), Qt::CaseInsensitive) == 0 && !fs.FolderExists(folder))
-            fs.CreateFolder(folder);
-        DocumentFileWriter w(file, cp1251::AtLink::Replace, local, &lock);
-        writeDocument(f, w);
-        return w.finish(&error, &lossy);
-    }, status);
+    const LockedSave saved = saveUnderLock(
+        stamp, local,
+        [&](const QString& file, cp1251::SaveLock& lock) {
+            f.Статус(QStringLiteral("Сохранение файла: ") + local);
+            if (folder.compare(ПапкаПлановПолная(), Qt::CaseInsensitive) == 0 && !fs.FolderExists(folder))
+                fs.CreateFolder(folder);
+            DocumentFileWriter w(file, cp1251::AtLink::Replace, local, &lock);
+            writeDocument(f, w);
+            return w.finish(&error, &lossy);
+        },
+        status);
     if (saved != LockedSave::Saved) {
         f.Статус(QStringLiteral("Файл не сохранен."));
         if (saved != LockedSave::NotWritten)

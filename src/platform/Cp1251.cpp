@@ -478,7 +478,8 @@ QString SaveLock::holder() const {
     std::fclose(locks);
     if (holderPid <= 0 || holderPid == long(::getpid())) return {};
     QFile comm(QStringLiteral("/proc/%1/comm").arg(holderPid));
-    const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+    const QString name =
+        comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
     const QString process = QStringLiteral("процесс ") + QString::number(holderPid);
     return name.isEmpty() ? process : name + QStringLiteral(", ") + process;
 }

@@ -108,8 +108,8 @@ struct Standing {
 std::array<std::int64_t, 6> identity(const QString& path, bool followLink) {
     struct stat st {};
     if (!statOf(path, st, followLink)) return {};
-    return {std::int64_t(st.st_dev),     std::int64_t(st.st_ino),      std::int64_t(st.st_mode),
-            std::int64_t(st.st_size),    nanoseconds(st.st_mtim),      nanoseconds(st.st_ctim)};
+    return {std::int64_t(st.st_dev),  std::int64_t(st.st_ino), std::int64_t(st.st_mode),
+            std::int64_t(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
 }
 
 Standing standingAt(const QString& entry) {
@@ -182,8 +182,8 @@ std::optional<SaveTarget> fileToWrite(const FileStamp& stamp, const QString& pat
         // The question waits without the lock: another program's save meanwhile
         // is not kept waiting for this user. What it changes is asked about anew.
         lock.reset();
-        if (dlg::message(QStringLiteral("Файл ") + path + question, dlg::Buttons::YesNo, dlg::Icon::Exclamation,
-                         2) != dlg::Answer::Yes)
+        if (dlg::message(QStringLiteral("Файл ") + path + question, dlg::Buttons::YesNo,
+                         dlg::Icon::Exclamation, 2) != dlg::Answer::Yes)
             return std::nullopt;
         agreed = now;
     }

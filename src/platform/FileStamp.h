@@ -74,7 +74,8 @@ struct SaveTarget {
     cp1251::SaveLock lock;
 };
 using SaveStatus = std::function<void(const QString& text)>;
-std::optional<SaveTarget> fileToWrite(const FileStamp& stamp, const QString& path, const SaveStatus& status = {});
+std::optional<SaveTarget> fileToWrite(const FileStamp& stamp, const QString& path,
+                                      const SaveStatus& status = {});
 
 // A save of `path` through fileToWrite: `write` writes the file it is given
 // under the lock, and `stamp` becomes the stamp of the file written while the

@@ -308,13 +308,12 @@ bool frmEditor::СохранитьФайл(const QString& path) {
     }
     // The shown file is replaced only as it was read or saved; another
     // program's version, or another file under the name chosen, only on "Да".
-    const LockedSave saved =
-        saveUnderLock(
-            shownFile_, path,
-            [&](const QString& file, cp1251::SaveLock& lock) {
-                return cp1251::writeFileAtomically(file, *bytes, &error, cp1251::AtLink::Replace, path, &lock);
-            },
-            [this](const QString& text) { status(text); });
+    const LockedSave saved = saveUnderLock(
+        shownFile_, path,
+        [&](const QString& file, cp1251::SaveLock& lock) {
+            return cp1251::writeFileAtomically(file, *bytes, &error, cp1251::AtLink::Replace, path, &lock);
+        },
+        [this](const QString& text) { status(text); });
     if (saved == LockedSave::NotWritten) {
         status(QStringLiteral("Файл не сохранен."));
         return false;

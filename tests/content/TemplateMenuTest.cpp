@@ -75,8 +75,9 @@ TEST_F(TemplateMenus, TheTemplatesEditorAsksAboutAFileThatTookItsPlaceAsItOpened
     rightClick("ЗИ");
     frmEditor::seams::afterRead = [&](const QString& read) {
         testsupport::writeBytes(read + ".other", cp1251::encode("Другой\r\n"));
-        ASSERT_EQ(std::rename(QFile::encodeName(read + ".other").constData(), QFile::encodeName(read).constData()),
-                  0);
+        ASSERT_EQ(
+            std::rename(QFile::encodeName(read + ".other").constData(), QFile::encodeName(read).constData()),
+            0);
     };
     form->МенюШаблонТекста(int(form->ПунктыШаблонов.indexOf("Редактировать шаблон")));
     frmEditor::seams::afterRead = nullptr;

@@ -274,8 +274,9 @@ TEST_F(Protocol, TheViewerAsksAboutAProtocolReplacedAsItOpened) {
     const QByteArray other = cp1251::encode(QStringLiteral("Запись другой программы\r\n"));
     frmEditor::seams::afterRead = [&](const QString& read) {
         testsupport::writeBytes(read + ".other", other);
-        ASSERT_EQ(std::rename(QFile::encodeName(read + ".other").constData(), QFile::encodeName(read).constData()),
-                  0);
+        ASSERT_EQ(
+            std::rename(QFile::encodeName(read + ".other").constData(), QFile::encodeName(read).constData()),
+            0);
     };
     bool saved = true;
     QStringList asked;
@@ -292,7 +293,8 @@ TEST_F(Protocol, TheViewerAsksAboutAProtocolReplacedAsItOpened) {
     ASSERT_TRUE(showProtocol(ProtocolSaving));
     frmEditor::seams::afterRead = nullptr;
     EXPECT_FALSE(saved);
-    EXPECT_TRUE(asked.join(u'\n').contains(QStringLiteral("изменен другой программой после открытия"))) << asked.join(u'\n').toStdString();
+    EXPECT_TRUE(asked.join(u'\n').contains(QStringLiteral("изменен другой программой после открытия")))
+        << asked.join(u'\n').toStdString();
     EXPECT_EQ(testsupport::readBytes(path), other);
 }
 

@@ -16,8 +16,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -373,7 +373,8 @@ TEST_F(SaveAndFocus, AWaitForAnotherProgramsSaveKeepsTheWindowDrawnAndSaysWhatIt
     QObject::connect(&timer, &QTimer::timeout, [&] {
         ++ticks;
         if (status() == waiting) ++ticksWaiting;
-        if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor) ++busy;
+        if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
+            ++busy;
     });
     // Paints of the status panel while it says what the save waits for.
     struct Paints : QObject {
@@ -428,10 +429,10 @@ TEST_F(SaveAndFocus, UnderARefusalTheStatusSaysTheFileWasNotSaved) {
     const bool saved = form->saveDocument();
     cp1251::seams::writer() = {};
     EXPECT_FALSE(saved);
-    EXPECT_EQ(messages(), QStringList{"Файл " + path + " сохраняет другая программа (" +
-                                      testsupport::LockHeldElsewhere::processName() + ", процесс " +
-                                      QString::number(other.pid()) +
-                                      "). Сохранение отменено, повторите его позже."});
+    EXPECT_EQ(messages(),
+              QStringList{"Файл " + path + " сохраняет другая программа (" +
+                          testsupport::LockHeldElsewhere::processName() + ", процесс " +
+                          QString::number(other.pid()) + "). Сохранение отменено, повторите его позже."});
     EXPECT_EQ(under, "Файл не сохранен.");
     EXPECT_EQ(status(), "Файл не сохранен.");
     EXPECT_TRUE(ДокументИзменен);

@@ -594,7 +594,9 @@ TEST_F(Writer, TheSaveLockIsHadWhereTheDiskLocksOnlyFilesOpenedForWriting) {
         const testsupport::PermissionsBind bind;
         int tries = 0;
         // The first try is through the file opened for reading: refused as such a disk refuses it.
-        cp1251::seams::writer().at = [&](Step step) { return step == Step::SaveLock && tries++ == 0 ? EBADF : 0; };
+        cp1251::seams::writer().at = [&](Step step) {
+            return step == Step::SaveLock && tries++ == 0 ? EBADF : 0;
+        };
         const cp1251::SaveLock lock(path);
         cp1251::seams::writer().at = {};
         EXPECT_EQ(lock.state(), c.state);

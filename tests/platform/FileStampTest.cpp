@@ -223,8 +223,8 @@ TEST(FileStamp, AFileASaveWouldLoseIsReplacedOnlyWhenTheUserSaysYes) {
 TEST(FileStamp, TheQuestionWaitsWithoutTheLockAndWhatChangesMeanwhileIsAskedAgain) {
     const QString dir = canonicalDir(QStringLiteral("stamp-meanwhile"));
     const QString path = dir + QStringLiteral("/план.zvt");
-    const QString question =
-        QStringLiteral("Файл ") + path + QStringLiteral(" изменен другой программой после открытия. Заменить его?");
+    const QString question = QStringLiteral("Файл ") + path +
+                             QStringLiteral(" изменен другой программой после открытия. Заменить его?");
     struct Case {
         const char* what;
         int savesMeanwhile; // by another program, each while a question is up
@@ -255,7 +255,8 @@ TEST(FileStamp, TheQuestionWaitsWithoutTheLockAndWhatChangesMeanwhileIsAskedAgai
                 if (saves < c.savesMeanwhile) {
                     nextTick();
                     QString error;
-                    EXPECT_TRUE(cp1251::writeFileAtomically(path, "theirs " + QByteArray::number(++saves), &error))
+                    EXPECT_TRUE(
+                        cp1251::writeFileAtomically(path, "theirs " + QByteArray::number(++saves), &error))
                         << error.toStdString();
                 }
                 return q + 1 == c.questions ? c.last : dlg::Answer::Yes;
@@ -271,7 +272,8 @@ TEST(FileStamp, TheQuestionWaitsWithoutTheLockAndWhatChangesMeanwhileIsAskedAgai
         ASSERT_EQ(dlg::script::asked().size(), size_t(c.questions));
         for (const dlg::Asked& a : dlg::script::asked())
             EXPECT_EQ(a.text, question);
-        EXPECT_EQ(lockFree, std::vector<bool>(size_t(c.questions), true)) << "a lock held while the user answers";
+        EXPECT_EQ(lockFree, std::vector<bool>(size_t(c.questions), true))
+            << "a lock held while the user answers";
         EXPECT_EQ(readBytes(path), c.left);
         EXPECT_EQ(dlg::script::pending(), 0u);
     }
@@ -304,9 +306,8 @@ TEST(FileStamp, TheStampOfASaveIsOfItsOwnFileThoughAWaitingSaveFollowsAtOnce) {
         std::thread other([&] {
             while (!began)
                 std::this_thread::yield();
-            if (waiting->wait(std::chrono::milliseconds(10000), [](std::chrono::milliseconds) {
-                    std::this_thread::yield();
-                }))
+            if (waiting->wait(std::chrono::milliseconds(10000),
+                              [](std::chrono::milliseconds) { std::this_thread::yield(); }))
                 ::rename(QFile::encodeName(theirs).constData(), QFile::encodeName(path).constData());
         });
         const LockedSave saved = saveUnderLock(stamp, path, [&](const QString& file, cp1251::SaveLock& lock) {

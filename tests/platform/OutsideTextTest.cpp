@@ -305,7 +305,8 @@ TEST(OutsideText, Utf8OfRussianWithAStrayByteIsDamaged) {
                 const bool damagedUtf8 = QString::fromUtf8(damaged).contains(word) || s.against() == 0;
                 EXPECT_EQ(brokenUtf8(damaged, s), damagedUtf8)
                     << path.toStdString() << " at " << at << " " << stray.toHex().constData();
-                EXPECT_EQ(reading(damaged, s, Stated::Nothing), damagedUtf8 ? Reading::Damaged : Reading::Cp1251)
+                EXPECT_EQ(reading(damaged, s, Stated::Nothing),
+                          damagedUtf8 ? Reading::Damaged : Reading::Cp1251)
                     << path.toStdString();
             }
         }

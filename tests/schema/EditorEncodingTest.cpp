@@ -26,9 +26,10 @@ TEST(EditorEncoding, GeneratedUtf8ListsOpenAsWritten) {
             const bool page = both && *declared;
             EXPECT_EQ(e.utf8, !page) << what;
             EXPECT_EQ(e.note,
-                      page    ? outsidetext::notUtf8Note("l.xml", outsidetext::differenceOf(bytes, scan, false),
-                                                         QString::fromLatin1(declared))
-                      : both  ? outsidetext::undecidedNote("l.xml", outsidetext::differenceOf(bytes, scan, true))
+                      page ? outsidetext::notUtf8Note("l.xml", outsidetext::differenceOf(bytes, scan, false),
+                                                      QString::fromLatin1(declared))
+                      : both
+                          ? outsidetext::undecidedNote("l.xml", outsidetext::differenceOf(bytes, scan, true))
                       : *declared ? QStringLiteral("В файле указана кодировка ") + declared +
                                         ", но его текст в кодировке UTF-8: он открыт в ней."
                                   : QString())

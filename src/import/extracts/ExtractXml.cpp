@@ -354,7 +354,7 @@ namespace {
             // Valid UTF-8 of no Russian stating nothing is no UTF-8 either;
             // the reading of a file stating nothing tells valid UTF-8 as well.
             if (encoding.empty() && head.size() == peeked.size() ? !outsidetext::validReadsAsUtf8(read)
-                                                                  : !read.isValidUtf8()) {
+                                                                 : !read.isValidUtf8()) {
                 // Not UTF-8: the general road decides from the bytes already read.
                 struct Free {
                     void* p;

@@ -734,11 +734,12 @@ TEST_F(CoordinateImport, GeneratedUtf8ListsImportAsWritten) {
         run(path);
         EXPECT_EQ(messages(), QStringList{}) << what;
         const QString count = "Импортировано точек: " + QString::number(list.lines.size() - 1);
-        EXPECT_EQ(status(), list.readsBothWays()
-                                ? count + ". " +
-                                      outsidetext::undecidedNote(
-                                          path, outsidetext::differenceOf(bytes, outsidetext::scanUtf8(bytes), true))
-                                : count)
+        EXPECT_EQ(status(),
+                  list.readsBothWays()
+                      ? count + ". " +
+                            outsidetext::undecidedNote(
+                                path, outsidetext::differenceOf(bytes, outsidetext::scanUtf8(bytes), true))
+                      : count)
             << what;
         QStringList names = column(2).mid(0, list.lines.size() - 1), expected = list.names();
         names.sort();

@@ -346,12 +346,14 @@ TEST(CoordinateText, GeneratedUtf8ListsAreReadAsWrittenByEveryReader) {
             ASSERT_TRUE(t.ok()) << what << " " << t.ошибка.toStdString();
             const outsidetext::Utf8Scan scan = outsidetext::scanUtf8(bytes);
             if (list.readsBothWays()) {
-                EXPECT_TRUE(t.текст.contains(statesWindows1251 ? cp1251::decode(text.toUtf8()) : text)) << what;
-                EXPECT_EQ(t.примечание,
-                          statesWindows1251
-                              ? outsidetext::notUtf8Note(l.name, outsidetext::differenceOf(bytes, scan, false),
-                                                         QStringLiteral("Windows-1251"))
-                              : outsidetext::undecidedNote(l.name, outsidetext::differenceOf(bytes, scan, true)))
+                EXPECT_TRUE(t.текст.contains(statesWindows1251 ? cp1251::decode(text.toUtf8()) : text))
+                    << what;
+                EXPECT_EQ(
+                    t.примечание,
+                    statesWindows1251
+                        ? outsidetext::notUtf8Note(l.name, outsidetext::differenceOf(bytes, scan, false),
+                                                   QStringLiteral("Windows-1251"))
+                        : outsidetext::undecidedNote(l.name, outsidetext::differenceOf(bytes, scan, true)))
                     << what;
             } else {
                 EXPECT_TRUE(t.текст.contains(text)) << what;
