@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
-#include <array>
 #include <sys/stat.h>
 #include <thread>
 
@@ -97,25 +96,6 @@ FileStamp::Target FileStamp::target(const QString& path) const {
 
 namespace {
 
-// What stands at a name: the entry itself (a link is the link it is) and the
-// file it leads to, each by identity, size and times. Two equal are one
-// thing unchanged.
-struct Standing {
-    std::array<std::int64_t, 6> entry{}, file{};
-    bool operator==(const Standing&) const = default;
-};
-
-std::array<std::int64_t, 6> identity(const QString& path, bool followLink) {
-    struct stat st {};
-    if (!statOf(path, st, followLink)) return {};
-    return {std::int64_t(st.st_dev),  std::int64_t(st.st_ino), std::int64_t(st.st_mode),
-            std::int64_t(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
-}
-
-Standing standingAt(const QString& entry) {
-    return {identity(entry, false), identity(entry, true)};
-}
-
 // The pause between tries of a lock another save holds: spent on the window's
 // events, so that it is drawn and its timers run, with no input taken. (Not a
 // nested event loop: one would end at once once the application is told to
@@ -160,7 +140,7 @@ bool lockTaken(cp1251::SaveLock& lock, const QString& path, const SaveStatus& st
 
 std::optional<SaveTarget> fileToWrite(const FileStamp& stamp, const QString& path, const SaveStatus& status) {
     // What stood at the name when the user said "Да" to replacing it.
-    std::optional<Standing> agreed;
+    std::optional<FileStamp> agreed;
     for (;;) {
         std::optional<cp1251::SaveLock> lock(std::in_place, path);
         if (!lockTaken(*lock, path, status)) return std::nullopt;
@@ -177,7 +157,7 @@ std::optional<SaveTarget> fileToWrite(const FileStamp& stamp, const QString& pat
             question = QStringLiteral(" уже существует. Заменить его?");
             break;
         }
-        const Standing now = standingAt(entryOf(path));
+        const FileStamp now = FileStamp::of(path);
         if (agreed && *agreed == now) return SaveTarget{t.file, std::move(*lock)};
         // The question waits without the lock: another program's save meanwhile
         // is not kept waiting for this user. What it changes is asked about anew.

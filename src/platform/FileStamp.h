@@ -25,6 +25,8 @@ class FileStamp {
     static FileStamp of(const QString& path, const struct stat& opened);
 
     bool isNull() const { return file_.isEmpty(); }
+    // The same name leading to the same file, unchanged.
+    bool operator==(const FileStamp&) const = default;
 
     // What a save to a path would write over.
     enum class Over {

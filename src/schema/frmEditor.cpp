@@ -269,15 +269,15 @@ bool frmEditor::readFile(const QString& path) {
         sCodec = encoding.codec;
         txt.clear();
         if (seams::afterRead) seams::afterRead(path);
-        // Under the path the caption asks with, however the file was named.
-        kindCache_ = {FileStamp::of(fi.absoluteFilePath(), opened), kind.kind};
         sLog = !kind.xml;
         ShowButtons(kind.xml);
         sd = fi.absolutePath();
         sfl = fi.fileName();
         // The stamp of the bytes shown, not of what the name leads to by now:
         // a file another program put in their place is asked about on a save.
-        shownFile_ = FileStamp::of(shownPath(), opened);
+        takeFileAsShown(&opened);
+        // Under the path the caption asks with, however the file was named.
+        kindCache_ = {shownFile_, kind.kind};
     } catch (const std::bad_alloc&) {
         filling_ = false;
         return refuse(QStringLiteral("не хватает памяти, чтобы показать файл (") +

@@ -50,9 +50,11 @@ void ПриемТочек::добавить(double x, double y, const QString& n
 
 void ПриемТочек::убратьС(size_t from) {
     ТочкиИмпорта& points = итог.точки;
-    if (from >= points.size()) return;
-    if (каталог) каталог->resize(каталог->size() - std::min(каталог->size(), points.size() - from));
-    points.resize(from);
+    if (from < points.size()) {
+        if (каталог) каталог->resize(каталог->size() - std::min(каталог->size(), points.size() - from));
+        points.resize(from);
+    }
+    // A contour begun at the end, before its first point, goes too.
     while (!итог.контуры.empty() && итог.контуры.back() >= int(from))
         итог.контуры.pop_back();
 }

@@ -199,11 +199,8 @@ class ЧтениеMIF {
             header_ = pointsLeft_ == 0 && sectionsLeft_ > 0;
             начатьКонтур();
         } else if (pointsLeft_ > 0) {
-            double xy[2];
-            if (!числа(элементы(line), 0, {2}, xy)) {
-                ++in_.итог.пропущено;
-            } else {
-                const double x = xy[1], y = xy[0];
+            double x, y;
+            if (вершина(line, 0, x, y)) {
                 bool fixed = false;
                 if (multi_) fixed = !(pointsLeft_ == 1 && замкнуть(x, y));
                 добавить(x, y, QString(), v, fixed);
@@ -215,11 +212,8 @@ class ЧтениеMIF {
                     multi_ = false;
             }
         } else if (plineLeft_ > 0) {
-            double xy[2];
-            if (!числа(элементы(line), 0, {2}, xy)) {
-                ++in_.итог.пропущено;
-            } else {
-                const double x = xy[1], y = xy[0];
+            double x, y;
+            if (вершина(line, 0, x, y)) {
                 const bool fixed = !(plineLeft_ == 1 && замкнуть(x, y));
                 добавить(x, y, QString(), v, fixed);
             }
@@ -227,13 +221,23 @@ class ЧтениеMIF {
         }
     }
 
-    void точка(QStringView line, const Значения& v, bool skipVertices) {
+    // The place a line gives from its item `from` on: its north and east,
+    // both numbers as a whole and nothing after them; else the line is
+    // counted as skipped.
+    bool вершина(QStringView line, qsizetype from, double& x, double& y) {
         double xy[2];
-        if (!числа(элементы(line), 1, {2}, xy)) {
+        if (!числа(элементы(line), from, {2}, xy)) {
             ++in_.итог.пропущено;
-            return;
+            return false;
         }
-        const double x = xy[1], y = xy[0];
+        x = xy[1];
+        y = xy[0];
+        return true;
+    }
+
+    void точка(QStringView line, const Значения& v, bool skipVertices) {
+        double x, y;
+        if (!вершина(line, 1, x, y)) return;
         ТочкиИмпорта& points = in_.итог.точки;
         // The points at this place, by an index of places made at the first
         // point object and kept as point objects add to the list.
@@ -418,8 +422,7 @@ void ЧитатьMIF(const QString& mifText, const QStringList& midRows, const �
     const QString delimiter = РазделительMID(mifText);
     ЧтениеMIF r(midRows, delimiter, columns, приём);
     ТочкиИзФайла& out = приём.итог;
-    const size_t pointsBefore = out.точки.size(), startsBefore = out.контуры.size();
-    const size_t catalogueBefore = приём.каталог ? приём.каталог->size() : 0;
+    const size_t pointsBefore = out.точки.size();
     out.точки.reserve(out.точки.size() + size_t(mifText.count(u'\n') + 1));
     // The figures first; the point objects, with their rows, after every figure.
     std::vector<std::pair<QStringView, int>> pointObjects;
@@ -444,9 +447,7 @@ void ЧитатьMIF(const QString& mifText, const QStringList& midRows, const �
     while (rows > 0 && midRows[rows - 1].trimmed().isEmpty())
         --rows;
     if (midTaken && !midRows.isEmpty() && rows != r.объектов()) {
-        out.точки.resize(pointsBefore);
-        out.контуры.resize(startsBefore);
-        if (приём.каталог) приём.каталог->resize(catalogueBefore);
+        приём.убратьС(pointsBefore);
         out.отказ = true;
         out.сообщение =
             QStringLiteral("Число объектов в файле MIF (%1) не равно числу строк в файле MID (%2): "
