@@ -220,7 +220,7 @@ using ЗаявленнаяКодировка = std::function<Кодировка�
     case ЧитательФайла::DXF: {
         ТочкиИзФайла out;
         ПриемТочек in = приёмТочек(out, run, false);
-        ЧитатьDXF(text, in);
+        ЧитатьDXF(text, in, run.ИмяФайлаИмпорта);
         return out;
     }
     default:
@@ -247,7 +247,10 @@ using ЗаявленнаяКодировка = std::function<Кодировка�
         текстФайла(run.ИмяФайлаИмпорта, dxf ? КодировкаDXF : ЗаявленнаяКодировка());
     if (!file.ok()) return отказ(file.ошибка);
     ТочкиИзФайла out = прочитатьТекст(window, reader, run, file.текст);
-    if (out.примечание.isEmpty()) out.примечание = file.примечание;
+    if (out.примечание.isEmpty() || file.примечание.isEmpty())
+        out.примечание += file.примечание;
+    else
+        out.примечание = file.примечание + u' ' + out.примечание;
     return out;
 }
 

@@ -1,12 +1,16 @@
-// The entities of an ASCII DXF file as contours of points. Group codes and
-// values are compared without their padding; pairs are taken two lines at a
-// time from the first line, and a value's "\U+" escapes are opened only once
-// it is paired, so an escaped character can never shift the pairs.
+// The entities of an ASCII DXF file as contours of points. Pairs are taken
+// two lines at a time from the first line, and each code line must be a
+// group code: one that is not means a line was lost or added before it, so
+// every later pair would pair a code with the wrong value and the file is
+// refused. A value's "\U+" escapes are opened only once it is paired, so an
+// escaped character can never shift the pairs.
 #include "core/Text.h"
 #include "import/coordinates/CoordinateReaders.h"
 #include "import/coordinates/CoordinateText.h"
 
+#include <QFileInfo>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -25,145 +29,359 @@ bool обратнаяЧерта(QStringView v) {
     return РавныеСреди4(c + n - 4, u'\\') != 0; // the last four, over the tail
 }
 
-enum class Фигура { Нет, LwPolyline, Polyline, Простая };
+bool пробел(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
+
+// A group code: a whole number of the range codes take (-5 to 1071), with
+// blanks about it.
+std::optional<int> кодГруппы(QStringView line) {
+    const char16_t* c = line.utf16();
+    const char16_t* end = c + line.size();
+    while (c != end && пробел(*c))
+        ++c;
+    while (end != c && пробел(end[-1]))
+        --end;
+    bool minus = false;
+    if (c != end && (*c == u'-' || *c == u'+')) minus = *c++ == u'-';
+    if (c == end || end - c > 4) return std::nullopt;
+    int v = 0;
+    for (; c != end; ++c) {
+        if (*c < u'0' || *c > u'9') return std::nullopt;
+        v = v * 10 + (*c - u'0');
+    }
+    if (minus) v = -v;
+    if (v < -5 || v > 1071) return std::nullopt;
+    return v;
+}
+
+// An entity's name as drawings write them: capital Latin letters, digits and
+// "_", a letter among them. Anything else after a code 0 is a damaged name.
+bool имяОбъекта(QStringView v) {
+    bool letter = false;
+    for (const QChar ch : v) {
+        const char16_t c = ch.unicode();
+        if (c >= u'A' && c <= u'Z')
+            letter = true;
+        else if ((c < u'0' || c > u'9') && c != u'_')
+            return false;
+    }
+    return letter;
+}
+
+// A place being read: its east (group 10 or 11) and north (20 or 21).
+struct Вершина {
+    double east = 0, north = 0;
+    bool начата = false, естьE = false, естьN = false;
+    bool неЧисло = false; // a value that is no number as a whole
+    bool повтор = false;  // a value given twice: which one holds is unknown
+    void задать(QStringView v, double& to, bool& given) {
+        if (given) повтор = true;
+        given = начата = true;
+        if (!ЧислоЦеликом(v, to)) неЧисло = true;
+    }
+    bool цела() const { return естьE && естьN && !неЧисло && !повтор; }
+};
+
+// The entity being read: LWPOLYLINE; POLYLINE before its first VERTEX, its
+// VERTEX; LINE, POINT, CIRCLE; any other (passed over).
+enum class Объект { Другой, LwPolyline, Polyline, Vertex, Line, Point, Circle };
 
 struct ЧтениеDXF {
     ПриемТочек& приём;
-    Фигура фигура = Фигура::Нет;
-    bool перваяВершина = false;        // a POLYLINE's first VERTEX has been seen
-    bool закреплен = false;            // the figure is an open one
-    bool новыйКонтур = false;          // the next point begins a contour
-    int начало = -1;                   // index of the figure's first point
-    bool испорчена = false;            // the figure's flags are no whole number: it is skipped
-    double x = 0, y = 0;               // pending north and east
-    bool ждет = false;                 // a coordinate is pending
-    bool естьX = false, естьY = false; // the pending point's north and east were given
-    bool неЧисло = false;              // one of them is not a number as a whole
+    Объект объект = Объект::Другой;
+    Вершина в[2];                     // a LINE's start and end; the one place of the others
+    bool вПолилинии = false;          // between a POLYLINE and its SEQEND
+    bool фигура = false;              // a figure (contour) is being read
+    bool закреплен = false;           // the figure is an open one
+    bool новыйКонтур = false;         // the next point begins a contour
+    int начало = -1;                  // index of the figure's first point
+    bool испорчена = false;           // the figure is damaged: it is skipped whole
+    int пропущеноДо = 0;              // the lines skipped before the figure
+    int вершин = 0;                   // the vertices a LWPOLYLINE holds
+    std::optional<qint64> объявлено;  // the vertices its group 90 declares
+    bool сироты = false;              // VERTEX entities after a damaged entity: counted with it
+    bool слой = false, метка = false; // the entity gave its layer (8) and handle (5)
+    bool слитый = false;              // it holds two entities, one's code 0 lost: counted
+    bool доОбъектов = true;           // no entity of the section has begun
 
-    bool вершиныБерутся() const {
-        return фигура == Фигура::LwPolyline || фигура == Фигура::Простая ||
-               (фигура == Фигура::Polyline && перваяВершина);
-    }
-    // A value of the pending point: its number when the value is one as a whole.
-    void координата(QStringView v, double& to, bool& given) {
-        given = true;
-        if (!ЧислоЦеликом(v, to)) неЧисло = true;
-        ждет = true;
-    }
-    void забыть() { ждет = естьX = естьY = неЧисло = false; }
-    void добавить() {
-        const bool readable = естьX && естьY && !неЧисло;
-        забыть();
-        ТочкиИзФайла& out = приём.итог;
-        if (испорчена) return;
-        if (!readable) {
-            ++out.пропущено;
+    void вершина(Вершина& w) {
+        const Вершина place = std::exchange(w, {});
+        if (!place.цела()) {
+            ++приём.итог.пропущено;
             return;
         }
+        ТочкиИзФайла& out = приём.итог;
         if (новыйКонтур) {
             out.контуры.push_back(int(out.точки.size()));
             начало = int(out.точки.size());
             новыйКонтур = false;
         }
-        приём.добавить(x, y, QString());
+        приём.добавить(place.north, place.east, QString());
     }
-    // The flag of an open figure set on every point it gave.
+    // The places of the entity that ends, each counted when it cannot be read.
+    void закончитьОбъект() {
+        switch (объект) {
+        case Объект::LwPolyline:
+            if (в[0].начата) вершина(в[0]);
+            break;
+        case Объект::Vertex:
+        case Объект::Point:
+        case Объект::Circle:
+            вершина(в[0]);
+            break;
+        case Объект::Line:
+            вершина(в[0]);
+            вершина(в[1]);
+            break;
+        default:
+            break;
+        }
+        в[0] = в[1] = {};
+        объект = Объект::Другой;
+    }
+    // The flag of an open figure set on every point it gave; a damaged one
+    // taken back whole, with the lines counted inside it.
     void закончитьФигуру() {
+        if (!фигура) return;
         ТочкиИзФайла& out = приём.итог;
-        ТочкиИмпорта& points = out.точки;
+        if (объявлено && *объявлено != вершин) испорчена = true;
         if (испорчена) {
             ++out.пропущеноОбъектов;
+            out.пропущено = пропущеноДо;
             if (начало >= 0) приём.убратьС(size_t(начало));
+            сироты = true;
         } else if (начало >= 0) {
-            for (size_t i = size_t(начало); i < points.size(); ++i)
-                points[i].КонтурЗакреплен = закреплен;
+            for (size_t i = size_t(начало); i < out.точки.size(); ++i)
+                out.точки[i].КонтурЗакреплен = закреплен;
         }
+        фигура = испорчена = false;
         начало = -1;
-        испорчена = false;
+        вершин = 0;
+        объявлено.reset();
     }
-    void начатьФигуру(Фигура f, bool open) {
+    void начатьФигуру(Объект kind) {
+        объект = kind;
+        фигура = закреплен = новыйКонтур = true;
+        пропущеноДо = приём.итог.пропущено;
+    }
+    // The end of the entities: a POLYLINE still open lost its SEQEND.
+    void конец() {
+        закончитьОбъект();
+        if (вПолилинии) испорчена = true;
+        вПолилинии = false;
         закончитьФигуру();
-        фигура = f;
-        перваяВершина = false;
-        закреплен = open;
-        новыйКонтур = true;
+    }
+    // A layer or handle given twice: the pairs of two entities run together
+    // (the second one's code 0 was damaged), so some of them may be lost.
+    void слиты() {
+        if (фигура)
+            испорчена = true;
+        else if (!слитый)
+            ++приём.итог.пропущеноОбъектов;
+        слитый = true;
     }
     void код0(QStringView v) {
-        if (ждет && вершиныБерутся()) добавить();
-        забыть();
-        if (v == u"VERTEX") {
-            if (фигура == Фигура::Polyline) перваяВершина = true;
+        закончитьОбъект();
+        слой = метка = слитый = доОбъектов = false;
+        bool counted = false; // the damage this entity shows is counted already
+        if (вПолилинии) {
+            if (v == u"VERTEX") {
+                объект = Объект::Vertex;
+                return;
+            }
+            вПолилинии = false;
+            if (v != u"SEQEND") испорчена = counted = true; // another entity began before its SEQEND
+        }
+        закончитьФигуру();
+        if (v == u"VERTEX") { // a vertex of no polyline: the polyline's entity was damaged
+            if (!сироты) ++приём.итог.пропущеноОбъектов;
+            сироты = true;
             return;
         }
+        if (v == u"SEQEND") return; // of an INSERT's attributes, or of a polyline counted as damaged
         if (v == u"LWPOLYLINE")
-            начатьФигуру(Фигура::LwPolyline, true);
-        else if (v == u"POLYLINE")
-            начатьФигуру(Фигура::Polyline, true);
-        else if (v == u"LINE" || v == u"POINT" || v == u"CIRCLE")
-            начатьФигуру(Фигура::Простая, true);
-        else {
-            закончитьФигуру();
-            фигура = Фигура::Нет;
-            перваяВершина = false;
+            начатьФигуру(Объект::LwPolyline);
+        else if (v == u"POLYLINE") {
+            начатьФигуру(Объект::Polyline);
+            вПолилинии = true;
+        } else if (v == u"LINE")
+            начатьФигуру(Объект::Line);
+        else if (v == u"POINT")
+            начатьФигуру(Объект::Point);
+        else if (v == u"CIRCLE")
+            начатьФигуру(Объект::Circle);
+        else if (!имяОбъекта(v)) {
+            if (!counted) ++приём.итог.пропущеноОбъектов;
+            сироты = true;
+            return;
+        } else if (counted) {
+            return;
         }
+        сироты = false;
     }
-    void пара(QStringView c, QStringView v) {
-        if (c == u"0")
+    // A whole number of a group of the figure: its flags or its count.
+    std::optional<qint64> целое(QStringView v, qint64 most) {
+        double value = 0;
+        const std::optional<qint64> whole =
+            ЧислоЦеликом(v, value) ? ЦелоеВПределах(value, -32768, most) : std::nullopt;
+        if (!whole || double(*whole) != value) {
+            испорчена = true;
+            return std::nullopt;
+        }
+        return whole;
+    }
+    void пара(int c, QStringView v) {
+        if (c == 0) {
             код0(v);
-        else if (c == u"70") {
-            // The figure's own flags: 1 closes it. A vertex's flags say nothing of it.
-            if (фигура == Фигура::LwPolyline || (фигура == Фигура::Polyline && !перваяВершина)) {
-                double flags = 0;
-                const std::optional<qint64> whole =
-                    ЧислоЦеликом(v, flags) ? ЦелоеВПределах(flags, -32768, 65535) : std::nullopt;
-                if (whole && double(*whole) == flags)
-                    закреплен = (*whole & 1) == 0;
-                else
-                    испорчена = true;
+            return;
+        }
+        if (доОбъектов) { // the first entity's code 0 was lost: its pairs stand alone
+            if (!слитый) ++приём.итог.пропущеноОбъектов;
+            слитый = true;
+            return;
+        }
+        if (c == 8 || c == 5) {
+            bool& given = c == 8 ? слой : метка;
+            if (given) слиты();
+            given = true;
+        }
+        switch (объект) {
+        case Объект::LwPolyline:
+            if (c == 10) {
+                // Group 10 begins a vertex; a group 20 after its vertex's own
+                // begins one whose 10 is missing.
+                if (в[0].начата) вершина(в[0]);
+                ++вершин;
+                в[0].задать(v, в[0].east, в[0].естьE);
+            } else if (c == 20) {
+                if (!в[0].начата || в[0].естьN) {
+                    if (в[0].начата) вершина(в[0]);
+                    ++вершин;
+                }
+                в[0].задать(v, в[0].north, в[0].естьN);
+            } else if (c == 70) {
+                if (const auto flags = целое(v, 65535)) закреплен = (*flags & 1) == 0;
+            } else if (c == 90) {
+                if (объявлено) испорчена = true;
+                объявлено = целое(v, 1'000'000'000);
             }
-        } else if (c == u"10" || c == u"11") {
-            // A value of 10 begins a polyline's next vertex, of 11 a line's end.
-            if (ждет && фигура == (c == u"10" ? Фигура::LwPolyline : Фигура::Простая)) добавить();
-            естьX = неЧисло = false;
-            координата(v, y, естьY);
-        } else if (c == u"20" || c == u"21") {
-            координата(v, x, естьX);
+            break;
+        case Объект::Polyline: // its own 10 and 20 are no vertex
+            if (c == 70)
+                if (const auto flags = целое(v, 65535)) закреплен = (*flags & 1) == 0;
+            break;
+        case Объект::Line:
+        case Объект::Vertex:
+        case Объект::Point:
+        case Объект::Circle: {
+            // A LINE's end is 11 and 21; every other place 10 and 20.
+            const int at = c % 10 == 1 && объект == Объект::Line ? 1 : 0;
+            Вершина& w = в[at];
+            if (c == 10 || (at == 1 && c == 11))
+                w.задать(v, w.east, w.естьE);
+            else if (c == 20 || (at == 1 && c == 21))
+                w.задать(v, w.north, w.естьN);
+            // A place given twice in an entity of one or two places: its pairs
+            // ran into another's, and the entity is skipped whole.
+            if (w.повтор && объект != Объект::Vertex) испорчена = true;
+            break;
+        }
+        default:
+            break;
         }
     }
 };
 
 } // namespace
 
-void ЧитатьDXF(const QString& text, ПриемТочек& приём) {
+void ЧитатьDXF(const QString& text, ПриемТочек& приём, const QString& path) {
+    ТочкиИзФайла& out = приём.итог;
+    const size_t pointsBefore = out.точки.size();
+    const int skippedBefore = out.пропущено, objectsBefore = out.пропущеноОбъектов;
     ЧтениеDXF r{приём};
-    приём.итог.точки.reserve(приём.итог.точки.size() + size_t(ЧислоСтрокТекста(text) / 4));
-    bool section = false, entities = false;
-    QStringView code;
+    out.точки.reserve(out.точки.size() + size_t(ЧислоСтрокТекста(text) / 4));
+    const QString name = path.isEmpty() ? QString() : u'«' + QFileInfo(path).fileName() + u'»';
+    QString refusal;
+    const auto damaged = [&](const QString& why) {
+        refusal = QStringLiteral("Файл ") + (name.isEmpty() ? QString() : name + u' ') +
+                  QStringLiteral("поврежден: ") + why + QStringLiteral(" Импорт не выполнен.");
+    };
+    bool section = false, entities = false, done = false, sawEntities = false;
+    int code = 0;
     bool codeRead = false;
+    qsizetype line = 0, blankCode = 0;
     QString opened;
-    ДляСтрокТекста(text, [&](QStringView line) {
+    ДляСтрокТекста(text, [&](QStringView raw) {
+        ++line;
+        if (done) return;
+        if (blankCode != 0) {
+            // A blank where a code stands is the end of the file only when nothing follows it.
+            if (!raw.trimmed().isEmpty()) {
+                damaged(QStringLiteral("строка %1 пуста, а в ней должен стоять код группы (целое число). "
+                                       "Строка перед ней потеряна или лишняя.")
+                            .arg(blankCode));
+                done = true;
+            }
+            return;
+        }
         if (!codeRead) {
-            code = line;
-            codeRead = true;
+            const std::optional<int> c = кодГруппы(raw);
+            if (c) {
+                code = *c;
+                codeRead = true;
+            } else if (raw.trimmed().isEmpty()) {
+                blankCode = line;
+            } else {
+                const QString shown = raw.trimmed().left(40).toString();
+                damaged(QStringLiteral("в строке %1 должен стоять код группы (целое число), а стоит «%2». "
+                                       "Строка перед ней потеряна или лишняя.")
+                            .arg(line)
+                            .arg(shown));
+                done = true;
+            }
             return;
         }
         codeRead = false;
-        const QStringView c = code.trimmed();
-        QStringView v = line.trimmed();
+        QStringView v = raw.trimmed();
         if (обратнаяЧерта(v) && v.contains(u"\\U+")) {
             opened = РаскрытьЭкраныDXF(v.toString());
             v = opened;
         }
-        if (c == u"0" && v == u"SECTION") section = true;
+        if (code == 0 && v == u"EOF") {
+            if (entities) r.конец();
+            done = true;
+            return;
+        }
+        if (code == 0 && v == u"SECTION") {
+            // A section begun inside the entities ends them (their ENDSEC was lost).
+            if (entities) r.конец();
+            section = true;
+            entities = false;
+            return;
+        }
         if (!section) return;
         if (entities) {
-            r.пара(c, v);
-            if (c == u"0" && v == u"ENDSEC") section = entities = false;
-        } else if (c == u"0" && v == u"ENDSEC") {
+            if (code == 0 && v == u"ENDSEC") {
+                r.конец();
+                section = entities = false;
+            } else {
+                r.пара(code, v);
+            }
+        } else if (code == 0 && v == u"ENDSEC") {
             section = false;
-        } else if (c == u"2" && v == u"ENTITIES") {
-            entities = true;
+        } else if (code == 2 && v == u"ENTITIES") {
+            entities = sawEntities = r.доОбъектов = true;
         }
     });
-    r.закончитьФигуру();
+    if (refusal.isEmpty() && !done && entities)
+        damaged(QStringLiteral("он обрывается на строке %1, раздел ENTITIES не закончен.").arg(line));
+    if (refusal.isEmpty() && !sawEntities)
+        damaged(QStringLiteral("в нем нет раздела ENTITIES с объектами чертежа."));
+    if (refusal.isEmpty()) return;
+    приём.убратьС(pointsBefore);
+    out.пропущено = skippedBefore;
+    out.пропущеноОбъектов = objectsBefore;
+    out.отказ = true;
+    out.сообщение = refusal;
 }

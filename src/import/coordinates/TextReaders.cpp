@@ -359,10 +359,42 @@ QStringView названиеГрафы(QStringView field) {
     return w;
 }
 
+// Whether the text holds one of the stems, case aside.
+bool естьОснова(QStringView text, std::initializer_list<QStringView> stems) {
+    return std::any_of(stems.begin(), stems.end(),
+                       [&](QStringView s) { return text.contains(s, Qt::CaseInsensitive); });
+}
+bool начинаетсяС(QStringView word, std::initializer_list<QStringView> stems) {
+    return std::any_of(stems.begin(), stems.end(),
+                       [&](QStringView s) { return word.startsWith(s, Qt::CaseInsensitive); });
+}
+
+// How a caption names a column of the points' names: by a word of its own
+// ("Имя", "Название", "Обозначение", "Точка", "Номер точки", "Name", "Point
+// ID"), or only by a number ("№", "N", "Номер", "№ п/п"). A caption of a name
+// or number of something else ("Номер контура", "Обозначение части",
+// "Высота точки") names none.
+enum class ГрафаИмен { Нет, Слово, Номер };
+ГрафаИмен графаИмен(QStringView caption) {
+    const qsizetype blank = caption.indexOf(u' ');
+    const QStringView first = blank < 0 ? caption : caption.first(blank);
+    const QStringView rest = blank < 0 ? QStringView() : caption.sliced(blank + 1).trimmed();
+    if (начинаетсяС(first, {u"точк", u"точек", u"point", u"пункт"})) return ГрафаИмен::Слово;
+    const bool ofPoints = естьОснова(rest, {u"точк", u"точек", u"пункт", u"point"});
+    if (начинаетсяС(first, {u"имя", u"имен", u"назв", u"обозн", u"name"}))
+        return rest.isEmpty() || ofPoints ? ГрафаИмен::Слово : ГрафаИмен::Нет;
+    if (начинаетсяС(first, {u"номер", u"№", u"num"}) ||
+        одноИз(first, {u"N", u"No", u"No.", u"Nr", u"N°", u"#", u"ID", u"п/п", u"пп"})) {
+        if (ofPoints || (first.size() > 1 && first.startsWith(u"№") && естьОснова(first, {u"точк"})))
+            return ГрафаИмен::Слово;
+        return rest.isEmpty() || одноИз(rest, {u"п/п", u"пп", u"п.п."}) ? ГрафаИмен::Номер : ГрафаИмен::Нет;
+    }
+    return ГрафаИмен::Нет;
+}
+
 // The columns a CSV header names (from 1; 0 not named): X in Latin or
-// Cyrillic ("Х"), Y in Latin or Cyrillic ("У"), and the points' names. A
-// column of names by a word of its own ("Имя", "Номера характерных точек
-// контура") goes before one only numbered ("№", "Номер").
+// Cyrillic ("Х"), Y in Latin or Cyrillic ("У"), and the points' names: the
+// first column named by a word of its own, else the first only numbered.
 struct ЗаголовокCSV {
     qsizetype x = 0, y = 0, имя = 0;
 };
@@ -378,15 +410,27 @@ struct ЗаголовокCSV {
             take(h.x, i);
         else if (одноИз(w, {u"Y", u"У"}))
             take(h.y, i);
-        else if (одноИз(w, {u"Имя", u"Name", u"Точка", u"Обозначение", u"Номер точки", u"Номера точек",
-                            u"Название пункта", u"Название пункта геодезической сети"}) ||
-                 w.startsWith(u"Номера характерных точек", Qt::CaseInsensitive))
+        else if (const ГрафаИмен names = графаИмен(w); names == ГрафаИмен::Слово)
             take(h.имя, i);
-        else if (одноИз(w, {u"№", u"N", u"Номер"}))
+        else if (names == ГрафаИмен::Номер)
             take(номер, i);
     }
     if (h.имя == 0) h.имя = номер;
     return h;
+}
+
+// What the status says of a header that names no column of names: the
+// points take no names from the file, and which columns were passed over.
+QString безСтолбцаИмен(const Поля& fields, const ЗаголовокCSV& h) {
+    QStringList passed;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QStringView caption = словоЗаголовка(fields[i]);
+        if (i + 1 != h.x && i + 1 != h.y && !caption.isEmpty()) passed << u'«' + caption.toString() + u'»';
+    }
+    QString note = QStringLiteral("Столбец имен точек не найден, имена из файла не взяты");
+    if (!passed.isEmpty())
+        note += QStringLiteral("; не использованы столбцы: ") + passed.join(QStringLiteral(", "));
+    return note + u'.';
 }
 
 // The first line of a text that is not blank.
@@ -439,6 +483,7 @@ QStringView перваяСтрока(QStringView text, QChar separator) {
         return out;
     }
     if (!header) columns = {1, 2, 0};
+    if (header && columns.имя == 0) out.примечание = безСтолбцаИмен(fields, columns);
     out.точки.reserve(size_t(ЧислоСтрокТекста(text)));
     ДляСтрокТекста(text, [&](QStringView line) {
         if (пустаяСтрока(line, separator)) return;

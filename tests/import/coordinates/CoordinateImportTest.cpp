@@ -1045,6 +1045,81 @@ TEST_F(CoordinateImport, ValuesThatAreNoNumbersAndDamagedObjectsAreSkippedAndCou
     }
 }
 
+// Damaged drawings through the import: a place missing one of its values is
+// skipped and counted, never completed from another; a drawing whose pairs
+// were lost is refused naming the line, and nothing is written. A CSV whose
+// caption names its column of names in any of the ways engineers write it
+// keeps the names; one that names none says so and which columns it passed
+// over.
+TEST_F(CoordinateImport, DamagedDrawingsAndCaptionsOfNamesAreReadAsWrittenOrTold) {
+    const auto drawing = [](const QByteArray& entities) {
+        return "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n" + entities + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    };
+    const QByteArray polyline = "  0\r\nLWPOLYLINE\r\n  8\r\n0\r\n 90\r\n3\r\n 70\r\n1\r\n"
+                                " 10\r\n2250001.10\r\n 20\r\n6170001.10\r\n"
+                                " 20\r\n6170002.20\r\n"
+                                " 10\r\n2250003.30\r\n 20\r\n6170003.30\r\n";
+    const QByteArray sound =
+        " 10\r\n2250001.10\r\n 20\r\n6170001.10\r\n 10\r\n2250002.20\r\n 20\r\n6170002.20\r\n";
+    const QString refused = "Импорт не выполнен.";
+    const auto damaged = [](int line, const QString& shown) {
+        return QString("Файл «c.dxf» поврежден: в строке %1 должен стоять код группы (целое число), а стоит "
+                       "«%2». Строка перед ней потеряна или лишняя. Импорт не выполнен.")
+            .arg(line)
+            .arg(shown);
+    };
+    const DxfCase drawings[] = {
+        {"a vertex without its 10", drawing(polyline),
+         "Импортировано точек: 2. Пропущено строк, где X или Y не число: 1.", "6170003.30"},
+        {"a line without its 11",
+         drawing("  0\r\nLINE\r\n 10\r\n2250001.10\r\n 20\r\n6170001.10\r\n 21\r\n6170009.90\r\n"),
+         "Импортировано точек: 1. Пропущено строк, где X или Y не число: 1.", "6170001.10"},
+        {"the first vertex's 20 value lost",
+         drawing("  0\r\nLWPOLYLINE\r\n" + QByteArray(sound).replace("6170001.10\r\n", "")), refused, "",
+         damaged(11, "2250002.20")},
+        {"a code of a letter O",
+         drawing("  0\r\nLWPOLYLINE\r\n" + QByteArray(sound).replace(" 20\r\n6170002", " 2O\r\n6170002")),
+         refused, "", damaged(13, "2O")},
+    };
+    importEach(drawings);
+
+    const QString numbered = "Импортировано точек: 3. Столбец имен точек не найден, имена из файла не взяты";
+    const struct {
+        const char* caption;
+        QString status;
+        bool names = true;
+    } captions[] = {
+        {"№ точки;X, м;Y, м", "Импортировано точек: 3"},
+        {"Имя точки;X;Y", "Импортировано точек: 3"},
+        {"Название;X;Y", "Импортировано точек: 3"},
+        {"№ п/п;X;Y", "Импортировано точек: 3"},
+        {"Номер точки;X;Y", "Импортировано точек: 3"},
+        {"\"ОБОЗНАЧЕНИЕ\";\"X\";\"Y\"", "Импортировано точек: 3"},
+        {"Point ID;X;Y", "Импортировано точек: 3"},
+        {"№точки;Х (м);У (м)", "Импортировано точек: 3"},
+        {"Код;X;Y", numbered + "; не использованы столбцы: «Код».", false},
+        {"Номер контура;X;Y", numbered + "; не использованы столбцы: «Номер контура».", false},
+        {"Высота точки;X;Y", numbered + "; не использованы столбцы: «Высота точки».", false},
+    };
+    for (const auto& c : captions)
+        for (const bool utf8 : {true, false}) {
+            const QString text = QString::fromUtf8(c.caption) +
+                                 "\r\nн1;6170001,10;2250001,10\r\n"
+                                 "н2;6170002,20;2250002,20\r\nн3;6170003,30;2250003,30\r\n";
+            form->ОчиститьТаблицу(form->таблицаПоля(target));
+            dlg::script::clear();
+            run(file("c.csv", utf8 ? text.toUtf8() : cp1251::encode(text)));
+            EXPECT_EQ(status(), c.status) << c.caption << utf8;
+            QStringList names = column(2).mid(0, 3);
+            names.sort();
+            if (c.names)
+                EXPECT_EQ(names, (QStringList{"н1", "н2", "н3"})) << c.caption << utf8;
+            else
+                EXPECT_FALSE(names.contains("н1")) << c.caption << utf8;
+            EXPECT_EQ(column(3).mid(0, 3).join(' ').count("617000"), 3) << c.caption << utf8;
+        }
+}
+
 TEST_F(CoordinateImport, ObjectFilePlotChosen) {
     const QString path =
         file("o.qwh", cp1251::encode("ТИРЛАНТ\r\nОБРАТНАЯ\r\n\"УЧ\",1\r\nпервый\r\n\"УЧ\",2\r\n"

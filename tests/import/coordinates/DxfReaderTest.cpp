@@ -1,8 +1,11 @@
 // The DXF reader on small drawings: which entities give points, their
 // contours and whether each is an open figure.
+#include "fuzz/DxfAsWritten.h"
 #include "import/coordinates/CoordinateReaders.h"
 
 #include <gtest/gtest.h>
+#include <random>
+#include <set>
 
 namespace {
 
@@ -26,21 +29,25 @@ QStringList lw(const QString& flags, const QStringList& xy) {
     return out;
 }
 
-// "X,Y" of each point, "|" before each contour, "*" after an open contour's first point.
-QString read(const QString& text) {
-    ТочкиИзФайла r;
-    ПриемТочек in{r};
-    ЧитатьDXF(text, in);
+// "X,Y" of each point, "|" before each contour, "*" after an open contour's
+// point, "?" after one with a name or radius.
+QString shape(const ТочкиИзФайла& r) {
     QString out;
     for (size_t i = 0; i < r.точки.size(); ++i) {
         if (std::find(r.контуры.begin(), r.контуры.end(), int(i)) != r.контуры.end()) out += u'|';
         const ТочкаИмпорта& t = r.точки[i];
-        out += QString::number(t.X) + u',' + QString::number(t.Y);
+        out += QString::number(t.X, 'g', 12) + u',' + QString::number(t.Y, 'g', 12);
         if (t.КонтурЗакреплен) out += u'*';
         if (!t.Имя.isEmpty() || !r.данныеТочки(i).Радиус.isEmpty()) out += u'?';
         out += u' ';
     }
     return out.trimmed();
+}
+QString read(const QString& text) {
+    ТочкиИзФайла r;
+    ПриемТочек in{r};
+    ЧитатьDXF(text, in);
+    return shape(r);
 }
 
 const QStringList square{"0", "0", "0", "10", "10", "10", "10", "0"};
@@ -80,7 +87,6 @@ TEST(DxfReader, Entities) {
         {"codes without padding",
          entities(lw("1", {"1", "2"})).replace("  0\r\n", "0\r\n").replace(" 10", "10"), "|2,1"},
         {"blocks", entities(lw("1", {"1", "2"})).replace("ENTITIES", "BLOCKS"), ""},
-        {"a code on the last line", QString("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0"), ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(read(c.text), c.points) << c.what;
@@ -139,14 +145,7 @@ TEST(DxfReader, WhatIsNoNumberIsSkippedAndCounted) {
         СписокТочек catalogue(2);
         ПриемТочек in{r, false, &catalogue};
         ЧитатьDXF(entities(c.pairs), in);
-        QString out;
-        for (size_t i = 0; i < r.точки.size(); ++i) {
-            if (std::find(r.контуры.begin(), r.контуры.end(), int(i)) != r.контуры.end()) out += u'|';
-            out += QString::number(r.точки[i].X) + u',' + QString::number(r.точки[i].Y);
-            if (r.точки[i].КонтурЗакреплен) out += u'*';
-            out += u' ';
-        }
-        EXPECT_EQ(out.trimmed(), c.points) << c.what;
+        EXPECT_EQ(shape(r), c.points) << c.what;
         EXPECT_EQ(r.пропущено, c.lines) << c.what;
         EXPECT_EQ(r.пропущеноОбъектов, c.objects) << c.what;
         // A figure skipped leaves nothing of it in the catalogue.
@@ -171,6 +170,395 @@ TEST(DxfReader, AnEscapeOpensAtEveryPlaceOfAValue) {
         const QString value = escaped(x, at);
         EXPECT_EQ(read(entities(lw("1", {value, "2"}))), "|2,-1234.56") << value.toStdString();
     }
+}
+
+// A point is taken only with both of its values read for that one place: a
+// vertex or entity missing one is skipped and counted, never completed from
+// the place before or after it. A polyline whose vertices differ from the
+// count of its group 90, that lost its SEQEND, or whose pairs ran into the
+// next entity's is skipped whole and counted; so is an entity whose name is
+// no name. An entity of a kind not read is passed over.
+TEST(DxfReader, APlaceIsTakenOnlyWithBothOfItsValues) {
+    const QStringList v1{"10", "2250001.10", "20", "6170001.10"}, v3{"10", "2250003.30", "20", "6170003.30"};
+    const QStringList head{"0", "LWPOLYLINE", "8", "0", "90", "3", "70", "1"};
+    const QString both = "|6170001.1,2250001.1 6170003.3,2250003.3";
+    struct Case {
+        const char* what;
+        QStringList pairs;
+        QString points;
+        int lines = 0, objects = 0;
+    } cases[] = {
+        {"a vertex without its 10", head + v1 + QStringList{"20", "6170002.20"} + v3, both, 1},
+        {"a vertex whose 10 is 11", head + v1 + QStringList{"11", "2250002.20", "20", "6170002.20"} + v3,
+         both, 1},
+        {"a vertex whose 20 is 21", head + v1 + QStringList{"10", "2250002.20", "21", "6170002.20"} + v3,
+         both, 1},
+        {"a line without its 11", {"0", "LINE", "10", "1", "20", "2", "21", "4"}, "|2,1*", 1},
+        {"a line with its start given twice",
+         {"0", "LINE", "10", "1", "20", "2", "10", "5", "11", "3", "21", "4"},
+         "",
+         0,
+         1},
+        {"a point given twice", {"0", "POINT", "10", "1", "20", "2", "10", "3", "20", "4"}, "", 0, 1},
+        {"a vertex given twice",
+         {"0",  "POLYLINE", "70", "1",      "0",  "VERTEX", "10", "1", "20", "2",
+          "20", "3",        "0",  "VERTEX", "10", "5",      "20", "6", "0",  "SEQEND"},
+         "|6,5",
+         1},
+        {"one vertex more than 90 says",
+         head + v1 + v3 + QStringList{"10", "1", "20", "2", "10", "3", "20", "4"}, "", 0, 1},
+        {"one vertex fewer than 90 says", head + v1 + v3, "", 0, 1},
+        {"90 given twice", head + QStringList{"90", "3"} + v1 + v3 + QStringList{"10", "1", "20", "2"}, "", 0,
+         1},
+        {"90 no number", QStringList{"0", "LWPOLYLINE", "90", "2x"} + v1 + v3, "", 0, 1},
+        {"a polyline that lost its SEQEND",
+         {"0", "POLYLINE", "0", "VERTEX", "10", "1", "20", "2", "0", "POINT", "10", "5", "20", "6"},
+         "|6,5*",
+         0,
+         1},
+        {"a VERTEX's name damaged: the polyline is counted once",
+         {"0", "POLYLINE", "0",  "VERTEX", "10", "1", "20", "2",      "0", "VERTEx", "10", "3", "20", "4",
+          "0", "VERTEX",   "10", "5",      "20", "6", "0",  "SEQEND", "0", "POINT",  "10", "7", "20", "8"},
+         "|8,7*",
+         0,
+         1},
+        {"a POLYLINE's name damaged into another name: its vertices are counted once",
+         {"0", "POLYLINF", "0", "VERTEX", "10",     "1", "20",    "2",  "0", "VERTEX", "10",
+          "3", "20",       "4", "0",      "SEQEND", "0", "POINT", "10", "7", "20",     "8"},
+         "|8,7*",
+         0,
+         1},
+        {"an entity's name damaged into no name",
+         {"0", "LWPOLYLlNE", "10", "1", "20", "2", "0", "225000.1", "10", "3", "20", "4", "0", "POINT", "10",
+          "7", "20", "8"},
+         "|8,7*",
+         0,
+         2},
+        {"an entity of a kind not read",
+         {"0", "LWPOLYLIN", "10", "1", "20", "2", "0", "TEXT", "10", "3", "20", "4"},
+         "",
+         0,
+         0},
+        {"the pairs of two entities run together (a layer given twice)",
+         {"0", "POINT", "8", "0", "10", "1", "20", "2", "5", "POINT", "8", "0", "10", "3", "20", "4"},
+         "",
+         0,
+         1},
+        {"an entity of a kind not read that took the next one's pairs",
+         {"0", "TEXT", "8", "0",  "10", "1", "20",    "2",  "1", "LINE", "8",
+          "0", "10",   "3", "20", "4",  "0", "POINT", "10", "7", "20",   "8"},
+         "|8,7*",
+         0,
+         1},
+        {"an INSERT's attributes end in a SEQEND of their own",
+         {"0", "INSERT", "66", "1", "10",     "9", "20",    "9",  "0", "ATTRIB", "10",
+          "9", "20",     "9",  "0", "SEQEND", "0", "POINT", "10", "7", "20",     "8"},
+         "|8,7*"},
+    };
+    for (const Case& c : cases) {
+        ТочкиИзФайла r;
+        СписокТочек catalogue(1);
+        ПриемТочек in{r, false, &catalogue};
+        ЧитатьDXF(entities(c.pairs), in);
+        EXPECT_EQ(shape(r), c.points) << c.what;
+        EXPECT_EQ(r.пропущено, c.lines) << c.what;
+        EXPECT_EQ(r.пропущеноОбъектов, c.objects) << c.what;
+        EXPECT_FALSE(r.отказ) << c.what;
+        EXPECT_EQ(catalogue.size(), 1 + r.точки.size()) << c.what;
+    }
+}
+
+// Every code line must be a group code: one that is not means a line was
+// lost or added before it, and the file is refused naming the line, as is
+// one cut short inside its entities or one without them. Nothing of it is
+// read, and nothing is left in the catalogue.
+TEST(DxfReader, AFileWhosePairsAreLostIsRefusedNamingTheLine) {
+    const QString sound = entities(lw("1", {"2250001.10", "6170001.10", "2250002.20", "6170002.20"}));
+    const QStringList lines = sound.split("\r\n");
+    const auto without = [&](qsizetype at) {
+        QStringList l = lines;
+        l.removeAt(at);
+        return l.join("\r\n");
+    };
+    const auto replaced = [&](qsizetype at, const QString& line) {
+        QStringList l = lines;
+        l[at] = line;
+        return l.join("\r\n");
+    };
+    const auto at = [&](const QString& line) { return lines.indexOf(line); };
+    const QString prefix = "Файл «n.dxf» поврежден: ", suffix = " Импорт не выполнен.";
+    const auto code = [&](int n, const QString& shown) {
+        return prefix +
+               QString("в строке %1 должен стоять код группы (целое число), а стоит «%2». Строка перед ней "
+                       "потеряна или лишняя.")
+                   .arg(n)
+                   .arg(shown) +
+               suffix;
+    };
+    const qsizetype firstY = at("6170001.10");
+    const struct {
+        const char* what;
+        QString text, message;
+    } cases[] = {
+        // The first vertex's 20 value lost: its 10 code reads as the value, its value as a code.
+        {"a value line lost", without(firstY), code(int(firstY) + 2, "2250002.20")},
+        {"a code line lost", without(firstY - 1), code(int(firstY), "6170001.10")},
+        {"a code of a letter O", replaced(firstY - 1, " 2O"), code(int(firstY), "2O")},
+        {"a code of a stray sign", replaced(firstY - 1, "_20"), code(int(firstY), "_20")},
+        {"a code past the codes", replaced(firstY - 1, "2000"), code(int(firstY), "2000")},
+        {"a blank code line", replaced(firstY - 1, ""),
+         prefix +
+             QString("строка %1 пуста, а в ней должен стоять код группы (целое число). Строка перед ней "
+                     "потеряна или лишняя.")
+                 .arg(firstY) +
+             suffix},
+        {"cut short in the entities", lines.mid(0, firstY + 1).join("\r\n"),
+         prefix + QString("он обрывается на строке %1, раздел ENTITIES не закончен.").arg(firstY + 1) +
+             suffix},
+        {"a code on the last line", "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0",
+         prefix + "он обрывается на строке 5, раздел ENTITIES не закончен." + suffix},
+        {"no entities", QString(sound).replace("ENTITIES", "ENTITIEZ"),
+         prefix + "в нем нет раздела ENTITIES с объектами чертежа." + suffix},
+        {"an empty file", "", prefix + "в нем нет раздела ENTITIES с объектами чертежа." + suffix},
+    };
+    for (const auto& c : cases) {
+        ТочкиИзФайла r;
+        СписокТочек catalogue(1);
+        ПриемТочек in{r, false, &catalogue};
+        ЧитатьDXF(c.text, in, "/tmp/n.dxf");
+        EXPECT_TRUE(r.отказ) << c.what;
+        EXPECT_EQ(r.сообщение, c.message) << c.what;
+        EXPECT_TRUE(r.точки.empty() && r.контуры.empty()) << c.what;
+        EXPECT_EQ(r.пропущено + r.пропущеноОбъектов, 0) << c.what;
+        EXPECT_EQ(catalogue.size(), 1u) << c.what;
+    }
+    // Blank lines at the end, codes with blanks and leading zeros, and anything after EOF are no damage.
+    for (const QString& text :
+         {sound + "\r\n\r\n", QString(sound).replace(" 10\r\n", "010 \r\n"), sound + "garbage\r\n1.5\r\n"}) {
+        ТочкиИзФайла r;
+        ПриемТочек in{r};
+        ЧитатьDXF(text, in);
+        EXPECT_FALSE(r.отказ) << text.toStdString();
+        EXPECT_EQ(shape(r), "|6170001.1,2250001.1 6170002.2,2250002.2");
+    }
+}
+
+// Sound drawings of the entities engineers meet, each damaged at one place
+// in one of many ways: every point read is one the damaged file writes, and
+// where a point of the sound drawing is missing the reader counted a loss or
+// refused the file. Only a damage that leaves a sound file of other content
+// (a coordinate that is still a number, an entity's name that is still a
+// name, a layer or flag code that is still one) may change the points
+// without a word.
+TEST(DxfReader, GeneratedDamageIsReadAsWrittenOrTold) {
+    std::mt19937 rng(20261214);
+    const auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    int refused = 0, counted = 0, unchanged = 0, allowed = 0;
+    for (int file = 0; file < 3000; ++file) {
+        // The sound drawing as lines, and which lines are values of what kind.
+        enum Kind { Code, Name, Coordinate, OtherValue };
+        QStringList lines;
+        std::vector<Kind> kinds;
+        int nextPlace = 0;
+        const auto pair = [&](int code, const QString& value, Kind kind = OtherValue) {
+            lines << QString::number(code).rightJustified(3) << value;
+            kinds.push_back(Code);
+            kinds.push_back(kind);
+        };
+        const auto place = [&](int e, int n) {
+            ++nextPlace;
+            pair(e,
+                 QString::number(2250000 + nextPlace * 7 + pick(5), 'f', 0) + "." +
+                     QString::number(10 + pick(89)),
+                 Coordinate);
+            pair(n,
+                 QString::number(6170000 + nextPlace * 11 + pick(5), 'f', 0) + "." +
+                     QString::number(10 + pick(89)),
+                 Coordinate);
+            pair(n + 10, "0.0");
+        };
+        int handle = 0x20;
+        const auto entity = [&](const char* name) {
+            pair(0, name, Name);
+            pair(5, QString::number(++handle, 16).toUpper());
+            pair(8, "Точки");
+        };
+        pair(0, "SECTION", Name);
+        pair(2, "HEADER");
+        pair(9, "$DWGCODEPAGE");
+        pair(3, "ANSI_1251");
+        pair(0, "ENDSEC", Name);
+        pair(0, "SECTION", Name);
+        pair(2, "ENTITIES");
+        for (int e = 0, n = 2 + pick(4); e < n; ++e) {
+            switch (pick(7)) {
+            case 0: {
+                entity("LWPOLYLINE");
+                const int vertices = 1 + pick(5);
+                pair(90, QString::number(vertices));
+                pair(70, QString::number(pick(2)));
+                for (int v = 0; v < vertices; ++v) {
+                    ++nextPlace;
+                    pair(10, QString::number(2250000 + nextPlace * 7) + ".5", Coordinate);
+                    pair(20, QString::number(6170000 + nextPlace * 11) + ".25", Coordinate);
+                    if (pick(4) == 0) pair(42, "0.5");
+                }
+                break;
+            }
+            case 1: {
+                entity("POLYLINE");
+                pair(66, "1");
+                pair(10, "0.0");
+                pair(20, "0.0");
+                pair(30, "0.0");
+                pair(70, QString::number(pick(2)));
+                for (int v = 0, k = 1 + pick(4); v < k; ++v) {
+                    entity("VERTEX");
+                    place(10, 20);
+                }
+                entity("SEQEND");
+                break;
+            }
+            case 2:
+                entity("LINE");
+                place(10, 20);
+                place(11, 21);
+                break;
+            case 3:
+                entity("POINT");
+                place(10, 20);
+                break;
+            case 4:
+                entity("CIRCLE");
+                place(10, 20);
+                pair(40, "1.5");
+                break;
+            case 5:
+                entity("TEXT");
+                place(10, 20);
+                pair(40, "2.5");
+                pair(1, "н" + QString::number(pick(100)));
+                break;
+            default:
+                entity("INSERT");
+                pair(66, "1");
+                pair(2, "ЗНАК");
+                place(10, 20);
+                entity("ATTRIB");
+                place(10, 20);
+                pair(1, "н1");
+                pair(2, "ИМЯ");
+                entity("SEQEND");
+                break;
+            }
+        }
+        pair(0, "ENDSEC", Name);
+        pair(0, "EOF", Name);
+
+        const auto read = [](const QString& text) {
+            ТочкиИзФайла r;
+            ПриемТочек in{r};
+            ЧитатьDXF(text, in);
+            return r;
+        };
+        const ТочкиИзФайла sound = read(lines.join("\r\n"));
+        ASSERT_FALSE(sound.отказ);
+        ASSERT_EQ(sound.пропущено + sound.пропущеноОбъектов, 0);
+
+        // One damage.
+        QStringList damaged = lines;
+        const qsizetype at = pick(int(lines.size()));
+        const QString was = lines[at];
+        bool stillSound = false; // the damage leaves a file of other content but no fault
+        static const QString signs = "O_ .,-+1089йA\t°";
+        switch (pick(9)) {
+        case 0:
+            damaged.removeAt(at);
+            break;
+        case 1:
+            damaged.remove(at & ~1, 2);
+            break;
+        case 2:
+            damaged.insert(at & ~1, lines[at | 1]);
+            damaged.insert(at & ~1, lines[at & ~1]);
+            break;
+        case 3:
+        case 4: { // a character of the line changed, added or dropped
+            QString line = was;
+            const qsizetype c = line.isEmpty() ? 0 : pick(int(line.size()));
+            const QChar sign = signs[pick(int(signs.size()))];
+            const int how = pick(3);
+            if (how == 0 && !line.isEmpty())
+                line[c] = sign;
+            else if (how == 1)
+                line.insert(c, sign);
+            else if (!line.isEmpty())
+                line.remove(c, 1);
+            damaged[at] = line;
+            const QString t = line.trimmed();
+            double number;
+            bool whole;
+            const int code = t.toInt(&whole);
+            if (kinds[at] == Coordinate)
+                stillSound = ЧислоЦеликом(t, number);
+            else if (kinds[at] == Name)
+                stillSound = !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar ch) {
+                    return (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+                }) && std::any_of(t.begin(), t.end(), [](QChar ch) { return ch >= 'A' && ch <= 'Z'; });
+            else if (kinds[at] == Code)
+                // A code still a code of no place and no count: its pair now means something else.
+                stillSound = whole && code != 0 && code != 5 && code != 8 && code % 10 != 0 &&
+                             code % 10 != 1 && code != 90;
+            else
+                stillSound = true; // a layer, a handle, a text or a flag
+            break;
+        }
+        case 5:
+            damaged.insert(at, signs.mid(pick(int(signs.size())), 1));
+            break;
+        case 6:
+            damaged = damaged.mid(0, at);
+            break;
+        case 7:
+            if (at + 1 < damaged.size()) damaged.swapItemsAt(at, at + 1);
+            break;
+        default: { // a polyline's count one off
+            const qsizetype count = lines.indexOf(" 90", pick(int(lines.size())));
+            if (count >= 0)
+                damaged[count + 1] = QString::number(lines[count + 1].toInt() + (pick(2) ? 1 : -1));
+            break;
+        }
+        }
+        const QString text = damaged.join("\r\n");
+        const ТочкиИзФайла r = read(text);
+        ASSERT_TRUE(КакЗаписаноDXF(text, r)) << text.toStdString();
+        if (r.отказ) {
+            ++refused;
+            EXPECT_FALSE(r.сообщение.isEmpty());
+            continue;
+        }
+        std::set<std::pair<double, double>> got;
+        for (const ТочкаИмпорта& p : r.точки)
+            got.insert({p.X, p.Y});
+        bool lost = false;
+        for (const ТочкаИмпорта& p : sound.точки)
+            lost = lost || !got.count({p.X, p.Y});
+        const bool told = r.пропущено + r.пропущеноОбъектов > 0;
+        if (told)
+            ++counted;
+        else if (!lost)
+            ++unchanged;
+        else
+            ++allowed;
+        if (lost && !told)
+            EXPECT_TRUE(stillSound) << "lost without a word, line " << at + 1 << " «" << was.toStdString()
+                                    << "» now «" << damaged.value(at).toStdString() << "»:\n"
+                                    << text.toStdString();
+    }
+    // Every way of damage was met.
+    EXPECT_GT(refused, 300);
+    EXPECT_GT(counted, 300);
+    EXPECT_GT(unchanged, 100);
 }
 
 } // namespace
