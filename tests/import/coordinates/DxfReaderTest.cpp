@@ -50,6 +50,30 @@ QString read(const QString& text) {
     return shape(r);
 }
 
+// A drawing of the pairs, the points it gives, and the vertices (lines) and
+// figures (objects) it skips and counts.
+struct Counted {
+    const char* what;
+    QStringList pairs;
+    QString points;
+    int lines = 0, objects = 0;
+};
+// Each drawing read into a catalogue of two points: a figure skipped leaves
+// nothing of it there, and no skip refuses the file.
+template <size_t N> void expectCounted(const Counted (&cases)[N]) {
+    for (const Counted& c : cases) {
+        ТочкиИзФайла r;
+        СписокТочек catalogue(2);
+        ПриемТочек in{r, false, &catalogue};
+        ЧитатьDXF(entities(c.pairs), in);
+        EXPECT_EQ(shape(r), c.points) << c.what;
+        EXPECT_EQ(r.пропущено, c.lines) << c.what;
+        EXPECT_EQ(r.пропущеноОбъектов, c.objects) << c.what;
+        EXPECT_FALSE(r.отказ) << c.what;
+        EXPECT_EQ(catalogue.size(), 2 + r.точки.size()) << c.what;
+    }
+}
+
 const QStringList square{"0", "0", "0", "10", "10", "10", "10", "0"};
 
 TEST(DxfReader, Entities) {
@@ -97,12 +121,7 @@ TEST(DxfReader, Entities) {
 // counted. A polyline whose flags are no whole number is skipped whole (its
 // closing unknown) and counted apart.
 TEST(DxfReader, WhatIsNoNumberIsSkippedAndCounted) {
-    struct Case {
-        const char* what;
-        QStringList pairs;
-        QString points;
-        int lines = 0, objects = 0;
-    } cases[] = {
+    const Counted cases[] = {
         {"a letter in a vertex's x", lw("1", {"1", "2", "3x", "4", "5", "6"}), "|2,1 6,5", 1},
         {"a second point in a vertex's y", lw("1", {"1", "2", "3", "4.0.5", "5", "6"}), "|2,1 6,5", 1},
         {"a vertex without its y",
@@ -140,17 +159,7 @@ TEST(DxfReader, WhatIsNoNumberIsSkippedAndCounted) {
         // Padded values and an exponent are numbers.
         {"padded and exponent values", lw(" 1 ", {" 1 ", "2E1"}), "|20,1"},
     };
-    for (const Case& c : cases) {
-        ТочкиИзФайла r;
-        СписокТочек catalogue(2);
-        ПриемТочек in{r, false, &catalogue};
-        ЧитатьDXF(entities(c.pairs), in);
-        EXPECT_EQ(shape(r), c.points) << c.what;
-        EXPECT_EQ(r.пропущено, c.lines) << c.what;
-        EXPECT_EQ(r.пропущеноОбъектов, c.objects) << c.what;
-        // A figure skipped leaves nothing of it in the catalogue.
-        EXPECT_EQ(catalogue.size(), 2 + r.точки.size()) << c.what;
-    }
+    expectCounted(cases);
 }
 
 // An escape opens wherever it stands in a value: each letter of an entity's
@@ -182,12 +191,7 @@ TEST(DxfReader, APlaceIsTakenOnlyWithBothOfItsValues) {
     const QStringList v1{"10", "2250001.10", "20", "6170001.10"}, v3{"10", "2250003.30", "20", "6170003.30"};
     const QStringList head{"0", "LWPOLYLINE", "8", "0", "90", "3", "70", "1"};
     const QString both = "|6170001.1,2250001.1 6170003.3,2250003.3";
-    struct Case {
-        const char* what;
-        QStringList pairs;
-        QString points;
-        int lines = 0, objects = 0;
-    } cases[] = {
+    const Counted cases[] = {
         {"a vertex without its 10", head + v1 + QStringList{"20", "6170002.20"} + v3, both, 1},
         {"a vertex whose 10 is 11", head + v1 + QStringList{"11", "2250002.20", "20", "6170002.20"} + v3,
          both, 1},
@@ -255,17 +259,7 @@ TEST(DxfReader, APlaceIsTakenOnlyWithBothOfItsValues) {
           "9", "20",     "9",  "0", "SEQEND", "0", "POINT", "10", "7", "20",     "8"},
          "|8,7*"},
     };
-    for (const Case& c : cases) {
-        ТочкиИзФайла r;
-        СписокТочек catalogue(1);
-        ПриемТочек in{r, false, &catalogue};
-        ЧитатьDXF(entities(c.pairs), in);
-        EXPECT_EQ(shape(r), c.points) << c.what;
-        EXPECT_EQ(r.пропущено, c.lines) << c.what;
-        EXPECT_EQ(r.пропущеноОбъектов, c.objects) << c.what;
-        EXPECT_FALSE(r.отказ) << c.what;
-        EXPECT_EQ(catalogue.size(), 1 + r.точки.size()) << c.what;
-    }
+    expectCounted(cases);
 }
 
 // Every code line must be a group code: one that is not means a line was
