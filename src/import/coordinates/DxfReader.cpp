@@ -9,6 +9,7 @@
 #include "import/coordinates/CoordinateText.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -91,6 +92,7 @@ struct ЧтениеDXF {
     ПриемТочек& приём;
     Объект объект = Объект::Другой;
     Вершина в[2];                     // a LINE's start and end; the one place of the others
+    int частьЛинии = 0;               // 1 once a LINE's end has begun
     bool вПолилинии = false;          // between a POLYLINE and its SEQEND
     bool фигура = false;              // a figure (contour) is being read
     bool закреплен = false;           // the figure is an open one
@@ -138,6 +140,7 @@ struct ЧтениеDXF {
             break;
         }
         в[0] = в[1] = {};
+        частьЛинии = 0;
         объект = Объект::Другой;
     }
     // The flag of an open figure set on every point it gave; a damaged one
@@ -277,10 +280,16 @@ struct ЧтениеDXF {
         case Объект::Circle: {
             // A LINE's end is 11 and 21; every other place 10 and 20.
             const int at = c % 10 == 1 && объект == Объект::Line ? 1 : 0;
+            const bool east = c == 10 || (at == 1 && c == 11), north = c == 20 || (at == 1 && c == 21);
+            if (!east && !north) break;
+            // A LINE's start comes before its end: a value of the start after
+            // the end began is out of its place, as when two lines' pairs ran together.
+            if (at < частьЛинии) испорчена = true;
+            частьЛинии = std::max(частьЛинии, at);
             Вершина& w = в[at];
-            if (c == 10 || (at == 1 && c == 11))
+            if (east)
                 w.задать(v, w.east, w.естьE);
-            else if (c == 20 || (at == 1 && c == 21))
+            else
                 w.задать(v, w.north, w.естьN);
             // A place given twice in an entity of one or two places: its pairs
             // ran into another's, and the entity is skipped whole.
