@@ -1,7 +1,7 @@
 #pragma once
 // The places a DXF text writes, read apart from the reader: an east (group
-// 10, or 11 of an end) followed within one entity by its north (group 20, or
-// 21), with no other place group between them. Pairs are taken two lines at
+// 10, or 11 of an end) and its north (group 20, or 21) next to each other
+// within one entity, no other place group between them. Pairs are taken two lines at
 // a time until a code line that is no whole number. Every point the reader
 // gives must be one of them, whatever damage the text holds.
 #include "import/coordinates/CoordinateReaders.h"
@@ -14,8 +14,8 @@ inline std::set<std::pair<double, double>> местаDXF(const QString& text) {
     std::set<std::pair<double, double>> places; // north, east
     bool codeRead = false, stop = false;
     int code = 0;
-    int eastGroup = 0; // 10 or 11 when the last place group was an east read as a number
-    double east = 0;
+    int last = 0; // the last place group (10, 20, 11 or 21) read as a number and not yet paired
+    double lastValue = 0;
     ДляСтрокТекста(text, [&](QStringView line) {
         if (stop) return;
         if (!codeRead) {
@@ -29,14 +29,23 @@ inline std::set<std::pair<double, double>> местаDXF(const QString& text) {
         QString value = line.trimmed().toString();
         if (value.contains(u"\\U+")) value = РаскрытьЭкраныDXF(value);
         if (code == 0) {
-            eastGroup = 0;
-        } else if (code == 10 || code == 11) {
-            eastGroup = ЧислоЦеликом(value, east) ? code : 0;
-        } else if (code == 20 || code == 21) {
-            double north = 0;
-            if (eastGroup == code - 10 && ЧислоЦеликом(value, north)) places.insert({north, east});
-            eastGroup = 0;
+            last = 0;
+            return;
         }
+        if (code != 10 && code != 20 && code != 11 && code != 21) return;
+        double number = 0;
+        if (!ЧислоЦеликом(value, number)) {
+            last = 0;
+            return;
+        }
+        // An east and its north next to each other, in either order.
+        if (last == (code < 20 ? code + 10 : code - 10)) {
+            places.insert(code < 20 ? std::pair{lastValue, number} : std::pair{number, lastValue});
+            last = 0;
+            return;
+        }
+        last = code;
+        lastValue = number;
     });
     return places;
 }
