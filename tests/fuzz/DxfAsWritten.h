@@ -14,7 +14,7 @@ inline std::set<std::pair<double, double>> местаDXF(const QString& text) {
     std::set<std::pair<double, double>> places; // north, east
     bool codeRead = false, stop = false;
     int code = 0;
-    int last = 0; // the last place group (10, 20, 11 or 21) read as a number and not yet paired
+    int last = 0; // the place group (10, 20, 11 or 21) just before, when a number
     double lastValue = 0;
     ДляСтрокТекста(text, [&](QStringView line) {
         if (stop) return;
@@ -38,12 +38,9 @@ inline std::set<std::pair<double, double>> местаDXF(const QString& text) {
             last = 0;
             return;
         }
-        // An east and its north next to each other, in either order.
-        if (last == (code < 20 ? code + 10 : code - 10)) {
+        // An east and a north next to each other, in either order.
+        if (last == (code < 20 ? code + 10 : code - 10))
             places.insert(code < 20 ? std::pair{lastValue, number} : std::pair{number, lastValue});
-            last = 0;
-            return;
-        }
         last = code;
         lastValue = number;
     });
