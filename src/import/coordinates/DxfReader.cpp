@@ -75,7 +75,7 @@ struct Вершина {
     double east = 0, north = 0;
     bool начата = false, естьE = false, естьN = false;
     bool неЧисло = false; // a value that is no number as a whole
-    bool повтор = false;  // a value given twice: which one holds is unknown
+    bool повтор = false;  // a value given twice, or one out of its place: which one holds is unknown
     void задать(QStringView v, double& to, bool& given) {
         if (given) повтор = true;
         given = начата = true;
@@ -249,9 +249,21 @@ struct ЧтениеDXF {
             if (given) слиты();
             given = true;
         }
+        // A place group no entity read here has (12 to 18, 22 to 28, and a
+        // line's end elsewhere): a damaged code of a place, whose value may be
+        // the one the place beside it lacks.
+        const bool foreign = (c > 10 && c < 19) || (c > 20 && c < 29);
         switch (объект) {
         case Объект::LwPolyline:
-            if (c == 10) {
+            if (foreign) {
+                // Of the vertex it stands in, or of the next one when this one is whole.
+                if (!в[0].начата || (в[0].естьE && в[0].естьN)) {
+                    if (в[0].начата) вершина(в[0]);
+                    ++вершин;
+                    в[0].начата = true;
+                }
+                в[0].повтор = true;
+            } else if (c == 10) {
                 // Group 10 begins a vertex; a group 20 after its vertex's own
                 // begins one whose 10 is missing.
                 if (в[0].начата) вершина(в[0]);
@@ -281,7 +293,13 @@ struct ЧтениеDXF {
             // A LINE's end is 11 and 21; every other place 10 and 20.
             const int at = c % 10 == 1 && объект == Объект::Line ? 1 : 0;
             const bool east = c == 10 || (at == 1 && c == 11), north = c == 20 || (at == 1 && c == 21);
-            if (!east && !north) break;
+            if (!east && !north) {
+                if (foreign && объект == Объект::Vertex)
+                    в[0].повтор = true;
+                else if (foreign)
+                    испорчена = true;
+                break;
+            }
             // A LINE's start comes before its end: a value of the start after
             // the end began is out of its place, as when two lines' pairs ran together.
             if (at < частьЛинии) испорчена = true;

@@ -197,6 +197,8 @@ TEST(DxfReader, APlaceIsTakenOnlyWithBothOfItsValues) {
          both, 1},
         {"a vertex whose 20 is 21", head + v1 + QStringList{"10", "2250002.20", "21", "6170002.20"} + v3,
          both, 1},
+        {"a stray 21 between a vertex's 10 and 20",
+         head + v1 + QStringList{"10", "2250002.20", "21", "x", "20", "6170002.20"} + v3, both, 1},
         {"a line without its 11", {"0", "LINE", "10", "1", "20", "2", "21", "4"}, "|2,1*", 1},
         {"a line with its start given twice",
          {"0", "LINE", "10", "1", "20", "2", "10", "5", "11", "3", "21", "4"},
