@@ -122,6 +122,10 @@ using ЗаявленнаяКодировка = std::function<Кодировка�
     } else {
         midRows = СтрокиТекста(midText);
         if (midRows.isEmpty()) midRows << QString();
+        // A MID whose rows have other fields than the MIF declares is refused before its columns are offered.
+        const QString damaged =
+            НесовпадениеПолейMID(ЗаголовокФайлаMIF(mifText), midRows, СтрокMIDБезПустыхВКонце(midRows));
+        if (!damaged.isEmpty()) return отказ(damaged);
         frmMIF::koordIm = true;
         РезультатДиалога = 0;
         {
@@ -253,7 +257,8 @@ using ЗаявленнаяКодировка = std::function<Кодировка�
 
 // What the status says of the points read, the lines and objects passed
 // over and how the file was read.
-QString итогИмпорта(int points, int skipped, int skippedObjects, const QString& note) {
+QString итогИмпорта(int points, int skipped, int skippedObjects, int skippedMultipoints,
+                    const QString& note) {
     QString text = points > 0 ? QStringLiteral("Импортировано точек: ") + QString::number(points)
                               : QStringLiteral("Нет ни одной точки для импорта.");
     const auto told = [&](const QString& what, int count) {
@@ -263,6 +268,8 @@ QString итогИмпорта(int points, int skipped, int skippedObjects, cons
     };
     told(QStringLiteral("Пропущено строк, где X или Y не число: "), skipped);
     told(QStringLiteral("Пропущено объектов, которые не удалось прочитать: "), skippedObjects);
+    told(QStringLiteral("Пропущено объектов MULTIPOINT, точки которых не импортируются: "),
+         skippedMultipoints);
     if (!note.isEmpty()) {
         if (!text.endsWith(u'.')) text += u'.';
         text += u' ' + note;
@@ -436,7 +443,7 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
         dlg::warning(QStringLiteral("Импорт из файла такого формата не предусмотрен."));
         return;
     }
-    int skipped = 0, skippedObjects = 0;
+    int skipped = 0, skippedObjects = 0, skippedMultipoints = 0;
     QString note;
     try {
         ТочкиИзФайла read = прочитать(window, reader, run);
@@ -448,6 +455,7 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
         if (!read.сообщение.isEmpty()) dlg::warning(read.сообщение);
         skipped = read.пропущено;
         skippedObjects = read.пропущеноОбъектов;
+        skippedMultipoints = read.пропущеноМультиточек;
         note = read.примечание;
         КонтурыЧертежа = std::move(read.контуры);
         ТочкиЧертежаИмпорта(std::move(read));
@@ -465,7 +473,7 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
     const bool numberMif = mif && ИмпортКоординат.ПараметрыMapInfo.НумероватьКонтуры;
     if (numberMif && count > 0) НумероватьКонтурыMIF(ТочкиЧертежа, КонтурыЧертежа);
     if (count == 0) {
-        window.Статус(итогИмпорта(0, skipped, skippedObjects, note));
+        window.Статус(итогИмпорта(0, skipped, skippedObjects, skippedMultipoints, note));
         return;
     }
     const ГрафыТаблицы& g = run.графы;
@@ -493,7 +501,7 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
         : reader == ЧитательФайла::DXF ? РазбивкаКонтуров::РазбитьЕслиНетНачал
                                        : РазбивкаКонтуров::Разбить;
     ЗаписатьТочкиИмпорта(window, *target->сетка, target->поле, columns, contours);
-    window.Статус(итогИмпорта(count, skipped, skippedObjects, note));
+    window.Статус(итогИмпорта(count, skipped, skippedObjects, skippedMultipoints, note));
     ДокументИзменен = true;
     window.ЗаголовокОкна();
 }
