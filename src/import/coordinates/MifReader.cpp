@@ -456,23 +456,18 @@ class ЧтениеMIF {
             follow_ = 4;
             break;
         }
-        case Объект::Multipoint: {
-            const std::optional<int> count = e.size() == 2 ? счет(e[1]) : std::nullopt;
-            if (!count) {
-                повредить();
-                break;
-            }
-            ++out.пропущеноМультиточек;
-            multipointLeft_ = *count;
-            break;
-        }
+        case Объект::Multipoint:
         case Объект::Collection: {
+            // MULTIPOINT n and its n points; COLLECTION n and its n parts.
             const std::optional<int> count = e.size() == 2 ? счет(e[1]) : std::nullopt;
             if (!count) {
                 повредить();
-                break;
+            } else if (kind == Объект::Collection) {
+                partsLeft_ = *count;
+            } else {
+                ++out.пропущеноМультиточек;
+                multipointLeft_ = *count;
             }
-            partsLeft_ = *count;
             break;
         }
         case Объект::Point:

@@ -67,17 +67,36 @@ TEST(MifReader, Objects) {
     EXPECT_TRUE(read("Ellipse 0 0 10 4\r\n", {}, {}, false, false, false).r.данныеТочки(0).Радиус.isEmpty());
 }
 
+// A data section read on its own, and what it gives: its shape, the lines
+// and objects skipped, the MULTIPOINT objects. What is taken back leaves the
+// catalogue as it was.
+struct Counted {
+    const char* what;
+    QString data;
+    QString shape;
+    int lines = 0, objects = 0, multipoints = 0;
+};
+template <size_t N> void expectCounted(const Counted (&cases)[N]) {
+    for (const Counted& c : cases) {
+        Read out;
+        out.catalogue.resize(1);
+        ПриемТочек in{out.r, false, &out.catalogue, false, true};
+        ЧитатьMIF(header + c.data, {}, {}, false, in);
+        EXPECT_EQ(shape(out.r), c.shape) << c.what;
+        EXPECT_EQ(out.r.пропущено, c.lines) << c.what;
+        EXPECT_EQ(out.r.пропущеноОбъектов, c.objects) << c.what;
+        EXPECT_EQ(out.r.пропущеноМультиточек, c.multipoints) << c.what;
+        EXPECT_FALSE(out.r.отказ) << c.what;
+        EXPECT_EQ(out.catalogue.size(), 1 + out.r.точки.size()) << c.what;
+    }
+}
+
 // A coordinate or count that is not a number as a whole is never read as its
 // leading part nor as 0: a vertex line of it is skipped and counted, an
 // object line of it skips its object; a damaged keyword or count skips the
 // object, counted apart.
 TEST(MifReader, WhatIsNoNumberIsSkippedAndCounted) {
-    struct Case {
-        const char* what;
-        QString data;
-        QString shape;
-        int lines = 0, objects = 0;
-    } cases[] = {
+    const Counted cases[] = {
         {"a letter in a vertex", "Pline 3\r\n0 0\r\n1x0 0\r\n2 2\r\n", "|0,0* 2,2*", 1},
         {"a second point in a vertex", "Region 1\r\n 3\r\n0 0\r\n1.0.5 0\r\n1 1\r\n", "|0,0 1,1", 1},
         {"a vertex of one number", "Pline Multiple 1\r\n 2\r\n0 0\r\n5\r\n", "|0,0*", 1},
@@ -102,13 +121,7 @@ TEST(MifReader, WhatIsNoNumberIsSkippedAndCounted) {
         {"a section of no points", "Region 2\r\n 0\r\n 2\r\n0 0\r\n1 1\r\n", "|0,0 1,1"},
         {"a decimal comma", "Point 37,5 55,25\r\n", "|55.25,37.5*"},
     };
-    for (const Case& c : cases) {
-        const ТочкиИзФайла r = read(c.data).r;
-        EXPECT_EQ(shape(r), c.shape) << c.what;
-        EXPECT_EQ(r.пропущено, c.lines) << c.what;
-        EXPECT_EQ(r.пропущеноОбъектов, c.objects) << c.what;
-        EXPECT_FALSE(r.отказ) << c.what;
-    }
+    expectCounted(cases);
 }
 
 // An object whose lines are not as many as its counts say is skipped whole
@@ -118,70 +131,56 @@ TEST(MifReader, WhatIsNoNumberIsSkippedAndCounted) {
 // ARC's angles, a TEXT's string and box, a MULTIPOINT's points, clauses)
 // leave them whole; MULTIPOINT objects are counted apart.
 TEST(MifReader, ObjectsWhoseLinesDoNotMatchTheirCountsAreSkippedAndCounted) {
-    struct Case {
-        const char* what;
-        QString data;
-        QString shape;
-        int objects = 0, multipoints = 0;
-    } cases[] = {
+    const Counted cases[] = {
         {"a region of three vertices with four lines",
-         "Region 1\r\n 3\r\n0 0\r\n0 1\r\n1 1\r\n1 0\r\nPoint 9 9\r\n", "|9,9*", 1},
+         "Region 1\r\n 3\r\n0 0\r\n0 1\r\n1 1\r\n1 0\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
         {"a pline of three vertices with four lines", "Pline 3\r\n0 0\r\n0 1\r\n1 1\r\n1 0\r\nPoint 9 9\r\n",
-         "|9,9*", 1},
+         "|9,9*", 0, 1},
         {"a count of five, four lines, then a point", "Pline 5\r\n0 0\r\n0 1\r\n1 1\r\n1 0\r\nPoint 9 9\r\n",
-         "|9,9*", 1},
+         "|9,9*", 0, 1},
         {"a section a vertex long: the vertex read as the next count",
-         "Region 2\r\n 2\r\n0 0\r\n0 1\r\n1 1\r\n 2\r\n5 5\r\n6 6\r\nPoint 9 9\r\n", "|9,9*", 1},
+         "Region 2\r\n 2\r\n0 0\r\n0 1\r\n1 1\r\n 2\r\n5 5\r\n6 6\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
         {"a section a vertex short: the next count read as a vertex",
-         "Pline Multiple 2\r\n 3\r\n0 0\r\n0 1\r\n 2\r\n5 5\r\n6 6\r\nPoint 9 9\r\n", "|9,9*", 1},
+         "Pline Multiple 2\r\n 3\r\n0 0\r\n0 1\r\n 2\r\n5 5\r\n6 6\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
         {"a clause where a vertex is expected",
-         "Pline 3\r\n0 0\r\n1 1\r\n    Pen (1,2,0)\r\nLine 1 2 3 4\r\n", "|2,1* 4,3*", 1},
+         "Pline 3\r\n0 0\r\n1 1\r\n    Pen (1,2,0)\r\nLine 1 2 3 4\r\n", "|2,1* 4,3*", 0, 1},
         {"the end of the file where a vertex is expected",
-         "Line 1 2 3 4\r\nRegion 1\r\n 4\r\n0 0\r\n0 1\r\n1 1\r\n", "|2,1* 4,3*", 1},
-        {"a section expected at the end", "Region 2\r\n 3\r\n0 0\r\n0 1\r\n1 1\r\n", "", 1},
-        {"a count past what the file holds", "Region 1000000000\r\n 99999999999\r\n1 2\r\n", "", 1},
+         "Line 1 2 3 4\r\nRegion 1\r\n 4\r\n0 0\r\n0 1\r\n1 1\r\n", "|2,1* 4,3*", 0, 1},
+        {"a section expected at the end", "Region 2\r\n 3\r\n0 0\r\n0 1\r\n1 1\r\n", "", 0, 1},
+        {"a count past what the file holds", "Region 1000000000\r\n 99999999999\r\n1 2\r\n", "", 0, 1},
         {"a vertex no number inside it, counted with it", "Pline 2\r\n0 0\r\n1x 1\r\n2 2\r\nPoint 9 9\r\n",
-         "|9,9*", 1},
+         "|9,9*", 0, 1},
         {"a line left after a LINE's clause", "Line 1 2 3 4\r\n    Pen (1,2,0)\r\n5 6\r\nPoint 9 9\r\n",
-         "|9,9*", 1},
-        {"a line left after a RECT", "Rect 0 0 1 1\r\n5 6\r\n", "", 1},
-        {"a ROUNDRECT's corner twice", "Roundrect 0 0 1 1\r\n 0.2\r\n 0.2\r\n", "", 1},
-        {"an ELLIPSE not a number, a line after it: once", "Ellipse 0 0 1x 1\r\n5 6\r\n", "", 1},
-        {"a line left after a POINT", "Point 1 2\r\n3 4\r\nPoint 9 9\r\n", "|9,9*", 1},
-        {"a POINT not a number, a line after it: once", "Point 1x 2\r\n3 4\r\n", "", 1},
-        {"a TEXT's box twice", "Text\r\n  \"a\"\r\n  0 0 1 1\r\n  0 0 1 1\r\nPoint 9 9\r\n", "|9,9*", 1},
-        {"a TEXT of numbers", "Text 0 0 1 1\r\nPoint 9 9\r\n", "|9,9*", 1},
-        {"an ARC's angles twice", "Arc 0 0 1 1\r\n 0 90\r\n 0 90\r\n", "", 1},
-        {"lines of numbers before the first object: one", "1 2\r\n3 4\r\n 2\r\nPoint 9 9\r\n", "|9,9*", 1},
+         "|9,9*", 0, 1},
+        {"a line left after a RECT", "Rect 0 0 1 1\r\n5 6\r\n", "", 0, 1},
+        {"a ROUNDRECT's corner twice", "Roundrect 0 0 1 1\r\n 0.2\r\n 0.2\r\n", "", 0, 1},
+        {"an ELLIPSE not a number, a line after it: once", "Ellipse 0 0 1x 1\r\n5 6\r\n", "", 0, 1},
+        {"a line left after a POINT", "Point 1 2\r\n3 4\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
+        {"a POINT not a number, a line after it: once", "Point 1x 2\r\n3 4\r\n", "", 0, 1},
+        {"a TEXT's box twice", "Text\r\n  \"a\"\r\n  0 0 1 1\r\n  0 0 1 1\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
+        {"a TEXT of numbers", "Text 0 0 1 1\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
+        {"an ARC's angles twice", "Arc 0 0 1 1\r\n 0 90\r\n 0 90\r\n", "", 0, 1},
+        {"lines of numbers before the first object: one", "1 2\r\n3 4\r\n 2\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
         {"lines of a damaged object are its own", "Reg1on 1\r\n 2\r\n0 0\r\n1 1\r\n    Pen (1,2,0)\r\n", "",
-         1},
-        {"a multipoint a point short", "Multipoint 3\r\n1 1\r\n2 2\r\nPoint 9 9\r\n", "|9,9*", 1},
-        {"a multipoint a point long", "Multipoint 1\r\n1 1\r\n2 2\r\n", "", 1},
+         0, 1},
+        {"a multipoint a point short", "Multipoint 3\r\n1 1\r\n2 2\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
+        {"a multipoint a point long", "Multipoint 1\r\n1 1\r\n2 2\r\n", "", 0, 1},
         {"a collection's part damaged alone",
          "Collection 2\r\nRegion 1\r\n 3\r\n0 0\r\n0 1\r\n1 1\r\n1 0\r\nPline 2\r\n5 5\r\n6 6\r\n",
-         "|5,5* 6,6*", 1},
+         "|5,5* 6,6*", 0, 1},
         {"what follows objects",
-         "Roundrect 0 0 1 1\r\n 0.2\r\nRoundrect 2 2 3 3 0.2\r\nArc 0 0 1 1\r\n 0 90\r\nArc 0 0 1 1 0 90\r\n"
-         "Text\r\n  \"a\"\r\n  0 0 1 1\r\n  Font (\"Arial\",0,0,0)\r\n  Angle 15\r\nText \"b\"\r\n  0 0 1 "
-         "1\r\n"
+         "Roundrect 0 0 1 1\r\n 0.2\r\nRoundrect 2 2 3 3 0.2\r\n"
+         "Arc 0 0 1 1\r\n 0 90\r\nArc 0 0 1 1 0 90\r\n"
+         "Text\r\n  \"a\"\r\n  0 0 1 1\r\n  Font (\"Arial\",0,0,0)\r\n  Angle 15\r\n"
+         "Text \"b\"\r\n  0 0 1 1\r\n"
          "Region 1\r\n 3\r\n0 0\r\n0 5\r\n5 0\r\n    Pen (1,2,0)\r\n    Center 2 2\r\n"
          "Multipoint 2\r\n7 7\r\n8 8\r\n    Symbol (35,0,12)\r\nNone\r\nPoint 9 9\r\n",
-         "|0,0* 1,0* 1,1* 0,1* 0,0* |2,2* 3,2* 3,3* 2,3* 2,2* |0,0 5,0 0,5 |9,9*", 0, 1},
+         "|0,0* 1,0* 1,1* 0,1* 0,0* |2,2* 3,2* 3,3* 2,3* 2,2* |0,0 5,0 0,5 |9,9*", 0, 0, 1},
         {"multipoints, a collection's too",
          "Multipoint 1\r\n1 1\r\nCollection 2\r\nPline 2\r\n5 5\r\n6 6\r\nMultipoint 2\r\n7 7\r\n8 8\r\n",
-         "|5,5* 6,6*", 0, 2},
+         "|5,5* 6,6*", 0, 0, 2},
     };
-    for (const Case& c : cases) {
-        Read out;
-        out.catalogue.resize(1);
-        ПриемТочек in{out.r, false, &out.catalogue, false, true};
-        ЧитатьMIF(header + c.data, {}, {}, false, in);
-        EXPECT_EQ(shape(out.r), c.shape) << c.what;
-        EXPECT_EQ(out.r.пропущено, 0) << c.what;
-        EXPECT_EQ(out.r.пропущеноОбъектов, c.objects) << c.what;
-        EXPECT_EQ(out.r.пропущеноМультиточек, c.multipoints) << c.what;
-        EXPECT_EQ(out.catalogue.size(), 1 + out.r.точки.size()) << c.what; // what was taken back left it
-    }
+    expectCounted(cases);
 }
 
 // Every object has its MID row, whatever kind it is and whether it is read:
@@ -267,9 +266,7 @@ TEST(MifReader, HeaderAndMidRows) {
          {"t\tx", "a,b\tc"},
          "a,b"},
         {"a damaged DELIMITER: rows of one field",
-         "Dйelimiter \",\"\r\nColumns 2\r\n  Name Char(10)\r\n"
-         "  Angle Char(10)\r\n" +
-             data,
+         "Dйelimiter \",\"\r\nColumns 2\r\n  Name Char(10)\r\n  Angle Char(10)\r\n" + data,
          {"\"н1\",\"угол\"", "\"н2\",\"забор\""},
          fields(1, 1, 2, "табуляцией")},
         {"a row a field short", columns2 + data, {"a,x", "b"}, fields(2, 1, 2, "знаком «,»")},
@@ -280,9 +277,8 @@ TEST(MifReader, HeaderAndMidRows) {
         {"no COLUMNS: as many as the first row",
          "Delimiter \",\"\r\n" + data,
          {"a,x", "b"},
-         "Строки файла MID различаются числом полей: в строке 1 полей 2, а в строке 2 полей 1 (поля "
-         "разделены "
-         "знаком «,»). Импорт не выполнен."},
+         "Строки файла MID различаются числом полей: в строке 1 полей 2, а в строке 2 полей 1 "
+         "(поля разделены знаком «,»). Импорт не выполнен."},
         {"a blank last row an object needs",
          "Columns 1\r\n  Name Char(10)\r\n" + data + "Point 3 3\r\n",
          {"a", "b", ""},
