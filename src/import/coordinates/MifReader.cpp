@@ -185,7 +185,8 @@ class ЧтениеMIF {
         конецСтрок();
         if (kind != Объект::Предложение) новыйОбъект(line, kind);
     }
-    // The end of the text.
+    // Where the lines of the current object end: at a keyword, a clause or
+    // the end of the text.
     void конецСтрок() {
         if (нужныСтроки()) повредить();
         textString_ = false;
