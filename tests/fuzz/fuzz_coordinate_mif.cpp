@@ -1,5 +1,8 @@
 // MapInfo interchange pairs of any origin: counts in the file never size
-// anything, and the reader gives at most five points a line.
+// anything, and the reader gives at most five points a line. Every point has
+// both values written whole on one line, and a reading that says nothing was
+// passed over has a point for every vertex line (MifChecks.h).
+#include "MifChecks.h"
 #include "import/coordinates/CoordinateReaders.h"
 #include "import/coordinates/CoordinateText.h"
 
@@ -24,7 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ТочкиИзФайла r;
     СписокТочек catalogue;
     ПриемТочек in{r, size % 2 == 0, &catalogue, true, true};
-    ЧитатьMIF(mif, mid, {1, 2, 3}, size % 3 == 0, in);
+    // The MID columns taken, or none: then no row refuses the file.
+    const СтолбцыMID columns = size % 5 == 0 ? СтолбцыMID{} : СтолбцыMID{1, 2, 3};
+    ЧитатьMIF(mif, mid, columns, size % 3 == 0, in);
     if (r.точки.size() > size_t(СтрокиТекста(mif).size()) * 5 + 5) __builtin_trap();
+    if (r.отказ && (!r.точки.empty() || catalogue.size() != 0)) __builtin_trap();
+    if (mifchecks::точкаНеИзСтроки(mif, r)) __builtin_trap();
+    if (mifchecks::строкаБезТочки(mif, r)) __builtin_trap();
     return 0;
 }

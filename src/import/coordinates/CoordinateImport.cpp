@@ -80,6 +80,11 @@ using ЗаявленнаяКодировка = std::function<Кодировка�
     return ТекстКоординат(path, file.байты, stated ? stated(file.байты) : КодировкаФайла{});
 }
 
+// Two notes of the status, a blank between them when both say something.
+QString вместе(const QString& first, const QString& second) {
+    return first.isEmpty() || second.isEmpty() ? first + second : first + u' ' + second;
+}
+
 ТочкиИзФайла отказ(const QString& message = {}) {
     ТочкиИзФайла out;
     out.отказ = true;
@@ -113,15 +118,17 @@ using ЗаявленнаяКодировка = std::function<Кодировка�
     const QString& midText = mid.текст;
     QStringList midRows;
     ТочкиИзФайла out;
-    out.примечание = mif.примечание.isEmpty() || mid.примечание.isEmpty()
-                         ? mif.примечание + mid.примечание
-                         : mif.примечание + u' ' + mid.примечание;
+    out.примечание = вместе(mif.примечание, mid.примечание);
     if (midText.isEmpty()) {
         mi.НумероватьКонтуры = dlg::message(QStringLiteral("Нумеровать контуры при импорте автоматически?"),
                                             dlg::Buttons::YesNo, dlg::Icon::Question) == dlg::Answer::Yes;
     } else {
         midRows = СтрокиТекста(midText);
         if (midRows.isEmpty()) midRows << QString();
+        // A MID whose rows have other fields than the MIF declares is refused before its columns are offered.
+        const QString damaged =
+            НесовпадениеПолейMID(ЗаголовокФайлаMIF(mifText), midRows, СтрокMIDБезПустыхВКонце(midRows));
+        if (!damaged.isEmpty()) return отказ(damaged);
         frmMIF::koordIm = true;
         РезультатДиалога = 0;
         {
@@ -247,16 +254,14 @@ using ЗаявленнаяКодировка = std::function<Кодировка�
         текстФайла(run.ИмяФайлаИмпорта, dxf ? КодировкаDXF : ЗаявленнаяКодировка());
     if (!file.ok()) return отказ(file.ошибка);
     ТочкиИзФайла out = прочитатьТекст(window, reader, run, file.текст);
-    if (out.примечание.isEmpty() || file.примечание.isEmpty())
-        out.примечание += file.примечание;
-    else
-        out.примечание = file.примечание + u' ' + out.примечание;
+    out.примечание = вместе(file.примечание, out.примечание);
     return out;
 }
 
 // What the status says of the points read, the lines and objects passed
 // over and how the file was read.
-QString итогИмпорта(int points, int skipped, int skippedObjects, const QString& note) {
+QString итогИмпорта(int points, int skipped, int skippedObjects, int skippedMultipoints,
+                    const QString& note) {
     QString text = points > 0 ? QStringLiteral("Импортировано точек: ") + QString::number(points)
                               : QStringLiteral("Нет ни одной точки для импорта.");
     const auto told = [&](const QString& what, int count) {
@@ -266,6 +271,8 @@ QString итогИмпорта(int points, int skipped, int skippedObjects, cons
     };
     told(QStringLiteral("Пропущено строк, где X или Y не число: "), skipped);
     told(QStringLiteral("Пропущено объектов, которые не удалось прочитать: "), skippedObjects);
+    told(QStringLiteral("Пропущено объектов MULTIPOINT, точки которых не импортируются: "),
+         skippedMultipoints);
     if (!note.isEmpty()) {
         if (!text.endsWith(u'.')) text += u'.';
         text += u' ' + note;
@@ -439,7 +446,7 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
         dlg::warning(QStringLiteral("Импорт из файла такого формата не предусмотрен."));
         return;
     }
-    int skipped = 0, skippedObjects = 0;
+    int skipped = 0, skippedObjects = 0, skippedMultipoints = 0;
     QString note;
     try {
         ТочкиИзФайла read = прочитать(window, reader, run);
@@ -451,6 +458,7 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
         if (!read.сообщение.isEmpty()) dlg::warning(read.сообщение);
         skipped = read.пропущено;
         skippedObjects = read.пропущеноОбъектов;
+        skippedMultipoints = read.пропущеноМультиточек;
         note = read.примечание;
         КонтурыЧертежа = std::move(read.контуры);
         ТочкиЧертежаИмпорта(std::move(read));
@@ -468,7 +476,7 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
     const bool numberMif = mif && ИмпортКоординат.ПараметрыMapInfo.НумероватьКонтуры;
     if (numberMif && count > 0) НумероватьКонтурыMIF(ТочкиЧертежа, КонтурыЧертежа);
     if (count == 0) {
-        window.Статус(итогИмпорта(0, skipped, skippedObjects, note));
+        window.Статус(итогИмпорта(0, skipped, skippedObjects, skippedMultipoints, note));
         return;
     }
     const ГрафыТаблицы& g = run.графы;
@@ -496,7 +504,7 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
         : reader == ЧитательФайла::DXF ? РазбивкаКонтуров::РазбитьЕслиНетНачал
                                        : РазбивкаКонтуров::Разбить;
     ЗаписатьТочкиИмпорта(window, *target->сетка, target->поле, columns, contours);
-    window.Статус(итогИмпорта(count, skipped, skippedObjects, note));
+    window.Статус(итогИмпорта(count, skipped, skippedObjects, skippedMultipoints, note));
     ДокументИзменен = true;
     window.ЗаголовокОкна();
 }

@@ -40,6 +40,9 @@ struct ТочкиИзФайла {
     bool отказ = false;     // the reader refused: nothing is written
     int пропущено = 0;      // lines (rows) with something in them that gave no point: X or Y is not a number
     int пропущеноОбъектов = 0; // MIF objects and DXF figures not read: a damaged keyword, count or flags
+    // MIF MULTIPOINT objects (standalone or parts of a COLLECTION): read, but
+    // their points are not imported.
+    int пропущеноМультиточек = 0;
     QString сообщение;         // a warning shown before the points are written, or the refusal's
     QString примечание;        // said in the status after the count (a file read other than it states)
 
@@ -163,18 +166,28 @@ void ЧитатьDXF(const QString& text, ПриемТочек& приём, cons
 
 // The fields of a MID row: split at the delimiter outside double quotes.
 QStringList ПоляMID(const QString& row, const QString& delimiter);
+// How many fields ПоляMID gives, without making them.
+qsizetype ЧислоПолейMID(QStringView row, QStringView delimiter);
 // A MapInfo interchange pair: REGION, PLINE (MULTIPLE), LINE, ELLIPSE, RECT,
 // ROUNDRECT as contours, then POINT objects named onto the points they lie
 // on or added as points of their own. Names, contour labels and notes come
 // from the MID columns chosen (list positions from 1, 0 none) when a MID was
 // read. skipVertices: a POINT lying on a point adds nothing but its note.
 // A line of an object whose coordinates are not numbers as a whole (or not
-// as many as the object has) gives no point and is counted (пропущено); an
-// object whose keyword is damaged, or whose count is no whole number, is
-// skipped and counted (пропущеноОбъектов) and keeps its MID row, so every
-// later object has its own. When MID columns are taken and the objects and
-// the MID rows (blank ones at the end aside) differ in number, nothing is
-// read: the result is a refusal naming both counts.
+// as many as the object has) gives no point and is counted (пропущено). An
+// object is skipped whole and counted (пропущеноОбъектов) when its keyword
+// is damaged, a count of it is no whole number, or its lines are not as many
+// as its counts say: a keyword, a clause or the end of the text comes while
+// it still takes lines, or a line of numbers is left after its own (a
+// section, a vertex, a ROUNDRECT's corner, an ARC's angles, a TEXT's box);
+// the points it gave are taken back and it keeps its MID row, so every later
+// object has its own. Lines of numbers before the first object count as one
+// object. MULTIPOINT objects are counted apart (пропущеноМультиточек).
+// When MID columns are taken, nothing is read and the result is a refusal
+// when the objects are more than the MID rows or fewer than the rows up to
+// the last one that is not blank (the blank rows after it are rows where
+// objects need them), naming both counts; or when a row an object takes has
+// not the fields the MIF's COLUMNS declares, naming the row.
 struct СтолбцыMID {
     int имя = 0, контур = 0, примечание = 0;
 };

@@ -1,6 +1,8 @@
 // The objects of a MIF data section as contours of points. Every loop runs
 // over the lines there are: counts read from the file only say how many of
-// the following lines belong to an object.
+// the following lines belong to an object. An object whose lines are not as
+// many as its counts say is damaged: its points are taken back and it is
+// counted, so no point of it is read from a line of another.
 #include "core/Text.h"
 #include "drawing/PointCatalogue.h"
 #include "import/coordinates/CoordinateReaders.h"
@@ -16,17 +18,23 @@
 
 namespace {
 
+// What a trimmed line of the data section is. Данные: numbers (counts,
+// coordinates) or a TEXT's string, a line that belongs to an object.
 // Искажен: a line that starts no known object nor clause and holds no
-// clause's parentheses, met where no object takes lines: an object whose
-// keyword is damaged. It has its MID row as every object has.
+// clause's parentheses: an object whose keyword is damaged, unless an object
+// still takes lines (then it is one of them that is no number). It has its
+// MID row as every object has.
 enum class Объект {
-    Нет,
+    Пусто,
+    Данные,
+    Предложение,
     None,
     Region,
     Pline,
     Line,
     Ellipse,
     Rect,
+    Roundrect,
     Arc,
     Point,
     Text,
@@ -44,10 +52,9 @@ QStringView первоеСлово(QStringView line) {
 }
 
 Объект видОбъекта(QStringView line) {
-    if (line.isEmpty()) return Объект::Нет;
+    if (line.isEmpty()) return Объект::Пусто;
     const QChar c = line.front();
-    // Numbers (counts and coordinates) and the string of a TEXT.
-    if (ЭтоЦифра(c) || c == u'-' || c == u'+' || c == u'.' || c == u',' || c == u'"') return Объект::Нет;
+    if (ЭтоЦифра(c) || c == u'-' || c == u'+' || c == u'.' || c == u',' || c == u'"') return Объект::Данные;
     const QStringView word = первоеСлово(line);
     const auto is = [&](QStringView w) { return word.compare(w, Qt::CaseInsensitive) == 0; };
     if (is(u"NONE")) return Объект::None;
@@ -55,7 +62,8 @@ QStringView первоеСлово(QStringView line) {
     if (is(u"PLINE")) return Объект::Pline;
     if (is(u"LINE")) return Объект::Line;
     if (is(u"ELLIPSE")) return Объект::Ellipse;
-    if (is(u"RECT") || is(u"ROUNDRECT")) return Объект::Rect;
+    if (is(u"RECT")) return Объект::Rect;
+    if (is(u"ROUNDRECT")) return Объект::Roundrect;
     if (is(u"ARC")) return Объект::Arc;
     if (is(u"POINT")) return Объект::Point;
     if (is(u"TEXT")) return Объект::Text;
@@ -64,8 +72,8 @@ QStringView первоеСлово(QStringView line) {
     // The clauses that follow an object's lines.
     for (const QStringView clause : {u"PEN", u"BRUSH", u"SYMBOL", u"SMOOTH", u"CENTER", u"FONT", u"SPACING",
                                      u"JUSTIFY", u"ANGLE", u"LABEL"})
-        if (is(clause)) return Объект::Нет;
-    if (line.contains(u'(')) return Объект::Нет; // a clause, however its word is spelt
+        if (is(clause)) return Объект::Предложение;
+    if (line.contains(u'(')) return Объект::Предложение; // a clause, however its word is spelt
     return Объект::Искажен;
 }
 
@@ -110,8 +118,34 @@ QString безКавычек(QString v, bool note) {
     return v;
 }
 
+// The fields of a MID row handed to f as views: split at the delimiter
+// outside double quotes.
+template <class F> void поляMID(QStringView row, QStringView delimiter, F&& f) {
+    if (delimiter.isEmpty()) {
+        f(row);
+        return;
+    }
+    bool quoted = false;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        if (row[i] == u'"') quoted = !quoted;
+        if (quoted || row[i] != delimiter.front() || !row.sliced(i).startsWith(delimiter)) continue;
+        f(row.sliced(from, i - from));
+        i += delimiter.size() - 1;
+        from = i + 1;
+    }
+    f(row.sliced(std::min(from, row.size())));
+}
+
 struct Значения {
     QString имя, контур, примечание;
+};
+
+// A POINT object: read after every figure, with its MID row.
+struct ОбъектТочка {
+    QStringView строка;
+    int строкаMID;
+    bool поврежден = false;
 };
 
 class ЧтениеMIF {
@@ -120,6 +154,7 @@ class ЧтениеMIF {
         : mid_(mid), delimiter_(delimiter), columns_(columns), in_(in) {}
 
     int строка = -1; // the MID row of the current object
+    std::vector<ОбъектТочка> точки;
 
     const Значения& значения() {
         if (строка == cachedRow_) return cached_;
@@ -134,110 +169,33 @@ class ЧтениеMIF {
         v.примечание = безКавычек(field(columns_.примечание), true);
         return v;
     }
-    void начатьКонтур() {
-        ТочкиИзФайла& out = in_.итог;
-        const int next = int(out.точки.size());
-        if (out.контуры.empty() || out.контуры.back() != next) out.контуры.push_back(next);
-    }
-    void добавить(double x, double y, const QString& name, const Значения& v, bool fixed, double radius = 0) {
-        in_.добавить(x, y, name, radius, v.контур, v.примечание, fixed);
-    }
-    // The figure closes on its first point: none of its points is an open one.
-    bool замкнуть(double x, double y) {
-        ТочкиИмпорта& p = in_.итог.точки;
-        if (in_.итог.контуры.empty()) return false;
-        const size_t first = size_t(in_.итог.контуры.back());
-        if (first >= p.size()) return true; // the figure's only point
-        if (p[first].X != x || p[first].Y != y) return false;
-        for (size_t i = first; i < p.size(); ++i)
-            p[i].КонтурЗакреплен = false;
-        return true;
-    }
-
-    // The kind of a line of the data section: a damaged keyword where an
-    // object takes lines is one of its lines that is no number.
-    Объект вид(QStringView line) const {
-        const Объект kind = видОбъекта(line);
-        return kind == Объект::Искажен && (header_ || pointsLeft_ > 0 || plineLeft_ > 0) ? Объект::Нет : kind;
-    }
-    // A line that begins an object: the next MID row is its own, but for a
-    // part of a COLLECTION, which shares the collection's.
-    void новыйОбъект(QStringView line, Объект kind) {
-        header_ = multi_ = false;
-        sectionsLeft_ = pointsLeft_ = plineLeft_ = 0;
-        const bool part =
-            partsLeft_ > 0 && (kind == Объект::Region || kind == Объект::Pline || kind == Объект::Multipoint);
-        if (part) {
-            --partsLeft_;
-            return;
-        }
-        ++строка;
-        partsLeft_ = 0;
-        if (kind == Объект::Collection) {
-            const Элементы e = элементы(line);
-            partsLeft_ = e.size() == 2 ? счет(e[1]).value_or(0) : 0;
-        }
-    }
     int объектов() const { return строка + 1; }
 
-    void фигуры(QStringView line, Объект kind, const Значения& v) {
-        if (kind != Объект::Нет) {
-            объект(line, kind, v);
+    // A line of the data section, trimmed.
+    void строкаДанных(QStringView line) {
+        Объект kind = видОбъекта(line);
+        if (kind == Объект::Пусто) return;
+        if (kind == Объект::Искажен && нужныСтроки()) kind = Объект::Данные;
+        if (kind == Объект::Данные) {
+            данные(line);
             return;
         }
-        // A line of a REGION, a PLINE MULTIPLE or a PLINE.
-        if (header_) {
-            const std::optional<int> count = счет(line);
-            if (!count) { // the rest of the object is not read
-                ++in_.итог.пропущеноОбъектов;
-                header_ = multi_ = false;
-                sectionsLeft_ = 0;
-                return;
-            }
-            pointsLeft_ = *count;
-            --sectionsLeft_;
-            header_ = pointsLeft_ == 0 && sectionsLeft_ > 0;
-            начатьКонтур();
-        } else if (pointsLeft_ > 0) {
-            double x, y;
-            if (вершина(line, 0, x, y)) {
-                bool fixed = false;
-                if (multi_) fixed = !(pointsLeft_ == 1 && замкнуть(x, y));
-                добавить(x, y, QString(), v, fixed);
-            }
-            if (--pointsLeft_ == 0) {
-                if (sectionsLeft_ > 0)
-                    header_ = true;
-                else
-                    multi_ = false;
-            }
-        } else if (plineLeft_ > 0) {
-            double x, y;
-            if (вершина(line, 0, x, y)) {
-                const bool fixed = !(plineLeft_ == 1 && замкнуть(x, y));
-                добавить(x, y, QString(), v, fixed);
-            }
-            --plineLeft_;
-        }
+        // A keyword or a clause: the lines of the object end here, and no
+        // line of it is expected after a clause.
+        конецСтрок();
+        if (kind != Объект::Предложение) новыйОбъект(line, kind);
+    }
+    // Where the lines of the current object end: at a keyword, a clause or
+    // the end of the text.
+    void конецСтрок() {
+        if (нужныСтроки()) повредить();
+        textString_ = false;
+        follow_ = 0;
     }
 
-    // The place a line gives from its item `from` on: its north and east,
-    // both numbers as a whole and nothing after them; else the line is
-    // counted as skipped.
-    bool вершина(QStringView line, qsizetype from, double& x, double& y) {
-        double xy[2];
-        if (!числа(элементы(line), from, {2}, xy)) {
-            ++in_.итог.пропущено;
-            return false;
-        }
-        x = xy[1];
-        y = xy[0];
-        return true;
-    }
-
-    void точка(QStringView line, const Значения& v, bool skipVertices) {
+    void точка(const ОбъектТочка& object, const Значения& v, bool skipVertices) {
         double x, y;
-        if (!вершина(line, 1, x, y)) return;
+        if (!вершина(object.строка, 1, x, y)) return;
         ТочкиИмпорта& points = in_.итог.точки;
         // The points at this place, by an index of places made at the first
         // point object and kept as point objects add to the list.
@@ -277,14 +235,145 @@ class ЧтениеMIF {
     }
 
   private:
-    // The line that begins a figure.
-    void объект(QStringView line, Объект kind, const Значения& v) {
+    // Lines the current object takes by its counts.
+    bool нужныСтроки() const { return header_ || pointsLeft_ > 0 || plineLeft_ > 0 || multipointLeft_ > 0; }
+
+    void сбросить() {
+        header_ = multi_ = textString_ = false;
+        sectionsLeft_ = pointsLeft_ = plineLeft_ = multipointLeft_ = 0;
+        follow_ = 0;
+    }
+
+    // The current object does not match its lines: what it gave is taken
+    // back, and it is counted once, for the lines of it counted before too.
+    // A line that belongs to no object is counted as one that could not be
+    // read, with the lines after it.
+    void повредить() {
+        ТочкиИзФайла& out = in_.итог;
+        сбросить();
+        if (damaged_) return;
+        damaged_ = true;
+        ++out.пропущеноОбъектов;
+        if (!current_) {
+            current_ = true;
+            return;
+        }
+        out.пропущено = skippedBefore_;
+        in_.убратьС(first_);
+        if (kind_ == Объект::Multipoint) --out.пропущеноМультиточек;
+        if (kind_ == Объект::Point) точки.back().поврежден = true;
+    }
+
+    // A line that begins an object: the next MID row is its own, but for a
+    // part of a COLLECTION, which shares the collection's.
+    void новыйОбъект(QStringView line, Объект kind) {
+        const bool part = partsLeft_ > 0 && (kind == Объект::Region || kind == Объект::Pline ||
+                                             kind == Объект::Multipoint || kind == Объект::Искажен);
+        if (part) {
+            --partsLeft_;
+        } else {
+            ++строка;
+            partsLeft_ = 0;
+        }
+        current_ = true;
+        damaged_ = false;
+        kind_ = kind;
+        first_ = in_.итог.точки.size();
+        skippedBefore_ = in_.итог.пропущено;
+        объект(line, kind);
+    }
+
+    void начатьКонтур() {
+        ТочкиИзФайла& out = in_.итог;
+        const int next = int(out.точки.size());
+        if (out.контуры.empty() || out.контуры.back() != next) out.контуры.push_back(next);
+    }
+    void добавить(double x, double y, const QString& name, const Значения& v, bool fixed, double radius = 0) {
+        in_.добавить(x, y, name, radius, v.контур, v.примечание, fixed);
+    }
+    // The figure closes on its first point: none of its points is an open one.
+    bool замкнуть(double x, double y) {
+        ТочкиИмпорта& p = in_.итог.точки;
+        if (in_.итог.контуры.empty()) return false;
+        const size_t first = size_t(in_.итог.контуры.back());
+        if (first >= p.size()) return true; // the figure's only point
+        if (p[first].X != x || p[first].Y != y) return false;
+        for (size_t i = first; i < p.size(); ++i)
+            p[i].КонтурЗакреплен = false;
+        return true;
+    }
+
+    // A line that belongs to an object: a count, a vertex, a point of a
+    // MULTIPOINT, or what follows the line of a TEXT, ARC or ROUNDRECT. Any
+    // other damages the object before it.
+    void данные(QStringView line) {
+        if (header_) {
+            const std::optional<int> count = счет(line);
+            if (!count) {
+                повредить();
+                return;
+            }
+            pointsLeft_ = *count;
+            --sectionsLeft_;
+            header_ = pointsLeft_ == 0 && sectionsLeft_ > 0;
+            начатьКонтур();
+        } else if (pointsLeft_ > 0) {
+            double x, y;
+            if (вершина(line, 0, x, y)) {
+                bool fixed = false;
+                if (multi_) fixed = !(pointsLeft_ == 1 && замкнуть(x, y));
+                добавить(x, y, QString(), значения(), fixed);
+            }
+            if (--pointsLeft_ == 0) {
+                if (sectionsLeft_ > 0)
+                    header_ = true;
+                else
+                    multi_ = false;
+            }
+        } else if (plineLeft_ > 0) {
+            double x, y;
+            if (вершина(line, 0, x, y)) {
+                const bool fixed = !(plineLeft_ == 1 && замкнуть(x, y));
+                добавить(x, y, QString(), значения(), fixed);
+            }
+            --plineLeft_;
+        } else if (multipointLeft_ > 0) {
+            --multipointLeft_;
+        } else if (textString_ && line.front() == u'"') {
+            textString_ = false;
+        } else if (follow_ > 0 && элементы(line).size() == follow_) {
+            textString_ = false;
+            follow_ = 0;
+        } else {
+            повредить();
+        }
+    }
+
+    // The place a line gives from its item `from` on: its north and east,
+    // both numbers as a whole and nothing after them; else the line is
+    // counted as skipped.
+    bool вершина(QStringView line, qsizetype from, double& x, double& y) {
+        double xy[2];
+        if (!числа(элементы(line), from, {2}, xy)) {
+            ++in_.итог.пропущено;
+            return false;
+        }
+        x = xy[1];
+        y = xy[0];
+        return true;
+    }
+
+    // The line that begins an object.
+    void объект(QStringView line, Объект kind) {
         const Элементы e = элементы(line);
         ТочкиИзФайла& out = in_.итог;
         double n[5];
         switch (kind) {
         case Объект::Искажен:
-            ++out.пропущеноОбъектов;
+            повредить();
+            break;
+        case Объект::None:
+            if (e.size() != 1) повредить();
             break;
         case Объект::Region:
         case Объект::Pline: {
@@ -310,7 +399,7 @@ class ЧтениеMIF {
                 count.reset();
             }
             if (!count) {
-                ++out.пропущеноОбъектов;
+                повредить();
                 break;
             }
             multi_ = !region;
@@ -324,8 +413,8 @@ class ЧтениеMIF {
                 break;
             }
             начатьКонтур();
-            добавить(n[1], n[0], QString(), v, true);
-            добавить(n[3], n[2], QString(), v, true);
+            добавить(n[1], n[0], QString(), значения(), true);
+            добавить(n[3], n[2], QString(), значения(), true);
             break;
         case Объект::Ellipse: {
             if (!числа(e, 1, {4}, n)) {
@@ -336,21 +425,55 @@ class ЧтениеMIF {
             const double x = (n[1] + n[3]) / 2, y = (n[0] + n[2]) / 2;
             const double rx = ЗначениеЧисла(ОкруглитьДесятичное(std::abs(n[1] - x), 2));
             const double ry = ЗначениеЧисла(ОкруглитьДесятичное(std::abs(n[0] - y), 2));
-            добавить(x, y, v.имя, v, true, std::max(rx, ry));
+            добавить(x, y, значения().имя, значения(), true, std::max(rx, ry));
             break;
         }
-        case Объект::Rect: {
-            // A ROUNDRECT may give the diameter of its corners after them.
-            if (!числа(e, 1, {4, 5}, n)) {
+        case Объект::Rect:
+        case Объект::Roundrect: {
+            // A ROUNDRECT gives the diameter of its corners after them, or on the next line.
+            if (kind == Объект::Roundrect && e.size() == 5) follow_ = 1;
+            if (!числа(e, 1, {kind == Объект::Roundrect ? 5 : 4, 4}, n)) {
                 ++out.пропущено;
                 break;
             }
             начатьКонтур();
             const double x1 = n[1], y1 = n[0], x2 = n[3], y2 = n[2];
             for (const auto& [x, y] : {std::pair{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}})
-                добавить(x, y, QString(), v, true);
+                добавить(x, y, QString(), значения(), true);
             break;
         }
+        case Объект::Arc:
+            // Its angles follow on the next line when they are not on its own.
+            if (e.size() == 5) follow_ = 2;
+            break;
+        case Объект::Text: {
+            // TEXT "string" or TEXT with the string on the next line; then its box.
+            const QStringView rest = line.sliced(e[0].size()).trimmed();
+            if (!rest.isEmpty() && rest.front() != u'"') {
+                повредить();
+                break;
+            }
+            textString_ = rest.isEmpty();
+            follow_ = 4;
+            break;
+        }
+        case Объект::Multipoint:
+        case Объект::Collection: {
+            // MULTIPOINT n and its n points; COLLECTION n and its n parts.
+            const std::optional<int> count = e.size() == 2 ? счет(e[1]) : std::nullopt;
+            if (!count) {
+                повредить();
+            } else if (kind == Объект::Collection) {
+                partsLeft_ = *count;
+            } else {
+                ++out.пропущеноМультиточек;
+                multipointLeft_ = *count;
+            }
+            break;
+        }
+        case Объект::Point:
+            точки.push_back({line, строка});
+            break;
         default:
             break;
         }
@@ -391,73 +514,70 @@ class ЧтениеMIF {
     ПриемТочек& in_;
     int cachedRow_ = -2;
     Значения cached_;
+    // The lines the current object still takes.
     bool multi_ = false, header_ = false;
-    int sectionsLeft_ = 0, pointsLeft_ = 0, plineLeft_ = 0, partsLeft_ = 0;
+    int sectionsLeft_ = 0, pointsLeft_ = 0, plineLeft_ = 0, partsLeft_ = 0, multipointLeft_ = 0;
+    bool textString_ = false; // a TEXT's string may stand on the next line
+    qsizetype follow_ = 0;    // the items of a line that may follow (a TEXT's box, an ARC's angles…)
+    // The current object (or run of lines of no object): its kind, where its
+    // points and skipped lines begin, whether it is damaged.
+    bool current_ = false, damaged_ = false;
+    Объект kind_ = Объект::Пусто;
+    size_t first_ = 0;
+    int skippedBefore_ = 0;
 };
 
 } // namespace
 
 QStringList ПоляMID(const QString& row, const QString& delimiter) {
-    if (delimiter.isEmpty()) return {row};
     QStringList fields;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < row.size(); ++i) {
-        const QChar c = row[i];
-        if (c == u'"') quoted = !quoted;
-        if (!quoted && QStringView(row).mid(i).startsWith(delimiter)) {
-            fields << field;
-            field.clear();
-            i += delimiter.size() - 1;
-            continue;
-        }
-        field += c;
-    }
-    fields << field;
+    поляMID(row, delimiter, [&](QStringView field) { fields << field.toString(); });
+    return fields;
+}
+
+qsizetype ЧислоПолейMID(QStringView row, QStringView delimiter) {
+    qsizetype fields = 0;
+    поляMID(row, delimiter, [&](QStringView) { ++fields; });
     return fields;
 }
 
 void ЧитатьMIF(const QString& mifText, const QStringList& midRows, const СтолбцыMID& columns,
                bool skipVertices, ПриемТочек& приём) {
-    const QString delimiter = РазделительMID(mifText);
-    ЧтениеMIF r(midRows, delimiter, columns, приём);
+    const ЗаголовокMIF header = ЗаголовокФайлаMIF(mifText);
+    ЧтениеMIF r(midRows, header.разделитель, columns, приём);
     ТочкиИзФайла& out = приём.итог;
     const size_t pointsBefore = out.точки.size();
     out.точки.reserve(out.точки.size() + size_t(mifText.count(u'\n') + 1));
     // The figures first; the point objects, with their rows, after every figure.
-    std::vector<std::pair<QStringView, int>> pointObjects;
-    bool data = false;
-    ДляСтрокТекста(mifText, [&](QStringView raw) {
-        const QStringView line = raw.trimmed();
-        if (!data) {
-            data = первоеСлово(line).compare(u"DATA", Qt::CaseInsensitive) == 0;
+    if (header.данные >= 0) {
+        ДляСтрокТекста(QStringView(mifText).sliced(header.данные),
+                       [&](QStringView line) { r.строкаДанных(line.trimmed()); });
+        r.конецСтрок();
+    }
+    // Each object takes the MID row of its place: when the counts differ no
+    // row is known to be its object's. Blank rows at the end are rows where
+    // objects need them.
+    const bool midTaken = columns.имя > 0 || columns.контур > 0 || columns.примечание > 0;
+    if (midTaken && !midRows.isEmpty()) {
+        const qsizetype filled = СтрокMIDБезПустыхВКонце(midRows), objects = r.объектов();
+        QString why;
+        if (objects < filled || objects > midRows.size())
+            why = QStringLiteral("Число объектов в файле MIF (%1) не равно числу строк в файле MID (%2): "
+                                 "данные MID нельзя сопоставить с объектами. Импорт не выполнен.")
+                      .arg(objects)
+                      .arg(objects < filled ? filled : midRows.size());
+        else
+            why = НесовпадениеПолейMID(header, midRows, objects);
+        if (!why.isEmpty()) {
+            приём.убратьС(pointsBefore);
+            out.отказ = true;
+            out.сообщение = why;
             return;
         }
-        const Объект kind = r.вид(line);
-        if (kind != Объект::Нет) r.новыйОбъект(line, kind);
-        if (kind == Объект::Point)
-            pointObjects.emplace_back(line, r.строка);
-        else
-            r.фигуры(line, kind, r.значения());
-    });
-    // Each object takes the MID row of its place: when the counts differ no
-    // row is known to be its object's.
-    const bool midTaken = columns.имя > 0 || columns.контур > 0 || columns.примечание > 0;
-    qsizetype rows = midRows.size();
-    while (rows > 0 && midRows[rows - 1].trimmed().isEmpty())
-        --rows;
-    if (midTaken && !midRows.isEmpty() && rows != r.объектов()) {
-        приём.убратьС(pointsBefore);
-        out.отказ = true;
-        out.сообщение =
-            QStringLiteral("Число объектов в файле MIF (%1) не равно числу строк в файле MID (%2): "
-                           "данные MID нельзя сопоставить с объектами. Импорт не выполнен.")
-                .arg(r.объектов())
-                .arg(rows);
-        return;
     }
-    for (const auto& [line, row] : pointObjects) {
-        r.строка = row;
-        r.точка(line, r.значения(), skipVertices);
+    for (const ОбъектТочка& object : r.точки) {
+        if (object.поврежден) continue;
+        r.строка = object.строкаMID;
+        r.точка(object, r.значения(), skipVertices);
     }
 }

@@ -1294,4 +1294,103 @@ TEST(CoordinateImportDialog, EachEntryListsWhatItsReaderTakes) {
     }
 }
 
+// Damaged MIF pairs through the import: an object whose vertex lines are not
+// as many as its count is skipped and counted, and keeps its MID row; the
+// header is read as written (a column named "Data", a DELIMITER whose keyword
+// is damaged); a MID row without the fields COLUMNS declares is refused
+// before the columns are offered; a blank last MID row is a row where an
+// object needs it; MULTIPOINT objects, whose points are not imported, are
+// counted.
+TEST_F(CoordinateImport, DamagedMifPairsAreToldOrRefused) {
+    const QByteArray head = "Version 300\r\nCharset \"WindowsCyrillic\"\r\nDelimiter \",\"\r\nColumns 1\r\n"
+                            "  Name Char(10)\r\nData\r\n";
+    const QByteArray head2 = "Version 300\r\nCharset \"WindowsCyrillic\"\r\nDelimiter \",\"\r\nColumns 2\r\n"
+                             "  Name Char(10)\r\n  Data Char(10)\r\nData\r\n";
+    const QByteArray point = "Point 2250001.10 6170001.10\r\n", point2 = "Point 2250002.20 6170002.20\r\n";
+    const QByteArray vertices =
+        "2250003 6170003\r\n2250004 6170003\r\n2250004 6170004\r\n2250003 6170004\r\n";
+    const QByteArray names = cp1251::encode("\"н1\"\r\n\"н2\"\r\n");
+    const QString skippedObject =
+        "Импортировано точек: 1. Пропущено объектов, которые не удалось прочитать: 1.";
+    const QString fieldShort =
+        "Файл MID не соответствует файлу MIF: в строке %1 полей 1, а в разделе COLUMNS "
+        "объявлено столбцов 2 (поля разделены %2). Импорт не выполнен.";
+    struct Case {
+        const char* what;
+        QByteArray mif, mid;
+        QString status;
+        QStringList points;        // "name X Y", sorted
+        QStringList messages = {}; // a refusal's
+        bool columnsOffered = true;
+    } cases[] = {
+        {"a region of three vertices with four lines",
+         head + "Region 1\r\n  3\r\n" + vertices + point,
+         names,
+         skippedObject,
+         {"н2 6170001.10 2250001.10"}},
+        {"a polyline of three vertices with four lines",
+         head + point + "Pline 3\r\n" + vertices + "    Pen (1,2,0)\r\n",
+         names,
+         skippedObject,
+         {"н1 6170001.10 2250001.10"}},
+        {"a count of five with four lines, then a point",
+         head + "Pline 5\r\n" + vertices + point,
+         names,
+         skippedObject,
+         {"н2 6170001.10 2250001.10"}},
+        {"a damaged DELIMITER keyword",
+         "Version 300\r\nCharset \"WindowsCyrillic\"\r\nD\xE9"
+         "elimiter \",\"\r\nColumns 2\r\n  Name Char(10)\r\n  Angle Char(10)\r\nData\r\n" +
+             point + point2,
+         cp1251::encode("\"н1\",\"угол\"\r\n\"н2\",\"забор\"\r\n"),
+         "Импорт не выполнен.",
+         {},
+         {fieldShort.arg(1).arg("табуляцией")},
+         false},
+        {"a MID row a field short",
+         head2 + point + point2,
+         cp1251::encode("\"н1\",\"угол\"\r\n\"н2\"\r\n"),
+         "Импорт не выполнен.",
+         {},
+         {fieldShort.arg(2).arg("знаком «,»")},
+         false},
+        {"a column named Data",
+         head2 + point + point2,
+         cp1251::encode("\"н1\",\"угол\"\r\n\"н2\",\"забор\"\r\n"),
+         "Импортировано точек: 2",
+         {"н1 6170001.10 2250001.10", "н2 6170002.20 2250002.20"}},
+        {"a one-column MID whose last value is empty",
+         head + point + point2 + "Point 2250003.30 6170003.30\r\n",
+         "a\r\nb\r\n\r\n",
+         "Импортировано точек: 3",
+         {"1 6170003.30 2250003.30", "a 6170001.10 2250001.10", "b 6170002.20 2250002.20"}},
+        {"MULTIPOINT objects, a collection's too",
+         head + point + "Multipoint 2\r\n2250005 6170005\r\n2250006 6170006\r\n" +
+             "Collection 2\r\nPline 2\r\n2250007 6170007\r\n2250008 6170008\r\nMultipoint 1\r\n2250009 "
+             "6170009\r\n",
+         cp1251::encode("\"н1\"\r\n\"н2\"\r\n\"н3\"\r\n"),
+         "Импортировано точек: 3. Пропущено объектов MULTIPOINT, точки которых не импортируются: 2.",
+         {"1 6170007.00 2250007.00", "2 6170008.00 2250008.00", "н1 6170001.10 2250001.10"}},
+    };
+    for (const Case& c : cases) {
+        form->ОчиститьТаблицу(form->таблицаПоля(target));
+        dlg::script::clear();
+        ДокументИзменен = false;
+        file("d.mid", c.mid);
+        runMif(file("d.mif", c.mif));
+        // The insert parameters and the look of the points, then the MID's columns.
+        const auto modals = std::count_if(dlg::script::asked().begin(), dlg::script::asked().end(),
+                                          [](const dlg::Asked& a) { return a.kind == "modal"; });
+        EXPECT_EQ(modals, c.columnsOffered ? 3 : 2) << c.what;
+        EXPECT_EQ(status(), c.status) << c.what;
+        EXPECT_EQ(messages(), c.messages) << c.what;
+        QStringList written;
+        for (int r = 0; r < column(3).size(); ++r)
+            if (!column(3)[r].isEmpty()) written << column(2)[r] + ' ' + column(3)[r] + ' ' + column(4)[r];
+        written.sort();
+        EXPECT_EQ(written, c.points) << c.what;
+        EXPECT_EQ(ДокументИзменен, !c.points.isEmpty()) << c.what;
+    }
+}
+
 } // namespace

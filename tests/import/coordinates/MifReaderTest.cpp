@@ -1,9 +1,12 @@
 // The MIF/MID reader on small pairs: the objects it turns into contours, the
 // MID values each object's points take, and the POINT objects.
+#include "fuzz/MifChecks.h"
 #include "import/coordinates/CoordinateReaders.h"
 #include "import/coordinates/MifColumns.h"
 
+#include <QHash>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -56,7 +59,6 @@ TEST(MifReader, Objects) {
         {"roundrect", "Roundrect 0 0 10 20\r\n 1\r\n", "|0,0* 20,0* 20,10* 0,10* 0,0*"},
         {"ellipse", "Ellipse 0 0 10 4\r\n", "|2,5*"},
         {"arc", "Arc 0 0 1 1 0 90\r\n", ""},
-        {"counts past the lines", "Region 1000000000\r\n 99999999999\r\n1 2\r\n", "|2,1"},
         {"no data line", QString("Pline 1\r\n5 6\r\n").prepend("x"), ""},
     };
     for (const Case& c : cases)
@@ -65,22 +67,41 @@ TEST(MifReader, Objects) {
     EXPECT_TRUE(read("Ellipse 0 0 10 4\r\n", {}, {}, false, false, false).r.данныеТочки(0).Радиус.isEmpty());
 }
 
+// A data section read on its own, and what it gives: its shape, the lines
+// and objects skipped, the MULTIPOINT objects. What is taken back leaves the
+// catalogue as it was.
+struct Counted {
+    const char* what;
+    QString data;
+    QString shape;
+    int lines = 0, objects = 0, multipoints = 0;
+};
+template <size_t N> void expectCounted(const Counted (&cases)[N]) {
+    for (const Counted& c : cases) {
+        Read out;
+        out.catalogue.resize(1);
+        ПриемТочек in{out.r, false, &out.catalogue, false, true};
+        ЧитатьMIF(header + c.data, {}, {}, false, in);
+        EXPECT_EQ(shape(out.r), c.shape) << c.what;
+        EXPECT_EQ(out.r.пропущено, c.lines) << c.what;
+        EXPECT_EQ(out.r.пропущеноОбъектов, c.objects) << c.what;
+        EXPECT_EQ(out.r.пропущеноМультиточек, c.multipoints) << c.what;
+        EXPECT_FALSE(out.r.отказ) << c.what;
+        EXPECT_EQ(out.catalogue.size(), 1 + out.r.точки.size()) << c.what;
+    }
+}
+
 // A coordinate or count that is not a number as a whole is never read as its
 // leading part nor as 0: a vertex line of it is skipped and counted, an
 // object line of it skips its object; a damaged keyword or count skips the
 // object, counted apart.
 TEST(MifReader, WhatIsNoNumberIsSkippedAndCounted) {
-    struct Case {
-        const char* what;
-        QString data;
-        QString shape;
-        int lines = 0, objects = 0;
-    } cases[] = {
+    const Counted cases[] = {
         {"a letter in a vertex", "Pline 3\r\n0 0\r\n1x0 0\r\n2 2\r\n", "|0,0* 2,2*", 1},
         {"a second point in a vertex", "Region 1\r\n 3\r\n0 0\r\n1.0.5 0\r\n1 1\r\n", "|0,0 1,1", 1},
         {"a vertex of one number", "Pline Multiple 1\r\n 2\r\n0 0\r\n5\r\n", "|0,0*", 1},
         {"a vertex of three numbers", "Pline 2\r\n0 0\r\n6170 002 .20\r\n", "|0,0*", 1},
-        {"a blank vertex line", "Pline 2\r\n0 0\r\n\r\n", "|0,0*", 1},
+        {"a blank line among the vertices, no vertex", "Pline 2\r\n0 0\r\n\r\n1 1\r\n", "|0,0* 1,1*"},
         // A word where a vertex stands is a vertex that is no number, not a damaged object.
         {"a letter before a vertex", "Pline 3\r\n0 0\r\nО1 1\r\n2 2\r\n", "|0,0* 2,2*", 1},
         {"a line's end not a number", "Line 1 2 3 4y\r\nLine 1 2 3 4\r\n", "|2,1* 4,3*", 1},
@@ -91,24 +112,75 @@ TEST(MifReader, WhatIsNoNumberIsSkippedAndCounted) {
         {"a point's X of a degree sign", "Point 225°0002.20 6170002.20\r\n", "", 1},
         {"a region's count not a number", "Region 1x\r\n 2\r\n0 0\r\n1 1\r\nPline 1\r\n5 6\r\n", "|6,5", 0,
          1},
-        {"a section's count not a number", "Region 2\r\n 2\r\n0 0\r\n1 1\r\n 2s\r\n5 5\r\n6 6\r\n",
-         "|0,0 1,1", 0, 1},
+        {"a section's count not a number: the whole region",
+         "Region 2\r\n 2\r\n0 0\r\n1 1\r\n 2s\r\n5 5\r\n6 6\r\n", "", 0, 1},
         {"a pline's count not a number", "Pline 2.5\r\n0 0\r\n1 1\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
         {"a damaged keyword", "Pl1ne 2\r\n0 0\r\n1 1\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
         // A PLINE with its count on the next line; a section of no points passes to the next.
         {"pline count on its own line", "Pline\r\n 2\r\n0 0\r\n1 1\r\n", "|0,0* 1,1*"},
         {"a section of no points", "Region 2\r\n 0\r\n 2\r\n0 0\r\n1 1\r\n", "|0,0 1,1"},
-        // A count past its lines ends at the next object, whose line is no vertex.
-        {"a count past its lines", "Pline 5\r\n0 0\r\n1 1\r\nPoint 9 9\r\n", "|0,0* 1,1* |9,9*"},
         {"a decimal comma", "Point 37,5 55,25\r\n", "|55.25,37.5*"},
     };
-    for (const Case& c : cases) {
-        const ТочкиИзФайла r = read(c.data).r;
-        EXPECT_EQ(shape(r), c.shape) << c.what;
-        EXPECT_EQ(r.пропущено, c.lines) << c.what;
-        EXPECT_EQ(r.пропущеноОбъектов, c.objects) << c.what;
-        EXPECT_FALSE(r.отказ) << c.what;
-    }
+    expectCounted(cases);
+}
+
+// An object whose lines are not as many as its counts say is skipped whole
+// and counted once, the lines of it counted before too: a keyword, a clause
+// or the end of the file where it still takes lines, or a line of numbers
+// left after its own. The lines that follow objects (a ROUNDRECT's corner, an
+// ARC's angles, a TEXT's string and box, a MULTIPOINT's points, clauses)
+// leave them whole; MULTIPOINT objects are counted apart.
+TEST(MifReader, ObjectsWhoseLinesDoNotMatchTheirCountsAreSkippedAndCounted) {
+    const Counted cases[] = {
+        {"a region of three vertices with four lines",
+         "Region 1\r\n 3\r\n0 0\r\n0 1\r\n1 1\r\n1 0\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
+        {"a pline of three vertices with four lines", "Pline 3\r\n0 0\r\n0 1\r\n1 1\r\n1 0\r\nPoint 9 9\r\n",
+         "|9,9*", 0, 1},
+        {"a count of five, four lines, then a point", "Pline 5\r\n0 0\r\n0 1\r\n1 1\r\n1 0\r\nPoint 9 9\r\n",
+         "|9,9*", 0, 1},
+        {"a section a vertex long: the vertex read as the next count",
+         "Region 2\r\n 2\r\n0 0\r\n0 1\r\n1 1\r\n 2\r\n5 5\r\n6 6\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
+        {"a section a vertex short: the next count read as a vertex",
+         "Pline Multiple 2\r\n 3\r\n0 0\r\n0 1\r\n 2\r\n5 5\r\n6 6\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
+        {"a clause where a vertex is expected",
+         "Pline 3\r\n0 0\r\n1 1\r\n    Pen (1,2,0)\r\nLine 1 2 3 4\r\n", "|2,1* 4,3*", 0, 1},
+        {"the end of the file where a vertex is expected",
+         "Line 1 2 3 4\r\nRegion 1\r\n 4\r\n0 0\r\n0 1\r\n1 1\r\n", "|2,1* 4,3*", 0, 1},
+        {"a section expected at the end", "Region 2\r\n 3\r\n0 0\r\n0 1\r\n1 1\r\n", "", 0, 1},
+        {"a count past what the file holds", "Region 1000000000\r\n 99999999999\r\n1 2\r\n", "", 0, 1},
+        {"a vertex no number inside it, counted with it", "Pline 2\r\n0 0\r\n1x 1\r\n2 2\r\nPoint 9 9\r\n",
+         "|9,9*", 0, 1},
+        {"a line left after a LINE's clause", "Line 1 2 3 4\r\n    Pen (1,2,0)\r\n5 6\r\nPoint 9 9\r\n",
+         "|9,9*", 0, 1},
+        {"a line left after a RECT", "Rect 0 0 1 1\r\n5 6\r\n", "", 0, 1},
+        {"a ROUNDRECT's corner twice", "Roundrect 0 0 1 1\r\n 0.2\r\n 0.2\r\n", "", 0, 1},
+        {"an ELLIPSE not a number, a line after it: once", "Ellipse 0 0 1x 1\r\n5 6\r\n", "", 0, 1},
+        {"a line left after a POINT", "Point 1 2\r\n3 4\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
+        {"a POINT not a number, a line after it: once", "Point 1x 2\r\n3 4\r\n", "", 0, 1},
+        {"a TEXT's box twice", "Text\r\n  \"a\"\r\n  0 0 1 1\r\n  0 0 1 1\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
+        {"a TEXT of numbers", "Text 0 0 1 1\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
+        {"an ARC's angles twice", "Arc 0 0 1 1\r\n 0 90\r\n 0 90\r\n", "", 0, 1},
+        {"lines of numbers before the first object: one", "1 2\r\n3 4\r\n 2\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
+        {"lines of a damaged object are its own", "Reg1on 1\r\n 2\r\n0 0\r\n1 1\r\n    Pen (1,2,0)\r\n", "",
+         0, 1},
+        {"a multipoint a point short", "Multipoint 3\r\n1 1\r\n2 2\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
+        {"a multipoint a point long", "Multipoint 1\r\n1 1\r\n2 2\r\n", "", 0, 1},
+        {"a collection's part damaged alone",
+         "Collection 2\r\nRegion 1\r\n 3\r\n0 0\r\n0 1\r\n1 1\r\n1 0\r\nPline 2\r\n5 5\r\n6 6\r\n",
+         "|5,5* 6,6*", 0, 1},
+        {"what follows objects",
+         "Roundrect 0 0 1 1\r\n 0.2\r\nRoundrect 2 2 3 3 0.2\r\n"
+         "Arc 0 0 1 1\r\n 0 90\r\nArc 0 0 1 1 0 90\r\n"
+         "Text\r\n  \"a\"\r\n  0 0 1 1\r\n  Font (\"Arial\",0,0,0)\r\n  Angle 15\r\n"
+         "Text \"b\"\r\n  0 0 1 1\r\n"
+         "Region 1\r\n 3\r\n0 0\r\n0 5\r\n5 0\r\n    Pen (1,2,0)\r\n    Center 2 2\r\n"
+         "Multipoint 2\r\n7 7\r\n8 8\r\n    Symbol (35,0,12)\r\nNone\r\nPoint 9 9\r\n",
+         "|0,0* 1,0* 1,1* 0,1* 0,0* |2,2* 3,2* 3,3* 2,3* 2,2* |0,0 5,0 0,5 |9,9*", 0, 0, 1},
+        {"multipoints, a collection's too",
+         "Multipoint 1\r\n1 1\r\nCollection 2\r\nPline 2\r\n5 5\r\n6 6\r\nMultipoint 2\r\n7 7\r\n8 8\r\n",
+         "|5,5* 6,6*", 0, 0, 2},
+    };
+    expectCounted(cases);
 }
 
 // Every object has its MID row, whatever kind it is and whether it is read:
@@ -132,6 +204,7 @@ TEST(MifReader, EveryObjectKeepsItsOwnMidRow) {
     EXPECT_EQ(r.r.данныеТочки(3).Контур, "k"); // and its polyline
     EXPECT_EQ(r.r.пропущено, 1);
     EXPECT_EQ(r.r.пропущеноОбъектов, 1);
+    EXPECT_EQ(r.r.пропущеноМультиточек, 1);
 
     const auto refusal = [](int objects, int rows) {
         return QString("Число объектов в файле MIF (%1) не равно числу строк в файле MID (%2): данные MID "
@@ -154,6 +227,89 @@ TEST(MifReader, EveryObjectKeepsItsOwnMidRow) {
     }
     // No MID column taken: the rows are not paired and the points are read.
     EXPECT_EQ(shape(read(three, {"a;;"}, {0, 0, 0}).r), "|1,1* |2,2* |3,3*");
+}
+
+// The data begin at the line DATA alone (a column may be named "Data"); the
+// delimiter is the header's (a TEXT's string may hold the word). A MID row an
+// object takes has the fields COLUMNS declares (the first row's without
+// COLUMNS), or nothing is read and the refusal names the row. Blank rows at
+// the end are rows where objects need them, and set aside where they do not.
+TEST(MifReader, HeaderAndMidRows) {
+    const QString columns2 =
+        "Version 300\r\nDelimiter \",\"\r\nColumns 2\r\n  Name Char(10)\r\n  Data Char(10)\r\n";
+    const QString data = "Data\r\nPoint 1 1\r\nPoint 2 2\r\n";
+    const auto fields = [](int row, int found, int declared, const QString& delimiter) {
+        return QString(
+                   "Файл MID не соответствует файлу MIF: в строке %1 полей %2, а в разделе COLUMNS объявлено "
+                   "столбцов %3 (поля разделены %4). Импорт не выполнен.")
+            .arg(row)
+            .arg(found)
+            .arg(declared)
+            .arg(delimiter);
+    };
+    const auto counts = [](int objects, int rows) {
+        return QString("Число объектов в файле MIF (%1) не равно числу строк в файле MID (%2): данные MID "
+                       "нельзя сопоставить с объектами. Импорт не выполнен.")
+            .arg(objects)
+            .arg(rows);
+    };
+    struct Case {
+        const char* what;
+        QString mif;
+        QStringList mid;
+        QString names; // of the points, "|" between; or the refusal
+    } cases[] = {
+        {"a column named Data", columns2 + data, {"a,x", "b,y"}, "a|b"},
+        {"a DELIMITER in a TEXT's string",
+         "Columns 2\r\n  Name Char(10)\r\n  Note Char(10)\r\nData\r\n"
+         "Text \"Delimiter \",\"\"\r\n  0 0 1 1\r\nPoint 1 1\r\n",
+         {"t\tx", "a,b\tc"},
+         "a,b"},
+        {"a damaged DELIMITER: rows of one field",
+         "Dйelimiter \",\"\r\nColumns 2\r\n  Name Char(10)\r\n  Angle Char(10)\r\n" + data,
+         {"\"н1\",\"угол\"", "\"н2\",\"забор\""},
+         fields(1, 1, 2, "табуляцией")},
+        {"a row a field short", columns2 + data, {"a,x", "b"}, fields(2, 1, 2, "знаком «,»")},
+        {"a row a field long, a comma in quotes none",
+         columns2 + data,
+         {"\"a,1\",x", "b,y,z"},
+         fields(2, 3, 2, "знаком «,»")},
+        {"no COLUMNS: as many as the first row",
+         "Delimiter \",\"\r\n" + data,
+         {"a,x", "b"},
+         "Строки файла MID различаются числом полей: в строке 1 полей 2, а в строке 2 полей 1 "
+         "(поля разделены знаком «,»). Импорт не выполнен."},
+        {"a blank last row an object needs",
+         "Columns 1\r\n  Name Char(10)\r\n" + data + "Point 3 3\r\n",
+         {"a", "b", ""},
+         "a|b|"},
+        {"blank rows at the end no object needs",
+         "Columns 1\r\n  Name Char(10)\r\n" + data,
+         {"a", "b", "", " "},
+         "a|b"},
+        {"a blank row an object needs, of two columns",
+         columns2 + data + "Point 3 3\r\n",
+         {"a,x", "b,y", ""},
+         fields(3, 1, 2, "знаком «,»")},
+        {"more objects than rows",
+         "Columns 1\r\n  Name Char(10)\r\n" + data + "Point 3 3\r\nPoint 4 4\r\n",
+         {"a", "b", ""},
+         counts(4, 3)},
+        {"fewer objects than the rows up to the last filled",
+         "Columns 1\r\n  Name Char(10)\r\n" + data,
+         {"a", "", "b"},
+         counts(2, 3)},
+    };
+    for (const Case& c : cases) {
+        ТочкиИзФайла r;
+        ПриемТочек in{r, false, nullptr, false, true};
+        ЧитатьMIF(c.mif, c.mid, {1, 0, 0}, false, in);
+        QStringList names;
+        for (const ТочкаИмпорта& t : r.точки)
+            names << t.Имя;
+        EXPECT_EQ(r.отказ ? r.сообщение : names.join('|'), c.names) << c.what;
+        EXPECT_EQ(r.отказ, r.точки.empty()) << c.what;
+    }
 }
 
 TEST(MifReader, MidValuesPerObject) {
@@ -222,6 +378,346 @@ TEST(MifReader, PointObjects) {
     EXPECT_EQ(shape(again.r), "|0,0 10,0 0,10 |50,50* |50,50*");
     EXPECT_EQ(again.r.точки[3].Имя, "P2");
     EXPECT_EQ(again.r.точки[4].Имя, "P2");
+}
+
+// A sound MIF/MID pair of the objects engineers meet, and what its reading gives.
+struct GeneratedPair {
+    QStringList mif, mid; // a line each
+    qsizetype data = 0;   // the first line after DATA
+    struct Point {
+        double x, y;
+        QString name, contour, note;
+    };
+    std::vector<Point> points; // in the order of the reading
+    int multipoints = 0;
+    // The lines to damage: those ending in a count, beginning with a keyword
+    // (of an object or a clause), and holding numbers.
+    std::vector<qsizetype> counts, keywords, numbers;
+};
+
+class PairGenerator {
+  public:
+    explicit PairGenerator(unsigned seed) : rng_(seed) {}
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+    GeneratedPair make() {
+        p_ = {};
+        figures_.clear();
+        pointObjects_.clear();
+        p_.mif = {"Version 300",     "Charset \"WindowsCyrillic\"", "Delimiter \",\"", "Columns 3",
+                  "  Name Char(10)", "  Kontur Char(10)",           "  Note Char(20)", "Data"};
+        p_.data = p_.mif.size();
+        for (int o = 1, objects = 4 + below(6); o <= objects; ++o) {
+            name_ = "н" + QString::number(o);
+            contour_ = "К" + QString::number(o);
+            note_ = "граница " + QString::number(o);
+            p_.mid << '"' + name_ + "\",\"" + contour_ + "\",\"" + note_ + '"';
+            if (below(3) == 0) p_.mif << "";
+            object(below(13));
+        }
+        p_.points = figures_;
+        p_.points.insert(p_.points.end(), pointObjects_.begin(), pointObjects_.end());
+        return p_;
+    }
+
+  private:
+    using Roles = std::initializer_list<std::vector<qsizetype>*>;
+    void add(const QString& line, Roles roles = {}) {
+        for (std::vector<qsizetype>* role : roles)
+            role->push_back(p_.mif.size());
+        p_.mif << line;
+    }
+    // A new place: MIF x (east) and y (north), a quarter of a centimetre
+    // exact, none twice in a file.
+    std::pair<double, double> place() {
+        ++k_;
+        return {2250000 + k_ * 1.25, 6170000 + k_ * 0.75};
+    }
+    static QString text(double v) { return QString::number(v, 'f', 2); }
+    static QString text(std::pair<double, double> p) { return text(p.first) + ' ' + text(p.second); }
+    void figure(double x, double y, const QString& name = {}) {
+        figures_.push_back({x, y, name, contour_, note_});
+    }
+    void vertices(int n) {
+        for (int i = 0; i < n; ++i) {
+            const auto at = place();
+            add(text(at), {&p_.numbers});
+            figure(at.second, at.first);
+        }
+    }
+    void sections(int n) {
+        for (int s = 0; s < n; ++s) {
+            const int points = 2 + below(4);
+            add("  " + QString::number(points), {&p_.counts, &p_.numbers});
+            vertices(points);
+        }
+    }
+    void multipoint() {
+        const int n = 1 + below(3);
+        add("Multipoint " + QString::number(n), {&p_.keywords, &p_.counts});
+        for (int i = 0; i < n; ++i)
+            add(text(place()), {&p_.numbers});
+        add("    Symbol (35,0,12)", {&p_.keywords});
+        ++p_.multipoints;
+    }
+    void region(int count) {
+        add("Region " + QString::number(count), {&p_.keywords, &p_.counts});
+        sections(count);
+        add("    Pen (1,2,0)", {&p_.keywords});
+        add("    Brush (2,16777215,16777215)", {&p_.keywords});
+        add("    Center " + text(place()), {&p_.keywords, &p_.numbers});
+    }
+    void pline(int count) {
+        if (below(2)) {
+            add("Pline " + QString::number(count), {&p_.keywords, &p_.counts});
+        } else {
+            add("Pline", {&p_.keywords});
+            add("  " + QString::number(count), {&p_.counts, &p_.numbers});
+        }
+        vertices(count);
+        add("    Pen (1,2,0)", {&p_.keywords});
+        if (below(2)) add("    Smooth", {&p_.keywords});
+    }
+    void object(int kind) {
+        const auto a = place(), b = place();
+        const QString corners = text(a) + ' ' + text(b);
+        switch (kind) {
+        case 0:
+            region(1 + below(3));
+            break;
+        case 1:
+            pline(2 + below(4));
+            break;
+        case 2: {
+            const int count = 2 + below(2);
+            add("Pline Multiple " + QString::number(count), {&p_.keywords, &p_.counts});
+            sections(count);
+            add("    Pen (1,2,0)", {&p_.keywords});
+            break;
+        }
+        case 3:
+            add("Line " + corners, {&p_.keywords, &p_.numbers});
+            figure(a.second, a.first);
+            figure(b.second, b.first);
+            add("    Pen (1,2,0)", {&p_.keywords});
+            break;
+        case 4:
+        case 5: {
+            const bool round = kind == 5, cornerLine = round && below(2);
+            add(QString(round ? "Roundrect " : "Rect ") + corners + (round && !cornerLine ? " 0.5" : ""),
+                {&p_.keywords, &p_.numbers});
+            if (cornerLine) add("    0.5", {&p_.numbers});
+            for (const auto& [x, y] : {std::pair{a.second, a.first},
+                                       {b.second, a.first},
+                                       {b.second, b.first},
+                                       {a.second, b.first},
+                                       {a.second, a.first}})
+                figure(x, y);
+            add("    Pen (1,2,0)", {&p_.keywords});
+            add("    Brush (2,16777215,16777215)", {&p_.keywords});
+            break;
+        }
+        case 6:
+            add("Ellipse " + corners, {&p_.keywords, &p_.numbers});
+            figure((a.second + b.second) / 2, (a.first + b.first) / 2, name_);
+            add("    Pen (1,2,0)", {&p_.keywords});
+            break;
+        case 7:
+            add("Point " + text(a), {&p_.keywords, &p_.numbers});
+            pointObjects_.push_back({a.second, a.first, name_, contour_, note_});
+            add("    Symbol (35,0,12)", {&p_.keywords});
+            break;
+        case 8:
+            if (below(2)) {
+                add("Text", {&p_.keywords});
+                add("    \"подпись " + name_ + '"');
+            } else {
+                add("Text \"подпись " + name_ + '"', {&p_.keywords});
+            }
+            add("    " + corners, {&p_.numbers});
+            add("    Font (\"Arial\",0,0,0)", {&p_.keywords});
+            if (below(2)) add("    Angle 15", {&p_.keywords});
+            break;
+        case 9:
+            if (below(2)) {
+                add("Arc " + corners, {&p_.keywords, &p_.numbers});
+                add("    0 90", {&p_.numbers});
+            } else {
+                add("Arc " + corners + " 0 90", {&p_.keywords, &p_.numbers});
+            }
+            add("    Pen (1,2,0)", {&p_.keywords});
+            break;
+        case 10:
+            multipoint();
+            break;
+        case 11: {
+            add("Collection 3", {&p_.keywords, &p_.counts});
+            region(1);
+            pline(2 + below(2));
+            multipoint();
+            break;
+        }
+        default:
+            add("None", {&p_.keywords});
+        }
+    }
+
+    std::mt19937 rng_;
+    GeneratedPair p_;
+    std::vector<GeneratedPair::Point> figures_, pointObjects_;
+    QString name_, contour_, note_;
+    int k_ = 0;
+};
+
+// One damage of a pair: a line lost or twice, a count one off, a keyword
+// with a stray letter or a letter changed, a number with a letter, the
+// DELIMITER or COLUMNS line damaged, a MID row a field short. Says what it did.
+std::string damage(PairGenerator& g, GeneratedPair& p) {
+    const auto pick = [&](const std::vector<qsizetype>& lines) {
+        return lines[size_t(g.below(int(lines.size())))];
+    };
+    const auto said = [&](const char* what, qsizetype line) {
+        return std::string(what) + " at line " + std::to_string(line + 1) + ": " +
+               p.mif.value(line).toStdString();
+    };
+    int kind = g.below(8);
+    while ((kind == 2 && p.counts.empty()) || (kind == 4 && p.numbers.empty()))
+        kind = g.below(8);
+    switch (kind) {
+    case 0: {
+        const qsizetype line = p.data + g.below(int(p.mif.size() - p.data));
+        const std::string what = said("lost", line);
+        p.mif.removeAt(line);
+        return what;
+    }
+    case 1: {
+        const qsizetype line = p.data + g.below(int(p.mif.size() - p.data));
+        p.mif.insert(line, p.mif[line]);
+        return said("twice", line);
+    }
+    case 2: {
+        const qsizetype line = pick(p.counts);
+        QString& l = p.mif[line];
+        const qsizetype at = l.lastIndexOf(u' ') + 1;
+        l = l.left(at) + QString::number(l.mid(at).toInt() + (g.below(2) ? 1 : -1));
+        return said("count one off", line);
+    }
+    case 3: {
+        const qsizetype line = pick(p.keywords);
+        QString& l = p.mif[line];
+        qsizetype from = 0;
+        while (l[from] == u' ')
+            ++from;
+        qsizetype end = from;
+        while (end < l.size() && l[end].isLetter())
+            ++end;
+        const QString stray = QStringList{"й", "x", "Ё", "q"}[g.below(4)];
+        const qsizetype at = from + g.below(int(end - from));
+        if (g.below(2))
+            l.insert(at + g.below(2), stray);
+        else
+            l.replace(at, 1, stray);
+        return said("keyword damaged", line);
+    }
+    case 4: {
+        const qsizetype line = pick(p.numbers);
+        QString& l = p.mif[line];
+        std::vector<qsizetype> digits;
+        for (qsizetype i = 0; i < l.size(); ++i)
+            if (l[i].isDigit()) digits.push_back(i);
+        const qsizetype at = digits[size_t(g.below(int(digits.size())))];
+        if (g.below(2))
+            l.insert(at, u'x');
+        else
+            l[at] = u'O';
+        return said("number damaged", line);
+    }
+    case 5: {
+        const QString lines[] = {"Dйelimiter \",\"", "Delimiter \";\"", "Delimiter \",", "Delimitr \",\""};
+        p.mif[2] = lines[g.below(4)];
+        return said("DELIMITER damaged", 2);
+    }
+    case 6: {
+        const QString lines[] = {"Columns 2", "Columns 4", "Co1umns 3", "Columns"};
+        p.mif[3] = lines[g.below(4)];
+        return said("COLUMNS damaged", 3);
+    }
+    default: {
+        const qsizetype row = g.below(int(p.mid.size()));
+        p.mid[row].truncate(p.mid[row].lastIndexOf(u','));
+        return "MID row " + std::to_string(row + 1) + " a field short";
+    }
+    }
+}
+
+ТочкиИзФайла readPair(const GeneratedPair& p, bool midTaken) {
+    ТочкиИзФайла r;
+    ПриемТочек in{r, false, nullptr, false, true};
+    ЧитатьMIF(p.mif.join("\r\n") + "\r\n", p.mid, midTaken ? СтолбцыMID{1, 2, 3} : СтолбцыMID{}, false, in);
+    return r;
+}
+
+// Pairs of every object kind, each damaged once, through the reader, with the
+// MID columns taken and without: every point read is written whole on one
+// line of the file, and each point of the sound pair that the damaged file
+// still holds is read as the sound reading has it (its place, name, contour
+// and note), or its loss is counted, or the file is refused. So is a
+// MULTIPOINT that goes from the count of them.
+TEST(MifReader, DamagedPairsLoseNothingWithoutAWord) {
+    PairGenerator g(20240517);
+    for (int n = 0; n < 600; ++n) {
+        GeneratedPair p = g.make();
+        const GeneratedPair sound = p;
+        const std::string what = "pair " + std::to_string(n) + ", " + damage(g, p);
+        const QString damagedMif = p.mif.join("\r\n") + "\r\n";
+        for (const bool midTaken : {true, false}) {
+            const ТочкиИзФайла s = readPair(sound, midTaken), d = readPair(p, midTaken);
+            const std::string where = what + (midTaken ? " (MID columns taken)" : "");
+            // The sound pair reads as written, with nothing said.
+            ASSERT_EQ(s.точки.size(), sound.points.size()) << where;
+            for (size_t i = 0; i < s.точки.size(); ++i) {
+                const GeneratedPair::Point& e = sound.points[i];
+                ASSERT_EQ(mifchecks::место(s.точки[i].X, s.точки[i].Y), mifchecks::место(e.x, e.y))
+                    << where << i;
+                if (midTaken)
+                    ASSERT_EQ(s.точки[i].Имя + '|' + s.данныеТочки(i).Контур + '|' +
+                                  s.данныеТочки(i).Примечание,
+                              e.name + '|' + e.contour + '|' + e.note)
+                        << where << i;
+            }
+            ASSERT_EQ(s.пропущено + s.пропущеноОбъектов, 0) << where;
+            ASSERT_EQ(s.пропущеноМультиточек, sound.multipoints) << where;
+
+            EXPECT_EQ(mifchecks::точкаНеИзСтроки(damagedMif, d), std::nullopt) << where;
+            EXPECT_EQ(mifchecks::строкаБезТочки(damagedMif, d), std::nullopt) << where;
+            if (d.отказ) {
+                EXPECT_TRUE(d.точки.empty()) << where;
+                EXPECT_TRUE(d.сообщение.endsWith("Импорт не выполнен.")) << where;
+                continue;
+            }
+            const int told = d.пропущено + d.пропущеноОбъектов;
+            QHash<mifchecks::Место, size_t> soundAt;
+            for (size_t i = 0; i < s.точки.size(); ++i)
+                soundAt.insert(mifchecks::место(s.точки[i].X, s.точки[i].Y), i);
+            QSet<mifchecks::Место> read;
+            for (size_t i = 0; i < d.точки.size(); ++i) {
+                const auto at = mifchecks::место(d.точки[i].X, d.точки[i].Y);
+                read.insert(at);
+                if (!soundAt.contains(at)) continue;
+                const size_t j = soundAt.value(at);
+                EXPECT_EQ(d.точки[i].Имя, s.точки[j].Имя) << where;
+                EXPECT_EQ(d.данныеТочки(i), s.данныеТочки(j)) << where;
+            }
+            const QSet<mifchecks::Место> held = mifchecks::местаСтрок(damagedMif);
+            int lost = 0;
+            for (const ТочкаИмпорта& t : s.точки) {
+                const auto at = mifchecks::место(t.X, t.Y);
+                lost += held.contains(at) && !read.contains(at);
+            }
+            if (lost > 0) EXPECT_GT(told, 0) << where << ", points lost: " << lost;
+            EXPECT_GE(d.пропущеноМультиточек + told, s.пропущеноМультиточек) << where;
+        }
+    }
 }
 
 } // namespace
