@@ -1,6 +1,7 @@
 // DXF drawings of any origin: the reader takes any bytes, and every point it
 // gives is a place the file writes, both its values from one group pair of
-// one entity; a refusal gives none.
+// one entity; a refusal gives none; a reading that says nothing was skipped
+// left no place of the entities it reads out.
 #include "DxfAsWritten.h"
 #include "import/coordinates/CoordinateReaders.h"
 #include "import/coordinates/CoordinateText.h"
@@ -22,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (r.точки.size() > lines || r.контуры.size() > r.точки.size()) __builtin_trap();
     for (size_t i = 1; i < r.контуры.size(); ++i)
         if (r.контуры[i] <= r.контуры[i - 1]) __builtin_trap();
-    if (!КакЗаписаноDXF(text, r)) __builtin_trap();
+    if (!КакЗаписаноDXF(text, r) || !НичегоНеПотеряноDXF(text, r)) __builtin_trap();
     return 0;
 }

@@ -533,6 +533,7 @@ TEST(DxfReader, GeneratedDamageIsReadAsWrittenOrTold) {
         const QString text = damaged.join("\r\n");
         const ТочкиИзФайла r = read(text);
         ASSERT_TRUE(КакЗаписаноDXF(text, r)) << text.toStdString();
+        ASSERT_TRUE(НичегоНеПотеряноDXF(text, r)) << text.toStdString();
         if (r.отказ) {
             ++refused;
             EXPECT_FALSE(r.сообщение.isEmpty());
