@@ -61,7 +61,7 @@ inline bool КакЗаписаноDXF(const QString& text, const ТочкиИз�
 // group between them.
 inline std::set<std::pair<double, double>> местаФигурDXF(const QString& text) {
     std::set<std::pair<double, double>> places; // north, east
-    bool codeRead = false, stop = false, entities = false, read = false;
+    bool codeRead = false, stop = false, section = false, entities = false, read = false;
     int code = 0, last = 0;
     double east = 0;
     ДляСтрокТекста(text, [&](QStringView line) {
@@ -80,11 +80,13 @@ inline std::set<std::pair<double, double>> местаФигурDXF(const QString
             last = 0;
             if (value == u"EOF") stop = true;
             if (value == u"ENDSEC" || value == u"SECTION") entities = false;
+            if (value == u"ENDSEC") section = false;
+            if (value == u"SECTION") section = true;
             read = entities && (value == u"LWPOLYLINE" || value == u"VERTEX" || value == u"LINE" ||
                                 value == u"POINT" || value == u"CIRCLE");
             return;
         }
-        if (code == 2 && value == u"ENTITIES") entities = true;
+        if (code == 2 && value == u"ENTITIES" && section) entities = true;
         if (code != 10 && code != 20 && code != 11 && code != 21) return;
         double number = 0;
         const bool whole = ЧислоЦеликом(value, number);
