@@ -25,11 +25,12 @@ EditorBox::EditorBox(QWidget* parent) : QsciScintilla(parent) {
     // Plain text: no styling pass over the document before the part shown.
     SendScintilla(SCI_SETLEXER, SCLEX_NULL);
     SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
-    // The notice before a change, where the text laid in is still whole, and
-    // those of the changes, which move the display breaks.
-    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SendScintilla(SCI_GETMODEVENTMASK)) |
-                                           SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_INSERTTEXT |
-                                           SC_MOD_DELETETEXT);
+    // The notices before each change, which move the display breaks (and
+    // where the text laid in is still whole). Not those after it: the
+    // library answers each of them with a count of the characters up to the
+    // place of the change, tens of milliseconds at the end of a large file,
+    // for every key and every display break put in.
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
     // The text box's own case change leaves letters beyond Latin as they
     // are: Ctrl+U and Ctrl+Shift+U are the box's (keyPressEvent).
     for (const int command : {SCI_LOWERCASE, SCI_UPPERCASE})
@@ -38,9 +39,7 @@ EditorBox::EditorBox(QWidget* parent) : QsciScintilla(parent) {
             c->setAlternateKey(0);
         }
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char* text, int length) {
-                modified(position, type, text, length);
-            });
+            [this](int position, int type, const char*, int length) { modified(position, type, length); });
 }
 
 void EditorBox::setDocument(const QByteArray& utf8) {
@@ -104,9 +103,11 @@ void EditorBox::takeAsLoaded() {
     loaded_ = documentBytes();
 }
 
-void EditorBox::modified(int position, int type, const char* text, int length) {
+void EditorBox::modified(int position, int type, int length) {
     const qsizetype at = position;
-    if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) unchanged_ = false;
+    if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
+    unchanged_ = false;
+    changedSince_ = true;
     const bool undone = type & SC_PERFORMED_UNDO, redone = type & SC_PERFORMED_REDO;
     // The change of the history that an undo or redo makes again, when it is
     // the one the history holds there; else the history is lost from here.
@@ -128,12 +129,12 @@ void EditorBox::modified(int position, int type, const char* text, int length) {
         history_.push_back({insertion, at, length, std::move(breaks)});
         ++done_;
     };
-    if (type & SC_MOD_INSERTTEXT) {
+    if (type & SC_MOD_BEFOREINSERT) {
         std::vector<qsizetype> brought;
         if (undone || redone) {
             if (const Change* c = replayed(true)) brought = c->breaks;
         } else {
-            brought = insertedBreaks(at, text, length);
+            brought = insertedBreaks(at, length);
             record(true, brought);
             touch(at, length, 0);
         }
@@ -143,7 +144,7 @@ void EditorBox::modified(int position, int type, const char* text, int length) {
         for (qsizetype& b : brought)
             b += at;
         breaks_.insert(first, brought.begin(), brought.end());
-    } else if (type & SC_MOD_DELETETEXT) {
+    } else {
         const auto from = std::lower_bound(breaks_.begin(), breaks_.end(), at);
         const auto to = std::lower_bound(from, breaks_.end(), at + length);
         if (undone || redone) {
@@ -158,26 +159,32 @@ void EditorBox::modified(int position, int type, const char* text, int length) {
         for (auto i = breaks_.erase(from, to); i != breaks_.end(); ++i)
             *i -= length;
     }
-    if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) Q_EMIT changed();
+    // A change that no command of the box's own made (the menu's Delete, a
+    // program's insertion, an undo asked of the library): its lines are seen
+    // to, and it is told, once it is over.
+    if (editDepth_ == 0 && !settleQueued_) {
+        settleQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                settleQueued_ = false;
+                if (editDepth_ == 0) editing(Edit::AsItComes, [] {});
+            },
+            Qt::QueuedConnection);
+    }
 }
 
-std::vector<qsizetype> EditorBox::insertedBreaks(qsizetype at, const char* text, qsizetype length) {
+std::vector<qsizetype> EditorBox::insertedBreaks(qsizetype at, qsizetype length) {
     if (pending_.position == at && pending_.length == length) {
         std::vector<qsizetype> b = std::move(pending_.breaks);
         pending_ = {};
         return b;
     }
-    // A duplicate puts the text in again right after itself: the breaks of
-    // that text, when it is that text.
-    if (!duplicating_ || at < length || !text) return {};
+    // A selection duplicated is put in again right after itself: the breaks
+    // of that text.
+    if (!duplicating_ || at < length) return {};
     const auto from = std::lower_bound(breaks_.begin(), breaks_.end(), at - length);
     const auto to = std::lower_bound(from, breaks_.end(), at);
-    if (from == to) return {};
-    qsizetype compared = 0;
-    for (const Piece& p : rangePieces(at - length, at)) {
-        if (std::memcmp(p.data, text + compared, size_t(p.size)) != 0) return {};
-        compared += p.size;
-    }
     std::vector<qsizetype> b(from, to);
     for (qsizetype& place : b)
         place -= at - length;
@@ -198,21 +205,9 @@ void EditorBox::touch(qsizetype at, qsizetype inserted, qsizetype deleted) {
         touchedFrom_ = at;
         touchedTo_ = at + inserted;
     }
-    // A change outside an edit of the box's own (the menu's Delete, a
-    // program's insertion): its lines are seen to once it is over.
-    if (editDepth_ == 0 && !breakQueued_) {
-        breakQueued_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                breakQueued_ = false;
-                if (editDepth_ == 0) breakLongLines(true);
-            },
-            Qt::QueuedConnection);
-    }
 }
 
-template <typename Run> void EditorBox::editing(bool oneStep, Run run) {
+template <typename Run> void EditorBox::editing(Edit edit, Run run) {
     if (editDepth_ > 0) {
         run();
         return;
@@ -222,10 +217,14 @@ template <typename Run> void EditorBox::editing(bool oneStep, Run run) {
         explicit Depth(int& d) : depth(d) { ++depth; }
         ~Depth() { --depth; }
     } depth(editDepth_);
-    if (oneStep) SendScintilla(SCI_BEGINUNDOACTION);
+    if (edit == Edit::OneStep) SendScintilla(SCI_BEGINUNDOACTION);
     run();
-    breakLongLines(!oneStep);
-    if (oneStep) SendScintilla(SCI_ENDUNDOACTION);
+    if (edit != Edit::History) breakLongLines(edit == Edit::AsItComes);
+    if (edit == Edit::OneStep) SendScintilla(SCI_ENDUNDOACTION);
+    if (changedSince_) {
+        changedSince_ = false;
+        Q_EMIT changed();
+    }
 }
 
 bool EditorBox::mayMakeLongLine(qsizetype added) const {
@@ -509,7 +508,7 @@ void EditorBox::keyPressEvent(QKeyEvent* e) {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     if (e->key() == Qt::Key_U &&
         (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
-        editing(true, [&] { changeCase(mods & Qt::ShiftModifier); });
+        editing(Edit::OneStep, [&] { changeCase(mods & Qt::ShiftModifier); });
         e->accept();
         return;
     }
@@ -518,7 +517,7 @@ void EditorBox::keyPressEvent(QKeyEvent* e) {
     const QsciCommand::Command c = command ? command->command() : QsciCommand::Command(0);
     // An undo or redo gives back a text with the breaks it had.
     if (c == QsciCommand::Undo || c == QsciCommand::Redo) {
-        QsciScintilla::keyPressEvent(e);
+        editing(Edit::History, [&] { QsciScintilla::keyPressEvent(e); });
         return;
     }
     // A selection duplicated brings its breaks; a line duplicated puts in a
@@ -526,33 +525,42 @@ void EditorBox::keyPressEvent(QKeyEvent* e) {
     duplicating_ = c == QsciCommand::SelectionDuplicate && !SendScintilla(SCI_GETSELECTIONEMPTY);
     const bool copies =
         c == QsciCommand::SelectionDuplicate || c == QsciCommand::LineDuplicate || c == QsciCommand::Paste;
-    editing(copies || mayMakeLongLine(8 + 4 * e->text().size()), [&] { QsciScintilla::keyPressEvent(e); });
+    editing(copies || mayMakeLongLine(8 + 4 * e->text().size()) ? Edit::OneStep : Edit::AsItComes,
+            [&] { QsciScintilla::keyPressEvent(e); });
     duplicating_ = false;
 }
 
 void EditorBox::inputMethodEvent(QInputMethodEvent* e) {
-    editing(mayMakeLongLine(8 + 4 * (e->commitString().size() + e->preeditString().size())),
-            [&] { QsciScintilla::inputMethodEvent(e); });
+    // Text being composed is put in and taken out again by the library as
+    // a step of its own: never joined to a step of the box's.
+    const bool oneStep = e->preeditString().isEmpty() && mayMakeLongLine(8 + 4 * e->commitString().size());
+    editing(oneStep ? Edit::OneStep : Edit::AsItComes, [&] { QsciScintilla::inputMethodEvent(e); });
 }
 
 void EditorBox::dropEvent(QDropEvent* e) {
-    editing(true, [&] { QsciScintilla::dropEvent(e); });
+    editing(Edit::OneStep, [&] { QsciScintilla::dropEvent(e); });
 }
 
 void EditorBox::mousePressEvent(QMouseEvent* e) {
     // The middle button pastes the selection of the system.
-    if (e->button() == Qt::MiddleButton)
-        editing(true, [&] { QsciScintilla::mousePressEvent(e); });
-    else
-        QsciScintilla::mousePressEvent(e);
+    editing(e->button() == Qt::MiddleButton ? Edit::OneStep : Edit::AsItComes,
+            [&] { QsciScintilla::mousePressEvent(e); });
 }
 
 void EditorBox::paste() {
-    editing(true, [&] { QsciScintilla::paste(); });
+    editing(Edit::OneStep, [&] { QsciScintilla::paste(); });
 }
 
 void EditorBox::cut() {
-    editing(mayMakeLongLine(0), [&] { QsciScintilla::cut(); });
+    editing(mayMakeLongLine(0) ? Edit::OneStep : Edit::AsItComes, [&] { QsciScintilla::cut(); });
+}
+
+void EditorBox::undo() {
+    editing(Edit::History, [&] { QsciScintilla::undo(); });
+}
+
+void EditorBox::redo() {
+    editing(Edit::History, [&] { QsciScintilla::redo(); });
 }
 
 // Each selection's text mapped piece by piece between its display breaks,

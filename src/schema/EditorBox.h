@@ -53,14 +53,16 @@ class EditorBox : public QsciScintilla {
     int lineOfSelectionEnd() const;
 
   Q_SIGNALS:
-    // The text has changed, and the display breaks are known again where it
-    // changed (unlike textChanged(), which comes before).
+    // The text has changed: once an edit, an undo or a redo is over, its
+    // display breaks known again.
     void changed();
 
   public Q_SLOTS:
-    // From the menu of the text box: pasted text is broken like any other.
+    // As the keys do (the menu of the text box and the window's toolbar come here).
     void paste() override;
     void cut() override;
+    void undo() override;
+    void redo() override;
 
   protected:
     // Copy, cut and drag take text without its display breaks.
@@ -76,7 +78,7 @@ class EditorBox : public QsciScintilla {
     void mousePressEvent(QMouseEvent* e) override;
 
   private:
-    void modified(int position, int type, const char* text, int length);
+    void modified(int position, int type, int length);
     void changeCase(bool upper);
     editortext::LineEnds lineEnds_;
     // "\xEF\xBB\xBF" where the text laid in began with it, else empty.
@@ -125,25 +127,30 @@ class EditorBox : public QsciScintilla {
         std::vector<qsizetype> breaks;
     } pending_;
     bool duplicating_ = false;
-    std::vector<qsizetype> insertedBreaks(qsizetype position, const char* text, qsizetype length);
+    std::vector<qsizetype> insertedBreaks(qsizetype position, qsizetype length);
 
-    // An edit of the user's: `run` makes it; the shown lines it leaves longer
-    // than editortext::kLongestShownLine are broken then, in the same step of
-    // the undo history when `oneStep` (an edit that may join long lines or put
-    // in long text: a separate step would let an undo take the breaks away
-    // alone), else in a step of their own after it (an edit that could not
-    // make such a line, so never). Undo and redo give back the breaks they had.
-    template <typename Run> void editing(bool oneStep, Run run);
+    // How a command of the user's goes into the undo history. Once it is
+    // over, the shown lines it left longer than editortext::kLongestShownLine
+    // are broken: in its own step (OneStep: a command that may join long
+    // lines or put in long text, for an undo must not take the breaks away
+    // alone), or in a step of their own after it (AsItComes: a command that
+    // could not make such a line, so never, and whose step the library may
+    // join to the one before, as it does with letters typed). An undo or
+    // redo (History) gives back the text with the breaks it had.
+    enum class Edit { AsItComes, OneStep, History };
+    template <typename Run> void editing(Edit edit, Run run);
     // Whether typing `added` bytes or deleting at each selection may leave a
     // shown line longer than the longest kept.
     bool mayMakeLongLine(qsizetype added) const;
     int editDepth_ = 0;
     bool breaking_ = false;
+    // The text changed since changed() was last told.
+    bool changedSince_ = false;
+    bool settleQueued_ = false;
     // The stretch of the text box the edits of the user since the last
     // breaking changed, [from, to]; from > to: none.
     qsizetype touchedFrom_ = 1, touchedTo_ = 0;
     void touch(qsizetype position, qsizetype inserted, qsizetype deleted);
-    bool breakQueued_ = false;
     // Breaks the shown lines of the stretch touched that are too long, as a
     // step of the undo history of its own when `ownStep`.
     void breakLongLines(bool ownStep);

@@ -209,7 +209,7 @@ class RandomRun {
         }
         box_ = e_->Text1;
         QObject::connect(box_, &QsciScintillaBase::SCN_MODIFIED, box_, [this](int, int type) {
-            if (type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT))
+            if (type & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE))
                 ++actions_;
         });
         opened(kind.text);
