@@ -50,6 +50,14 @@ class Editor : public ::testing::Test {
         return path;
     }
     QString status() const { return e->SB1->currentMessage(); }
+    // A new window with the file opened and shown: its text box, none when
+    // the file was not opened.
+    EditorBox* openShown(const QString& path) {
+        e = std::make_unique<frmEditor>();
+        if (!e->ОткрытьФайл(path)) return nullptr;
+        e->show();
+        return e->Text1;
+    }
     bool buttonShown(const char* key) const {
         return e->Toolbar1->findChild<QAction*>(QString::fromLatin1(key))->isVisible();
     }
@@ -457,10 +465,8 @@ TEST_F(Editor, LongLinesShownBrokenAreTheFileToEveryReader) {
     ASSERT_GT(places.size(), 5u);
     EditorBox* box = nullptr;
     const auto open = [&] {
-        e = std::make_unique<frmEditor>();
-        ASSERT_TRUE(e->ОткрытьФайл(path));
-        e->show();
-        box = e->Text1;
+        box = openShown(path);
+        ASSERT_TRUE(box);
     };
     // The place in the text box of byte `at` of the file, after the breaks before it.
     const auto shown = [&](qsizetype at) {
@@ -593,10 +599,8 @@ TEST_F(Editor, CharactersOfFourBytesBesideADisplayBreak) {
         const QString text = QString::fromUtf8(bytes);
         const qsizetype emojiChar = text.indexOf(emoji);
         const QString path = file("far.xml", bytes);
-        e = std::make_unique<frmEditor>();
-        ASSERT_TRUE(e->ОткрытьФайл(path));
-        e->show();
-        EditorBox* box = e->Text1;
+        EditorBox* box = openShown(path);
+        ASSERT_TRUE(box);
 
         dlg::script::input(emoji);
         key(Qt::Key_F, Qt::ControlModifier);
@@ -640,10 +644,8 @@ TEST_F(Editor, TextTypedBetweenTwoDisplayBreaksIsTheFiles) {
          {std::pair{"a letter", QByteArray("X")}, {"Enter", QByteArray("\r\n")}}) {
         SCOPED_TRACE(what);
         testsupport::writeBytes(path, bytes);
-        e = std::make_unique<frmEditor>();
-        ASSERT_TRUE(e->ОткрытьФайл(path));
-        e->show();
-        EditorBox* box = e->Text1;
+        EditorBox* box = openShown(path);
+        ASSERT_TRUE(box);
         // The third shown line selected and deleted: its two breaks meet.
         key(Qt::Key_Home, Qt::ControlModifier);
         key(Qt::Key_Down);
@@ -791,10 +793,8 @@ TEST_F(Editor, CommandsAcrossADisplayBreakKeepItABreak) {
         for (const Command& c : commands) {
             SCOPED_TRACE(c.what);
             testsupport::writeBytes(path, bytesOf(text));
-            e = std::make_unique<frmEditor>();
-            ASSERT_TRUE(e->ОткрытьФайл(path));
-            e->show();
-            EditorBox* box = e->Text1;
+            EditorBox* box = openShown(path);
+            ASSERT_TRUE(box);
             const qsizetype breaks = box->displayBreaks();
             c.run(box);
             EXPECT_EQ(box->displayBreaks(), breaks + c.breaksGained);
@@ -824,10 +824,8 @@ TEST_F(Editor, ADocumentOfMixedLineEndsIsShownBrokenAndKeepsItsBytes) {
             editortext::displayBreakPlaces(bytes, editortext::kDisplayLineLimit);
         ASSERT_EQ(places.size(), 3u);
         const QString path = file("mixed.xml", bytes);
-        e = std::make_unique<frmEditor>();
-        ASSERT_TRUE(e->ОткрытьФайл(path));
-        e->show();
-        EditorBox* box = e->Text1;
+        EditorBox* box = openShown(path);
+        ASSERT_TRUE(box);
         EXPECT_EQ(box->displayBreaks(), qsizetype(places.size()));
         for (int line = 0; line < box->lines(); ++line)
             EXPECT_LE(box->SendScintilla(QsciScintilla::SCI_LINELENGTH, line),
@@ -1001,10 +999,8 @@ TEST_F(Editor, EnterAndTypingAtADisplayBreakInEveryKindOfLineEnds) {
             editortext::displayBreakPlaces(bytes, editortext::kDisplayLineLimit);
         ASSERT_EQ(places.size(), 3u);
         const QString path = file("kinds.xml", bytes);
-        e = std::make_unique<frmEditor>();
-        ASSERT_TRUE(e->ОткрытьФайл(path));
-        e->show();
-        EditorBox* box = e->Text1;
+        EditorBox* box = openShown(path);
+        ASSERT_TRUE(box);
         // The place in the text box of byte `at`, after the breaks at it and before.
         const auto go = [&](qsizetype at, int before) {
             box->SendScintilla(
@@ -1056,10 +1052,8 @@ TEST_F(Editor, TheByteOrderMarkCannotBeDeletedNorSelected) {
             return QByteArray(QStringEncoder(k.codec).encode(mark + t));
         };
         const QString path = file("mark.xml", k.bytes);
-        e = std::make_unique<frmEditor>();
-        ASSERT_TRUE(e->ОткрытьФайл(path));
-        e->show();
-        EditorBox* box = e->Text1;
+        EditorBox* box = openShown(path);
+        ASSERT_TRUE(box);
         EXPECT_EQ(box->toPlainText(), mark + text);
         key(Qt::Key_Home, Qt::ControlModifier);
         key(Qt::Key_Delete);
