@@ -267,14 +267,17 @@ class RandomRun {
     // Saved and opened again: the edits wear the display breaks away, and the
     // file opened again has them anew where its lines are long. The file is
     // written afresh once its edits have left too few of them, or have taken
-    // away what tells its encoding (the declaration of a UTF-16 file).
+    // away what tells its encoding (the declaration of a UTF-16 file, the
+    // last Russian letter and the declaration of a Windows-1251 one, which
+    // is then plain ASCII, read as UTF-8).
     void saveAndOpenAgain(int n) {
         step_ = n;
         save();
         log("open again");
         QString document = m_.document();
+        const editortext::Decoded read = editortext::decode(kind_.bytes(document));
         if (editortext::displayBreakPlaces(document.toUtf8(), editortext::kDisplayLineLimit).size() < 4 ||
-            editortext::decode(kind_.bytes(document)).text != document) {
+            read.text != document || read.utf8 != kind_.codec.isEmpty()) {
             document = kind_.text;
             testsupport::writeBytes(path_, kind_.bytes(document));
         }
