@@ -328,35 +328,31 @@ LineEnds lineEndsOf(QByteArrayView utf8) {
     const char* const data = utf8.data();
     const qsizetype n = utf8.size();
     bool loneLf = false, loneCr = false;
-    // The first line end, by the place of its first byte.
-    qsizetype first = -1;
-    LineEnds::Eol firstKind = LineEnds::Eol::CrLf;
-    const auto seen = [&](qsizetype at, LineEnds::Eol kind) {
-        if (first < 0) {
-            first = at;
-            firstKind = kind;
-        }
+    // The kind of the first line end, the line ends being met in order.
+    std::optional<LineEnds::Eol> first;
+    const auto seen = [&](LineEnds::Eol kind) {
+        if (!first) first = kind;
     };
     for (qsizetype i = 0; i < n;) {
         const void* hit = std::memchr(data + i, '\r', size_t(n - i));
         const qsizetype at = hit ? static_cast<const char*>(hit) - data : n;
         // LFs before this CR stand alone.
-        if (const void* l = std::memchr(data + i, '\n', size_t(at - i))) {
+        if (std::memchr(data + i, '\n', size_t(at - i))) {
             loneLf = true;
-            seen(static_cast<const char*>(l) - data, LineEnds::Eol::Lf);
+            seen(LineEnds::Eol::Lf);
         }
         if (at == n) break;
         if (at + 1 < n && data[at + 1] == '\n') {
-            seen(at, LineEnds::Eol::CrLf);
+            seen(LineEnds::Eol::CrLf);
             i = at + 2;
         } else {
             loneCr = true;
-            seen(at, LineEnds::Eol::Cr);
+            seen(LineEnds::Eol::Cr);
             i = at + 1;
         }
     }
     LineEnds e;
-    e.eol = firstKind;
+    e.eol = first.value_or(LineEnds::Eol::CrLf);
     if (loneCr && (!loneLf || e.eol == LineEnds::Eol::Cr)) e.breakByte = '\r';
     return e;
 }

@@ -87,10 +87,12 @@ constexpr qsizetype kLongestShownLine = 4 * kDisplayLineLimit;
 // text from outside put in (the line end the document's first line has, CR
 // LF where it has none), and the byte a display break is shown by. The
 // breaks are known by their places, not by this byte; it is chosen so that
-// it never makes one line end with a line end of the document standing
-// beside it (a CR before an LF is one line end to the text box): an LF,
-// unless the document ends lines in CR alone and not in LF alone, or does
-// both and Enter puts in a CR.
+// no line end of the document, nor one Enter puts in, makes one line end
+// with it (a CR before an LF is one line end to the text box): an LF, unless
+// the document ends lines in CR alone and not in LF alone (a CR then). A
+// document that ends lines in both CR alone and LF alone leaves no byte free
+// of them: the one Enter puts in is taken, which edits only bring beside its
+// own kind of line end.
 struct LineEnds {
     enum class Eol { CrLf, Lf, Cr } eol = Eol::CrLf;
     char breakByte = '\n';
