@@ -5,8 +5,10 @@
 // documents come; the same open in a fresh process, its time and peak memory, and the peak once the first
 // keystroke is typed; the first keystroke in the middle of the one-line document, against a later one; a
 // 40 MB document whose base64 attachment is one line against its twin in lines of 76, each opened in fresh
-// processes; and the schema analyser building the technical plan v06 tree in its load. Run:
-// scripts/bench editor_open
+// processes; a registry envelope whose lines end in CR LF and LF in turn, with a base64 line of 5 MB and of
+// 20 MB, against its twin in CR LF, opened in fresh processes and typed at the end of the long line, and
+// the same key after the whole text cut and pasted back; and the schema analyser building the technical
+// plan v06 tree in its load. Run: scripts/bench editor_open
 #include "BenchSupport.h"
 
 #include "core/DialogState.h"
@@ -92,6 +94,36 @@ QString makeAttachmentDocument(bool oneLine) {
     return path;
 }
 
+// A registry envelope with a scan in base64 on one line of `megabytes` MB,
+// its lines ending in CR LF and LF in turn (`mixed`: as a file saved by two
+// programs comes) or all in CR LF (its twin).
+QString makeEnvelope(int megabytes, bool mixed) {
+    const QString path = bench::folder().path() +
+                         QStringLiteral("/envelope_%1_%2.xml").arg(megabytes).arg(mixed ? "mixed" : "crlf");
+    if (QFile::exists(path)) return path;
+    QByteArray raw(qsizetype(megabytes) * 750 * 1000, Qt::Uninitialized);
+    quint32 x = 7;
+    for (char& c : raw) {
+        x = x * 1103515245u + 12345u;
+        c = char(x >> 23);
+    }
+    const QList<QByteArray> lines = {"<?xml version=\"1.0\" encoding=\"utf-8\"?>",
+                                     "<TechnicalPlan xmlns=\"urn://x-artefacts-rosreestr-ru/incoming/"
+                                     "technical-plan/1.0.0\">",
+                                     "<Package>",
+                                     "<AppliedFile Kind=\"01\" Name=\"scan.pdf\">",
+                                     "<Content>" + raw.toBase64() + "</Content>",
+                                     "</AppliedFile>",
+                                     "</Package>",
+                                     "</TechnicalPlan>"};
+    QByteArray out;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        out += lines[i] + (mixed && i % 2 ? "\n" : "\r\n");
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(out);
+    return path;
+}
+
 // The least the same open can cost: the file read and parsed by pugixml in
 // place. Its buffer and document are kept from run to run, as the window keeps
 // its own between opens: both sides reuse the memory of their last run.
@@ -154,6 +186,88 @@ int measureFresh(const QString& path) {
     std::printf("%.1f %lld %lld\n", ms, (long long)opened, (long long)(bench::statusKiB("VmHWM:") - before));
     std::fflush(stdout);
     return 0;
+}
+
+// In a process of its own: the envelope opened into a new window (until it has
+// painted), then keys typed at the end of its long line, each until the
+// window has painted again: its median. With `paste`, the whole text is cut
+// and pasted back first (Ctrl+A, Ctrl+X, Ctrl+V), as a scan's base64 is put
+// into a document, and the paste is timed too.
+int measureKeys(const QString& path, bool paste) {
+    frmEditor editor;
+    const auto t0 = std::chrono::steady_clock::now();
+    editor.ОткрытьФайл(path);
+    editor.show();
+    QApplication::processEvents();
+    (void)QTest::qWaitForWindowExposed(&editor, 1000);
+    const auto since = [](std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+    };
+    bench::printFigure("open", since(t0));
+    EditorBox* box = editor.Text1;
+    if (paste) {
+        const auto t1 = std::chrono::steady_clock::now();
+        for (const Qt::Key k : {Qt::Key_A, Qt::Key_X, Qt::Key_V})
+            QTest::keyClick(box, k, Qt::ControlModifier);
+        QApplication::processEvents();
+        bench::printFigure("paste", since(t1));
+    }
+    // The end of the long line: before "</Content>".
+    const QString text = box->toPlainText();
+    box->selectChars(text.indexOf(QStringLiteral("</Content>")), 0);
+    QApplication::processEvents();
+    std::vector<double> keys;
+    for (int i = 0; i < 9; ++i) {
+        const auto t = std::chrono::steady_clock::now();
+        QTest::keyClick(box, Qt::Key_A);
+        QApplication::processEvents();
+        keys.push_back(since(t));
+    }
+    bench::printFigure("key", bench::median(keys));
+    return 0;
+}
+
+// The envelopes of mixed line ends against their CR LF twins, in fresh
+// processes whose order alternates: the open and a key at the end of the long
+// line each within 1.5 times the twin's; and after the text is cut and pasted
+// back, a key at the end of the pasted 5 MB line within 1.5 times the key in
+// the CR LF twin as opened.
+void reportMixedLineEnds() {
+    struct Figures {
+        std::vector<double> open, key, paste, keyAfterPaste;
+    };
+    for (const int megabytes : {5, 20}) {
+        Figures f[2]; // [mixed]
+        for (int run = 0; run < 6; ++run) {
+            const bool mixed = (run % 2 == 0) == (run / 2 % 2 == 0);
+            const QString path = makeEnvelope(megabytes, mixed);
+            const auto opened = bench::childFigures({QStringLiteral("--keys"), path});
+            if (opened.size() != 2) return;
+            f[mixed].open.push_back(opened.at("open"));
+            f[mixed].key.push_back(opened.at("key"));
+            if (megabytes != 5) continue;
+            const auto pasted = bench::childFigures({QStringLiteral("--paste"), path});
+            if (pasted.size() != 3) return;
+            f[mixed].paste.push_back(pasted.at("paste"));
+            f[mixed].keyAfterPaste.push_back(pasted.at("key"));
+        }
+        const std::string size = std::to_string(megabytes) + " MB base64 line";
+        const auto ratio = [&](const std::string& label, const std::vector<double>& a,
+                               const std::vector<double>& b) {
+            const double x = bench::median(a), y = bench::median(b);
+            bench::printRatio(label, x / y, 1.5,
+                              bench::format("%.1f ms / %.1f ms, median of 3 processes each", x, y));
+        };
+        ratio("editor open, lines ending in CR LF and LF / in CR LF, " + size, f[1].open, f[0].open);
+        ratio("editor key at the end of the long line, CR LF and LF / CR LF, " + size, f[1].key, f[0].key);
+        if (megabytes != 5) continue;
+        ratio("editor key at the end of a pasted line, CR LF and LF / CR LF as opened, " + size,
+              f[1].keyAfterPaste, f[0].key);
+        ratio("editor key at the end of a pasted line, CR LF / CR LF as opened, " + size, f[0].keyAfterPaste,
+              f[0].key);
+        std::printf("editor Ctrl+A, Ctrl+X, Ctrl+V of the %s: %.0f ms (CR LF and LF), %.0f ms (CR LF)\n",
+                    size.c_str(), bench::median(f[1].paste), bench::median(f[0].paste));
+    }
 }
 
 void reportFresh(const char* self) {
@@ -257,6 +371,10 @@ int main(int argc, char** argv) {
         bench::Environment env(argc, argv);
         return measureFresh(QString::fromLocal8Bit(argv[2]));
     }
+    if (argc == 3 && (std::strcmp(argv[1], "--keys") == 0 || std::strcmp(argv[1], "--paste") == 0)) {
+        bench::Environment env(argc, argv);
+        return measureKeys(QString::fromLocal8Bit(argv[2]), std::strcmp(argv[1], "--paste") == 0);
+    }
     bench::Environment env(argc, argv);
     registerOpen(false);
     registerOpen(true);
@@ -267,6 +385,7 @@ int main(int argc, char** argv) {
     keptEditor.reset();
     reportFresh(argv[0]);
     reportLongLine(argv[0]);
+    reportMixedLineEnds();
     bench::printTally();
     return 0;
 }

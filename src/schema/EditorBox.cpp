@@ -3,7 +3,9 @@
 #include "schema/EditorText.h"
 
 #include <QFontDatabase>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <algorithm>
@@ -23,11 +25,12 @@ EditorBox::EditorBox(QWidget* parent) : QsciScintilla(parent) {
     // Plain text: no styling pass over the document before the part shown.
     SendScintilla(SCI_SETLEXER, SCLEX_NULL);
     SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
-    // The notice before a change, where the text laid in is still whole, and
-    // those of the changes, which move the display breaks.
-    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SendScintilla(SCI_GETMODEVENTMASK)) |
-                                           SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_INSERTTEXT |
-                                           SC_MOD_DELETETEXT);
+    // The notices before each change, which move the display breaks (and
+    // where the text laid in is still whole). Not those after it: the
+    // library answers each of them with a count of the characters up to the
+    // place of the change, tens of milliseconds at the end of a large file,
+    // for every key and every display break put in.
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
     // The text box's own case change leaves letters beyond Latin as they
     // are: Ctrl+U and Ctrl+Shift+U are the box's (keyPressEvent).
     for (const int command : {SCI_LOWERCASE, SCI_UPPERCASE})
@@ -36,25 +39,21 @@ EditorBox::EditorBox(QWidget* parent) : QsciScintilla(parent) {
             c->setAlternateKey(0);
         }
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char* text, int length) {
-                modified(position, type, text, length);
-            });
+            [this](int position, int type, const char*, int length) { modified(position, type, length); });
 }
 
 void EditorBox::setDocument(const QByteArray& utf8) {
     // The mark stays beside the text box; the text after it goes in.
     mark_ = utf8.startsWith("\xEF\xBB\xBF") ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     const QByteArrayView text = QByteArrayView(utf8).sliced(mark_.size());
-    breakByte_ = editortext::breakByteOf(text);
+    lineEnds_ = editortext::lineEndsOf(text);
     // The display breaks go in as the text is laid in, not into a copy of it.
-    const std::vector<qsizetype> places =
-        breakByte_.byte != 0 ? editortext::displayBreakPlaces(text, editortext::kDisplayLineLimit)
-                             : std::vector<qsizetype>();
+    const std::vector<qsizetype> places = editortext::displayBreakPlaces(text, editortext::kDisplayLineLimit);
     // New lines end as the document's own do.
-    using Eol = editortext::BreakByte::Eol;
-    SendScintilla(SCI_SETEOLMODE, breakByte_.eol == Eol::CrLf ? SC_EOL_CRLF
-                                  : breakByte_.eol == Eol::Lf ? SC_EOL_LF
-                                                              : SC_EOL_CR);
+    using Eol = editortext::LineEnds::Eol;
+    SendScintilla(SCI_SETEOLMODE, lineEnds_.eol == Eol::CrLf ? SC_EOL_CRLF
+                                  : lineEnds_.eol == Eol::Lf ? SC_EOL_LF
+                                                             : SC_EOL_CR);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     // Laying in a new text tells no one of the change: the notice of the
     // insertion carries the whole text, which would be converted once more.
@@ -74,7 +73,7 @@ void EditorBox::setDocument(const QByteArray& utf8) {
     qsizetype copied = 0;
     for (qsizetype at : places) {
         append(text.data() + copied, at - copied);
-        append(&breakByte_.byte, 1);
+        append(&lineEnds_.breakByte, 1);
         copied = at;
     }
     append(text.data() + copied, text.size() - copied);
@@ -84,6 +83,11 @@ void EditorBox::setDocument(const QByteArray& utf8) {
         breaks_[size_t(i)] += i;
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+    history_.clear();
+    done_ = 0;
+    pending_ = {};
+    touchedFrom_ = 1;
+    touchedTo_ = 0;
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0UL);
     // The bytes laid in are the text compared with: kept as they were handed
@@ -99,35 +103,188 @@ void EditorBox::takeAsLoaded() {
     loaded_ = documentBytes();
 }
 
-void EditorBox::modified(int position, int type, const char* text, int length) {
+void EditorBox::modified(int position, int type, int length) {
     const qsizetype at = position;
-    if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) unchanged_ = false;
-    if (type & SC_MOD_INSERTTEXT) {
-        auto first = std::lower_bound(breaks_.begin(), breaks_.end(), at);
+    if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
+    unchanged_ = false;
+    changedSince_ = true;
+    const bool undone = type & SC_PERFORMED_UNDO, redone = type & SC_PERFORMED_REDO;
+    // The change of the history that an undo or redo makes again, when it is
+    // the one the history holds there; else the history is lost from here.
+    const auto replayed = [&](bool insertion) -> const Change* {
+        const size_t index = undone ? done_ - 1 : done_;
+        if ((undone ? done_ > 0 : done_ < history_.size())) {
+            const Change& c = history_[index];
+            if (c.insertion == (insertion == redone) && c.position == at && c.length == length) {
+                done_ = undone ? done_ - 1 : done_ + 1;
+                return &c;
+            }
+        }
+        history_.clear();
+        done_ = 0;
+        return nullptr;
+    };
+    const auto record = [&](bool insertion, std::vector<qsizetype> breaks) {
+        history_.resize(done_);
+        history_.push_back({insertion, at, length, std::move(breaks)});
+        ++done_;
+    };
+    if (type & SC_MOD_BEFOREINSERT) {
+        std::vector<qsizetype> brought;
+        if (undone || redone) {
+            if (const Change* c = replayed(true)) brought = c->breaks;
+        } else {
+            brought = insertedBreaks(at, length);
+            record(true, brought);
+            touch(at, length, 0);
+        }
+        const auto first = std::lower_bound(breaks_.begin(), breaks_.end(), at);
         for (auto i = first; i != breaks_.end(); ++i)
             *i += length;
-        // The breaks the text brings: whatever copied it took them along as
-        // the byte that shows them.
-        const char b = breakByte_.byte;
-        if (b != 0 && text && length > 0 && std::memchr(text, b, size_t(length))) {
-            std::vector<qsizetype> found;
-            for (const char* p = text;
-                 (p = static_cast<const char*>(std::memchr(p, b, size_t(text + length - p)))); ++p) {
-                const char before =
-                    p > text ? p[-1]
-                    : at > 0 ? char(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(at - 1)))
-                             : '\0';
-                if (breakByte_.isBreak(*p, before)) found.push_back(at + (p - text));
-            }
-            breaks_.insert(first, found.begin(), found.end());
-        }
-    } else if (type & SC_MOD_DELETETEXT) {
+        for (qsizetype& b : brought)
+            b += at;
+        breaks_.insert(first, brought.begin(), brought.end());
+    } else {
         const auto from = std::lower_bound(breaks_.begin(), breaks_.end(), at);
         const auto to = std::lower_bound(from, breaks_.end(), at + length);
+        if (undone || redone) {
+            replayed(false);
+        } else {
+            std::vector<qsizetype> gone(from, to);
+            for (qsizetype& b : gone)
+                b -= at;
+            record(false, std::move(gone));
+            touch(at, 0, length);
+        }
         for (auto i = breaks_.erase(from, to); i != breaks_.end(); ++i)
             *i -= length;
     }
-    if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) Q_EMIT changed();
+    // A change that no command of the box's own made (the menu's Delete, a
+    // program's insertion, an undo asked of the library): its lines are seen
+    // to, and it is told, once it is over.
+    if (editDepth_ == 0 && !settleQueued_) {
+        settleQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                settleQueued_ = false;
+                if (editDepth_ == 0) editing(Edit::AsItComes, [] {});
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+std::vector<qsizetype> EditorBox::insertedBreaks(qsizetype at, qsizetype length) {
+    if (pending_.position == at && pending_.length == length) {
+        std::vector<qsizetype> b = std::move(pending_.breaks);
+        pending_ = {};
+        return b;
+    }
+    // A selection duplicated is put in again right after itself: the breaks
+    // of that text.
+    if (!duplicating_ || at < length) return {};
+    const auto from = std::lower_bound(breaks_.begin(), breaks_.end(), at - length);
+    const auto to = std::lower_bound(from, breaks_.end(), at);
+    std::vector<qsizetype> b(from, to);
+    for (qsizetype& place : b)
+        place -= at - length;
+    return b;
+}
+
+void EditorBox::touch(qsizetype at, qsizetype inserted, qsizetype deleted) {
+    if (breaking_) return;
+    if (touchedFrom_ <= touchedTo_) {
+        // The stretch moves with the text after the change.
+        const auto moved = [&](qsizetype p) {
+            if (deleted > 0) return p <= at ? p : p < at + deleted ? at : p - deleted;
+            return p < at ? p : p + inserted;
+        };
+        touchedFrom_ = std::min(moved(touchedFrom_), at);
+        touchedTo_ = std::max(moved(touchedTo_), at + inserted);
+    } else {
+        touchedFrom_ = at;
+        touchedTo_ = at + inserted;
+    }
+}
+
+template <typename Run> void EditorBox::editing(Edit edit, Run run) {
+    if (editDepth_ > 0) {
+        run();
+        return;
+    }
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } depth(editDepth_);
+    if (edit == Edit::OneStep) SendScintilla(SCI_BEGINUNDOACTION);
+    run();
+    if (edit != Edit::History) breakLongLines(edit == Edit::AsItComes);
+    if (edit == Edit::OneStep) SendScintilla(SCI_ENDUNDOACTION);
+    if (changedSince_) {
+        changedSince_ = false;
+        Q_EMIT changed();
+    }
+}
+
+bool EditorBox::mayMakeLongLine(qsizetype added) const {
+    auto* self = const_cast<EditorBox*>(this);
+    const long lines = self->SendScintilla(SCI_GETLINECOUNT);
+    const auto length = [&](long line) -> qsizetype {
+        if (line < 0 || line >= lines) return 0;
+        return self->SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)) -
+               self->SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    };
+    const int count = int(self->SendScintilla(SCI_GETSELECTIONS));
+    for (int i = 0; i < count; ++i) {
+        const long a = self->SendScintilla(SCI_GETSELECTIONNSTART, static_cast<unsigned long>(i));
+        const long b = self->SendScintilla(SCI_GETSELECTIONNEND, static_cast<unsigned long>(i));
+        const long first = self->SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(a));
+        const long last = self->SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(b));
+        // A line end deleted before or after joins two lines; text replacing
+        // the selection joins its first line with its last.
+        qsizetype joined = std::max(length(first - 1) + length(first), length(last) + length(last + 1));
+        if (first != last) joined = std::max(joined, length(first) + length(last));
+        if (joined + added > editortext::kLongestShownLine) return true;
+    }
+    return false;
+}
+
+void EditorBox::breakLongLines(bool ownStep) {
+    if (touchedFrom_ > touchedTo_) return;
+    const qsizetype length = SendScintilla(SCI_GETLENGTH);
+    const qsizetype from = std::clamp<qsizetype>(touchedFrom_, 0, length);
+    const qsizetype to = std::clamp<qsizetype>(touchedTo_, 0, length);
+    touchedFrom_ = 1;
+    touchedTo_ = 0;
+    // The places of the breaks, from the last on: a break put in moves no
+    // place before it.
+    std::vector<qsizetype> places;
+    const long first = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(from));
+    for (long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(to)); line >= first;
+         --line) {
+        const qsizetype start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const qsizetype end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+        if (end - start <= editortext::kLongestShownLine) continue;
+        const std::vector<qsizetype> at =
+            editortext::displayBreakPlaces(rangeBytes(start, end), editortext::kDisplayLineLimit);
+        for (auto p = at.rbegin(); p != at.rend(); ++p)
+            places.push_back(start + *p);
+    }
+    if (places.empty()) return;
+    breaking_ = true;
+    if (ownStep) SendScintilla(SCI_BEGINUNDOACTION);
+    for (const qsizetype at : places)
+        insertBreak(at);
+    if (ownStep) SendScintilla(SCI_ENDUNDOACTION);
+    breaking_ = false;
+}
+
+void EditorBox::insertBreak(qsizetype at) {
+    pending_ = {at, 1, {0}};
+    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(at), static_cast<long>(at));
+    SendScintilla(SCI_REPLACETARGET, 1UL, &lineEnds_.breakByte);
+    pending_ = {};
 }
 
 qsizetype EditorBox::breaksBefore(qsizetype pos, bool atPos) const {
@@ -172,7 +329,7 @@ bool EditorBox::differsFromLoaded() const {
     return false;
 }
 
-std::vector<EditorBox::Piece> EditorBox::documentPieces(qsizetype from, qsizetype to) const {
+std::vector<EditorBox::Piece> EditorBox::rangePieces(qsizetype from, qsizetype to) const {
     auto* self = const_cast<EditorBox*>(this);
     // The text box keeps a gap in its buffer where the last edit was: a
     // stretch is read as the parts on either side of it, and the gap stays
@@ -185,21 +342,28 @@ std::vector<EditorBox::Piece> EditorBox::documentPieces(qsizetype from, qsizetyp
             self->SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(a), static_cast<long>(b - a));
         if (pointer) out.push_back({reinterpret_cast<const char*>(pointer), b - a});
     };
-    const auto readAroundGap = [&](qsizetype a, qsizetype b) {
-        if (a < gap && gap < b) {
-            read(a, gap);
-            read(gap, b);
-        } else {
-            read(a, b);
-        }
+    if (from < gap && gap < to) {
+        read(from, gap);
+        read(gap, to);
+    } else {
+        read(from, to);
+    }
+    return out;
+}
+
+std::vector<EditorBox::Piece> EditorBox::documentPieces(qsizetype from, qsizetype to) const {
+    std::vector<Piece> out;
+    const auto add = [&](qsizetype a, qsizetype b) {
+        for (const Piece& p : rangePieces(a, b))
+            out.push_back(p);
     };
     const std::vector<qsizetype>& b = breaks_;
     qsizetype pos = from;
     for (auto i = std::lower_bound(b.begin(), b.end(), from); i != b.end() && *i < to; ++i) {
-        readAroundGap(pos, *i);
+        add(pos, *i);
         pos = *i + 1;
     }
-    readAroundGap(pos, to);
+    add(pos, to);
     return out;
 }
 
@@ -207,19 +371,28 @@ std::vector<EditorBox::Piece> EditorBox::documentPieces() const {
     return documentPieces(0, const_cast<EditorBox*>(this)->SendScintilla(SCI_GETLENGTH));
 }
 
-QByteArray EditorBox::documentBytes(qsizetype from, qsizetype to) const {
-    const std::vector<Piece> pieces = documentPieces(from, to);
+namespace {
+// The pieces laid side by side, into room made once for them all.
+template <typename Pieces> QByteArray joined(const Pieces& pieces) {
     qsizetype length = 0;
-    for (const Piece& p : pieces)
+    for (const auto& p : pieces)
         length += p.size;
-    // Laid into room made once for the whole text.
     QByteArray out(length, Qt::Uninitialized);
     char* at = out.data();
-    for (const Piece& p : pieces) {
+    for (const auto& p : pieces) {
         std::memcpy(at, p.data, size_t(p.size));
         at += p.size;
     }
     return out;
+}
+} // namespace
+
+QByteArray EditorBox::documentBytes(qsizetype from, qsizetype to) const {
+    return joined(documentPieces(from, to));
+}
+
+QByteArray EditorBox::rangeBytes(qsizetype from, qsizetype to) const {
+    return joined(rangePieces(from, to));
 }
 
 QByteArray EditorBox::documentBytes() const {
@@ -282,31 +455,118 @@ QString EditorBox::selectedPlainText() const {
         documentBytes(self->SendScintilla(SCI_GETSELECTIONSTART), self->SendScintilla(SCI_GETSELECTIONEND)));
 }
 
+QByteArray EditorBox::copiedDocument(const QByteArray& text) const {
+    if (breaks_.empty()) return text;
+    auto* self = const_cast<EditorBox*>(this);
+    using Ranges = std::vector<std::pair<qsizetype, qsizetype>>;
+    // What the text box copies: the selection, range after range in their
+    // order; the whole lines of the selection (Ctrl+Shift+T).
+    Ranges selection;
+    for (int i = 0, n = int(self->SendScintilla(SCI_GETSELECTIONS)); i < n; ++i)
+        selection.push_back({self->SendScintilla(SCI_GETSELECTIONNSTART, static_cast<unsigned long>(i)),
+                             self->SendScintilla(SCI_GETSELECTIONNEND, static_cast<unsigned long>(i))});
+    const auto lineStart = [&](long position, long lines) {
+        return qsizetype(self->SendScintilla(
+            SCI_POSITIONFROMLINE,
+            static_cast<unsigned long>(self->SendScintilla(SCI_LINEFROMPOSITION, position) + lines)));
+    };
+    const qsizetype from = lineStart(self->SendScintilla(SCI_GETSELECTIONSTART), 0);
+    const qsizetype to = lineStart(self->SendScintilla(SCI_GETSELECTIONEND), 1);
+    const Ranges lines{{from, to < from ? self->SendScintilla(SCI_GETLENGTH) : to}};
+    for (const Ranges& ranges : {selection, lines}) {
+        qsizetype at = 0;
+        bool same = true;
+        for (const auto& [a, b] : ranges)
+            for (const Piece& p : rangePieces(a, b)) {
+                same = same && at + p.size <= text.size() &&
+                       std::memcmp(p.data, text.data() + at, size_t(p.size)) == 0;
+                at += p.size;
+            }
+        if (!same || at != text.size()) continue;
+        QByteArray out;
+        out.reserve(text.size());
+        for (const auto& [a, b] : ranges)
+            for (const Piece& p : documentPieces(a, b))
+                out.append(p.data, p.size);
+        return out;
+    }
+    return text;
+}
+
 QMimeData* EditorBox::toMimeData(const QByteArray& text, bool rectangular) const {
-    return QsciScintilla::toMimeData(editortext::withoutBreaks(text, breakByte_), rectangular);
+    // A rectangle holds no line end but those the copy puts between its rows.
+    return QsciScintilla::toMimeData(rectangular ? text : copiedDocument(text), rectangular);
 }
 
 QByteArray EditorBox::fromMimeData(const QMimeData* source, bool& rectangular) const {
     const QByteArray text = QsciScintilla::fromMimeData(source, rectangular);
     if (text.isNull()) return text;
-    return editortext::withLineEnds(text, breakByte_.eolBytes());
+    return editortext::withLineEnds(text, lineEnds_.eolBytes());
 }
 
 void EditorBox::keyPressEvent(QKeyEvent* e) {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     if (e->key() == Qt::Key_U &&
         (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
-        changeCase(mods & Qt::ShiftModifier);
+        editing(Edit::OneStep, [&] { changeCase(mods & Qt::ShiftModifier); });
         e->accept();
         return;
     }
-    QsciScintilla::keyPressEvent(e);
+    const QsciCommand* command =
+        standardCommands()->boundTo(QKeyCombination(mods, Qt::Key(e->key())).toCombined());
+    const QsciCommand::Command c = command ? command->command() : QsciCommand::Command(0);
+    // An undo or redo gives back a text with the breaks it had.
+    if (c == QsciCommand::Undo || c == QsciCommand::Redo) {
+        editing(Edit::History, [&] { QsciScintilla::keyPressEvent(e); });
+        return;
+    }
+    // A selection duplicated brings its breaks; a line duplicated puts in a
+    // line end of the document and the text of a shown line, which holds none.
+    duplicating_ = c == QsciCommand::SelectionDuplicate && !SendScintilla(SCI_GETSELECTIONEMPTY);
+    const bool copies =
+        c == QsciCommand::SelectionDuplicate || c == QsciCommand::LineDuplicate || c == QsciCommand::Paste;
+    editing(copies || mayMakeLongLine(8 + 4 * e->text().size()) ? Edit::OneStep : Edit::AsItComes,
+            [&] { QsciScintilla::keyPressEvent(e); });
+    duplicating_ = false;
 }
 
-// Each selection's text mapped as a whole, the bytes that show breaks among
-// it (no letters) staying what they are; only the stretch from the first
-// character that changes to the last is written, in one step of the undo
-// history, and the selection then holds the text mapped.
+void EditorBox::inputMethodEvent(QInputMethodEvent* e) {
+    // Text being composed is put in and taken out again by the library as
+    // a step of its own: never joined to a step of the box's.
+    const bool oneStep = e->preeditString().isEmpty() && mayMakeLongLine(8 + 4 * e->commitString().size());
+    editing(oneStep ? Edit::OneStep : Edit::AsItComes, [&] { QsciScintilla::inputMethodEvent(e); });
+}
+
+void EditorBox::dropEvent(QDropEvent* e) {
+    editing(Edit::OneStep, [&] { QsciScintilla::dropEvent(e); });
+}
+
+void EditorBox::mousePressEvent(QMouseEvent* e) {
+    // The middle button pastes the selection of the system.
+    editing(e->button() == Qt::MiddleButton ? Edit::OneStep : Edit::AsItComes,
+            [&] { QsciScintilla::mousePressEvent(e); });
+}
+
+void EditorBox::paste() {
+    editing(Edit::OneStep, [&] { QsciScintilla::paste(); });
+}
+
+void EditorBox::cut() {
+    editing(mayMakeLongLine(0) ? Edit::OneStep : Edit::AsItComes, [&] { QsciScintilla::cut(); });
+}
+
+void EditorBox::undo() {
+    editing(Edit::History, [&] { QsciScintilla::undo(); });
+}
+
+void EditorBox::redo() {
+    editing(Edit::History, [&] { QsciScintilla::redo(); });
+}
+
+// Each selection's text mapped piece by piece between its display breaks,
+// which stay breaks; only the stretch from the first character that changes
+// to the last is written, in one step of the undo history, and the selection
+// then holds the text mapped.
 void EditorBox::changeCase(bool upper) {
     if (isReadOnly()) return;
     struct Range {
@@ -327,24 +587,41 @@ void EditorBox::changeCase(bool upper) {
     for (auto& [index, r] : ranges) {
         const qsizetype from = std::min(r.anchor, r.caret), to = std::max(r.anchor, r.caret);
         if (to <= from) continue;
-        const long pointer = SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from),
-                                           static_cast<long>(to - from));
-        if (!pointer) continue;
-        const QByteArray was(reinterpret_cast<const char*>(pointer), to - from);
-        const QString text = QString::fromUtf8(was);
-        const QByteArray now = (upper ? text.toUpper() : text.toLower()).toUtf8();
+        const QByteArray was = rangeBytes(from, to);
+        // The breaks, by their places in the text before and after.
+        std::vector<qsizetype> wasBreaks(std::lower_bound(breaks_.begin(), breaks_.end(), from),
+                                         std::lower_bound(breaks_.begin(), breaks_.end(), to));
+        QByteArray now;
+        std::vector<qsizetype> nowBreaks;
+        qsizetype piece = from;
+        for (qsizetype& b : wasBreaks) {
+            const QString text = QString::fromUtf8(was.constData() + piece - from, b - piece);
+            now += (upper ? text.toUpper() : text.toLower()).toUtf8();
+            nowBreaks.push_back(now.size());
+            now += lineEnds_.breakByte;
+            piece = b + 1;
+            b -= from;
+        }
+        const QString rest = QString::fromUtf8(was.constData() + piece - from, to - piece);
+        now += (upper ? rest.toUpper() : rest.toLower()).toUtf8();
         if (now == was) continue;
-        // The bytes alike at either end, whole characters of them.
+        const auto breakAt = [](const std::vector<qsizetype>& breaks, qsizetype at) {
+            return std::binary_search(breaks.begin(), breaks.end(), at);
+        };
+        // The bytes alike at either end, breaks where breaks stand, whole characters of them.
+        const auto alike = [&](qsizetype w, qsizetype n) {
+            return was[w] == now[n] && breakAt(wasBreaks, w) == breakAt(nowBreaks, n);
+        };
         const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
         qsizetype head = 0;
-        while (head < was.size() && head < now.size() && was[head] == now[head])
+        while (head < was.size() && head < now.size() && alike(head, head))
             ++head;
         while (head > 0 && ((head < was.size() && continuation(was[head])) ||
                             (head < now.size() && continuation(now[head]))))
             --head;
         qsizetype tail = 0;
         while (tail < was.size() - head && tail < now.size() - head &&
-               was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
+               alike(was.size() - 1 - tail, now.size() - 1 - tail))
             ++tail;
         while (tail > 0 && (continuation(was[was.size() - tail]) || continuation(now[now.size() - tail])))
             --tail;
@@ -355,7 +632,11 @@ void EditorBox::changeCase(bool upper) {
         SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(from + head),
                       static_cast<long>(to - tail));
         const QByteArray middle = now.mid(head, now.size() - head - tail);
+        pending_ = {from + head, middle.size(), {}};
+        for (const qsizetype b : nowBreaks)
+            if (b >= head && b < head + middle.size()) pending_.breaks.push_back(b - head);
         SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(middle.size()), middle.constData());
+        pending_ = {};
         const qsizetype added = now.size() - was.size();
         grown.push_back({from, added});
         (r.anchor > r.caret ? r.anchor : r.caret) += added;

@@ -1,13 +1,16 @@
 #pragma once
 // The viewer-editor's text box: a Scintilla editor that holds the document as
 // UTF-8 with its own line ends, so a file saved unchanged gives back its bytes.
-// A document of very long lines gets line breaks of display only, left out of
-// the text read back. The box keeps their places itself, moving them with each
-// change. A break is shown by a byte that is never a line end of the document
-// on its own (editortext::BreakByte): whatever puts text in, a command that
-// copies or rewrites text with breaks in it (a case change, a duplicate,
-// lines moved or swapped, an undo) brings them along as breaks, and text from
-// outside (typed, pasted, dropped) comes with the document's own line ends.
+// Long lines get line breaks of display only, left out of the text read back:
+// a file's long lines as it is laid in, and a shown line an edit makes longer
+// than editortext::kLongestShownLine, whatever made it (typed, pasted,
+// dropped, duplicated, lines joined), in the same step of the undo history.
+// The box keeps the places of the breaks itself and knows where each break
+// that text brings along comes from: a command that copies or rewrites text
+// with breaks in it (a case change, a duplicate) brings them as breaks, an
+// undo or redo gives back the breaks its text had, and text from outside
+// (typed, pasted, dropped) holds none and comes with the document's own line
+// ends, whatever line ends the document has (one kind, or several).
 // A byte order mark is the file's, not text: it is kept beside the text box,
 // never shown there, so that nothing selects or deletes it.
 // The library's headers use Qt's keywords, which this program switches off.
@@ -50,9 +53,16 @@ class EditorBox : public QsciScintilla {
     int lineOfSelectionEnd() const;
 
   Q_SIGNALS:
-    // The text has changed, and the display breaks are known again where it
-    // changed (unlike textChanged(), which comes before).
+    // The text has changed: once an edit, an undo or a redo is over, its
+    // display breaks known again.
     void changed();
+
+  public Q_SLOTS:
+    // As the keys do (the menu of the text box and the window's toolbar come here).
+    void paste() override;
+    void cut() override;
+    void undo() override;
+    void redo() override;
 
   protected:
     // Copy, cut and drag take text without its display breaks.
@@ -60,13 +70,17 @@ class EditorBox : public QsciScintilla {
     // Text pasted or dropped comes with the document's line ends.
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
     // Ctrl+U and Ctrl+Shift+U change the case of every letter of the
-    // selection (Unicode case mapping).
+    // selection (Unicode case mapping). Every key, input method text and drop
+    // that changes the text is one edit (editing()).
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
   private:
-    void modified(int position, int type, const char* text, int length);
+    void modified(int position, int type, int length);
     void changeCase(bool upper);
-    editortext::BreakByte breakByte_;
+    editortext::LineEnds lineEnds_;
     // "\xEF\xBB\xBF" where the text laid in began with it, else empty.
     QByteArray mark_;
     qsizetype markUnits() const { return mark_.isEmpty() ? 0 : 1; }
@@ -81,14 +95,68 @@ class EditorBox : public QsciScintilla {
         qsizetype size;
     };
     std::vector<Piece> documentPieces(qsizetype from, qsizetype to) const;
+    // The bytes of the text box from `from` to `to` as they lie, breaks and all.
+    std::vector<Piece> rangePieces(qsizetype from, qsizetype to) const;
+    QByteArray rangeBytes(qsizetype from, qsizetype to) const;
+    // A copy's text (`text`) without its display breaks: where the selection,
+    // or its whole lines, hold that text, what the document holds there.
+    QByteArray copiedDocument(const QByteArray& text) const;
     std::vector<Piece> documentPieces() const;
     QByteArray documentBytes(qsizetype from, qsizetype to) const;
 
     // The places of the display breaks in the text box, ascending: laid with
     // the text, moved by each insertion and deletion as it is notified, a
-    // break deleted gone, each byte of breakByte_ inserted a break. Text
-    // inserted at a break's place goes before it, so a break is never taken by it.
+    // break deleted gone. Text inserted at a break's place goes before it, so
+    // a break is never taken by it.
     std::vector<qsizetype> breaks_;
+    // The display breaks that text inserted brings, by their places in it:
+    // of an undo or redo, those the text had (history_); of a command of the
+    // box's own (pending_: a break put in, a case change) those it says; of
+    // a duplicate those of the text it copies; of anything else none.
+    struct Change {
+        bool insertion;
+        qsizetype position, length;
+        std::vector<qsizetype> breaks;
+    };
+    // The changes of the text box's undo history, one for each change it
+    // keeps, in order; `done_` of them are done (the others can be redone).
+    std::vector<Change> history_;
+    size_t done_ = 0;
+    struct Pending {
+        qsizetype position = -1, length = 0;
+        std::vector<qsizetype> breaks;
+    } pending_;
+    bool duplicating_ = false;
+    std::vector<qsizetype> insertedBreaks(qsizetype position, qsizetype length);
+
+    // How a command of the user's goes into the undo history. Once it is
+    // over, the shown lines it left longer than editortext::kLongestShownLine
+    // are broken: in its own step (OneStep: a command that may join long
+    // lines or put in long text, for an undo must not take the breaks away
+    // alone), or in a step of their own after it (AsItComes: a command that
+    // could not make such a line, so never, and whose step the library may
+    // join to the one before, as it does with letters typed). An undo or
+    // redo (History) gives back the text with the breaks it had.
+    enum class Edit { AsItComes, OneStep, History };
+    template <typename Run> void editing(Edit edit, Run run);
+    // Whether typing `added` bytes or deleting at each selection may leave a
+    // shown line longer than the longest kept.
+    bool mayMakeLongLine(qsizetype added) const;
+    int editDepth_ = 0;
+    bool breaking_ = false;
+    // The text changed since changed() was last told.
+    bool changedSince_ = false;
+    bool settleQueued_ = false;
+    // The stretch of the text box the edits of the user since the last
+    // breaking changed, [from, to]; from > to: none.
+    qsizetype touchedFrom_ = 1, touchedTo_ = 0;
+    void touch(qsizetype position, qsizetype inserted, qsizetype deleted);
+    // Breaks the shown lines of the stretch touched that are too long, as a
+    // step of the undo history of its own when `ownStep`.
+    void breakLongLines(bool ownStep);
+    // Puts in a display break at `position`.
+    void insertBreak(qsizetype position);
+
     // Display breaks before the place `pos` of the text box (`atPos`: the one
     // at `pos` too).
     qsizetype breaksBefore(qsizetype pos, bool atPos = false) const;

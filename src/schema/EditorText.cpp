@@ -324,52 +324,37 @@ std::vector<qsizetype> displayBreakPlaces(QByteArrayView utf8, qsizetype limit) 
     return places;
 }
 
-BreakByte breakByteOf(QByteArrayView utf8) {
+LineEnds lineEndsOf(QByteArrayView utf8) {
     const char* const data = utf8.data();
     const qsizetype n = utf8.size();
-    bool crlf = false, lf = false, cr = false;
-    qsizetype firstLf = -1;
+    bool loneLf = false, loneCr = false;
+    // The kind of the first line end, the line ends being met in order.
+    std::optional<LineEnds::Eol> first;
+    const auto seen = [&](LineEnds::Eol kind) {
+        if (!first) first = kind;
+    };
     for (qsizetype i = 0; i < n;) {
         const void* hit = std::memchr(data + i, '\r', size_t(n - i));
         const qsizetype at = hit ? static_cast<const char*>(hit) - data : n;
         // LFs before this CR stand alone.
-        if (const void* l = std::memchr(data + i, '\n', size_t(at - i))) {
-            lf = true;
-            if (firstLf < 0) firstLf = static_cast<const char*>(l) - data;
+        if (std::memchr(data + i, '\n', size_t(at - i))) {
+            loneLf = true;
+            seen(LineEnds::Eol::Lf);
         }
         if (at == n) break;
         if (at + 1 < n && data[at + 1] == '\n') {
-            crlf = true;
-            if (firstLf < 0) firstLf = at + 1;
+            seen(LineEnds::Eol::CrLf);
             i = at + 2;
         } else {
-            cr = true;
+            loneCr = true;
+            seen(LineEnds::Eol::Cr);
             i = at + 1;
         }
     }
-    BreakByte b;
-    if (int(crlf) + int(lf) + int(cr) > 1) {
-        b.byte = 0;
-        // Enter puts in the line end the document's first line has.
-        b.eol = firstLf < 0 || (firstLf > 0 && data[firstLf - 1] == '\r') ? BreakByte::Eol::CrLf
-                                                                          : BreakByte::Eol::Lf;
-    } else if (lf) {
-        b.byte = '\r';
-        b.eol = BreakByte::Eol::Lf;
-    } else if (cr) {
-        b.afterCr = true;
-        b.eol = BreakByte::Eol::Cr;
-    }
-    return b;
-}
-
-QByteArray withoutBreaks(QByteArrayView text, const BreakByte& b) {
-    if (b.byte == 0 || !text.contains(b.byte)) return text.toByteArray();
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (!b.isBreak(text[i], i > 0 ? text[i - 1] : '\0')) out.append(text[i]);
-    return out;
+    LineEnds e;
+    e.eol = first.value_or(LineEnds::Eol::CrLf);
+    if (loneCr && (!loneLf || e.eol == LineEnds::Eol::Cr)) e.breakByte = '\r';
+    return e;
 }
 
 QByteArray withLineEnds(QByteArrayView text, QByteArrayView eol) {

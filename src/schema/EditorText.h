@@ -77,28 +77,28 @@ std::optional<QByteArray> encode(const QString& text, bool utf8, QString* error 
 std::vector<qsizetype> displayBreakPlaces(QByteArrayView utf8, qsizetype limit);
 constexpr qsizetype kDisplayLineLimit = 4000;
 
-// How the text box tells a document's display breaks from its own line ends,
-// by the byte alone: every command of the text box that copies or rewrites
-// text (a case change, a duplicate, lines moved, an undo) carries each break
-// along as the byte it is shown by, and that byte is a break wherever it
-// lands. The byte is one that never stands alone as a line end of the
-// document: an LF in a document whose lines end in CR LF (an LF after a CR is
-// the document's), a CR in one whose lines end in LF, an LF in one whose
-// lines end in CR. A document whose lines end in more than one way leaves no
-// byte free: it is shown without display breaks. `eol` is what Enter puts in.
-struct BreakByte {
-    char byte = '\n';     // 0: no display breaks
-    bool afterCr = false; // an LF after a CR is a break too
+// A shown line longer than this, made by an edit (typed, pasted, dropped,
+// duplicated, two lines joined), is broken for display as a file's long line
+// is when it is opened. Below it a key lays out the line quickly enough; a
+// little typing or a line end deleted beside a break does not move the breaks.
+constexpr qsizetype kLongestShownLine = 4 * kDisplayLineLimit;
+
+// The line ends of a document as the text box keeps them: what Enter and
+// text from outside put in (the line end the document's first line has, CR
+// LF where it has none), and the byte a display break is shown by. The
+// breaks are known by their places, not by this byte; it is chosen so that
+// no line end of the document, nor one Enter puts in, makes one line end
+// with it (a CR before an LF is one line end to the text box): an LF, unless
+// the document ends lines in CR alone and not in LF alone (a CR then). A
+// document that ends lines in both CR alone and LF alone leaves no byte free
+// of them: the one Enter puts in is taken, which edits only bring beside its
+// own kind of line end.
+struct LineEnds {
     enum class Eol { CrLf, Lf, Cr } eol = Eol::CrLf;
-    // The byte at `at` of `text` (`before`: the byte before it, 0 at the start) shows a break.
-    bool isBreak(char at, char before) const {
-        return byte != 0 && at == byte && (afterCr || byte != '\n' || before != '\r');
-    }
+    char breakByte = '\n';
     QByteArrayView eolBytes() const { return eol == Eol::CrLf ? "\r\n" : eol == Eol::Lf ? "\n" : "\r"; }
 };
-BreakByte breakByteOf(QByteArrayView utf8);
-// The text without the bytes that show breaks.
-QByteArray withoutBreaks(QByteArrayView text, const BreakByte& b);
+LineEnds lineEndsOf(QByteArrayView utf8);
 // The text with each of its line ends (CR LF, CR, LF) made `eol`.
 QByteArray withLineEnds(QByteArrayView text, QByteArrayView eol);
 

@@ -70,6 +70,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (broken.size() != shown.size() + qsizetype(breaks.size())) __builtin_trap();
     for (const qsizetype at : breaks)
         if (at < 0 || at >= broken.size() || broken[at] != '\n') __builtin_trap();
+    // Enter puts in the first line end of the text (CR LF where it has none).
+    // A break is shown by a CR where the text ends lines in CR alone and not
+    // in LF alone, and never where Enter puts in an LF alone: no LF comes
+    // after it to make one line end with it.
+    const editortext::LineEnds ends = editortext::lineEndsOf(shown);
+    const qsizetype cr = shown.indexOf('\r'), lf = shown.indexOf('\n');
+    const QByteArray first = cr < 0 && lf < 0                 ? QByteArray("\r\n")
+                             : cr < 0 || (lf >= 0 && lf < cr) ? QByteArray("\n")
+                             : shown.mid(cr, 2) == "\r\n"     ? QByteArray("\r\n")
+                                                              : QByteArray("\r");
+    if (ends.eolBytes() != first) __builtin_trap();
+    QByteArray lone = shown;
+    lone.replace("\r\n", "");
+    const bool loneCr = lone.contains('\r'), loneLf = lone.contains('\n');
+    if (ends.breakByte == '\r' ? !loneCr || first == "\n" : loneCr && !loneLf) __builtin_trap();
     for (const QString& other : {d.text.left(d.text.size() / 2), d.text + QStringLiteral("\r\n")})
         if (editortext::sameText(QStringView(d.text), QStringView(other)) !=
             editortext::sameText(QByteArrayView(d.text.toUtf8()), QByteArrayView(other.toUtf8())))

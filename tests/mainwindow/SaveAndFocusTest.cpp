@@ -32,6 +32,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <iostream>
+#include <qpa/qwindowsysteminterface.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -70,6 +71,9 @@ class SaveAndFocus : public DocumentWindow {
     }
 };
 
+// A plan another program changed since it was read or saved is replaced only
+// on "Да"; under the question the status says what is being saved, never what
+// the last save said ("Файл успешно сохранен.").
 TEST_F(SaveAndFocus, APlanChangedOnDiskIsReplacedOnlyWhenTheEngineerSaysSo) {
     load();
     const QString path = fixture("plan06.zvt", "p.zvt");
@@ -105,9 +109,19 @@ TEST_F(SaveAndFocus, APlanChangedOnDiskIsReplacedOnlyWhenTheEngineerSaysSo) {
         ДокументИзменен = true;
         form->ЗаголовокОкна();
         dlg::script::clear();
-        dlg::script::answer(step.answer);
+        // Under the question the status says what is being saved, not what
+        // the last save said.
+        QString under;
+        dlg::Reply reply;
+        reply.answer = step.answer;
+        reply.meanwhile = [&](const dlg::Asked&) {
+            under = status();
+            return dlg::Answer::None;
+        };
+        dlg::script::push(std::move(reply));
         EXPECT_TRUE(form->Form_KeyDown(83, 2));
         ASSERT_EQ(messages(), QStringList{question(path)});
+        EXPECT_EQ(under, "Сохранение файла: " + path);
         EXPECT_EQ(dlg::script::asked()[0].defaultButton, 2);
         EXPECT_EQ(bytes(path), step.saved ? mine : newer);
         EXPECT_EQ(ДокументИзменен, !step.saved) << "the plan stays marked changed";
@@ -354,8 +368,11 @@ TEST_F(SaveAndFocus, AProgramWaitingForItsUsersAnswerKeepsNoOtherProgramFromSavi
 
 // A save that waits for another program's save of the plan keeps the window
 // drawn: its timers run and its status is painted, saying what the save waits
-// for and which program holds the file, under the busy cursor. Then it saves.
-TEST_F(SaveAndFocus, AWaitForAnotherProgramsSaveKeepsTheWindowDrawnAndSaysWhatItWaitsFor) {
+// for and which program holds the file, under the busy cursor. It takes no
+// input meanwhile: a key pressed then (which could edit the plan being
+// written or start another save) reaches the window once the save is over.
+// Then it saves.
+TEST_F(SaveAndFocus, AWaitForAnotherProgramsSaveIsDrawnSaysWhatItWaitsForAndTakesNoInput) {
     load();
     form->show();
     const QString path = fixture("plan06.zvt", "p.zvt");
@@ -368,11 +385,28 @@ TEST_F(SaveAndFocus, AWaitForAnotherProgramsSaveKeepsTheWindowDrawnAndSaysWhatIt
                             testsupport::LockHeldElsewhere::processName() + ", процесс " +
                             QString::number(other.pid()) + ")...";
     int ticks = 0, ticksWaiting = 0, busy = 0;
+    // A key pressed as the wait begins, as the window system brings it.
+    bool pressed = false, pressedWhileWaiting = false, saving = true;
+    struct Keys : QObject {
+        std::function<void()> seen;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F24) seen();
+            return false;
+        }
+    } keys;
+    keys.seen = [&] {
+        pressed = true;
+        pressedWhileWaiting = pressedWhileWaiting || saving;
+    };
+    qApp->installEventFilter(&keys);
     QTimer timer;
     timer.setInterval(20);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         ++ticks;
-        if (status() == waiting) ++ticksWaiting;
+        if (status() == waiting && ticksWaiting++ == 0)
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    form->windowHandle(), type, Qt::Key_F24, Qt::NoModifier);
         if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
             ++busy;
     });
@@ -389,9 +423,14 @@ TEST_F(SaveAndFocus, AWaitForAnotherProgramsSaveKeepsTheWindowDrawnAndSaysWhatIt
     form->SB1->Panels(1)->installEventFilter(&paints);
     timer.start();
     const bool saved = form->saveDocument();
+    saving = false;
     timer.stop();
     form->SB1->Panels(1)->removeEventFilter(&paints);
     EXPECT_TRUE(saved);
+    EXPECT_FALSE(pressedWhileWaiting) << "a key reached the window while the save waited";
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&keys);
+    EXPECT_TRUE(pressed) << "the key was lost";
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     EXPECT_GE(ticks, 10) << "the window's timers stood still while the save waited";
     EXPECT_GT(ticksWaiting, 0) << "the status did not say what the save waited for";

@@ -1,14 +1,15 @@
 // The viewer-editor's text box as a whole: a seeded run of random edits made
 // as a user makes them (keys typed, Enter, Delete, Backspace, selections made
 // by the mouse or by Shift and the arrows, a whole shown line deleted, cut,
-// copy and paste, undo and redo, the search and the selection it makes, the
-// case changed, the selection or line duplicated, lines swapped, whole lines
-// cut, copied or deleted), beside the same edits made to a plain model of
-// what the box shows. After
-// every step the box shows what the model shows, holds the document the model
-// holds and has the selection the model has; each save writes the model's
-// document in the file's encoding. The files have long lines, so display
-// breaks stand among the edits. ZVT_EDITOR_SEED=<n> runs one seed of choice.
+// copy and paste, a long line pasted from outside, undo and redo, the search
+// and the selection it makes, the case changed, the selection or line
+// duplicated, lines swapped, whole lines cut, copied or deleted), beside the
+// same edits made to a plain model of what the box shows. After every step
+// the box shows what the model shows, holds the document the model holds and
+// has the selection the model has; each save writes the model's document in
+// the file's encoding. The files have long lines, so display breaks stand
+// among the edits, and lines that end in one way or in several.
+// ZVT_EDITOR_SEED=<n> runs one seed of choice.
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "schema/EditorBox.h"
@@ -37,7 +38,7 @@ namespace {
 struct Shown {
     QString text;                  // the breaks as `shownBy`
     std::vector<qsizetype> breaks; // their places in `text`, ascending
-    QChar shownBy = u'\n';         // a CR where the document's lines end in LF
+    QChar shownBy = u'\n';         // editortext::LineEnds::breakByte
 
     bool isBreak(qsizetype k) const { return std::binary_search(breaks.begin(), breaks.end(), k); }
     QString document() const {
@@ -91,9 +92,8 @@ struct Shown {
                 kept.push_back(b - (to - from));
         breaks = kept;
     }
-    bool crlfAt(qsizetype k) const {
-        return k + 1 < text.size() && text[k] == u'\r' && text[k + 1] == u'\n' && !isBreak(k + 1);
-    }
+    // A CR before an LF is one line end to the text box, whether either is a break or not.
+    bool crlfAt(qsizetype k) const { return k + 1 < text.size() && text[k] == u'\r' && text[k + 1] == u'\n'; }
     // The units of the character (a CR LF is one) after and before `k`.
     qsizetype unitsAfter(qsizetype k) const {
         if (k >= text.size()) return 0;
@@ -150,11 +150,8 @@ qsizetype boundaryOf(const QString& text, qsizetype c) {
 struct FileKind {
     const char* what;
     QByteArray codec; // empty: UTF-8
-    QString eol;
-    QString typed; // the characters typed, a pair of surrogates one character
+    QString typed;    // the characters typed, a pair of surrogates one character
     QString text;
-    // What the text box shows a display break by.
-    QChar breakShownBy() const { return eol == u"\n" ? u'\r' : u'\n'; }
     QByteArray bytes(const QString& document) const {
         if (codec.isEmpty()) return document.toUtf8();
         if (codec == "windows-1251") return cp1251::encode(document);
@@ -175,18 +172,28 @@ QString base64Line(qsizetype length, quint32 x) {
 std::vector<FileKind> fileKinds() {
     const QString far =
         (QStringLiteral("участок№квартал").repeated(12) + QStringLiteral("\U0001F600")).repeated(32);
-    const auto xml = [](const char* encoding, const QString& eol, const QString& note) {
-        return QStringLiteral("<?xml version=\"1.0\" encoding=\"") + QLatin1String(encoding) +
-               QStringLiteral("\"?>") + eol + "<Doc>" + eol + "<Attachment>" + base64Line(12000, 7) +
-               "</Attachment>" + eol + "<Note>" + note + "</Note>" + eol + "</Doc>" + eol;
+    // The lines end in the line ends given, in turn.
+    const auto xml = [](const char* encoding, const QStringList& eols, const QString& note) {
+        const QStringList lines = {QStringLiteral("<?xml version=\"1.0\" encoding=\"") +
+                                       QLatin1String(encoding) + QStringLiteral("\"?>"),
+                                   "<Doc>", "<Attachment>" + base64Line(12000, 7) + "</Attachment>",
+                                   "<Note>" + note + "</Note>", "</Doc>"};
+        QString out;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            out += lines[i] + eols[i % eols.size()];
+        return out;
     };
     const QString typed = QStringLiteral("aZ<>/=09жЫёЁщ№");
     const QString fourBytes = QStringLiteral("\U0001F600\U0001D538");
+    const QString words = QStringLiteral("земельный участок ").repeated(300);
     return {
-        {"UTF-8, CR LF", {}, "\r\n", typed + fourBytes, xml("utf-8", "\r\n", far)},
-        {"Windows-1251, LF", "windows-1251", "\n", typed,
-         xml("windows-1251", "\n", QStringLiteral("земельный участок ").repeated(300))},
-        {"UTF-16LE, CR LF", "UTF-16LE", "\r\n", typed + fourBytes, xml("UTF-16", "\r\n", far)},
+        {"UTF-8, CR LF", {}, typed + fourBytes, xml("utf-8", {"\r\n"}, far)},
+        {"Windows-1251, LF", "windows-1251", typed, xml("windows-1251", {"\n"}, words)},
+        {"UTF-16LE, CR LF", "UTF-16LE", typed + fourBytes, xml("UTF-16", {"\r\n"}, far)},
+        {"UTF-8, CR LF and LF in turn", {}, typed + fourBytes, xml("utf-8", {"\r\n", "\n"}, far)},
+        {"Windows-1251, LF, CR LF and CR", "windows-1251", typed,
+         xml("windows-1251", {"\n", "\r\n", "\r"}, words)},
+        {"UTF-8, CR", {}, typed, xml("utf-8", {"\r"}, far)},
     };
 }
 
@@ -202,7 +209,7 @@ class RandomRun {
         }
         box_ = e_->Text1;
         QObject::connect(box_, &QsciScintillaBase::SCN_MODIFIED, box_, [this](int, int type) {
-            if (type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT))
+            if (type & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE))
                 ++actions_;
         });
         opened(kind.text);
@@ -229,6 +236,7 @@ class RandomRun {
             {5, [&] { cutOrCopy(true); }},
             {3, [&] { cutOrCopy(false); }},
             {6, [&] { paste(); }},
+            {2, [&] { pasteLong(); }},
             {12, [&] { undoOrRedo(true, 1 + pick(3)); }},
             {6, [&] { undoOrRedo(false, 1 + pick(2)); }},
             {8, [&] { search(); }},
@@ -259,14 +267,17 @@ class RandomRun {
     // Saved and opened again: the edits wear the display breaks away, and the
     // file opened again has them anew where its lines are long. The file is
     // written afresh once its edits have left too few of them, or have taken
-    // away what tells its encoding (the declaration of a UTF-16 file).
+    // away what tells its encoding (the declaration of a UTF-16 file, the
+    // last Russian letter and the declaration of a Windows-1251 one, which
+    // is then plain ASCII, read as UTF-8).
     void saveAndOpenAgain(int n) {
         step_ = n;
         save();
         log("open again");
         QString document = m_.document();
+        const editortext::Decoded read = editortext::decode(kind_.bytes(document));
         if (editortext::displayBreakPlaces(document.toUtf8(), editortext::kDisplayLineLimit).size() < 4 ||
-            editortext::decode(kind_.bytes(document)).text != document) {
+            read.text != document || read.utf8 != kind_.codec.isEmpty()) {
             document = kind_.text;
             testsupport::writeBytes(path_, kind_.bytes(document));
         }
@@ -285,7 +296,10 @@ class RandomRun {
     // The model's breaks are where the file's bytes put them; the history starts afresh.
     void opened(const QString& document) {
         const QByteArray utf8 = document.toUtf8();
-        m_ = {document, {}, kind_.breakShownBy()};
+        const editortext::LineEnds ends = editortext::lineEndsOf(utf8);
+        eol_ = QString::fromLatin1(ends.eolBytes());
+        m_ = {document, {}, QChar(ends.breakByte)};
+        loneCr_ = QString(document).replace(QStringLiteral("\r\n"), QString()).contains(u'\r');
         for (const qsizetype at : editortext::displayBreakPlaces(utf8, editortext::kDisplayLineLimit)) {
             const qsizetype k = QString::fromUtf8(utf8.left(at)).size() + qsizetype(m_.breaks.size());
             m_.text.insert(k, m_.shownBy);
@@ -360,6 +374,7 @@ class RandomRun {
         expected_ = 0;
         box();
         model();
+        breakLongLines();
         if (actions_ != expected_)
             fail("the box made " + std::to_string(actions_) + " changes, the model " +
                  std::to_string(expected_));
@@ -380,9 +395,12 @@ class RandomRun {
                     typeChar(c);
             },
             [&] {
+                // Each key an edit of its own, its long lines broken.
                 removeSelection();
-                for (const QString& c : chars)
+                for (const QString& c : chars) {
                     insert(c);
+                    breakLongLines();
+                }
             });
     }
     void enter() {
@@ -390,7 +408,7 @@ class RandomRun {
             "Enter", [&] { key(Qt::Key_Return); },
             [&] {
                 removeSelection();
-                insert(kind_.eol);
+                insert(eol_);
             });
     }
     void deleteKey() {
@@ -464,6 +482,7 @@ class RandomRun {
             });
         if (QGuiApplication::clipboard()->text() != clip_) fail("the clipboard holds another text");
     }
+    // Text pasted comes with the document's line ends.
     void paste() {
         if (clip_.isEmpty()) return;
         place(randomSelection(2));
@@ -471,8 +490,47 @@ class RandomRun {
             "Ctrl+V", [&] { key(Qt::Key_V, Qt::ControlModifier); },
             [&] {
                 removeSelection();
-                insert(clip_);
+                insert(withLineEnds(clip_));
             });
+    }
+    // A long line from outside (a scan's base64, perhaps with a line end or
+    // two of another kind), pasted in one place or another.
+    void pasteLong() {
+        QString line = base64Line(4000 + pick(26000), rng_());
+        for (int n = pick(3); n > 0; --n)
+            line.insert(pick(int(line.size())), n == 1 ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+        clip_ = line;
+        QGuiApplication::clipboard()->setText(clip_);
+        paste();
+    }
+    QString withLineEnds(const QString& text) const {
+        return QString::fromUtf8(editortext::withLineEnds(text.toUtf8(), eol_.toLatin1()));
+    }
+    // What the box does after each edit: a shown line longer than the
+    // longest kept is broken as a line of a file opened is, each break a
+    // change of its own, from the last to the first. A place after a break
+    // put in moves on with the text.
+    void breakLongLines() {
+        std::vector<qsizetype> places;
+        for (qsizetype end = m_.text.size(); end >= 0;) {
+            const qsizetype start = m_.lineStart(end);
+            const QString line = m_.text.mid(start, end - start);
+            const QByteArray utf8 = line.toUtf8();
+            if (utf8.size() > editortext::kLongestShownLine) {
+                const std::vector<qsizetype> at =
+                    editortext::displayBreakPlaces(utf8, editortext::kDisplayLineLimit);
+                for (auto p = at.rbegin(); p != at.rend(); ++p)
+                    places.push_back(start + QString::fromUtf8(utf8.left(*p)).size());
+            }
+            end = start - 1;
+        }
+        for (const qsizetype k : places) {
+            Shown b{QString(m_.shownBy), {0}, m_.shownBy};
+            m_.insert(k, b);
+            record();
+            for (qsizetype* p : {&sel_.anchor, &sel_.caret})
+                if (*p > k) ++*p;
+        }
     }
     // One step of the box's history undone or redone; the model goes back or
     // on by as many changes as the box made.
@@ -608,10 +666,10 @@ class RandomRun {
                 }
                 const qsizetype start = m_.lineStart(sel_.caret), end = m_.lineEnd(sel_.caret);
                 const Shown copy = m_.mid(start, end);
-                m_.insert(end, kind_.eol);
+                m_.insert(end, eol_);
                 record();
                 if (!copy.text.isEmpty()) {
-                    m_.insert(end + kind_.eol.size(), copy);
+                    m_.insert(end + eol_.size(), copy);
                     record();
                 }
             });
@@ -693,7 +751,7 @@ class RandomRun {
             return fail("after " + what + ": the box has " + std::to_string(box_->displayBreaks()) +
                         " display breaks, the model " + std::to_string(m_.breaks.size()));
         for (const qsizetype b : m_.breaks)
-            if (m_.shownBy == u'\n' && b > 0 && m_.text[b - 1] == u'\r')
+            if (m_.shownBy == u'\n' && !loneCr_ && b > 0 && m_.text[b - 1] == u'\r')
                 return fail("the model's run put a CR before a break");
         if (!selKnown_) return;
         const long anchor = box_->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
@@ -728,6 +786,8 @@ class RandomRun {
     Selection sel_{0, 0};
     bool selKnown_ = true;
     QString clip_;
+    QString eol_;         // what Enter puts in
+    bool loneCr_ = false; // the document opened ends lines in CR alone too
     std::vector<Shown> history_;
     qsizetype current_ = 0;
     int actions_ = 0, expected_ = 0;

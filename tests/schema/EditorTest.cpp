@@ -9,11 +9,14 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -47,6 +50,14 @@ class Editor : public ::testing::Test {
         return path;
     }
     QString status() const { return e->SB1->currentMessage(); }
+    // A new window with the file opened and shown: its text box, none when
+    // the file was not opened.
+    EditorBox* openShown(const QString& path) {
+        e = std::make_unique<frmEditor>();
+        if (!e->ОткрытьФайл(path)) return nullptr;
+        e->show();
+        return e->Text1;
+    }
     bool buttonShown(const char* key) const {
         return e->Toolbar1->findChild<QAction*>(QString::fromLatin1(key))->isVisible();
     }
@@ -207,10 +218,11 @@ TEST_F(Editor, EncodingDecidedAsXmlDoesAndKeptBySave) {
          "или принятой без указания, он не читается (строка 2, позиция 4)."},
         {"KOI8-R declared so", declared("KOI8-R"), false, opened, "koi8-r"},
         {"ISO-8859-5 declared so", declared("ISO-8859-5"), false, opened, "iso-8859-5"},
-        // Weighed against the page declared: in Windows-1251 the bytes would
-        // read as the page's, in KOI8-R they read as the UTF-8 they are.
+        // Weighed against the page declared: in Windows-1251 the bytes ("Р—1")
+        // would read as the page's, in KOI8-R ("п≈1") they read as the UTF-8
+        // they are.
         {"UTF-8 of a Russian letter declared KOI8-R",
-         "<?xml version='1.0' encoding='KOI8-R'?>\r\n<a>" + QStringLiteral("Д").toUtf8() + "</a>", true,
+         "<?xml version='1.0' encoding='KOI8-R'?>\r\n<a>" + QStringLiteral("З1").toUtf8() + "</a>", true,
          "Файл открыт. В файле указана кодировка koi8-r, но его текст в кодировке UTF-8: он открыт в ней."},
         {"plain ASCII declared KOI8-R", "<?xml version='1.0' encoding='KOI8-R'?><a>Moscow</a>", false, opened,
          "koi8-r"},
@@ -453,10 +465,8 @@ TEST_F(Editor, LongLinesShownBrokenAreTheFileToEveryReader) {
     ASSERT_GT(places.size(), 5u);
     EditorBox* box = nullptr;
     const auto open = [&] {
-        e = std::make_unique<frmEditor>();
-        ASSERT_TRUE(e->ОткрытьФайл(path));
-        e->show();
-        box = e->Text1;
+        box = openShown(path);
+        ASSERT_TRUE(box);
     };
     // The place in the text box of byte `at` of the file, after the breaks before it.
     const auto shown = [&](qsizetype at) {
@@ -589,10 +599,8 @@ TEST_F(Editor, CharactersOfFourBytesBesideADisplayBreak) {
         const QString text = QString::fromUtf8(bytes);
         const qsizetype emojiChar = text.indexOf(emoji);
         const QString path = file("far.xml", bytes);
-        e = std::make_unique<frmEditor>();
-        ASSERT_TRUE(e->ОткрытьФайл(path));
-        e->show();
-        EditorBox* box = e->Text1;
+        EditorBox* box = openShown(path);
+        ASSERT_TRUE(box);
 
         dlg::script::input(emoji);
         key(Qt::Key_F, Qt::ControlModifier);
@@ -636,10 +644,8 @@ TEST_F(Editor, TextTypedBetweenTwoDisplayBreaksIsTheFiles) {
          {std::pair{"a letter", QByteArray("X")}, {"Enter", QByteArray("\r\n")}}) {
         SCOPED_TRACE(what);
         testsupport::writeBytes(path, bytes);
-        e = std::make_unique<frmEditor>();
-        ASSERT_TRUE(e->ОткрытьФайл(path));
-        e->show();
-        EditorBox* box = e->Text1;
+        EditorBox* box = openShown(path);
+        ASSERT_TRUE(box);
         // The third shown line selected and deleted: its two breaks meet.
         key(Qt::Key_Home, Qt::ControlModifier);
         key(Qt::Key_Down);
@@ -681,8 +687,8 @@ TEST_F(Editor, TextTypedBetweenTwoDisplayBreaksIsTheFiles) {
 // Commands of the text box that rewrite or copy text across a display break
 // (a case change, a selection duplicated, a line duplicated or swapped, lines
 // moved, cut or copied) keep the break a break: the file gets just the edit,
-// in each encoding and each kind of line end. The case change maps Russian
-// letters too.
+// in each encoding and each kind of line end, lines that end in several ways
+// too. The case change maps Russian letters too.
 TEST_F(Editor, CommandsAcrossADisplayBreakKeepItABreak) {
     // Letters of both cases on either side of the first break, 5,000
     // characters after the "<A>" that begins the shown line.
@@ -691,16 +697,21 @@ TEST_F(Editor, CommandsAcrossADisplayBreakKeepItABreak) {
     const struct Kind {
         const char* what;
         const char* codec;
-        QString eol;
-    } kinds[] = {{"UTF-8, CR LF", "UTF-8", "\r\n"},
-                 {"Windows-1251, LF", "windows-1251", "\n"},
-                 {"UTF-16LE, CR LF", "UTF-16LE", "\r\n"}};
+        QStringList eols; // of the lines in turn
+    } kinds[] = {{"UTF-8, CR LF", "UTF-8", {"\r\n"}},
+                 {"Windows-1251, LF", "windows-1251", {"\n"}},
+                 {"UTF-16LE, CR LF", "UTF-16LE", {"\r\n"}},
+                 {"Windows-1251, CR", "windows-1251", {"\r"}},
+                 {"UTF-8, CR LF and LF in turn", "UTF-8", {"\r\n", "\n"}},
+                 {"UTF-8, LF, CR and CR LF", "UTF-8", {"\n", "\r", "\r\n"}}};
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.what);
-        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"") +
-                             (QByteArray(k.codec) == "UTF-16LE" ? "UTF-16" : k.codec) + "\"?>" + k.eol +
-                             "<Doc>" + k.eol + "<A>" + line + "</A>" + k.eol + "<Note>" + note + "</Note>" +
-                             k.eol + "</Doc>" + k.eol;
+        const QStringList lines = {QStringLiteral("<?xml version=\"1.0\" encoding=\"") +
+                                       (QByteArray(k.codec) == "UTF-16LE" ? "UTF-16" : k.codec) + "\"?>",
+                                   "<Doc>", "<A>" + line + "</A>", "<Note>" + note + "</Note>", "</Doc>"};
+        QString text;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            text += lines[i] + k.eols[i % k.eols.size()];
         const auto bytesOf = [&](const QString& t) { return QByteArray(QStringEncoder(k.codec).encode(t)); };
         const QString path = file("cmd.xml", bytesOf(text));
         const std::vector<qsizetype> places =
@@ -709,6 +720,12 @@ TEST_F(Editor, CommandsAcrossADisplayBreakKeepItABreak) {
         // The text is ASCII up to the note: a byte of the UTF-8 is a character.
         const qsizetype first = places[0];
         ASSERT_EQ(text.mid(first - 3, 9), "aBcDeFgHi");
+        // The shown line after the first break and the one before it, swapped.
+        const auto swapped = [&] {
+            const qsizetype start = text.indexOf("<A>");
+            return text.left(start) + text.mid(first, places[1] - first) + text.mid(start, first - start) +
+                   text.mid(places[1]);
+        };
         struct Command {
             const char* what;
             std::function<void(EditorBox*)> run;
@@ -761,11 +778,7 @@ TEST_F(Editor, CommandsAcrossADisplayBreakKeepItABreak) {
                  box->selectChars(first + 1, 0);
                  keys(Qt::Key_T, Qt::ControlModifier)(box);
              },
-             [&] {
-                 const qsizetype start = text.lastIndexOf(k.eol, first) + k.eol.size();
-                 return text.left(start) + text.mid(first, places[1] - first) +
-                        text.mid(start, first - start) + text.mid(places[1]);
-             }()},
+             swapped()},
             // The second shown line of the long line cut and pasted back before it.
             {"Ctrl+L, Ctrl+V",
              [&](EditorBox* box) {
@@ -775,20 +788,13 @@ TEST_F(Editor, CommandsAcrossADisplayBreakKeepItABreak) {
                  keys(Qt::Key_Home, Qt::NoModifier)(box);
                  keys(Qt::Key_V, Qt::ControlModifier)(box);
              },
-             [&] {
-                 const qsizetype start = text.lastIndexOf(k.eol, first) + k.eol.size();
-                 return text.left(start) + text.mid(first, places[1] - first) +
-                        text.mid(start, first - start) + text.mid(places[1]);
-             }(),
-             -1},
+             swapped(), -1},
         };
         for (const Command& c : commands) {
             SCOPED_TRACE(c.what);
             testsupport::writeBytes(path, bytesOf(text));
-            e = std::make_unique<frmEditor>();
-            ASSERT_TRUE(e->ОткрытьФайл(path));
-            e->show();
-            EditorBox* box = e->Text1;
+            EditorBox* box = openShown(path);
+            ASSERT_TRUE(box);
             const qsizetype breaks = box->displayBreaks();
             c.run(box);
             EXPECT_EQ(box->displayBreaks(), breaks + c.breaksGained);
@@ -804,22 +810,223 @@ TEST_F(Editor, CommandsAcrossADisplayBreakKeepItABreak) {
     }
 }
 
-// A document whose lines end in more than one way leaves no byte to show a
-// display break by: it is shown as it is, and a line end of its own copied by
-// a command stays the file's.
-TEST_F(Editor, ADocumentOfMixedLineEndsIsShownWithoutBreaks) {
-    for (const QByteArray& lf : {QByteArray("\n"), QByteArray("\r")}) {
-        const QByteArray bytes = "<a>\r\n<b>" + base64Line(12000) + "</b>" + lf + "</a>\r\n";
+// A document whose lines end in more than one way is shown with display
+// breaks as any other: saved unchanged it gives back its bytes; a line end of
+// its own that a duplicate copies stays the file's beside a break copied as a
+// break, a copy takes the text without its breaks and a paste puts it in
+// with the line end of the document's first line.
+TEST_F(Editor, ADocumentOfMixedLineEndsIsShownBrokenAndKeepsItsBytes) {
+    for (const QByteArray& other : {QByteArray("\n"), QByteArray("\r")}) {
+        SCOPED_TRACE(other == "\n" ? "CR LF and LF" : "CR LF and CR");
+        const QByteArray bytes = "<a>\r\n<b>" + base64Line(12000) + "</b>" + other + "<c>" +
+                                 base64Line(9000) + "</c>\r\n</a>" + other;
+        const std::vector<qsizetype> places =
+            editortext::displayBreakPlaces(bytes, editortext::kDisplayLineLimit);
+        ASSERT_EQ(places.size(), 3u);
         const QString path = file("mixed.xml", bytes);
-        e = std::make_unique<frmEditor>();
-        ASSERT_TRUE(e->ОткрытьФайл(path));
-        EXPECT_EQ(e->Text1->displayBreaks(), 0);
-        const qsizetype at = bytes.indexOf("</b>") + 4;
-        e->Text1->selectChars(at - 10, 15);
+        EditorBox* box = openShown(path);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->displayBreaks(), qsizetype(places.size()));
+        for (int line = 0; line < box->lines(); ++line)
+            EXPECT_LE(box->SendScintilla(QsciScintilla::SCI_LINELENGTH, line),
+                      editortext::kDisplayLineLimit * 3 / 2);
+        ASSERT_TRUE(e->СохранитьФайл(path));
+        EXPECT_TRUE(sameBytes(testsupport::readBytes(path), bytes));
+
+        // From before the file's own line end after "</b>" to past the first
+        // break of the next line, duplicated: one more break, and the file's
+        // line end twice.
+        const qsizetype end = bytes.indexOf("</b>") + 4;
+        const qsizetype broken = *std::upper_bound(places.begin(), places.end(), end);
+        box->selectChars(end - 10, broken + 5 - (end - 10));
         key(Qt::Key_D, Qt::ControlModifier);
+        EXPECT_EQ(box->displayBreaks(), qsizetype(places.size()) + 1);
         key(Qt::Key_S, Qt::ControlModifier);
-        EXPECT_TRUE(sameBytes(testsupport::readBytes(path),
-                              QByteArray(bytes).insert(at + 5, bytes.mid(at - 10, 15))));
+        const QByteArray piece = bytes.mid(end - 10, broken + 5 - (end - 10));
+        EXPECT_TRUE(sameBytes(testsupport::readBytes(path), QByteArray(bytes).insert(broken + 5, piece)));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(box->displayBreaks(), qsizetype(places.size()));
+        EXPECT_TRUE(sameBytes(box->documentBytes(), bytes));
+
+        // Copied without the break; pasted at the end with CR LF for its line end.
+        box->selectChars(end - 10, broken + 5 - (end - 10));
+        key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(piece));
+        key(Qt::Key_End, Qt::ControlModifier);
+        key(Qt::Key_V, Qt::ControlModifier);
+        key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(
+            sameBytes(testsupport::readBytes(path), bytes + QByteArray(piece).replace(other, "\r\n")));
+    }
+}
+
+// The longest shown line of the text box, in bytes.
+qsizetype longestShownLine(EditorBox* box) {
+    qsizetype longest = 0;
+    for (long line = 0; line < box->lines(); ++line)
+        longest = std::max<qsizetype>(
+            longest,
+            box->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)) -
+                box->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+    return longest;
+}
+
+// A line longer than the longest shown, whatever puts it in (a paste of the
+// whole text cut, a paste or a drop from outside, typing, two lines joined,
+// a redo), gets display breaks in the same step as the edit: a key at its end
+// lays out a short line; an undo takes the breaks away with the edit, and the
+// file gets just the text.
+TEST_F(Editor, ALongLinePutInByAnEditIsShownBroken) {
+    const QByteArray bytes = "<a>\r\n<b>" + base64Line(30000) + "</b>\r\n</a>\r\n";
+    const QString path = file("long.xml", bytes);
+    ASSERT_TRUE(e->ОткрытьФайл(path));
+    e->show();
+    EditorBox* box = e->Text1;
+    const qsizetype opened = box->displayBreaks();
+    ASSERT_GE(opened, 6);
+    constexpr qsizetype kShown = editortext::kDisplayLineLimit * 3 / 2;
+
+    // Ctrl+A, Ctrl+X, Ctrl+V: the text back, broken as it was opened; undone
+    // and redone, the same.
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_X, Qt::ControlModifier);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->displayBreaks(), opened);
+    EXPECT_LE(longestShownLine(box), kShown);
+    EXPECT_TRUE(sameBytes(box->documentBytes(), bytes));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->displayBreaks(), 0);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->displayBreaks(), opened);
+    key(Qt::Key_Y, Qt::ControlModifier);
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(box->displayBreaks(), opened);
+    EXPECT_LE(longestShownLine(box), kShown);
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(sameBytes(testsupport::readBytes(path), bytes));
+
+    // After "<a>": a scan's base64 pasted or dropped from outside; the
+    // longest line one byte short of broken, typed on; two lines joined.
+    const qsizetype after = 3;
+    const auto goAfter = [&] {
+        key(Qt::Key_Home, Qt::ControlModifier);
+        box->SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(after));
+    };
+    const auto paste = [&](const QByteArray& text) {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
+        goAfter();
+        key(Qt::Key_V, Qt::ControlModifier);
+    };
+    const auto drop = [&](const QByteArray& text) {
+        goAfter();
+        const QPoint at(int(box->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, long(after))),
+                        int(box->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, long(after))) + 2);
+        QMimeData data;
+        data.setText(QString::fromLatin1(text));
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &drop);
+    };
+    const QByteArray scan = base64Line(20000);
+    const QByteArray nearly = base64Line(editortext::kLongestShownLine - after);
+    const QByteArray two = base64Line(9000) + "\r\n" + base64Line(9000);
+    const struct Case {
+        const char* what;
+        std::function<void()> edit;
+        QByteArray expected;
+        int undo; // Ctrl+Z to the text laid in
+    } cases[] = {
+        {"pasted", [&] { paste(scan); }, QByteArray(bytes).insert(after, scan), 1},
+        {"dropped", [&] { drop(scan); }, QByteArray(bytes).insert(after, scan), 1},
+        {"typed on",
+         [&] {
+             paste(nearly);
+             EXPECT_EQ(box->displayBreaks(), opened);
+             type("Q");
+         },
+         QByteArray(bytes).insert(after, nearly + "Q"), 2},
+        {"joined",
+         [&] {
+             paste(two);
+             EXPECT_EQ(box->displayBreaks(), opened);
+             box->SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(after + 9000));
+             key(Qt::Key_Delete);
+         },
+         QByteArray(bytes).insert(after, QByteArray(two).remove(9000, 2)), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.edit();
+        EXPECT_GT(box->displayBreaks(), opened);
+        EXPECT_LE(longestShownLine(box), kShown);
+        EXPECT_TRUE(sameBytes(box->documentBytes(), c.expected));
+        // A key at the end of the long line, and the file saved.
+        box->selectChars(c.expected.indexOf("\r\n"), 0);
+        type("Z");
+        key(Qt::Key_S, Qt::ControlModifier);
+        QByteArray typed = c.expected;
+        typed.insert(typed.indexOf("\r\n"), 'Z');
+        EXPECT_TRUE(sameBytes(testsupport::readBytes(path), typed));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(sameBytes(box->documentBytes(), c.expected));
+        for (int i = 0; i < c.undo; ++i)
+            key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(box->displayBreaks(), opened);
+        EXPECT_TRUE(sameBytes(box->documentBytes(), bytes));
+    }
+}
+
+// Enter and a letter typed right before and right after a display break, in
+// every kind of line ends: the new line is shown at once (no line end of the
+// document makes one with a break), and the file gets just what was typed.
+TEST_F(Editor, EnterAndTypingAtADisplayBreakInEveryKindOfLineEnds) {
+    const struct Kind {
+        const char* what;
+        QByteArray eol, other; // of the first line and of the long one
+    } kinds[] = {
+        {"LF", "\n", "\n"},        {"CR", "\r", "\r"},
+        {"CR LF", "\r\n", "\r\n"}, {"CR LF and LF", "\r\n", "\n"},
+        {"LF and CR", "\n", "\r"}, {"CR and LF", "\r", "\n"},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        const QByteArray bytes =
+            "<a>" + k.eol + "<b>" + base64Line(16000) + "</b>" + k.other + "</a>" + k.eol;
+        const std::vector<qsizetype> places =
+            editortext::displayBreakPlaces(bytes, editortext::kDisplayLineLimit);
+        ASSERT_EQ(places.size(), 3u);
+        const QString path = file("kinds.xml", bytes);
+        EditorBox* box = openShown(path);
+        ASSERT_TRUE(box);
+        // The place in the text box of byte `at`, after the breaks at it and before.
+        const auto go = [&](qsizetype at, int before) {
+            box->SendScintilla(
+                QsciScintilla::SCI_GOTOPOS,
+                static_cast<unsigned long>(
+                    at + (std::upper_bound(places.begin(), places.end(), at) - places.begin()) - before));
+        };
+        const int lines = box->lines();
+        // From the last break to the first, so that no place of the file moves.
+        go(places[2], 0);
+        key(Qt::Key_Return);
+        EXPECT_EQ(box->lines(), lines + 1) << "Enter after a break";
+        EXPECT_EQ(box->lineOfSelectionEnd(), 3);
+        go(places[1], 1);
+        key(Qt::Key_Return);
+        EXPECT_EQ(box->lines(), lines + 2) << "Enter before a break";
+        go(places[0], 0);
+        type("Q");
+        go(places[0], 1);
+        type("W");
+        EXPECT_EQ(box->lines(), lines + 2);
+        EXPECT_EQ(box->displayBreaks(), 3);
+        key(Qt::Key_S, Qt::ControlModifier);
+        QByteArray expected = bytes;
+        expected.insert(places[2], k.eol).insert(places[1], k.eol).insert(places[0], "WQ");
+        EXPECT_TRUE(sameBytes(testsupport::readBytes(path), expected));
     }
 }
 
@@ -845,10 +1052,8 @@ TEST_F(Editor, TheByteOrderMarkCannotBeDeletedNorSelected) {
             return QByteArray(QStringEncoder(k.codec).encode(mark + t));
         };
         const QString path = file("mark.xml", k.bytes);
-        e = std::make_unique<frmEditor>();
-        ASSERT_TRUE(e->ОткрытьФайл(path));
-        e->show();
-        EditorBox* box = e->Text1;
+        EditorBox* box = openShown(path);
+        ASSERT_TRUE(box);
         EXPECT_EQ(box->toPlainText(), mark + text);
         key(Qt::Key_Home, Qt::ControlModifier);
         key(Qt::Key_Delete);
