@@ -32,6 +32,11 @@ template <class F> void ДляПарDXF(const QString& text, F&& f) {
     });
 }
 
+// Group codes of an east (10, 11 of an end) or a north (20, 21).
+inline bool группаМеста(int code) {
+    return code == 10 || code == 20 || code == 11 || code == 21;
+}
+
 // Every east (group 10, or 11 of an end) and north (20, or 21) next to each
 // other within one entity, in either order, no other place group between.
 inline МестаDXF местаDXF(const QString& text) {
@@ -40,10 +45,9 @@ inline МестаDXF местаDXF(const QString& text) {
     double lastValue = 0;
     ДляПарDXF(text, [&](int code, const QString& value) {
         double number = 0;
-        if (code == 0 ||
-            ((code == 10 || code == 20 || code == 11 || code == 21) && !ЧислоЦеликом(value, number))) {
+        if (code == 0 || (группаМеста(code) && !ЧислоЦеликом(value, number))) {
             last = 0;
-        } else if (code == 10 || code == 20 || code == 11 || code == 21) {
+        } else if (группаМеста(code)) {
             if (last == (code < 20 ? code + 10 : code - 10))
                 places.insert(code < 20 ? std::pair{lastValue, number} : std::pair{number, lastValue});
             last = code;
@@ -72,7 +76,7 @@ inline МестаDXF местаФигурDXF(const QString& text) {
             return true;
         }
         if (code == 2 && value == u"ENTITIES" && section) entities = true;
-        if (code != 10 && code != 20 && code != 11 && code != 21) return true;
+        if (!группаМеста(code)) return true;
         double number = 0;
         const bool whole = ЧислоЦеликом(value, number);
         if (whole && read && code >= 20 && last == code - 10) places.insert({number, east});

@@ -234,6 +234,15 @@ struct ЧтениеDXF {
         }
         return whole;
     }
+    // The figure's own flags: 1 closes it.
+    void флаги(QStringView v) {
+        if (const auto flags = целое(v, 65535)) закреплен = (*flags & 1) == 0;
+    }
+    // A LWPOLYLINE's vertex begins: the one before it ends.
+    void следующаяВершина() {
+        if (в[0].начата) вершина(в[0]);
+        ++вершин;
+    }
     void пара(int c, QStringView v) {
         if (c == 0) {
             код0(v);
@@ -255,36 +264,27 @@ struct ЧтениеDXF {
         const bool foreign = (c > 10 && c < 19) || (c > 20 && c < 29);
         switch (объект) {
         case Объект::LwPolyline:
+            // Group 10 begins a vertex; a group 20 after its vertex's own
+            // begins one whose 10 is missing; a foreign place group stands in
+            // its vertex, or in the next one when this one is whole.
             if (foreign) {
-                // Of the vertex it stands in, or of the next one when this one is whole.
-                if (!в[0].начата || (в[0].естьE && в[0].естьN)) {
-                    if (в[0].начата) вершина(в[0]);
-                    ++вершин;
-                    в[0].начата = true;
-                }
-                в[0].повтор = true;
+                if (!в[0].начата || (в[0].естьE && в[0].естьN)) следующаяВершина();
+                в[0].начата = в[0].повтор = true;
             } else if (c == 10) {
-                // Group 10 begins a vertex; a group 20 after its vertex's own
-                // begins one whose 10 is missing.
-                if (в[0].начата) вершина(в[0]);
-                ++вершин;
+                следующаяВершина();
                 в[0].задать(v, в[0].east, в[0].естьE);
             } else if (c == 20) {
-                if (!в[0].начата || в[0].естьN) {
-                    if (в[0].начата) вершина(в[0]);
-                    ++вершин;
-                }
+                if (!в[0].начата || в[0].естьN) следующаяВершина();
                 в[0].задать(v, в[0].north, в[0].естьN);
             } else if (c == 70) {
-                if (const auto flags = целое(v, 65535)) закреплен = (*flags & 1) == 0;
+                флаги(v);
             } else if (c == 90) {
                 if (объявлено) испорчена = true;
                 объявлено = целое(v, 1'000'000'000);
             }
             break;
         case Объект::Polyline: // its own 10 and 20 are no vertex
-            if (c == 70)
-                if (const auto flags = целое(v, 65535)) закреплен = (*flags & 1) == 0;
+            if (c == 70) флаги(v);
             break;
         case Объект::Line:
         case Объект::Vertex:
