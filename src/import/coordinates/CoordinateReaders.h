@@ -103,6 +103,10 @@ template <class F> void ДляСтрокТекста(QStringView text, F&& f) {
 std::optional<double> ЧислоЦеликом(QStringView field);
 // The same into `value`, false when the field is no number (value untouched).
 bool ЧислоЦеликом(QStringView field, double& value);
+// A value of a drawing (a DXF group value, a MIF number): the same, but a
+// blank or a no-break space inside makes it no number ("2250002 20"): a
+// drawing never groups its digits. The caller trims the ends.
+bool ЧислоБезПробелов(QStringView field, double& value);
 // The text with the blanks (spaces only) at both ends removed.
 QString БезПробеловПоКраям(const QString& text);
 

@@ -214,38 +214,47 @@ bool числоПолностью(QStringView text, double& value) {
 
 } // namespace
 
-bool ЧислоЦеликом(QStringView text, double& value) {
-    // A sign, up to 15 digits and a point with at most 22 digits after it
-    // are read here: the digits and the power of ten are both exact doubles,
-    // so their quotient is the double nearest to the number, as the full
-    // reading gives it. Anything else (an exponent, more digits) goes there.
-    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+namespace {
+
+constexpr double степени[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A sign, up to 15 digits and a point with at most 22 digits after it are
+// read here: the digits and the power of ten are both exact doubles, so
+// their quotient is the double nearest to the number, as the full reading
+// gives it. Anything else (a blank, an exponent, more digits) goes there.
+bool числоКороткое(QStringView text, double& value) {
     const char16_t* const end = text.utf16() + text.size();
-    {
-        // Most fields are a sign, digits and a point with digits, nothing else.
-        const char16_t* c = text.utf16();
-        const bool minus = c != end && *c == u'-';
-        if (c != end && (*c == u'-' || *c == u'+')) ++c;
-        std::uint64_t digits = 0;
-        const char16_t* const whole = c;
+    const char16_t* c = text.utf16();
+    const bool minus = c != end && *c == u'-';
+    if (c != end && (*c == u'-' || *c == u'+')) ++c;
+    std::uint64_t digits = 0;
+    const char16_t* const whole = c;
+    while (c != end && char16_t(*c - u'0') < 10)
+        digits = digits * 10 + (*c++ - u'0');
+    qsizetype count = c - whole, fraction = 0;
+    if (c != end && (*c == u'.' || *c == u',')) {
+        const char16_t* const part = ++c;
         while (c != end && char16_t(*c - u'0') < 10)
             digits = digits * 10 + (*c++ - u'0');
-        qsizetype count = c - whole, fraction = 0;
-        if (c != end && (*c == u'.' || *c == u',')) {
-            const char16_t* const part = ++c;
-            while (c != end && char16_t(*c - u'0') < 10)
-                digits = digits * 10 + (*c++ - u'0');
-            fraction = c - part;
-            count += fraction;
-        }
-        if (c == end && count > 0 && count <= 15) {
-            value = double(digits) / powers[fraction];
-            if (minus) value = -value;
-            return true;
-        }
+        fraction = c - part;
+        count += fraction;
     }
+    if (c != end || count == 0 || count > 15) return false;
+    value = double(digits) / степени[fraction];
+    if (minus) value = -value;
+    return true;
+}
+
+bool пробел(char16_t u) {
+    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == 0x00A0;
+}
+
+} // namespace
+
+bool ЧислоЦеликом(QStringView text, double& value) {
+    if (числоКороткое(text, value)) return true;
+    const char16_t* const end = text.utf16() + text.size();
     std::uint64_t digits = 0;
     int significant = 0, fraction = 0;
     bool point = false, negative = false, sign = false, any = false;
@@ -257,7 +266,7 @@ bool ЧислоЦеликом(QStringView text, double& value) {
             if (significant > 15) return числоПолностью(text, value);
             fraction += point;
             any = true;
-        } else if (u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == 0x00A0) {
+        } else if (пробел(u)) {
             continue;
         } else if (u == u'.' || u == u',') {
             if (point) return false; // a second point
@@ -270,9 +279,16 @@ bool ЧислоЦеликом(QStringView text, double& value) {
         }
     }
     if (!any || fraction > 22) return числоПолностью(text, value);
-    value = double(digits) / powers[fraction];
+    value = double(digits) / степени[fraction];
     if (negative) value = -value;
     return true;
+}
+
+bool ЧислоБезПробелов(QStringView text, double& value) {
+    if (числоКороткое(text, value)) return true;
+    for (const QChar c : text)
+        if (пробел(c.unicode())) return false;
+    return ЧислоЦеликом(text, value);
 }
 
 std::optional<double> ЧислоЦеликом(QStringView text) {

@@ -272,6 +272,32 @@ TEST(WholeNumbers, OnlyANumberAndNothingElse) {
         EXPECT_EQ(ЧислоЦеликом(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
+// A drawing's value holds no blank: where a file's own digit groups are a
+// number, the same value of a drawing is none.
+TEST(WholeNumbers, ADrawingsValueHoldsNoBlank) {
+    struct Case {
+        const char* text;
+        std::optional<double> grouped, drawing;
+    } cases[] = {
+        {"2250002.20", 2250002.2, 2250002.2},
+        {"-1e3", -1000, -1000},
+        {"12345678901234567.5", 12345678901234567.5, 12345678901234567.5},
+        {"2250002 20", 225000220, std::nullopt},
+        {"6170004\u00A040", 617000440, std::nullopt},
+        {"6\t170", 6170, std::nullopt},
+        {"1 234 567 890 123 456 789", 1234567890123456789.0, std::nullopt},
+        {"1e 3", 1000, std::nullopt},
+        {"x", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(ЧислоЦеликом(text), c.grouped) << c.text;
+        double value = 0;
+        const bool read = ЧислоБезПробелов(text, value);
+        EXPECT_EQ(read ? std::optional<double>(value) : std::nullopt, c.drawing) << c.text;
+    }
+}
+
 // Every layout of a line in one table: separators, the two blank boxes,
 // quotes and blanks around names, CRs, short lines, lines with a number that
 // does not stand alone, and what is counted as skipped.
