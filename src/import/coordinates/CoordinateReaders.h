@@ -140,9 +140,13 @@ struct ПараметрыТекста;
 qsizetype НаибольшееЧислоПолей(const QString& text, const ПараметрыТекста& layout, int mode);
 // CSV: Tab or ";" separated, X and Y in the first two fields, no names; a
 // first line naming the columns "X" and "Y" (Cyrillic "Х" and "У" too, any
-// case) takes them from there, and the names from a column named "Имя",
-// "Name", "№", "N", "Номер", "Точка" or "Обозначение". A first line naming
-// only one of X and Y refuses the file.
+// case, with a unit or "Координата") takes them from there, and the names
+// from the column whose caption names the points most exactly: the points
+// themselves ("Точка", "Номер точки", "№ т.", "Point name"), then a bare name
+// ("Имя", "Наименование"), then a bare number ("№", "№ п/п", "ID"); a caption
+// of anything else of a point ("Код точки", "Точка стояния") gives none. Of
+// several alike the first gives them, and the note says which. A first line
+// naming only one of X and Y refuses the file.
 ТочкиИзФайла ЧитатьCSV(const QString& text);
 // Lines of fields separated by blanks: a point from every line of at least
 // `fieldsNeeded` fields, its name in `nameField` (from 0), X and Y in the two

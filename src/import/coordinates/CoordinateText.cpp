@@ -4,6 +4,7 @@
 #include "platform/OutsideText.h"
 
 #include <QStringDecoder>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -86,6 +87,83 @@ bool управляющий(char16_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || (c >= 0xD800 && c <= 0xDFFF);
 }
 
+// A mark of UTF-16 or UTF-32 at the start of the bytes: it decides the
+// encoding. The mark of UTF-32LE begins as UTF-16LE's does and wins.
+struct ШирокаяМетка {
+    QStringConverter::Encoding encoding;
+    qsizetype unit; // bytes
+    bool bigEndian;
+    const char* name;
+};
+std::optional<ШирокаяМетка> широкаяМетка(QByteArrayView bytes) {
+    if (bytes.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)))
+        return ШирокаяМетка{QStringConverter::Utf32BE, 4, true, "UTF-32BE"};
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4)))
+        return ШирокаяМетка{QStringConverter::Utf32LE, 4, false, "UTF-32LE"};
+    if (bytes.startsWith("\xFE\xFF")) return ШирокаяМетка{QStringConverter::Utf16BE, 2, true, "UTF-16BE"};
+    if (bytes.startsWith("\xFF\xFE")) return ШирокаяМетка{QStringConverter::Utf16LE, 2, false, "UTF-16LE"};
+    return std::nullopt;
+}
+
+// The offset (after the mark) of the first unit that is no character of the
+// encoding: half a surrogate pair, a value past U+10FFFF, or the bytes ending
+// inside a unit; -1 when every unit is sound.
+qsizetype первыйНеверный(QByteArrayView body, const ШирокаяМетка& mark) {
+    const auto* p = reinterpret_cast<const unsigned char*>(body.data());
+    const qsizetype whole = body.size() - body.size() % mark.unit;
+    const auto unitAt = [&](qsizetype at) {
+        std::uint32_t v = 0;
+        for (qsizetype k = 0; k < mark.unit; ++k)
+            v |= std::uint32_t(p[at + k]) << (8 * (mark.bigEndian ? mark.unit - 1 - k : k));
+        return v;
+    };
+    for (qsizetype at = 0; at < whole; at += mark.unit) {
+        const std::uint32_t u = unitAt(at);
+        if (mark.unit == 4) {
+            if (u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return at;
+        } else if (u >= 0xD800 && u <= 0xDBFF) {
+            if (at + 2 >= whole) return at;
+            const std::uint32_t low = unitAt(at + 2);
+            if (low < 0xDC00 || low > 0xDFFF) return at;
+            at += 2;
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            return at;
+        }
+    }
+    return whole < body.size() ? whole : -1;
+}
+
+// The text of a file whose mark says UTF-16 or UTF-32, or why it is not read.
+ТекстФайлаКоординат широкийТекст(const QString& path, QByteArrayView bytes, const ШирокаяМетка& mark) {
+    const QByteArrayView body = bytes.sliced(mark.unit == 4 ? 4 : 2);
+    const qsizetype bad = первыйНеверный(body, mark);
+    QStringDecoder decoder(mark.encoding, QStringConverter::Flag::Stateless);
+    ТекстФайлаКоординат out;
+    if (bad < 0) {
+        out.текст = decoder.decode(body);
+        return out;
+    }
+    // The line and the character of the bad unit, in the text before it.
+    const QString before = decoder.decode(body.first(bad));
+    qsizetype line = 1, column = 1;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const QChar c = before[i];
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < before.size() && before[i + 1] == u'\n') ++i;
+            ++line;
+            column = 1;
+        } else if (!c.isLowSurrogate()) {
+            ++column;
+        }
+    }
+    out.ошибка = QStringLiteral("Файл \"") + path +
+                 QStringLiteral("\" не прочитан: метка в его начале говорит о кодировке ") +
+                 QString::fromLatin1(mark.name) + QStringLiteral(", но в нем есть байты не этой кодировки (строка ") +
+                 QString::number(line) + QStringLiteral(", позиция ") + QString::number(column) +
+                 QStringLiteral("). Сохраните файл в кодировке UTF-8 или Windows-1251 и повторите импорт.");
+    return out;
+}
+
 } // namespace
 
 КодировкаФайла КодировкаDXF(QByteArrayView bytes) {
@@ -98,10 +176,15 @@ bool управляющий(char16_t c) {
 }
 
 КодировкаФайла КодировкаMIF(QByteArrayView bytes) {
+    // A file marked UTF-16 or UTF-32 states its Charset (for its MID) in that encoding.
+    if (const std::optional<ШирокаяМетка> mark = широкаяМетка(bytes)) {
+        const ТекстФайлаКоординат text = широкийТекст({}, bytes, *mark);
+        return text.ok() ? КодировкаMIF(text.текст.toUtf8()) : КодировкаФайла{};
+    }
     // The clauses of the header, up to the DATA line.
     for (qsizetype at = 0; at < bytes.size(); at = следующаяСтрока(bytes, at)) {
         QByteArrayView line = bytes.sliced(at, следующаяСтрока(bytes, at) - at).trimmed();
-        if (line.size() >= 4 && line.first(4).toByteArray().toUpper() == "DATA") break;
+        if (line.toByteArray().toUpper() == "DATA") break;
         if (line.size() < 7 || line.first(7).toByteArray().toUpper() != "CHARSET") continue;
         line = line.sliced(7).trimmed();
         if (line.startsWith('"')) line = line.sliced(1);
@@ -140,6 +223,8 @@ QString заявлено(const КодировкаФайла& encoding) {
 
 ТекстФайлаКоординат ТекстКоординат(const QString& path, QByteArrayView bytes,
                                    const КодировкаФайла& encoding) {
+    // A mark of UTF-16 or UTF-32 decides, whatever the format states.
+    if (const std::optional<ШирокаяМетка> mark = широкаяМетка(bytes)) return широкийТекст(path, bytes, *mark);
     ТекстФайлаКоординат out;
     const outsidetext::Utf8Scan scan = outsidetext::scanUtf8(bytes);
     const bool singleByte = encoding.вид == Вид::Windows1251 || encoding.вид == Вид::КодоваяСтраница;

@@ -375,78 +375,171 @@ QStringView названиеГрафы(QStringView field) {
     return w;
 }
 
-// Whether the text holds one of the stems, case aside.
-bool естьОснова(QStringView text, std::initializer_list<QStringView> stems) {
-    return std::any_of(stems.begin(), stems.end(),
-                       [&](QStringView s) { return text.contains(s, Qt::CaseInsensitive); });
-}
 bool начинаетсяС(QStringView word, std::initializer_list<QStringView> stems) {
     return std::any_of(stems.begin(), stems.end(),
                        [&](QStringView s) { return word.startsWith(s, Qt::CaseInsensitive); });
 }
 
-// How a caption names a column of the points' names: by a word of its own
-// ("Имя", "Название", "Обозначение", "Точка", "Номер точки", "Name", "Point
-// ID"), or only by a number ("№", "N", "Номер", "№ п/п"). A caption of a name
-// or number of something else ("Номер контура", "Обозначение части",
-// "Высота точки") names none.
-enum class ГрафаИмен { Нет, Слово, Номер };
-ГрафаИмен графаИмен(QStringView caption) {
-    const qsizetype blank = caption.indexOf(u' ');
-    const QStringView first = blank < 0 ? caption : caption.first(blank);
-    const QStringView rest = blank < 0 ? QStringView() : caption.sliced(blank + 1).trimmed();
-    if (начинаетсяС(first, {u"точк", u"точек", u"point", u"пункт"})) return ГрафаИмен::Слово;
-    const bool ofPoints = естьОснова(rest, {u"точк", u"точек", u"пункт", u"point"});
-    if (начинаетсяС(first, {u"имя", u"имен", u"назв", u"обозн", u"name"}))
-        return rest.isEmpty() || ofPoints ? ГрафаИмен::Слово : ГрафаИмен::Нет;
-    if (начинаетсяС(first, {u"номер", u"№", u"num"}) ||
-        одноИз(first, {u"N", u"No", u"No.", u"Nr", u"N°", u"#", u"ID", u"п/п", u"пп"})) {
-        if (ofPoints || (first.size() > 1 && first.startsWith(u"№") && естьОснова(first, {u"точк"})))
-            return ГрафаИмен::Слово;
-        return rest.isEmpty() || одноИз(rest, {u"п/п", u"пп", u"п.п."}) ? ГрафаИмен::Номер : ГрафаИмен::Нет;
+// The words of a caption: split at blanks and "_", "№" apart from what it
+// stands before ("№точки"), a Latin word at its capitals ("PointName"), a
+// word's last point dropped ("т.", "No.").
+using СловаГрафы = QVarLengthArray<QStringView, 8>;
+СловаГрафы словаГрафы(QStringView caption) {
+    СловаГрафы words;
+    const auto add = [&](QStringView w) {
+        while (w.size() > 1 && w.back() == u'.')
+            w.chop(1);
+        if (!w.isEmpty() && w != u".") words.append(w);
+    };
+    qsizetype from = 0;
+    const qsizetype n = caption.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        const QChar c = i < n ? caption[i] : QChar(u' ');
+        if (c == u' ' || c == u'_' || c == u'\t' || c == QChar(0x00A0)) {
+            add(caption.sliced(from, i - from));
+            from = i + 1;
+        } else if (i > from && (caption[i - 1] == u'№' || c == u'№')) {
+            add(caption.sliced(from, i - from));
+            from = i;
+        } else if (i > from && c.isUpper() && c.unicode() < 0x80 && caption[i - 1].isLower() &&
+                   caption[i - 1].unicode() < 0x80) {
+            add(caption.sliced(from, i - from));
+            from = i;
+        }
     }
-    return ГрафаИмен::Нет;
+    return words;
 }
 
-// The columns a CSV header names (from 1; 0 not named): X in Latin or
-// Cyrillic ("Х"), Y in Latin or Cyrillic ("У"), and the points' names: the
-// first column named by a word of its own, else the first only numbered.
+// The kinds of the words a caption of the points' names is made of.
+enum class СловоГрафы { Точка, Сокращение, Знак, Признак, Имя, Номер, Другое };
+СловоГрафы словоГрафы(QStringView w) {
+    if (начинаетсяС(w, {u"точк", u"точек", u"пункт", u"вершин", u"point"}) || одноИз(w, {u"pt", u"pnt", u"pts"}))
+        return СловоГрафы::Точка;
+    if (одноИз(w, {u"т", u"тч", u"тчк"})) return СловоГрафы::Сокращение;
+    if (начинаетсяС(w, {u"знак"})) return СловоГрафы::Знак;
+    if (начинаетсяС(w, {u"характерн", u"межев", u"поворотн", u"граничн", u"опорн", u"геодезич", u"съемочн",
+                        u"съёмочн"}))
+        return СловоГрафы::Признак;
+    if (начинаетсяС(w, {u"имя", u"имен", u"назв", u"наимен", u"наим", u"обозн", u"name"}))
+        return СловоГрафы::Имя;
+    if (начинаетсяС(w, {u"номер", u"№", u"num"}) ||
+        одноИз(w, {u"N", u"No", u"Nr", u"N°", u"#", u"ID", u"NN", u"п/п", u"пп", u"п.п", u"№п/п"}))
+        return СловоГрафы::Номер;
+    return СловоГрафы::Другое;
+}
+
+// How exactly a caption names the column of the points' names, the most
+// exact first: the points themselves ("Точка", "Номер точки", "№ т.",
+// "Характерная точка", "Номер межевого знака", "Point name", "Номера
+// характерных точек контура"), a bare name ("Имя", "Наименование", "Name"), a
+// bare number ("№", "Номер", "№ п/п", "ID"). A caption with a word of anything
+// else before its points, or after points it begins with, names no names:
+// "Точка стояния", "Точек в контуре", "Код точки", "Point code", "Номер
+// контура". After a name or a number of points ("Номера точек …") the words
+// say whose points they are.
+enum class ГрафаИмен { Нет, Номер, Имя, Точка };
+ГрафаИмен графаИмен(QStringView caption) {
+    bool point = false, lead = false, feature = false, abbreviation = false, name = false, number = false;
+    for (const QStringView w : словаГрафы(caption)) {
+        if (point && lead) break;
+        switch (const СловоГрафы kind = словоГрафы(w)) {
+        case СловоГрафы::Точка:
+            point = true;
+            break;
+        case СловоГрафы::Сокращение:
+        case СловоГрафы::Знак:
+            // "т." is a point beside a name or a number ("№ т."), a "знак" a
+            // boundary mark beside one of them or "межевой".
+            if (lead || (kind == СловоГрафы::Знак && feature))
+                point = true;
+            else
+                abbreviation = true;
+            break;
+        case СловоГрафы::Признак:
+            feature = true;
+            break;
+        case СловоГрафы::Имя:
+        case СловоГрафы::Номер:
+            (kind == СловоГрафы::Имя ? name : number) = true;
+            lead = lead || !point;
+            break;
+        case СловоГрафы::Другое:
+            return ГрафаИмен::Нет;
+        }
+    }
+    if (point || (abbreviation && (name || number))) return ГрафаИмен::Точка;
+    if (abbreviation) return ГрафаИмен::Нет;
+    if (name) return ГрафаИмен::Имя;
+    return number ? ГрафаИмен::Номер : ГрафаИмен::Нет;
+}
+
+// The coordinate a caption names: the letter alone, or beside a word of
+// coordinates ("Координата X", "X coord"), Latin or Cyrillic ("Х", "У").
+enum class Ось { Нет, X, Y };
+Ось осьГрафы(QStringView caption) {
+    Ось axis = Ось::Нет;
+    for (const QStringView w : словаГрафы(caption)) {
+        const Ось a = одноИз(w, {u"X", u"Х"}) ? Ось::X : одноИз(w, {u"Y", u"У"}) ? Ось::Y : Ось::Нет;
+        if (a != Ось::Нет && axis == Ось::Нет)
+            axis = a;
+        else if (a != Ось::Нет || !начинаетсяС(w, {u"координат", u"коорд", u"coord"}))
+            return Ось::Нет;
+    }
+    return axis;
+}
+
+// The columns a CSV header names (from 1; 0 not named): X, Y and the points'
+// names, the column whose caption names them most exactly; of several alike
+// the first, the others kept for the status.
 struct ЗаголовокCSV {
     qsizetype x = 0, y = 0, имя = 0;
+    QVarLengthArray<qsizetype, 4> такиеЖе; // the columns whose captions name the names as exactly
 };
 ЗаголовокCSV заголовокCSV(const Поля& fields) {
     ЗаголовокCSV h;
-    qsizetype номер = 0;
-    const auto take = [](qsizetype& column, qsizetype i) {
-        if (column == 0) column = i + 1;
-    };
+    ГрафаИмен best = ГрафаИмен::Нет;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const QStringView w = названиеГрафы(fields[i]);
-        if (одноИз(w, {u"X", u"Х"}))
-            take(h.x, i);
-        else if (одноИз(w, {u"Y", u"У"}))
-            take(h.y, i);
-        else if (const ГрафаИмен names = графаИмен(w); names == ГрафаИмен::Слово)
-            take(h.имя, i);
-        else if (names == ГрафаИмен::Номер)
-            take(номер, i);
+        if (const Ось axis = осьГрафы(w); axis != Ось::Нет) {
+            qsizetype& column = axis == Ось::X ? h.x : h.y;
+            if (column == 0) column = i + 1;
+            continue;
+        }
+        const ГрафаИмен names = графаИмен(w);
+        if (names == ГрафаИмен::Нет || names < best) continue;
+        if (names == best) {
+            h.такиеЖе.append(i + 1);
+            continue;
+        }
+        best = names;
+        h.имя = i + 1;
+        h.такиеЖе.clear();
     }
-    if (h.имя == 0) h.имя = номер;
     return h;
 }
 
-// What the status says of a header that names no column of names: the
-// points take no names from the file, and which columns were passed over.
-QString безСтолбцаИмен(const Поля& fields, const ЗаголовокCSV& h) {
-    QStringList passed;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const QStringView caption = словоЗаголовка(fields[i]);
-        if (i + 1 != h.x && i + 1 != h.y && !caption.isEmpty()) passed << u'«' + caption.toString() + u'»';
+// What the status says of the column of names: where the header names none
+// and has captions besides X and Y, that the points take no names from the
+// file and which columns were passed over; where several name them alike,
+// which one gave them.
+QString заметкаОбИменах(const Поля& fields, const ЗаголовокCSV& h) {
+    const auto caption = [&](qsizetype column) {
+        return u'«' + словоЗаголовка(fields[column - 1]).toString() + u'»';
+    };
+    if (h.имя > 0) {
+        if (h.такиеЖе.isEmpty()) return {};
+        QStringList others;
+        for (const qsizetype column : h.такиеЖе)
+            others << caption(column);
+        return QStringLiteral("Имена точек взяты из столбца ") + caption(h.имя) + QStringLiteral(", а не из ") +
+               others.join(QStringLiteral(", ")) + u'.';
     }
-    QString note = QStringLiteral("Столбец имен точек не найден, имена из файла не взяты");
-    if (!passed.isEmpty())
-        note += QStringLiteral("; не использованы столбцы: ") + passed.join(QStringLiteral(", "));
-    return note + u'.';
+    QStringList passed;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        if (i + 1 != h.x && i + 1 != h.y && !словоЗаголовка(fields[i]).isEmpty()) passed << caption(i + 1);
+    if (passed.isEmpty()) return {};
+    return QStringLiteral("Столбец имен точек не найден, имена из файла не взяты; не использованы столбцы: ") +
+           passed.join(QStringLiteral(", ")) + u'.';
 }
 
 // The first line of a text that is not blank.
@@ -498,8 +591,8 @@ QStringView перваяСтрока(QStringView text, QChar separator) {
                         (columns.x > 0 ? u'Y' : u'X') + QStringLiteral(".");
         return out;
     }
-    if (!header) columns = {1, 2, 0};
-    if (header && columns.имя == 0) out.примечание = безСтолбцаИмен(fields, columns);
+    if (!header) columns = ЗаголовокCSV{1, 2, 0, {}};
+    if (header) out.примечание = заметкаОбИменах(fields, columns);
     out.точки.reserve(size_t(ЧислоСтрокТекста(text)));
     ДляСтрокТекста(text, [&](QStringView line) {
         if (пустаяСтрока(line, separator)) return;

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -581,6 +582,136 @@ const std::vector<std::pair<QByteArray, QByteArray>> kFivePoints{{"6170000.10", 
                                                                  {"6170010.30", "1302010.30"},
                                                                  {"6170000.40", "1302010.40"},
                                                                  {"6170005.50", "1302005.50"}};
+
+QStringList sorted(QStringList names) {
+    names.sort();
+    return names;
+}
+
+// The bytes of a text in UTF-16 or UTF-32 with its mark, as a spreadsheet's
+// "Unicode text" or an editor saves it.
+QByteArray wide(const QString& text, QStringConverter::Encoding encoding) {
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
+// A mark of UTF-16 or UTF-32 decides how every coordinate file is read: a
+// list saved as "Unicode text" (Tab-separated UTF-16LE), a drawing, a MIF and
+// its MID, whatever the file states. Bytes that are no character of the
+// marked encoding refuse the file naming the place.
+TEST_F(CoordinateImport, AFileMarkedUtf16OrUtf32IsReadInIt) {
+    const QString list = "Номер точки\tX\tY\r\nн1\t6170001,10\t2250001,10\r\n"
+                         "н2\t6170002,20\t2250002,20\r\nн3\t6170003,30\t2250003,30\r\n";
+    const std::pair<const char*, QStringConverter::Encoding> encodings[] = {
+        {"UTF-16LE", QStringConverter::Utf16LE},
+        {"UTF-16BE", QStringConverter::Utf16BE},
+        {"UTF-32LE", QStringConverter::Utf32LE},
+        {"UTF-32BE", QStringConverter::Utf32BE},
+    };
+    for (const auto& [what, encoding] : encodings) {
+        form->ОчиститьТаблицу(form->таблицаПоля(target));
+        dlg::script::clear();
+        run(file("u.csv", wide(list, encoding)));
+        EXPECT_EQ(messages(), QStringList{}) << what;
+        EXPECT_EQ(status(), "Импортировано точек: 3") << what;
+        EXPECT_EQ(sorted(column(2).mid(0, 3)), (QStringList{"н1", "н2", "н3"})) << what;
+        EXPECT_TRUE(column(3).contains("6170001.10")) << what;
+    }
+
+    // A drawing stating ANSI_1251 in UTF-16: the mark decides.
+    form->ОчиститьТаблицу(form->таблицаПоля(target));
+    dlg::script::clear();
+    run(file("u.dxf",
+             wide(QString::fromUtf8(dxfOf("AC1015", "ANSI_1251", "Участок", kFivePoints)), QStringConverter::Utf16LE)));
+    EXPECT_EQ(messages(), QStringList{});
+    EXPECT_EQ(status(), "Импортировано точек: 5");
+    EXPECT_TRUE(column(3).contains("6170000.10"));
+
+    // A MIF in UTF-16 states the MID's encoding: a MID without a mark follows
+    // its Charset, one with a mark is read by it.
+    const QString mifText = "Version 300\r\nCharset \"WindowsCyrillic\"\r\nDelimiter \",\"\r\nColumns 1\r\n"
+                            "  Name Char(10)\r\nData\r\nPoint 1 2\r\nPoint 3 4\r\n";
+    const QString mif = file("u.mif", wide(mifText, QStringConverter::Utf16LE));
+    for (const QByteArray& mid : {cp1251::encode(QStringLiteral("\"ВЁ1\"\r\n\"ГЁ2\"\r\n")),
+                                  wide(QStringLiteral("\"ВЁ1\"\r\n\"ГЁ2\"\r\n"), QStringConverter::Utf16BE)}) {
+        form->ОчиститьТаблицу(form->таблицаПоля(target));
+        dlg::script::clear();
+        file("u.mid", mid);
+        runMif(mif);
+        EXPECT_EQ(messages(), QStringList{});
+        EXPECT_EQ(status(), "Импортировано точек: 2");
+        EXPECT_EQ(sorted(column(2).mid(0, 2)), (QStringList{"ВЁ1", "ГЁ2"}));
+    }
+
+    // Half a surrogate pair, a value past U+10FFFF, an odd last byte.
+    const QByteArray sound = wide("н1\t1\t2\r\nн2\t3\t4\r\n", QStringConverter::Utf16LE);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* encoding;
+        const char* place;
+    } damaged[] = {
+        {"a lone high surrogate", sound.first(18) + QByteArray("\x3D\xD8", 2) + sound.sliced(18), "UTF-16LE",
+         "строка 2, позиция 1"},
+        {"an odd byte at the end", sound + 'x', "UTF-16LE", "строка 3, позиция 1"},
+        {"past U+10FFFF", QByteArray("\xFF\xFE\x00\x00", 4) + QByteArray("1\0\0\0\0\0\x11\0", 8), "UTF-32LE",
+         "строка 1, позиция 2"},
+    };
+    for (const auto& c : damaged) {
+        form->ОчиститьТаблицу(form->таблицаПоля(target));
+        dlg::script::clear();
+        const QString path = file("d.csv", c.bytes);
+        run(path);
+        EXPECT_EQ(messages(), QStringList{"Файл \"" + path + "\" не прочитан: метка в его начале говорит о кодировке " +
+                                          c.encoding + ", но в нем есть байты не этой кодировки (" +
+                                          QString::fromUtf8(c.place) +
+                                          "). Сохраните файл в кодировке UTF-8 или Windows-1251 и повторите импорт."})
+            << c.what;
+        EXPECT_EQ(status(), "Импорт не выполнен.") << c.what;
+        EXPECT_TRUE(column(3).join("").isEmpty()) << c.what;
+    }
+}
+
+// Of two columns that could give the names, the one whose caption names the
+// points most exactly gives them, and the status says nothing more; a file
+// read other than it states keeps its note beside the note of the names.
+TEST_F(CoordinateImport, TheCaptionNamingThePointsGivesTheNamesAndEveryNoteIsKept) {
+    const struct {
+        const char* caption;
+        const char* first; // what the first column holds
+        QStringList names;
+    } cases[] = {
+        {"Название;Точка;X;Y", "ЗУ1", {"н1", "н2", "н3"}},
+        {"Точка стояния;Точка;X;Y", "ст1", {"н1", "н2", "н3"}},
+        {"Точек в контуре;Точка;X;Y", "3", {"н1", "н2", "н3"}},
+        {"Point code;Point;X;Y", "FNC", {"н1", "н2", "н3"}},
+        {"№ п/п;№точки;X;Y", "1", {"н1", "н2", "н3"}},
+        {"Наименование;Координата X;Координата Y", nullptr, {"н1", "н2", "н3"}},
+    };
+    for (const auto& c : cases) {
+        QString text = QString::fromUtf8(c.caption) + "\r\n";
+        for (int i = 1; i <= 3; ++i)
+            text += (c.first ? QString::fromUtf8(c.first) + ';' : QString()) +
+                    QString("н%1;617000%1,10;225000%1,10\r\n").arg(i);
+        form->ОчиститьТаблицу(form->таблицаПоля(target));
+        dlg::script::clear();
+        run(file("c.csv", cp1251::encode(text)));
+        EXPECT_EQ(messages(), QStringList{}) << c.caption;
+        EXPECT_EQ(status(), "Импортировано точек: 3") << c.caption;
+        EXPECT_EQ(sorted(column(2).mid(0, 3)), c.names) << c.caption;
+    }
+
+    // "Р—1" in Windows-1251 is the UTF-8 of "З1": read as UTF-8 with the note
+    // quoting the other reading, and the note that no column gave the names.
+    form->ОчиститьТаблицу(form->таблицаПоля(target));
+    dlg::script::clear();
+    const QString path = file("c.csv", QStringLiteral("Code;X;Y\r\nЗ1;1;2\r\nЗ2;3;4\r\n").toUtf8());
+    run(path);
+    EXPECT_EQ(status(), "Импортировано точек: 2. Файл \"" + path +
+                            "\" прочитан в кодировке UTF-8; в кодировке Windows-1251 он читается иначе (строка 2: "
+                            "\"Р—1\", а не \"З1\"). Столбец имен точек не найден, имена из файла не взяты; не "
+                            "использованы столбцы: «Code».");
+}
 
 // The "\U+" escapes of a value are opened once it is paired with its code:
 // an escaped line break in a text neither shifts the pairs nor drops a

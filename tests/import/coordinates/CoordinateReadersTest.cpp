@@ -145,6 +145,61 @@ TEST(CsvReader, AHeaderNamesTheColumns) {
     }
 }
 
+// Of the columns a caption could give the names from, the one that names
+// the points most exactly wins: the points themselves, then a bare name, then
+// a bare number; a caption of something else of a point gives none. Where two
+// alike remain, the first gives the names and the status says which. Captions
+// of registry tables, total-station exports and spreadsheets engineers keep.
+TEST(CsvReader, TheCaptionThatNamesThePointsMostExactlyGivesTheNames) {
+    const QString notFound = "Столбец имен точек не найден, имена из файла не взяты; не использованы столбцы: ";
+    struct Case {
+        const char* caption;
+        const char* row; // its X and Y are 1 and 2
+        const char* name;
+        QString note = {};
+    } cases[] = {
+        // clang-format off
+        {"Название;Точка;X;Y", "ЗУ1;н1;1;2", "н1"},
+        {"Точка стояния;Точка;X;Y", "ст1;н1;1;2", "н1"},
+        {"Точек в контуре;Точка;X;Y", "3;н1;1;2", "н1"},
+        {"Point code;Point;X;Y", "FNC;1;1;2", "1"},
+        {"Наименование точки;X;Y", "н1;1;2", "н1"},
+        {"Характерная точка;X;Y", "н1;1;2", "н1"},
+        {"Наименование пункта;X;Y", "ОМЗ 12;1;2", "ОМЗ 12"},
+        {"Номер межевого знака;X;Y", "мз7;1;2", "мз7"},
+        {"Межевой знак;X;Y", "мз7;1;2", "мз7"},
+        {"№ т.;X;Y", "н1;1;2", "н1"},
+        {"Наименование;X;Y", "н1;1;2", "н1"},
+        {"№ п/п;№точки;X;Y", "1;н1;1;2", "н1"},
+        {"№;Имя;X;Y", "1;н1;1;2", "н1"},
+        {"ID;Name;X;Y", "1;н1;1;2", "н1"},
+        {"Имя;Номер точки;X;Y", "ЗУ1;н1;1;2", "н1"},
+        {"№ п/п;Обозначение характерной точки;X, м;Y, м;Средняя квадратическая погрешность, м", "1;н1;1;2;0,1", "н1"},
+        {"Номер точки;Координата X;Координата Y", "н1;1;2", "н1"},
+        {"№;Х, м;У, м", "н1;1;2", "н1"},
+        {"Имя точки;X (м);Y (м)", "н1;1;2", "н1"},
+        {"PointName;Coord X;Coord Y;Code", "н1;1;2;FNC", "н1"},
+        {"Pt;X;Y;H", "н1;1;2;150", "н1"},
+        {"Номер контура;Номера характерных точек контура;X;Y", "1;н1;1;2", "н1"},
+        {"Точка №;Номер;X;Y", "н1;1;1;2", "н1"},
+        {"Имя;Название;X;Y", "н1;ЗУ1;1;2", "н1", "Имена точек взяты из столбца «Имя», а не из «Название»."},
+        {"Точка;X;Y;Пункт", "н1;1;2;ОМЗ", "н1", "Имена точек взяты из столбца «Точка», а не из «Пункт»."},
+        {"Код точки;X;Y", "FNC;1;2", "", notFound + "«Код точки»."},
+        {"Тип точки;Описание точки;Высота точки;X;Y", "а;б;150;1;2", "", notFound + "«Тип точки», «Описание точки», «Высота точки»."},
+        {"Точность;Т;X;Y", "0,1;н1;1;2", "", notFound + "«Точность», «Т»."},
+        {"X;Y", "1;2", ""},
+        {"X;Y;", "1;2;", ""},
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.caption) + "\r\n" + QString::fromUtf8(c.row) + "\r\n";
+        const ТочкиИзФайла r = ЧитатьCSV(text);
+        EXPECT_EQ(pts(r), (std::vector<Pt>{{QString::fromUtf8(c.name), 1, 2}})) << c.caption;
+        EXPECT_EQ(r.примечание, c.note) << c.caption;
+        EXPECT_EQ(r.пропущено, 0) << c.caption;
+    }
+}
+
 // A CSV written with the captions of any coordinate table of the program (as
 // its grid shows them, "№" over the row numbers) is read from the columns
 // they name: X, Y and the points' names.
