@@ -354,6 +354,10 @@ bool одноИз(QStringView word, std::initializer_list<QStringView> words) {
                        [&](QStringView w) { return word.compare(w, Qt::CaseInsensitive) == 0; });
 }
 
+bool единица(QStringView word) {
+    return одноИз(word, {u"м", u"m", u"мм", u"mm", u"см", u"cm", u"км", u"km", u"метры", u"метров"});
+}
+
 // What a header cell names: its word before a comma, a bracket or a blank
 // and a unit ("X, м", "Y (м)", "X м" name X), without the marks "!" and "*"
 // the program's own tables put before a caption ("! * X, м").
@@ -367,11 +371,8 @@ QStringView названиеГрафы(QStringView field) {
             break;
         }
     w = словоЗаголовка(w);
-    if (const qsizetype blank = w.lastIndexOf(u' '); blank > 0) {
-        const QStringView unit = w.sliced(blank + 1);
-        if (одноИз(unit, {u"м", u"m", u"мм", u"mm", u"см", u"cm", u"км", u"km", u"метры", u"метров"}))
-            w = словоЗаголовка(w.first(blank));
-    }
+    if (const qsizetype blank = w.lastIndexOf(u' '); blank > 0 && единица(w.sliced(blank + 1)))
+        w = словоЗаголовка(w.first(blank));
     return w;
 }
 
@@ -380,7 +381,7 @@ bool начинаетсяС(QStringView word, std::initializer_list<QStringView>
                        [&](QStringView s) { return word.startsWith(s, Qt::CaseInsensitive); });
 }
 
-// The words of a caption: split at blanks and "_", "№" apart from what it
+// The words of a caption: split at blanks, "_" and "-", "№" apart from what it
 // stands before ("№точки"), a Latin word at its capitals ("PointName"), a
 // word's last point dropped ("т.", "No.").
 using СловаГрафы = QVarLengthArray<QStringView, 8>;
@@ -395,7 +396,7 @@ using СловаГрафы = QVarLengthArray<QStringView, 8>;
     const qsizetype n = caption.size();
     for (qsizetype i = 0; i <= n; ++i) {
         const QChar c = i < n ? caption[i] : QChar(u' ');
-        if (c == u' ' || c == u'_' || c == u'\t' || c == QChar(0x00A0)) {
+        if (c == u' ' || c == u'_' || c == u'-' || c == u'\t' || c == QChar(0x00A0)) {
             add(caption.sliced(from, i - from));
             from = i + 1;
         } else if (i > from && (caption[i - 1] == u'№' || c == u'№')) {
@@ -418,12 +419,13 @@ enum class СловоГрафы { Точка, Сокращение, Знак, П
     if (одноИз(w, {u"т", u"тч", u"тчк"})) return СловоГрафы::Сокращение;
     if (начинаетсяС(w, {u"знак"})) return СловоГрафы::Знак;
     if (начинаетсяС(w, {u"характерн", u"межев", u"поворотн", u"граничн", u"опорн", u"геодезич", u"съемочн",
-                        u"съёмочн"}))
+                        u"съёмочн", u"узлов"}) ||
+        одноИз(w, {u"хар", u"харак", u"характ"}))
         return СловоГрафы::Признак;
     if (начинаетсяС(w, {u"имя", u"имен", u"назв", u"наимен", u"наим", u"обозн", u"name"}))
         return СловоГрафы::Имя;
     if (начинаетсяС(w, {u"номер", u"№", u"num"}) ||
-        одноИз(w, {u"N", u"No", u"Nr", u"N°", u"#", u"ID", u"NN", u"п/п", u"пп", u"п.п", u"№п/п"}))
+        одноИз(w, {u"N", u"No", u"Nr", u"N°", u"#", u"ID", u"ИД", u"NN", u"ном", u"п/п", u"пп", u"п.п", u"№п/п"}))
         return СловоГрафы::Номер;
     return СловоГрафы::Другое;
 }
@@ -482,7 +484,7 @@ enum class Ось { Нет, X, Y };
         const Ось a = одноИз(w, {u"X", u"Х"}) ? Ось::X : одноИз(w, {u"Y", u"У"}) ? Ось::Y : Ось::Нет;
         if (a != Ось::Нет && axis == Ось::Нет)
             axis = a;
-        else if (a != Ось::Нет || !начинаетсяС(w, {u"координат", u"коорд", u"coord"}))
+        else if (a != Ось::Нет || !(начинаетсяС(w, {u"координат", u"коорд", u"coord"}) || единица(w)))
             return Ось::Нет;
     }
     return axis;
