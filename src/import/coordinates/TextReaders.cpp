@@ -223,7 +223,7 @@ constexpr double степени[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1
 // read here: the digits and the power of ten are both exact doubles, so
 // their quotient is the double nearest to the number, as the full reading
 // gives it. Anything else (a blank, an exponent, more digits) goes there.
-bool числоКороткое(QStringView text, double& value) {
+[[gnu::always_inline]] inline bool числоКороткое(QStringView text, double& value) {
     const char16_t* const end = text.utf16() + text.size();
     const char16_t* c = text.utf16();
     const bool minus = c != end && *c == u'-';
