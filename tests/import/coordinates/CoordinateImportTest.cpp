@@ -43,6 +43,15 @@ int cancel(QDialog& d) {
     if (auto* t = dynamic_cast<frmImTxt*>(&d)) t->CancelButton_Click();
     return int(d.result());
 }
+// The MID's columns window: names, contours and notes from columns 1, 2 and 3.
+int threeMidColumns(QDialog& d) {
+    auto& w = dynamic_cast<frmMIF&>(d);
+    w.Combo1->setCurrentIndex(1);
+    w.Combo2->setCurrentIndex(2);
+    w.Combo3->setCurrentIndex(3);
+    w.OKButton_Click();
+    return int(d.result());
+}
 
 // The one message of a file refused as damaged UTF-8, naming its first bad place.
 QStringList damagedUtf8(const QString& path, const QString& place) {
@@ -874,20 +883,12 @@ TEST_F(CoordinateImport, MifKindsWithTheirMidColumns) {
                                        "Ellipse 40 40 50 44\r\nPoint 0 10\r\nPoint 70 70\r\n");
     file("k.mid", "\"r\",\"K1\",\"reg\"\r\n\"l\",\"K2\",\"pl\"\r\n\"e\",\"K3\",\"ell\"\r\n"
                   "\"p1\",\"K4\",\"on\"\r\n\"p2\",\"K5\",\"alone\"\r\n");
-    const auto columns = [](QDialog& d) {
-        auto& w = dynamic_cast<frmMIF&>(d);
-        w.Combo1->setCurrentIndex(1);
-        w.Combo2->setCurrentIndex(2);
-        w.Combo3->setCurrentIndex(3);
-        w.OKButton_Click();
-        return int(d.result());
-    };
     const auto importFile = [&] {
         dlg::script::clear();
         dlg::script::files({path});
         dlg::script::modal(ok); // insert parameters
         dlg::script::modal(ok); // the look of the points
-        dlg::script::modal(columns);
+        dlg::script::modal(threeMidColumns);
         КомандаИмпортКоординат(*focused);
         EXPECT_EQ(dlg::script::pending(), 0u);
     };
@@ -942,14 +943,7 @@ TEST_F(CoordinateImport, AQuoteDoubledInsideAQuotedMidFieldIsOne) {
     dlg::script::files({path});
     dlg::script::modal(ok); // insert parameters
     dlg::script::modal(ok); // the look of the points
-    dlg::script::modal([](QDialog& d) {
-        auto& w = dynamic_cast<frmMIF&>(d);
-        w.Combo1->setCurrentIndex(1);
-        w.Combo2->setCurrentIndex(2);
-        w.Combo3->setCurrentIndex(3);
-        w.OKButton_Click();
-        return int(d.result());
-    });
+    dlg::script::modal(threeMidColumns);
     КомандаИмпортКоординат(*focused);
     EXPECT_EQ(status(), "Импортировано точек: 2");
     EXPECT_EQ(column(2).mid(0, 2), (QStringList{"ООО \"Ромашка\", угол", "н2"}));
