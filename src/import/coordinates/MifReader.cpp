@@ -123,8 +123,12 @@ std::optional<int> счет(QStringView text) {
 // note of two quotes alone stays as it is.
 QString безКавычек(QString v, bool note) {
     if (note && v == u"\"\"") return v;
-    if (v.size() > 1 && v.startsWith(u'"') && v.endsWith(u'"'))
-        return v.sliced(1, v.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    if (v.size() > 1 && v.startsWith(u'"') && v.endsWith(u'"')) {
+        v.chop(1);
+        v.remove(0, 1);
+        if (v.contains(u'"')) v.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        return v;
+    }
     if (v.size() > 1 && v.startsWith(u'"')) v.remove(0, 1);
     if (v.size() > 1 && v.endsWith(u'"')) v.chop(1);
     if (v == u"\"") v.clear();
