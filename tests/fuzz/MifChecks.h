@@ -1,16 +1,21 @@
 #pragma once
-// What every reading of a MIF must hold, whatever the file. Each point has
-// both values written whole on one line of the data section: two of its
-// items (a vertex line, the line of a LINE, RECT, ROUNDRECT or POINT), or
-// the centre of the corners an ELLIPSE line gives. And a reading that says
-// nothing of lines or objects passed over has a point for every line of two
-// numbers there (but an ARC's angles): nothing is left out without a word.
+// What every reading of a MIF must hold, whatever the file. Each point is
+// the north and east one line of the data section gives, as its object
+// gives them: a vertex line's east then north; the line of a POINT; a LINE's
+// start or its end; a corner of a RECT or ROUNDRECT; the centre of the
+// corners of an ELLIPSE. Values are numbers by a rule of their own here, with
+// nothing inside them. And a reading that says nothing of lines or objects
+// passed over has a point for every line of two numbers there (but an ARC's
+// angles): nothing is left out without a word.
 #include "import/coordinates/CoordinateReaders.h"
 
 #include <QSet>
 #include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace mifchecks {
@@ -24,8 +29,44 @@ inline Место место(double x, double y) {
     return {ключ(x), ключ(y)};
 }
 
+// A number of a MIF line: a sign, digits with at most one decimal point
+// ("." or ","), at least one digit, and an exponent (E or D, a sign, digits);
+// nothing else, and finite.
+inline std::optional<double> число(QStringView item) {
+    std::string s;
+    qsizetype i = 0;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < item.size() && item[i] >= u'0' && item[i] <= u'9')
+            s += char(item[i++].unicode());
+        return i - from;
+    };
+    if (i < item.size() && (item[i] == u'+' || item[i] == u'-')) {
+        if (item[i] == u'-') s += '-';
+        ++i;
+    }
+    qsizetype count = digits();
+    if (i < item.size() && (item[i] == u'.' || item[i] == u',')) {
+        s += '.';
+        ++i;
+        count += digits();
+    }
+    if (count == 0) return std::nullopt;
+    if (i < item.size() && (item[i] == u'e' || item[i] == u'E' || item[i] == u'd' || item[i] == u'D')) {
+        s += 'e';
+        ++i;
+        if (i < item.size() && (item[i] == u'+' || item[i] == u'-')) s += char(item[i++].unicode());
+        if (digits() == 0) return std::nullopt;
+    }
+    if (i != item.size()) return std::nullopt;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
 // The lines of the data section (after the line "DATA" alone), trimmed, with
-// their number (from 1) and items.
+// their number (from 1), first word (up to a blank or "(") and items.
 template <class F> void строкиДанных(const QString& mif, F&& f) {
     bool data = false;
     qsizetype number = 0;
@@ -45,23 +86,45 @@ template <class F> void строкиДанных(const QString& mif, F&& f) {
             while (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
                 ++i;
         }
-        f(number, line, items);
+        qsizetype word = 0;
+        while (word < line.size() && line[word] != u' ' && line[word] != u'\t' && line[word] != u'(')
+            ++word;
+        f(number, line.first(word), items);
     });
 }
 
-// The places one line of the data section can give.
+// The places one line of the data section can give: north and east in the
+// order its kind writes them.
 inline QSet<Место> местаСтрок(const QString& mif) {
     QSet<Место> places;
-    строкиДанных(mif, [&](qsizetype, QStringView, const QList<QStringView>& items) {
-        if (items.size() > 6) return; // no object's line has more
-        std::optional<double> n[6];
-        for (qsizetype i = 0; i < items.size(); ++i)
-            n[i] = ЧислоЦеликом(items[i]);
-        for (qsizetype i = 0; i < items.size(); ++i)
-            for (qsizetype j = 0; j < items.size(); ++j)
-                if (i != j && n[i] && n[j]) places.insert(место(*n[j], *n[i]));
-        if (items.size() == 5 && n[1] && n[2] && n[3] && n[4])
-            places.insert(место((*n[2] + *n[4]) / 2, (*n[1] + *n[3]) / 2));
+    строкиДанных(mif, [&](qsizetype, QStringView word, const QList<QStringView>& items) {
+        const auto is = [&](QStringView w) { return word.compare(w, Qt::CaseInsensitive) == 0; };
+        // Items from..: all numbers, as many as n holds.
+        double n[6];
+        const auto numbers = [&](qsizetype from, qsizetype count) {
+            if (items.size() != from + count) return false;
+            for (qsizetype i = 0; i < count; ++i) {
+                const std::optional<double> v = число(items[from + i]);
+                if (!v) return false;
+                n[i] = *v;
+            }
+            return true;
+        };
+        // east, north of a vertex; LINE, RECT and the rest: east 1, north 1, east 2, north 2.
+        if (numbers(0, 2)) {
+            places.insert(место(n[1], n[0]));
+        } else if (is(u"POINT") && numbers(1, 2)) {
+            places.insert(место(n[1], n[0]));
+        } else if (is(u"LINE") && numbers(1, 4)) {
+            places.insert(место(n[1], n[0]));
+            places.insert(место(n[3], n[2]));
+        } else if ((is(u"RECT") && numbers(1, 4)) || (is(u"ROUNDRECT") && (numbers(1, 4) || numbers(1, 5)))) {
+            for (const double north : {n[1], n[3]})
+                for (const double east : {n[0], n[2]})
+                    places.insert(место(north, east));
+        } else if (is(u"ELLIPSE") && numbers(1, 4)) {
+            places.insert(место((n[1] + n[3]) / 2, (n[0] + n[2]) / 2));
+        }
     });
     return places;
 }
@@ -86,15 +149,12 @@ inline std::optional<qsizetype> строкаБезТочки(const QString& mif,
         points.insert(место(t.X, t.Y));
     std::optional<qsizetype> missing;
     bool afterArc = false;
-    строкиДанных(mif, [&](qsizetype number, QStringView line, const QList<QStringView>& items) {
+    строкиДанных(mif, [&](qsizetype number, QStringView word, const QList<QStringView>& items) {
         if (items.isEmpty() || missing) return;
         const bool angles = afterArc;
-        qsizetype word = 0;
-        while (word < line.size() && line[word] != u' ' && line[word] != u'\t' && line[word] != u'(')
-            ++word;
-        afterArc = items.size() == 5 && line.first(word).compare(u"ARC", Qt::CaseInsensitive) == 0;
+        afterArc = items.size() == 5 && word.compare(u"ARC", Qt::CaseInsensitive) == 0;
         if (items.size() != 2 || angles) return;
-        const std::optional<double> y = ЧислоЦеликом(items[0]), x = ЧислоЦеликом(items[1]);
+        const std::optional<double> y = число(items[0]), x = число(items[1]);
         if (x && y && !points.contains(место(*x, *y))) missing = number;
     });
     return missing;

@@ -1,10 +1,12 @@
 // MapInfo interchange pairs of any origin: counts in the file never size
-// anything, and the reader gives at most five points a line. Every point has
-// both values written whole on one line, and a reading that says nothing was
-// passed over has a point for every vertex line (MifChecks.h).
+// anything, and the reader gives at most five points a line. Every point is
+// the north and east of one line as its object writes them, each value a
+// number with nothing inside it, and a reading that says nothing was passed
+// over has a point for every vertex line (MifChecks.h).
 #include "MifChecks.h"
 #include "import/coordinates/CoordinateReaders.h"
 #include "import/coordinates/CoordinateText.h"
+#include "import/coordinates/MifColumns.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,5 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (r.отказ && (!r.точки.empty() || catalogue.size() != 0)) __builtin_trap();
     if (mifchecks::точкаНеИзСтроки(mif, r)) __builtin_trap();
     if (mifchecks::строкаБезТочки(mif, r)) __builtin_trap();
+    // A row has as many fields as the counting of them says (quotes doubled inside or not).
+    const QString delimiter = ЗаголовокФайлаMIF(mif).разделитель;
+    for (const QString& row : mid)
+        if (ЧислоПолейMID(row, delimiter) != ПоляMID(row, delimiter).size()) __builtin_trap();
     return 0;
 }

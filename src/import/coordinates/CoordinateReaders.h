@@ -172,7 +172,9 @@ qsizetype НаибольшееЧислоПолей(const QString& text, const П
 // message naming the file (by `path`) and the line; nothing is read then.
 void ЧитатьDXF(const QString& text, ПриемТочек& приём, const QString& path = {});
 
-// The fields of a MID row: split at the delimiter outside double quotes.
+// The fields of a MID row: split at the delimiter outside double quotes (a
+// quote doubled inside a quoted field leaves it quoted). The fields are as
+// written, quotes and all.
 QStringList ПоляMID(const QString& row, const QString& delimiter);
 // How many fields ПоляMID gives, without making them.
 qsizetype ЧислоПолейMID(QStringView row, QStringView delimiter);
@@ -180,17 +182,23 @@ qsizetype ЧислоПолейMID(QStringView row, QStringView delimiter);
 // ROUNDRECT as contours, then POINT objects named onto the points they lie
 // on or added as points of their own. Names, contour labels and notes come
 // from the MID columns chosen (list positions from 1, 0 none) when a MID was
-// read. skipVertices: a POINT lying on a point adds nothing but its note.
-// A line of an object whose coordinates are not numbers as a whole (or not
-// as many as the object has) gives no point and is counted (пропущено). An
-// object is skipped whole and counted (пропущеноОбъектов) when its keyword
-// is damaged, a count of it is no whole number, or its lines are not as many
-// as its counts say: a keyword, a clause or the end of the text comes while
-// it still takes lines, or a line of numbers is left after its own (a
-// section, a vertex, a ROUNDRECT's corner, an ARC's angles, a TEXT's box);
-// the points it gave are taken back and it keeps its MID row, so every later
-// object has its own. Lines of numbers before the first object count as one
-// object. MULTIPOINT objects are counted apart (пропущеноМультиточек).
+// read; a quoted field loses its quotes, a quote doubled inside it is one.
+// skipVertices: a POINT lying on a point adds nothing but its note.
+// A line of an object whose coordinates are not numbers as a whole (a blank
+// or a no-break space inside one makes it none; or not as many as the object
+// has) gives no point and is counted (пропущено). An object is skipped whole
+// and counted (пропущеноОбъектов) when its keyword is damaged, a count of it
+// is no whole number, or its lines are not as many as its counts say: a
+// keyword, a clause or the end of the text comes while it still takes lines,
+// or a line of numbers of its kind is left after its own (a count or a
+// vertex of a REGION or PLINE, a point of a MULTIPOINT, a ROUNDRECT's corner,
+// an ARC's angles, a TEXT's string or box); the points it gave are taken back
+// and it keeps its MID row, so every later object has its own. A line that
+// belongs to no object (none before it, or the object before it has no such
+// line: its first item is no number, or its items are as many as none of
+// that object's lines) is an object whose keyword is damaged, with its own
+// MID row, and the lines of numbers after it are its own; the object before
+// it stays whole. MULTIPOINT objects are counted apart (пропущеноМультиточек).
 // When MID columns are taken, nothing is read and the result is a refusal
 // when the objects are more than the MID rows or fewer than the rows up to
 // the last one that is not blank (the blank rows after it are rows where

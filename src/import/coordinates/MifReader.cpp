@@ -2,7 +2,9 @@
 // over the lines there are: counts read from the file only say how many of
 // the following lines belong to an object. An object whose lines are not as
 // many as its counts say is damaged: its points are taken back and it is
-// counted, so no point of it is read from a line of another.
+// counted, so no point of it is read from a line of another. A line that
+// belongs to no object is an object whose keyword is damaged, with its MID
+// row, so the objects after it keep their own.
 #include "core/Text.h"
 #include "drawing/PointCatalogue.h"
 #include "import/coordinates/CoordinateReaders.h"
@@ -18,12 +20,12 @@
 
 namespace {
 
-// What a trimmed line of the data section is. Данные: numbers (counts,
-// coordinates) or a TEXT's string, a line that belongs to an object.
-// Искажен: a line that starts no known object nor clause and holds no
-// clause's parentheses: an object whose keyword is damaged, unless an object
-// still takes lines (then it is one of them that is no number). It has its
-// MID row as every object has.
+// What a trimmed line of the data section is by its first character or
+// word. Данные: it begins as numbers (counts, coordinates) or a TEXT's string
+// do. Искажен: a line that starts no known object nor clause and holds no
+// clause's parentheses. Whether either belongs to the object before it is
+// decided by its items (ЧтениеMIF::своя); one that does not is an object whose
+// keyword is damaged, with its MID row as every object has.
 enum class Объект {
     Пусто,
     Данные,
@@ -93,12 +95,17 @@ using Элементы = QVarLengthArray<QStringView, 8>;
     return e;
 }
 // The numbers of items from..e.size(), each a number as a whole ("." or ","
-// the point); false when an item is none or their count is not one of `counts`.
+// the point, no blank inside); false when an item is none or their count is
+// not one of `counts`.
 bool числа(const Элементы& e, qsizetype from, std::initializer_list<qsizetype> counts, double* out) {
     if (std::find(counts.begin(), counts.end(), e.size() - from) == counts.end()) return false;
     for (qsizetype i = from; i < e.size(); ++i)
-        if (!ЧислоЦеликом(e[i], out[i - from])) return false;
+        if (!ЧислоБезПробелов(e[i], out[i - from])) return false;
     return true;
+}
+bool число(QStringView item) {
+    double v;
+    return ЧислоБезПробелов(item, v);
 }
 
 // A count of the file: a whole number, 0 or more, as the only item of the
@@ -106,12 +113,22 @@ bool числа(const Элементы& e, qsizetype from, std::initializer_list
 // over the lines there are).
 std::optional<int> счет(QStringView text) {
     double v = 0;
-    if (text.isEmpty() || !ЧислоЦеликом(text, v) || v < 0 || v != std::floor(v)) return std::nullopt;
+    if (text.isEmpty() || !ЧислоБезПробелов(text, v) || v < 0 || v != std::floor(v)) return std::nullopt;
     return int(std::min(v, 1'000'000'000.0));
 }
 
+// The value of a MID field: a field in double quotes loses them, and a quote
+// doubled inside it is one. Of a field not quoted at both ends, one quote
+// goes from its start and one from its end, and a lone quote is nothing. A
+// note of two quotes alone stays as it is.
 QString безКавычек(QString v, bool note) {
     if (note && v == u"\"\"") return v;
+    if (v.size() > 1 && v.startsWith(u'"') && v.endsWith(u'"')) {
+        v.chop(1);
+        v.remove(0, 1);
+        if (v.contains(u'"')) v.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        return v;
+    }
     if (v.size() > 1 && v.startsWith(u'"')) v.remove(0, 1);
     if (v.size() > 1 && v.endsWith(u'"')) v.chop(1);
     if (v == u"\"") v.clear();
@@ -145,7 +162,6 @@ struct Значения {
 struct ОбъектТочка {
     QStringView строка;
     int строкаMID;
-    bool поврежден = false;
 };
 
 class ЧтениеMIF {
@@ -175,10 +191,13 @@ class ЧтениеMIF {
     void строкаДанных(QStringView line) {
         Объект kind = видОбъекта(line);
         if (kind == Объект::Пусто) return;
-        if (kind == Объект::Искажен && нужныСтроки()) kind = Объект::Данные;
-        if (kind == Объект::Данные) {
-            данные(line);
-            return;
+        if (kind == Объект::Данные || kind == Объект::Искажен) {
+            const Элементы e = элементы(line);
+            if (своя(line, e)) {
+                данные(line, e);
+                return;
+            }
+            kind = Объект::Искажен;
         }
         // A keyword or a clause: the lines of the object end here, and no
         // line of it is expected after a clause.
@@ -195,7 +214,7 @@ class ЧтениеMIF {
 
     void точка(const ОбъектТочка& object, const Значения& v, bool skipVertices) {
         double x, y;
-        if (!вершина(object.строка, 1, x, y)) return;
+        if (!вершина(элементы(object.строка), 1, x, y)) return;
         ТочкиИмпорта& points = in_.итог.точки;
         // The points at this place, by an index of places made at the first
         // point object and kept as point objects add to the list.
@@ -244,24 +263,51 @@ class ЧтениеMIF {
         follow_ = 0;
     }
 
+    // Whether a line that is no keyword nor clause is a line of the current
+    // object. Where the object still takes a line, it is one whose first item
+    // is a number or whose items are as many as that line has (a vertex or a
+    // count that is no number). Else it is a line that may follow the object
+    // (a TEXT's string and box, a ROUNDRECT's corner, an ARC's angles), or a
+    // line the object may have beyond its counts, which damages it: one of
+    // numbers as many as a line of its kind has, or a string after a TEXT.
+    // A line of none of these begins an object whose keyword is damaged; the
+    // lines of numbers and strings after such an object are its own.
+    bool своя(QStringView line, const Элементы& e) const {
+        if (нужныСтроки()) return e.size() == (header_ ? 1 : 2) || число(e[0]);
+        if (!current_) return false;
+        const bool string = line.front() == u'"';
+        if ((textString_ && string) || (follow_ > 0 && e.size() == follow_)) return true;
+        if (string) return kind_ == Объект::Text || kind_ == Объект::Искажен;
+        if (!число(e[0])) return false;
+        switch (kind_) {
+        case Объект::Region:
+        case Объект::Pline:
+            return e.size() <= 2; // a count or a vertex
+        case Объект::Multipoint:
+        case Объект::Arc:
+            return e.size() == 2; // a point; the angles
+        case Объект::Roundrect:
+            return e.size() == 1; // the corners' diameter
+        case Объект::Text:
+            return e.size() == 4; // the box
+        case Объект::Искажен:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     // The current object does not match its lines: what it gave is taken
     // back, and it is counted once, for the lines of it counted before too.
-    // A line that belongs to no object is counted as one that could not be
-    // read, with the lines after it.
     void повредить() {
         ТочкиИзФайла& out = in_.итог;
         сбросить();
         if (damaged_) return;
         damaged_ = true;
         ++out.пропущеноОбъектов;
-        if (!current_) {
-            current_ = true;
-            return;
-        }
         out.пропущено = skippedBefore_;
         in_.убратьС(first_);
         if (kind_ == Объект::Multipoint) --out.пропущеноМультиточек;
-        if (kind_ == Объект::Point) точки.back().поврежден = true;
     }
 
     // A line that begins an object: the next MID row is its own, but for a
@@ -303,10 +349,10 @@ class ЧтениеMIF {
         return true;
     }
 
-    // A line that belongs to an object: a count, a vertex, a point of a
-    // MULTIPOINT, or what follows the line of a TEXT, ARC or ROUNDRECT. Any
-    // other damages the object before it.
-    void данные(QStringView line) {
+    // A line that belongs to the current object: a count, a vertex, a point
+    // of a MULTIPOINT, or what follows the line of a TEXT, ARC or ROUNDRECT.
+    // Any other damages it.
+    void данные(QStringView line, const Элементы& e) {
         if (header_) {
             const std::optional<int> count = счет(line);
             if (!count) {
@@ -319,7 +365,7 @@ class ЧтениеMIF {
             начатьКонтур();
         } else if (pointsLeft_ > 0) {
             double x, y;
-            if (вершина(line, 0, x, y)) {
+            if (вершина(e, 0, x, y)) {
                 bool fixed = false;
                 if (multi_) fixed = !(pointsLeft_ == 1 && замкнуть(x, y));
                 добавить(x, y, QString(), значения(), fixed);
@@ -332,7 +378,7 @@ class ЧтениеMIF {
             }
         } else if (plineLeft_ > 0) {
             double x, y;
-            if (вершина(line, 0, x, y)) {
+            if (вершина(e, 0, x, y)) {
                 const bool fixed = !(plineLeft_ == 1 && замкнуть(x, y));
                 добавить(x, y, QString(), значения(), fixed);
             }
@@ -341,7 +387,7 @@ class ЧтениеMIF {
             --multipointLeft_;
         } else if (textString_ && line.front() == u'"') {
             textString_ = false;
-        } else if (follow_ > 0 && элементы(line).size() == follow_) {
+        } else if (follow_ > 0 && e.size() == follow_) {
             textString_ = false;
             follow_ = 0;
         } else {
@@ -352,9 +398,9 @@ class ЧтениеMIF {
     // The place a line gives from its item `from` on: its north and east,
     // both numbers as a whole and nothing after them; else the line is
     // counted as skipped.
-    bool вершина(QStringView line, qsizetype from, double& x, double& y) {
+    bool вершина(const Элементы& e, qsizetype from, double& x, double& y) {
         double xy[2];
-        if (!числа(элементы(line), from, {2}, xy)) {
+        if (!числа(e, from, {2}, xy)) {
             ++in_.итог.пропущено;
             return false;
         }
@@ -576,7 +622,6 @@ void ЧитатьMIF(const QString& mifText, const QStringList& midRows, const �
         }
     }
     for (const ОбъектТочка& object : r.точки) {
-        if (object.поврежден) continue;
         r.строка = object.строкаMID;
         r.точка(object, r.значения(), skipVertices);
     }

@@ -44,6 +44,15 @@ int cancel(QDialog& d) {
     if (auto* t = dynamic_cast<frmImTxt*>(&d)) t->CancelButton_Click();
     return int(d.result());
 }
+// The MID's columns window: names, contours and notes from columns 1, 2 and 3.
+int threeMidColumns(QDialog& d) {
+    auto& w = dynamic_cast<frmMIF&>(d);
+    w.Combo1->setCurrentIndex(1);
+    w.Combo2->setCurrentIndex(2);
+    w.Combo3->setCurrentIndex(3);
+    w.OKButton_Click();
+    return int(d.result());
+}
 
 // The one message of a file refused as damaged UTF-8, naming its first bad place.
 QStringList damagedUtf8(const QString& path, const QString& place) {
@@ -1005,20 +1014,12 @@ TEST_F(CoordinateImport, MifKindsWithTheirMidColumns) {
                                        "Ellipse 40 40 50 44\r\nPoint 0 10\r\nPoint 70 70\r\n");
     file("k.mid", "\"r\",\"K1\",\"reg\"\r\n\"l\",\"K2\",\"pl\"\r\n\"e\",\"K3\",\"ell\"\r\n"
                   "\"p1\",\"K4\",\"on\"\r\n\"p2\",\"K5\",\"alone\"\r\n");
-    const auto columns = [](QDialog& d) {
-        auto& w = dynamic_cast<frmMIF&>(d);
-        w.Combo1->setCurrentIndex(1);
-        w.Combo2->setCurrentIndex(2);
-        w.Combo3->setCurrentIndex(3);
-        w.OKButton_Click();
-        return int(d.result());
-    };
     const auto importFile = [&] {
         dlg::script::clear();
         dlg::script::files({path});
         dlg::script::modal(ok); // insert parameters
         dlg::script::modal(ok); // the look of the points
-        dlg::script::modal(columns);
+        dlg::script::modal(threeMidColumns);
         КомандаИмпортКоординат(*focused);
         EXPECT_EQ(dlg::script::pending(), 0u);
     };
@@ -1060,6 +1061,24 @@ TEST_F(CoordinateImport, MifKindsWithTheirMidColumns) {
     importFile();
     settings::remove("User", "vil");
     EXPECT_EQ(column(2).mid(first.size(), 8), first.mid(0, 8));
+}
+
+// A quoted MID field holds a quote doubled: it is imported as one, in a name
+// and in a note alike, and the delimiter inside the quotes divides nothing.
+TEST_F(CoordinateImport, AQuoteDoubledInsideAQuotedMidFieldIsOne) {
+    const QString path = file("q.mif", "Version 300\r\nDelimiter \",\"\r\nColumns 3\r\n  Name Char(40)\r\n"
+                                       "  Kontur Char(10)\r\n  Note Char(40)\r\nData\r\n"
+                                       "Point 2250001.10 6170001.10\r\nPoint 2250002.20 6170002.20\r\n");
+    file("q.mid", cp1251::encode(QStringLiteral("\"ООО \"\"Ромашка\"\", угол\",\"К1\",\"ООО \"\"Ромашка\"\", угол\"\r\n"
+                                                "\"н2\",\"К2\",\"\"\r\n")));
+    dlg::script::files({path});
+    dlg::script::modal(ok); // insert parameters
+    dlg::script::modal(ok); // the look of the points
+    dlg::script::modal(threeMidColumns);
+    КомандаИмпортКоординат(*focused);
+    EXPECT_EQ(status(), "Импортировано точек: 2");
+    EXPECT_EQ(column(2).mid(0, 2), (QStringList{"ООО \"Ромашка\", угол", "н2"}));
+    EXPECT_EQ(column(11).mid(0, 2), (QStringList{"ООО \"Ромашка\", угол", "\"\""}));
 }
 
 // A coordinate that is not a number as a whole (a letter or a degree sign in
@@ -1119,6 +1138,14 @@ TEST_F(CoordinateImport, ValuesThatAreNoNumbersAndDamagedObjectsAreSkippedAndCou
          skippedLine, firstAndThird},
         {"MIF: a damaged keyword", mifHead + good1 + "P\xC0oint 2250002.20 6170002.20\r\n" + good3, midOf(3),
          "Импортировано точек: 2. Пропущено объектов, которые не удалось прочитать: 1.", firstAndThird},
+        {"MIF: a no-break space for the point of Y",
+         mifHead + good1 + "Point 2250002\xA0" "20 6170002.20\r\n" + good3, midOf(3), skippedLine, firstAndThird},
+        // The fourth row is empty: the fourth point is numbered, as a row without a name is.
+        {"MIF: a keyword begun with a digit keeps its row",
+         mifHead + good1 + "0oint 2250002.20 6170002.20\r\n" + good3 + "Point 2250004.40 6170004.40\r\n",
+         "\"a\"\r\n\"b\"\r\n\"c\"\r\n\r\n",
+         "Импортировано точек: 3. Пропущено объектов, которые не удалось прочитать: 1.",
+         {"1 6170004.40 2250004.40", "a 6170001.10 2250001.10", "c 6170003.30 2250003.30"}},
         {"MIF: three objects, two MID rows",
          mifHead + good1 + "Point 2250002.20 6170002.20\r\n" + good3,
          midOf(2),

@@ -120,6 +120,18 @@ TEST(MifReader, WhatIsNoNumberIsSkippedAndCounted) {
         {"pline count on its own line", "Pline\r\n 2\r\n0 0\r\n1 1\r\n", "|0,0* 1,1*"},
         {"a section of no points", "Region 2\r\n 0\r\n 2\r\n0 0\r\n1 1\r\n", "|0,0 1,1"},
         {"a decimal comma", "Point 37,5 55,25\r\n", "|55.25,37.5*"},
+        // A value of a drawing never groups its digits: a blank or a no-break space inside is no number.
+        {"a no-break space inside a point's X", "Point 2250002\u00A020 6170002.20\r\nPoint 5 6\r\n", "|6,5*", 1},
+        {"a no-break space inside a vertex's Y", "Pline 2\r\n0 0\r\n1 2\u00A05\r\n", "|0,0*", 1},
+        {"a no-break space inside a line's end", "Line 1 2 3 4\u00A05\r\n", "", 1},
+        {"a blank inside a point's X", "Point 2250002 20 6170002.20\r\n", "", 1},
+        {"a blank inside a section's count", "Region 1\r\n 0 3\r\n0 0\r\n0 1\r\n1 1\r\nPoint 9 9\r\n", "|9,9*",
+         0, 1},
+        {"a no-break space inside a section's count",
+         "Region 1\r\n 0\u00A03\r\n0 0\r\n0 1\r\n1 1\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
+        {"a no-break space inside a polyline's count", "Pline 0\u00A02\r\n0 0\r\n1 1\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
+        {"a blank inside a polyline's count on its own line", "Pline\r\n 0 2\r\n0 0\r\n1 1\r\nPoint 9 9\r\n",
+         "|9,9*", 0, 1},
     };
     expectCounted(cases);
 }
@@ -150,13 +162,7 @@ TEST(MifReader, ObjectsWhoseLinesDoNotMatchTheirCountsAreSkippedAndCounted) {
         {"a count past what the file holds", "Region 1000000000\r\n 99999999999\r\n1 2\r\n", "", 0, 1},
         {"a vertex no number inside it, counted with it", "Pline 2\r\n0 0\r\n1x 1\r\n2 2\r\nPoint 9 9\r\n",
          "|9,9*", 0, 1},
-        {"a line left after a LINE's clause", "Line 1 2 3 4\r\n    Pen (1,2,0)\r\n5 6\r\nPoint 9 9\r\n",
-         "|9,9*", 0, 1},
-        {"a line left after a RECT", "Rect 0 0 1 1\r\n5 6\r\n", "", 0, 1},
         {"a ROUNDRECT's corner twice", "Roundrect 0 0 1 1\r\n 0.2\r\n 0.2\r\n", "", 0, 1},
-        {"an ELLIPSE not a number, a line after it: once", "Ellipse 0 0 1x 1\r\n5 6\r\n", "", 0, 1},
-        {"a line left after a POINT", "Point 1 2\r\n3 4\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
-        {"a POINT not a number, a line after it: once", "Point 1x 2\r\n3 4\r\n", "", 0, 1},
         {"a TEXT's box twice", "Text\r\n  \"a\"\r\n  0 0 1 1\r\n  0 0 1 1\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
         {"a TEXT of numbers", "Text 0 0 1 1\r\nPoint 9 9\r\n", "|9,9*", 0, 1},
         {"an ARC's angles twice", "Arc 0 0 1 1\r\n 0 90\r\n 0 90\r\n", "", 0, 1},
@@ -181,6 +187,84 @@ TEST(MifReader, ObjectsWhoseLinesDoNotMatchTheirCountsAreSkippedAndCounted) {
          "|5,5* 6,6*", 0, 0, 2},
     };
     expectCounted(cases);
+}
+
+// A line that is no keyword, no clause and no line the object before it may
+// have (its first item is no number, or its items are as many as none of
+// that object's lines) is an object whose keyword is damaged: it is counted
+// with the lines after it and has its own MID row, and the object before it
+// stays whole. A line of numbers the object before it may have is that
+// object's, one too many. Lines before the first object are an object too.
+TEST(MifReader, ALineOfNoObjectIsADamagedObjectWithItsOwnRow) {
+    const Counted shapes[] = {
+        {"a POINT keyword begun with a digit", "Point 1 2\r\n0oint 3 4\r\nPoint 5 6\r\n", "|2,1* |6,5*", 0, 1},
+        {"a PLINE keyword begun with a digit, its lines after it",
+         "Pline 2\r\n0 0\r\n1 1\r\n0line 2\r\n5 5\r\n6 6\r\n    Pen (1,2,0)\r\n", "|0,0* 1,1*", 0, 1},
+        {"lines of numbers left after a LINE", "Line 1 2 3 4\r\n    Pen (1,2,0)\r\n5 6\r\n7 8\r\nPoint 9 9\r\n",
+         "|2,1* 4,3* |9,9*", 0, 1},
+        {"a line of numbers left after a RECT", "Rect 0 0 1 1\r\n5 6\r\n", "|0,0* 1,0* 1,1* 0,1* 0,0*", 0, 1},
+        {"an ELLIPSE not a number, a line after it: each counted", "Ellipse 0 0 1x 1\r\n5 6\r\n", "", 1, 1},
+        {"a line of numbers left after a POINT", "Point 1 2\r\n3 4\r\nPoint 9 9\r\n", "|2,1* |9,9*", 0, 1},
+        {"a POINT not a number, a line after it: each counted", "Point 1x 2\r\n3 4\r\n", "", 1, 1},
+        {"a TEXT's string after a POINT", "Point 1 2\r\n  \"a\"\r\n  0 0 1 1\r\nPoint 9 9\r\n", "|2,1* |9,9*", 0,
+         1},
+        {"a damaged keyword where a vertex is expected: both counted",
+         "Pline 3\r\n0 0\r\n1 1\r\n0oint 3 4\r\nPoint 5 6\r\n", "|6,5*", 0, 2},
+        {"a word of a vertex's items where a vertex is expected: a vertex that is no number",
+         "Pline 3\r\n0 0\r\nО1 1\r\n2 2\r\nPoint 5 6\r\n", "|0,0* 2,2* |6,5*", 1},
+    };
+    expectCounted(shapes);
+
+    // "name/contour@X,Y" of each point read, with a MID row for each object
+    // (else the refusal names the counts).
+    const auto rows = [](const QString& data, int objects) {
+        const Read out = read(data, QStringList{"a;A;", "b;B;", "c;C;", "d;D;"}.first(objects));
+        QStringList points;
+        for (size_t i = 0; i < out.r.точки.size(); ++i) {
+            const ТочкаИмпорта& t = out.r.точки[i];
+            points << t.Имя + '/' + out.r.данныеТочки(i).Контур + '@' + QString::number(t.X) + ',' +
+                          QString::number(t.Y);
+        }
+        return out.r.отказ ? QStringList{out.r.сообщение} : points;
+    };
+    const struct {
+        const char* what;
+        QString data;
+        int objects;
+        QStringList points;
+    } cases[] = {
+        {"a POINT keyword begun with a digit",
+         "Point 1 1\r\n0oint 2 2\r\nPoint 3 3\r\nPoint 4 4\r\n",
+         4,
+         {"a/A@1,1", "c/C@3,3", "d/D@4,4"}},
+        {"a keyword begun with a digit after a polyline",
+         "Pline 2\r\n5 5\r\n6 6\r\n0line 2\r\n7 7\r\n8 8\r\nPoint 3 3\r\n",
+         3,
+         {"/A@5,5", "/A@6,6", "c/C@3,3"}},
+        {"a polyline whose keyword line was lost, after a LINE",
+         "Line 1 2 3 4\r\n5 5\r\n6 6\r\nPoint 3 3\r\n",
+         3,
+         {"/A@2,1", "/A@4,3", "c/C@3,3"}},
+        {"a vertex too many is the polyline's",
+         "Pline 2\r\n5 5\r\n6 6\r\n7 7\r\nPoint 3 3\r\n",
+         2,
+         {"b/B@3,3"}},
+        {"lines before the first object", "7 7\r\n8 8\r\nPoint 3 3\r\n", 2, {"b/B@3,3"}},
+        {"a damaged keyword in a collection is a part of it",
+         "Collection 2\r\nPline 2\r\n5 5\r\n6 6\r\n0egion 1\r\n 2\r\n7 7\r\n8 8\r\nPoint 3 3\r\n",
+         2,
+         {"/A@5,5", "/A@6,6", "b/B@3,3"}},
+        {"a damaged keyword where a vertex is expected",
+         "Pline 3\r\n5 5\r\n6 6\r\nP0int 2 2\r\nPoint 3 3\r\n",
+         3,
+         {"c/C@3,3"}},
+        {"a word of a vertex's items where a vertex is expected",
+         "Pline 3\r\n5 5\r\nО6 6\r\n7 7\r\nPoint 3 3\r\n",
+         2,
+         {"/A@5,5", "/A@7,7", "b/B@3,3"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rows(c.data, c.objects), c.points) << c.what;
 }
 
 // Every object has its MID row, whatever kind it is and whether it is read:
@@ -312,11 +396,23 @@ TEST(MifReader, HeaderAndMidRows) {
     }
 }
 
+// The values of an object's MID row: a quoted field loses its quotes, and a
+// doubled quote inside it is one quote; a delimiter inside quotes splits
+// nothing. An empty quoted note stays two quotes.
 TEST(MifReader, MidValuesPerObject) {
     const Read r = read("Arc 0 0 1 1 0 90\r\nRegion 1\r\n 2\r\n0 0\r\n1 1\r\nEllipse 0 0 10 4\r\n"
-                        "Pline 2\r\n3 3\r\n4 4\r\n",
-                        {"skip;x;y", "\"A-12\";\"K;1\";\"n\"", "\"E\";\"\";\"\"\"\"", "\"\";k;"});
-    ASSERT_EQ(r.r.точки.size(), 5u);
+                        "Pline 2\r\n3 3\r\n4 4\r\nEllipse 0 0 2 2\r\nEllipse 0 0 4 4\r\n",
+                        {"skip;x;y", "\"A-12\";\"K;1\";\"n\"", "\"E\";\"\";\"\"", "\"\";k;",
+                         "\"ООО \"\"Ромашка\"\"; угол\";\"К \"\"1\"\"\";\"ООО \"\"Ромашка\"\"; угол\"",
+                         "\"\"\"\"\"\";\"\"\"\";\"\"\"\""});
+    ASSERT_EQ(r.r.точки.size(), 7u);
+    EXPECT_EQ(r.r.точки[5].Имя, "ООО \"Ромашка\"; угол");
+    EXPECT_EQ(r.r.данныеТочки(5).Контур, "К \"1\"");
+    EXPECT_EQ(r.r.данныеТочки(5).Примечание, "ООО \"Ромашка\"; угол");
+    // A field of one quote, quoted: """" gives ", """""" gives "".
+    EXPECT_EQ(r.r.точки[6].Имя, "\"\"");
+    EXPECT_EQ(r.r.данныеТочки(6).Контур, "\"");
+    EXPECT_EQ(r.r.данныеТочки(6).Примечание, "\"");
     // The region: the second row, a quoted delimiter inside a field.
     EXPECT_EQ(r.r.данныеТочки(0).Контур, "K;1");
     EXPECT_EQ(r.r.данныеТочки(1).Контур, "K;1");
@@ -337,6 +433,14 @@ TEST(MifReader, Delimiters) {
         (QStringList{"Name", "Note"}));
     EXPECT_EQ(ПоляMID("a\tb;c", "\t"), (QStringList{"a", "b;c"}));
     EXPECT_EQ(ПоляMID("\"a;b\";c;", ";"), (QStringList{"\"a;b\"", "c", ""}));
+    // Doubled quotes inside a quoted field keep its delimiters inside; the count agrees.
+    for (const auto& [row, fields] : {std::pair<QString, QString>{"\"ООО \"\"Ромашка\"\", угол\",x",
+                                                                  "\"ООО \"\"Ромашка\"\", угол\"|x"},
+                                      {"\"a,\"\"b\"\"\",\"\"\"\"", "\"a,\"\"b\"\"\"|\"\"\"\""},
+                                      {"\"\"\",\",", "\"\"\",\"|"}}) {
+        EXPECT_EQ(ПоляMID(row, ",").join('|'), fields) << row.toStdString();
+        EXPECT_EQ(ЧислоПолейMID(row, u","), ПоляMID(row, ",").size()) << row.toStdString();
+    }
     // A Tab between the quotes of DELIMITER stays a Tab.
     ТочкиИзФайла r;
     ПриемТочек in{r, false, nullptr, false, true};
@@ -380,6 +484,30 @@ TEST(MifReader, PointObjects) {
     EXPECT_EQ(again.r.точки[4].Имя, "P2");
 }
 
+// The check of the fuzz target on readings made by hand: a point is the north
+// and east of one line as its object gives them (a vertex's east then north,
+// a LINE's start or its end), each a number with nothing inside it.
+TEST(MifChecks, APointIsTheEastThenNorthOfOneLine) {
+    const QString mif = "Data\r\nPline 2\r\n1 2\r\n3 4\r\nLine 5 6 7 8\r\nPoint 9\u00A01 10\r\nPoint 11 12\r\n";
+    const auto reading = [](std::initializer_list<std::pair<double, double>> points) {
+        ТочкиИзФайла r;
+        for (const auto& [x, y] : points)
+            r.точки.push_back({x, y});
+        return r;
+    };
+    EXPECT_EQ(mifchecks::точкаНеИзСтроки(mif, reading({{2, 1}, {4, 3}, {6, 5}, {8, 7}, {12, 11}})), std::nullopt);
+    const struct {
+        const char* what;
+        double x, y;
+    } wrong[] = {
+        {"a vertex's east and north swapped", 1, 2},
+        {"a LINE's end north with its start east", 8, 5},
+        {"a value with a no-break space inside", 10, 91},
+    };
+    for (const auto& w : wrong)
+        EXPECT_EQ(mifchecks::точкаНеИзСтроки(mif, reading({{2, 1}, {w.x, w.y}})), 1u) << w.what;
+}
+
 // A sound MIF/MID pair of the objects engineers meet, and what its reading gives.
 struct GeneratedPair {
     QStringList mif, mid; // a line each
@@ -391,8 +519,8 @@ struct GeneratedPair {
     std::vector<Point> points; // in the order of the reading
     int multipoints = 0;
     // The lines to damage: those ending in a count, beginning with a keyword
-    // (of an object or a clause), and holding numbers.
-    std::vector<qsizetype> counts, keywords, numbers;
+    // (of an object or a clause), beginning an object, and holding numbers.
+    std::vector<qsizetype> counts, keywords, objects, numbers;
 };
 
 class PairGenerator {
@@ -454,14 +582,14 @@ class PairGenerator {
     }
     void multipoint() {
         const int n = 1 + below(3);
-        add("Multipoint " + QString::number(n), {&p_.keywords, &p_.counts});
+        add("Multipoint " + QString::number(n), {&p_.keywords, &p_.objects, &p_.counts});
         for (int i = 0; i < n; ++i)
             add(text(place()), {&p_.numbers});
         add("    Symbol (35,0,12)", {&p_.keywords});
         ++p_.multipoints;
     }
     void region(int count) {
-        add("Region " + QString::number(count), {&p_.keywords, &p_.counts});
+        add("Region " + QString::number(count), {&p_.keywords, &p_.objects, &p_.counts});
         sections(count);
         add("    Pen (1,2,0)", {&p_.keywords});
         add("    Brush (2,16777215,16777215)", {&p_.keywords});
@@ -469,9 +597,9 @@ class PairGenerator {
     }
     void pline(int count) {
         if (below(2)) {
-            add("Pline " + QString::number(count), {&p_.keywords, &p_.counts});
+            add("Pline " + QString::number(count), {&p_.keywords, &p_.objects, &p_.counts});
         } else {
-            add("Pline", {&p_.keywords});
+            add("Pline", {&p_.keywords, &p_.objects});
             add("  " + QString::number(count), {&p_.counts, &p_.numbers});
         }
         vertices(count);
@@ -490,13 +618,13 @@ class PairGenerator {
             break;
         case 2: {
             const int count = 2 + below(2);
-            add("Pline Multiple " + QString::number(count), {&p_.keywords, &p_.counts});
+            add("Pline Multiple " + QString::number(count), {&p_.keywords, &p_.objects, &p_.counts});
             sections(count);
             add("    Pen (1,2,0)", {&p_.keywords});
             break;
         }
         case 3:
-            add("Line " + corners, {&p_.keywords, &p_.numbers});
+            add("Line " + corners, {&p_.keywords, &p_.objects, &p_.numbers});
             figure(a.second, a.first);
             figure(b.second, b.first);
             add("    Pen (1,2,0)", {&p_.keywords});
@@ -505,7 +633,7 @@ class PairGenerator {
         case 5: {
             const bool round = kind == 5, cornerLine = round && below(2);
             add(QString(round ? "Roundrect " : "Rect ") + corners + (round && !cornerLine ? " 0.5" : ""),
-                {&p_.keywords, &p_.numbers});
+                {&p_.keywords, &p_.objects, &p_.numbers});
             if (cornerLine) add("    0.5", {&p_.numbers});
             for (const auto& [x, y] : {std::pair{a.second, a.first},
                                        {b.second, a.first},
@@ -518,21 +646,21 @@ class PairGenerator {
             break;
         }
         case 6:
-            add("Ellipse " + corners, {&p_.keywords, &p_.numbers});
+            add("Ellipse " + corners, {&p_.keywords, &p_.objects, &p_.numbers});
             figure((a.second + b.second) / 2, (a.first + b.first) / 2, name_);
             add("    Pen (1,2,0)", {&p_.keywords});
             break;
         case 7:
-            add("Point " + text(a), {&p_.keywords, &p_.numbers});
+            add("Point " + text(a), {&p_.keywords, &p_.objects, &p_.numbers});
             pointObjects_.push_back({a.second, a.first, name_, contour_, note_});
             add("    Symbol (35,0,12)", {&p_.keywords});
             break;
         case 8:
             if (below(2)) {
-                add("Text", {&p_.keywords});
+                add("Text", {&p_.keywords, &p_.objects});
                 add("    \"подпись " + name_ + '"');
             } else {
-                add("Text \"подпись " + name_ + '"', {&p_.keywords});
+                add("Text \"подпись " + name_ + '"', {&p_.keywords, &p_.objects});
             }
             add("    " + corners, {&p_.numbers});
             add("    Font (\"Arial\",0,0,0)", {&p_.keywords});
@@ -540,10 +668,10 @@ class PairGenerator {
             break;
         case 9:
             if (below(2)) {
-                add("Arc " + corners, {&p_.keywords, &p_.numbers});
+                add("Arc " + corners, {&p_.keywords, &p_.objects, &p_.numbers});
                 add("    0 90", {&p_.numbers});
             } else {
-                add("Arc " + corners + " 0 90", {&p_.keywords, &p_.numbers});
+                add("Arc " + corners + " 0 90", {&p_.keywords, &p_.objects, &p_.numbers});
             }
             add("    Pen (1,2,0)", {&p_.keywords});
             break;
@@ -551,14 +679,14 @@ class PairGenerator {
             multipoint();
             break;
         case 11: {
-            add("Collection 3", {&p_.keywords, &p_.counts});
+            add("Collection 3", {&p_.keywords, &p_.objects, &p_.counts});
             region(1);
             pline(2 + below(2));
             multipoint();
             break;
         }
         default:
-            add("None", {&p_.keywords});
+            add("None", {&p_.keywords, &p_.objects});
         }
     }
 
@@ -569,10 +697,28 @@ class PairGenerator {
     int k_ = 0;
 };
 
+// A word that begins an object or a clause of MIF.
+bool словоMIF(QStringView word) {
+    for (const char* w : {"None", "Region", "Pline", "Line", "Ellipse", "Rect", "Roundrect", "Arc", "Point", "Text",
+                          "Multipoint", "Collection", "Pen", "Brush", "Symbol", "Smooth", "Center", "Font",
+                          "Spacing", "Justify", "Angle", "Label"})
+        if (word.compare(QLatin1StringView(w), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+struct Damage {
+    std::string what;
+    // An object's keyword damaged into no word of MIF: every other object
+    // keeps its MID row, so the pair is read, not refused.
+    bool rowsKept = false;
+};
+
 // One damage of a pair: a line lost or twice, a count one off, a keyword
-// with a stray letter or a letter changed, a number with a letter, the
-// DELIMITER or COLUMNS line damaged, a MID row a field short. Says what it did.
-std::string damage(PairGenerator& g, GeneratedPair& p) {
+// with a stray letter or a letter changed, an object's keyword begun with a
+// digit or a letter of it dropped or changed, a number with a letter, a blank
+// or a no-break space inside a number, the DELIMITER or COLUMNS line damaged,
+// a MID row a field short. Says what it did.
+Damage damage(PairGenerator& g, GeneratedPair& p) {
     const auto pick = [&](const std::vector<qsizetype>& lines) {
         return lines[size_t(g.below(int(lines.size())))];
     };
@@ -580,27 +726,27 @@ std::string damage(PairGenerator& g, GeneratedPair& p) {
         return std::string(what) + " at line " + std::to_string(line + 1) + ": " +
                p.mif.value(line).toStdString();
     };
-    int kind = g.below(8);
-    while ((kind == 2 && p.counts.empty()) || (kind == 4 && p.numbers.empty()))
-        kind = g.below(8);
+    int kind = g.below(10);
+    while ((kind == 2 && p.counts.empty()) || ((kind == 4 || kind == 8) && p.numbers.empty()))
+        kind = g.below(10);
     switch (kind) {
     case 0: {
         const qsizetype line = p.data + g.below(int(p.mif.size() - p.data));
         const std::string what = said("lost", line);
         p.mif.removeAt(line);
-        return what;
+        return {what};
     }
     case 1: {
         const qsizetype line = p.data + g.below(int(p.mif.size() - p.data));
         p.mif.insert(line, p.mif[line]);
-        return said("twice", line);
+        return {said("twice", line)};
     }
     case 2: {
         const qsizetype line = pick(p.counts);
         QString& l = p.mif[line];
         const qsizetype at = l.lastIndexOf(u' ') + 1;
         l = l.left(at) + QString::number(l.mid(at).toInt() + (g.below(2) ? 1 : -1));
-        return said("count one off", line);
+        return {said("count one off", line)};
     }
     case 3: {
         const qsizetype line = pick(p.keywords);
@@ -617,7 +763,7 @@ std::string damage(PairGenerator& g, GeneratedPair& p) {
             l.insert(at + g.below(2), stray);
         else
             l.replace(at, 1, stray);
-        return said("keyword damaged", line);
+        return {said("keyword damaged", line)};
     }
     case 4: {
         const qsizetype line = pick(p.numbers);
@@ -630,22 +776,65 @@ std::string damage(PairGenerator& g, GeneratedPair& p) {
             l.insert(at, u'x');
         else
             l[at] = u'O';
-        return said("number damaged", line);
+        return {said("number damaged", line)};
     }
     case 5: {
         const QString lines[] = {"Dйelimiter \",\"", "Delimiter \";\"", "Delimiter \",", "Delimitr \",\""};
         p.mif[2] = lines[g.below(4)];
-        return said("DELIMITER damaged", 2);
+        return {said("DELIMITER damaged", 2)};
     }
     case 6: {
         const QString lines[] = {"Columns 2", "Columns 4", "Co1umns 3", "Columns"};
         p.mif[3] = lines[g.below(4)];
-        return said("COLUMNS damaged", 3);
+        return {said("COLUMNS damaged", 3)};
+    }
+    case 7: {
+        const qsizetype line = pick(p.objects);
+        QString& l = p.mif[line];
+        const bool collection = l.startsWith(u"Collection");
+        qsizetype end = 0;
+        while (end < l.size() && l[end].isLetter())
+            ++end;
+        const qsizetype at = g.below(int(end));
+        switch (g.below(3)) {
+        case 0:
+            l[0] = QChar(u'0' + g.below(10));
+            break;
+        case 1:
+            l.remove(at, 1);
+            break;
+        default:
+            l[at] = QStringLiteral("йxЁq")[g.below(4)];
+        }
+        qsizetype word = 0;
+        while (word < l.size() && l[word] != u' ' && l[word] != u'(')
+            ++word;
+        return {said("object keyword damaged", line), !collection && !словоMIF(QStringView(l).first(word))};
+    }
+    case 8: {
+        // A decimal point made a blank, or a blank put between two digits.
+        qsizetype line = 0;
+        std::vector<qsizetype> places;
+        while (places.empty()) {
+            line = pick(p.numbers);
+            for (qsizetype i = 1; i + 1 < p.mif[line].size(); ++i)
+                if (p.mif[line][i - 1].isDigit() && (p.mif[line][i].isDigit() || p.mif[line][i] == u'.') &&
+                    p.mif[line][i + 1].isDigit())
+                    places.push_back(i);
+        }
+        QString& l = p.mif[line];
+        const qsizetype at = places[size_t(g.below(int(places.size())))];
+        const QChar blank = g.below(2) ? QChar(u' ') : QChar(0x00A0);
+        if (l[at] == u'.')
+            l[at] = blank;
+        else
+            l.insert(at, blank);
+        return {said("a blank inside a number", line)};
     }
     default: {
         const qsizetype row = g.below(int(p.mid.size()));
         p.mid[row].truncate(p.mid[row].lastIndexOf(u','));
-        return "MID row " + std::to_string(row + 1) + " a field short";
+        return {"MID row " + std::to_string(row + 1) + " a field short"};
     }
     }
 }
@@ -662,13 +851,16 @@ std::string damage(PairGenerator& g, GeneratedPair& p) {
 // line of the file, and each point of the sound pair that the damaged file
 // still holds is read as the sound reading has it (its place, name, contour
 // and note), or its loss is counted, or the file is refused. So is a
-// MULTIPOINT that goes from the count of them.
+// MULTIPOINT that goes from the count of them. An object whose keyword is
+// damaged into no word of MIF never shifts the rows of the others: the pair
+// is read, not refused.
 TEST(MifReader, DamagedPairsLoseNothingWithoutAWord) {
     PairGenerator g(20240517);
     for (int n = 0; n < 600; ++n) {
         GeneratedPair p = g.make();
         const GeneratedPair sound = p;
-        const std::string what = "pair " + std::to_string(n) + ", " + damage(g, p);
+        const Damage done = damage(g, p);
+        const std::string what = "pair " + std::to_string(n) + ", " + done.what;
         const QString damagedMif = p.mif.join("\r\n") + "\r\n";
         for (const bool midTaken : {true, false}) {
             const ТочкиИзФайла s = readPair(sound, midTaken), d = readPair(p, midTaken);
@@ -690,6 +882,7 @@ TEST(MifReader, DamagedPairsLoseNothingWithoutAWord) {
 
             EXPECT_EQ(mifchecks::точкаНеИзСтроки(damagedMif, d), std::nullopt) << where;
             EXPECT_EQ(mifchecks::строкаБезТочки(damagedMif, d), std::nullopt) << where;
+            if (done.rowsKept) EXPECT_FALSE(d.отказ) << where << ": " << d.сообщение.toStdString();
             if (d.отказ) {
                 EXPECT_TRUE(d.точки.empty()) << where;
                 EXPECT_TRUE(d.сообщение.endsWith("Импорт не выполнен.")) << where;
