@@ -396,8 +396,8 @@ TEST(DxfReader, AnEntityNamedOfNoKindIsCounted) {
 // over, and nothing is counted or refused.
 TEST(DxfReader, ACommentStandsAnywhere) {
     const QString text =
-        "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$INSBASE\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n  "
-        "0\r\nENDSEC\r\n" +
+        "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$INSBASE\r\n"
+        " 10\r\n0.0\r\n 20\r\n0.0\r\n  0\r\nENDSEC\r\n" +
         entities(lw("1", {"1", "2", "3", "4"}) +
                  QStringList{"0",  "POLYLINE", "70",     "0",  "0",    "VERTEX", "10", "5",  "20",
                              "6",  "0",        "SEQEND", "0",  "LINE", "10",     "7",  "20", "8",
@@ -546,22 +546,23 @@ TEST(DxfReader, GeneratedDamageIsReadAsWrittenOrTold) {
             pair(5, QString::number(++handle, 16).toUpper());
             pair(8, "Точки");
         };
+        const auto section = [&](const char* name) {
+            pair(0, "SECTION", Name);
+            pair(2, name);
+        };
         if (pick(2)) pair(999, "written by a surveying tool");
-        pair(0, "SECTION", Name);
-        pair(2, "HEADER");
+        section("HEADER");
         pair(9, "$DWGCODEPAGE");
         pair(3, "ANSI_1251");
         pair(0, "ENDSEC", Name);
-        pair(0, "SECTION", Name);
-        pair(2, "CLASSES");
+        section("CLASSES");
         pair(0, "CLASS", Name);
         pair(1, "AECC_COGO_POINT", Name);
         pair(2, "AeccDbCogoPoint");
         pair(90, "0");
         pair(281, "1");
         pair(0, "ENDSEC", Name);
-        pair(0, "SECTION", Name);
-        pair(2, "ENTITIES");
+        section("ENTITIES");
         for (int e = 0, n = 2 + pick(4); e < n; ++e) {
             switch (pick(8)) {
             case 0: {
