@@ -1,7 +1,8 @@
 // DXF drawings of any origin: the reader takes any bytes, and every point it
-// gives is a place the file writes, both its values from one group pair of
-// one entity; a refusal gives none; a reading that says nothing was skipped
-// left no place of the entities it reads out.
+// gives is a place the file writes, its east and north of one vertex of an
+// entity it reads; a file whose pairs break off is refused, and a refusal
+// gives none; a reading that says nothing was skipped left no place of the
+// entities it reads out.
 #include "DxfAsWritten.h"
 #include "import/coordinates/CoordinateReaders.h"
 #include "import/coordinates/CoordinateText.h"

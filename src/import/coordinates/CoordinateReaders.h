@@ -159,17 +159,20 @@ qsizetype НаибольшееЧислоПолей(const QString& text, const П
 // ENTITIES section, one contour each, through the append routine. The
 // drawing's x is the point's Y (east), its y the point's X (north). A polyline
 // whose flags do not close it, a line, a point and a circle centre are open
-// figures (КонтурЗакреплен). Entities of other kinds are passed over.
+// figures (КонтурЗакреплен). Entities of other kinds are passed over, and so
+// are comments (group 999) wherever they stand.
 // A point is taken only with both its x and y read for that one vertex, each
-// a number as a whole; a vertex missing one or holding one that is no number
-// is skipped and counted (пропущено). A figure whose flags or count are no
-// whole number, a LWPOLYLINE whose vertices differ from its count (group 90),
-// a POLYLINE that lost its SEQEND, an entity whose pairs ran into the next
-// one's (a layer or handle given twice) and an entity whose name is no name
-// are skipped whole and counted (пропущеноОбъектов).
-// A code line that is not a group code (a line lost or added before it), a
-// file cut short inside its entities and one without them are refused, the
-// message naming the file (by `path`) and the line; nothing is read then.
+// a number as a whole with no blank inside; a vertex missing one or holding
+// one that is no number is skipped and counted (пропущено). A figure whose
+// flags or count are no whole number, a LWPOLYLINE whose vertices differ from
+// its count (group 90), a POLYLINE that lost its SEQEND, an entity whose pairs
+// ran into the next one's (a layer or handle given twice) and an entity whose
+// name is of no DXF entity kind nor a class the drawing's CLASSES section
+// declares are skipped whole and counted (пропущеноОбъектов).
+// A code line that is not a group code (the code damaged, or a line lost or
+// added before it), a file cut short inside its entities and one without them
+// are refused, the message naming the file (by `path`) and the line; nothing
+// is read then.
 void ЧитатьDXF(const QString& text, ПриемТочек& приём, const QString& path = {});
 
 // The fields of a MID row: split at the delimiter outside double quotes (a

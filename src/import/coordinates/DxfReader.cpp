@@ -1,16 +1,19 @@
 // The entities of an ASCII DXF file as contours of points. Pairs are taken
 // two lines at a time from the first line, and each code line must be a
-// group code: one that is not means a line was lost or added before it, so
-// every later pair would pair a code with the wrong value and the file is
-// refused. A value's "\U+" escapes are opened only once it is paired, so an
-// escaped character can never shift the pairs.
+// group code: one that is not is itself damaged, or a line was lost or added
+// before it, so every later pair may pair a code with the wrong value and the
+// file is refused. A value's "\U+" escapes are opened only once it is paired,
+// so an escaped character can never shift the pairs. A comment (group 999)
+// may stand anywhere and is passed over.
 #include "core/Text.h"
 #include "import/coordinates/CoordinateReaders.h"
 #include "import/coordinates/CoordinateText.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -56,30 +59,42 @@ std::optional<int> кодГруппы(QStringView line) {
     return v;
 }
 
-// An entity's name as drawings write them: capital Latin letters, digits and
-// "_", a letter among them. Anything else after a code 0 is a damaged name.
-bool имяОбъекта(QStringView v) {
-    bool letter = false;
-    for (const QChar ch : v) {
-        const char16_t c = ch.unicode();
-        if (c >= u'A' && c <= u'Z')
-            letter = true;
-        else if ((c < u'0' || c > u'9') && c != u'_')
-            return false;
-    }
-    return letter;
+// The names of the entity kinds a DXF of any version writes in its ENTITIES
+// section, sorted. Kinds that come with an application (surfaces of a civil
+// package, express tools, dynamic block parameters) are declared in the
+// drawing's CLASSES section instead.
+// clang-format off
+constexpr std::u16string_view видыОбъектов[] = {
+    u"3DFACE", u"3DLINE", u"3DSOLID", u"ACAD_PROXY_ENTITY", u"ACAD_TABLE", u"ARC", u"ARC_DIMENSION",
+    u"ATTDEF", u"ATTRIB", u"BODY", u"CAMERA", u"CIRCLE", u"DGNUNDERLAY", u"DIMENSION", u"DWFUNDERLAY",
+    u"ELLIPSE", u"EXTRUDEDSURFACE", u"GEOPOSITIONMARKER", u"HATCH", u"HELIX", u"IMAGE", u"INSERT",
+    u"LARGE_RADIAL_DIMENSION", u"LEADER", u"LIGHT", u"LINE", u"LOFTEDSURFACE", u"LWPOLYLINE", u"MESH",
+    u"MLEADER", u"MLINE", u"MPOLYGON", u"MTEXT", u"MULTILEADER", u"NURBSURFACE", u"OLE2FRAME", u"OLEFRAME",
+    u"PDFUNDERLAY", u"PLANESURFACE", u"POINT", u"POINTCLOUD", u"POINTCLOUDEX", u"POLYLINE", u"RAY", u"REGION",
+    u"REVOLVEDSURFACE", u"SECTIONOBJECT", u"SEQEND", u"SHAPE", u"SOLID", u"SPLINE", u"SURFACE",
+    u"SWEPTSURFACE", u"TEXT", u"TOLERANCE", u"TRACE", u"UNDERLAY", u"VERTEX", u"VIEWPORT", u"WIPEOUT",
+    u"XLINE",
+};
+// clang-format on
+static_assert(std::is_sorted(std::begin(видыОбъектов), std::end(видыОбъектов)));
+
+// Whether the name is an entity kind of a DXF, or a class the drawing declares.
+bool видОбъекта(QStringView v, const QSet<QString>& classes) {
+    const std::u16string_view name(v.utf16(), size_t(v.size()));
+    return std::binary_search(std::begin(видыОбъектов), std::end(видыОбъектов), name) ||
+           (!classes.isEmpty() && classes.contains(v.toString()));
 }
 
 // A place being read: its east (group 10 or 11) and north (20 or 21).
 struct Вершина {
     double east = 0, north = 0;
     bool начата = false, естьE = false, естьN = false;
-    bool неЧисло = false; // a value that is no number as a whole
+    bool неЧисло = false; // a value that is no number as a whole, or holds a blank
     bool повтор = false;  // a value given twice, or one out of its place: which one holds is unknown
     void задать(QStringView v, double& to, bool& given) {
         if (given) повтор = true;
         given = начата = true;
-        if (!ЧислоЦеликом(v, to)) неЧисло = true;
+        if (!ЧислоБезПробелов(v, to)) неЧисло = true;
     }
     bool цела() const { return естьE && естьN && !неЧисло && !повтор; }
 };
@@ -90,22 +105,23 @@ enum class Объект { Другой, LwPolyline, Polyline, Vertex, Line, Poin
 
 struct ЧтениеDXF {
     ПриемТочек& приём;
+    QSet<QString> классы{}; // the entity names the CLASSES section declares
     Объект объект = Объект::Другой;
-    Вершина в[2];                     // a LINE's start and end; the one place of the others
-    int частьЛинии = 0;               // 1 once a LINE's end has begun
-    bool вПолилинии = false;          // between a POLYLINE and its SEQEND
-    bool фигура = false;              // a figure (contour) is being read
-    bool закреплен = false;           // the figure is an open one
-    bool новыйКонтур = false;         // the next point begins a contour
-    int начало = -1;                  // index of the figure's first point
-    bool испорчена = false;           // the figure is damaged: it is skipped whole
-    int пропущеноДо = 0;              // the lines skipped before the figure
-    int вершин = 0;                   // the vertices a LWPOLYLINE holds
-    std::optional<qint64> объявлено;  // the vertices its group 90 declares
-    bool сироты = false;              // VERTEX entities after a damaged entity: counted with it
-    bool слой = false, метка = false; // the entity gave its layer (8) and handle (5)
-    bool слитый = false;              // it holds two entities, one's code 0 lost: counted
-    bool доОбъектов = true;           // no entity of the section has begun
+    Вершина в[2]{};                    // a LINE's start and end; the one place of the others
+    int частьЛинии = 0;                // 1 once a LINE's end has begun
+    bool вПолилинии = false;           // between a POLYLINE and its SEQEND
+    bool фигура = false;               // a figure (contour) is being read
+    bool закреплен = false;            // the figure is an open one
+    bool новыйКонтур = false;          // the next point begins a contour
+    int начало = -1;                   // index of the figure's first point
+    bool испорчена = false;            // the figure is damaged: it is skipped whole
+    int пропущеноДо = 0;               // the lines skipped before the figure
+    int вершин = 0;                    // the vertices a LWPOLYLINE holds
+    std::optional<qint64> объявлено{}; // the vertices its group 90 declares
+    bool сироты = false;               // VERTEX entities after a damaged entity: counted with it
+    bool слой = false, метка = false;  // the entity gave its layer (8) and handle (5)
+    bool слитый = false;               // it holds two entities, one's code 0 lost: counted
+    bool доОбъектов = true;            // no entity of the section has begun
 
     void вершина(Вершина& w) {
         const Вершина place = std::exchange(w, {});
@@ -214,7 +230,7 @@ struct ЧтениеDXF {
             начатьФигуру(Объект::Point);
         else if (v == u"CIRCLE")
             начатьФигуру(Объект::Circle);
-        else if (!имяОбъекта(v)) {
+        else if (!видОбъекта(v, классы)) {
             if (!counted) ++приём.итог.пропущеноОбъектов;
             сироты = true;
             return;
@@ -227,7 +243,7 @@ struct ЧтениеDXF {
     std::optional<qint64> целое(QStringView v, qint64 most) {
         double value = 0;
         const std::optional<qint64> whole =
-            ЧислоЦеликом(v, value) ? ЦелоеВПределах(value, -32768, most) : std::nullopt;
+            ЧислоБезПробелов(v, value) ? ЦелоеВПределах(value, -32768, most) : std::nullopt;
         if (!whole || double(*whole) != value) {
             испорчена = true;
             return std::nullopt;
@@ -334,20 +350,25 @@ void ЧитатьDXF(const QString& text, ПриемТочек& приём, cons
         refusal = QStringLiteral("Файл ") + (name.isEmpty() ? QString() : name + u' ') +
                   QStringLiteral("поврежден: ") + why + QStringLiteral(" Импорт не выполнен.");
     };
-    bool section = false, entities = false, done = false, sawEntities = false;
+    // The section being read; a section's name is its first pair.
+    enum class Раздел { Нет, Имя, Другой, Классы, Объекты } раздел = Раздел::Нет;
+    bool done = false, sawEntities = false;
     int code = 0;
     bool codeRead = false;
     qsizetype line = 0, blankCode = 0;
     QString opened;
+    // A code line that is none: the code is damaged, or a line before it was lost or added.
+    const QString codeDamaged = QStringLiteral(" Либо поврежден сам код, либо перед этой строкой потеряна "
+                                               "или вставлена лишняя строка.");
     ДляСтрокТекста(text, [&](QStringView raw) {
         ++line;
         if (done) return;
         if (blankCode != 0) {
             // A blank where a code stands is the end of the file only when nothing follows it.
             if (!raw.trimmed().isEmpty()) {
-                damaged(QStringLiteral("строка %1 пуста, а в ней должен стоять код группы (целое число). "
-                                       "Строка перед ней потеряна или лишняя.")
-                            .arg(blankCode));
+                damaged(QStringLiteral("строка %1 пуста, а в ней должен стоять код группы (целое число).")
+                            .arg(blankCode) +
+                        codeDamaged);
                 done = true;
             }
             return;
@@ -361,47 +382,57 @@ void ЧитатьDXF(const QString& text, ПриемТочек& приём, cons
                 blankCode = line;
             } else {
                 const QString shown = raw.trimmed().left(40).toString();
-                damaged(QStringLiteral("в строке %1 должен стоять код группы (целое число), а стоит «%2». "
-                                       "Строка перед ней потеряна или лишняя.")
+                damaged(QStringLiteral("в строке %1 должен стоять код группы (целое число), а стоит «%2».")
                             .arg(line)
-                            .arg(shown));
+                            .arg(shown) +
+                        codeDamaged);
                 done = true;
             }
             return;
         }
         codeRead = false;
+        if (code == 999) return; // a comment, wherever it stands
         QStringView v = raw.trimmed();
         if (обратнаяЧерта(v) && v.contains(u"\\U+")) {
             opened = РаскрытьЭкраныDXF(v.toString());
             v = opened;
         }
-        if (code == 0 && v == u"EOF") {
-            if (entities) r.конец();
-            done = true;
-            return;
-        }
-        if (code == 0 && v == u"SECTION") {
+        if (code == 0 && (v == u"EOF" || v == u"SECTION")) {
             // A section begun inside the entities ends them (their ENDSEC was lost).
-            if (entities) r.конец();
-            section = true;
-            entities = false;
+            if (раздел == Раздел::Объекты) r.конец();
+            done = v == u"EOF";
+            раздел = Раздел::Имя;
             return;
         }
-        if (!section) return;
-        if (entities) {
-            if (code == 0 && v == u"ENDSEC") {
+        const bool end = code == 0 && v == u"ENDSEC";
+        switch (раздел) {
+        case Раздел::Нет:
+            break;
+        case Раздел::Имя:
+            if (code == 2 && v == u"ENTITIES") {
+                раздел = Раздел::Объекты;
+                sawEntities = r.доОбъектов = true;
+            } else {
+                раздел = end ? Раздел::Нет : code == 2 && v == u"CLASSES" ? Раздел::Классы : Раздел::Другой;
+            }
+            break;
+        case Раздел::Объекты:
+            if (end) {
                 r.конец();
-                section = entities = false;
+                раздел = Раздел::Нет;
             } else {
                 r.пара(code, v);
             }
-        } else if (code == 0 && v == u"ENDSEC") {
-            section = false;
-        } else if (code == 2 && v == u"ENTITIES") {
-            entities = sawEntities = r.доОбъектов = true;
+            break;
+        case Раздел::Классы:
+            if (code == 1) r.классы.insert(v.toString()); // the entity name of a CLASS
+            [[fallthrough]];
+        case Раздел::Другой:
+            if (end) раздел = Раздел::Нет;
+            break;
         }
     });
-    if (refusal.isEmpty() && !done && entities)
+    if (refusal.isEmpty() && !done && раздел == Раздел::Объекты)
         damaged(QStringLiteral("он обрывается на строке %1, раздел ENTITIES не закончен.").arg(line));
     if (refusal.isEmpty() && !sawEntities)
         damaged(QStringLiteral("в нем нет раздела ENTITIES с объектами чертежа."));

@@ -1222,7 +1222,8 @@ TEST_F(CoordinateImport, DamagedDrawingsAndCaptionsOfNamesAreReadAsWrittenOrTold
     const QString refused = "Импорт не выполнен.";
     const auto damaged = [](int line, const QString& shown) {
         return QString("Файл «c.dxf» поврежден: в строке %1 должен стоять код группы (целое число), а стоит "
-                       "«%2». Строка перед ней потеряна или лишняя. Импорт не выполнен.")
+                       "«%2». Либо поврежден сам код, либо перед этой строкой потеряна или вставлена лишняя "
+                       "строка. Импорт не выполнен.")
             .arg(line)
             .arg(shown);
     };
@@ -1238,6 +1239,16 @@ TEST_F(CoordinateImport, DamagedDrawingsAndCaptionsOfNamesAreReadAsWrittenOrTold
         {"a code of a letter O",
          drawing("  0\r\nLWPOLYLINE\r\n" + QByteArray(sound).replace(" 20\r\n6170002", " 2O\r\n6170002")),
          refused, "", damaged(13, "2O")},
+        {"a no-break space of Windows-1251 inside a value",
+         drawing("  0\r\nLWPOLYLINE\r\n" + QByteArray(sound).replace("6170002.20", "6170002\xA0" "20") +
+                 " 10\r\n2250003.30\r\n 20\r\n6170003.30\r\n"),
+         "Импортировано точек: 2. Пропущено строк, где X или Y не число: 1.", "6170003.30"},
+        {"an entity's name damaged into no kind",
+         drawing("  0\r\nPOIN\r\n 10\r\n2250009.90\r\n 20\r\n6170009.90\r\n  0\r\nLWPOLYLINE\r\n" + sound),
+         "Импортировано точек: 2. Пропущено объектов, которые не удалось прочитать: 1.", "6170002.20"},
+        {"a comment after the section's name",
+         drawing("999\r\nwritten by hand\r\n  0\r\nLWPOLYLINE\r\n" + sound), "Импортировано точек: 2",
+         "6170002.20"},
     };
     importEach(drawings);
 

@@ -111,6 +111,11 @@ TEST(DxfReader, Entities) {
         {"codes without padding",
          entities(lw("1", {"1", "2"})).replace("  0\r\n", "0\r\n").replace(" 10", "10"), "|2,1"},
         {"blocks", entities(lw("1", {"1", "2"})).replace("ENTITIES", "BLOCKS"), ""},
+        {"a block named ENTITIES",
+         "  0\r\nSECTION\r\n  2\r\nBLOCKS\r\n  0\r\nBLOCK\r\n  2\r\nENTITIES\r\n  0\r\nPOINT\r\n"
+         " 10\r\n9\r\n 20\r\n9\r\n  0\r\nENDBLK\r\n  0\r\nENDSEC\r\n" +
+             entities(lw("1", {"1", "2"})),
+         "|2,1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(read(c.text), c.points) << c.what;
@@ -156,8 +161,17 @@ TEST(DxfReader, WhatIsNoNumberIsSkippedAndCounted) {
          "",
          0,
          1},
+        // A drawing never groups its digits: a blank inside a value makes it no number.
+        {"a blank inside a vertex's y", lw("1", {"1", "2", "3", "2250002 20", "5", "6"}), "|2,1 6,5", 1},
+        {"a no-break space inside a vertex's x", lw("1", {"1", "2", "6170004\u00A040", "4", "5", "6"}),
+         "|2,1 6,5", 1},
+        {"a tab inside a point's x", {"0", "POINT", "10", "61\t70004.40", "20", "2"}, "", 1},
+        {"a blank inside the flags", lw("1 1", {"1", "2"}) + lw("1", {"5", "6"}), "|6,5", 0, 1},
+        {"a blank inside the count", QStringList{"0", "LWPOLYLINE", "90", "0 1"} + lw("1", {"5", "6"}).mid(6),
+         "", 0, 1},
         // Padded values and an exponent are numbers.
         {"padded and exponent values", lw(" 1 ", {" 1 ", "2E1"}), "|20,1"},
+        {"values padded with no-break spaces", lw("\u00A01", {"\u00A01\u00A0", "2"}), "|2,1"},
     };
     expectCounted(cases);
 }
@@ -245,11 +259,7 @@ TEST(DxfReader, APlaceIsTakenOnlyWithBothOfItsValues) {
          "|8,7*",
          0,
          2},
-        {"an entity of a kind not read",
-         {"0", "LWPOLYLIN", "10", "1", "20", "2", "0", "TEXT", "10", "3", "20", "4"},
-         "",
-         0,
-         0},
+        {"an entity of a kind not read", {"0", "TEXT", "10", "3", "20", "4"}, "", 0, 0},
         {"the pairs of two entities run together (a layer given twice)",
          {"0", "POINT", "8", "0", "10", "1", "20", "2", "5", "POINT", "8", "0", "10", "3", "20", "4"},
          "",
@@ -269,10 +279,10 @@ TEST(DxfReader, APlaceIsTakenOnlyWithBothOfItsValues) {
     expectCounted(cases);
 }
 
-// Every code line must be a group code: one that is not means a line was
-// lost or added before it, and the file is refused naming the line, as is
-// one cut short inside its entities or one without them. Nothing of it is
-// read, and nothing is left in the catalogue.
+// Every code line must be a group code: one that is not is itself damaged,
+// or a line was lost or added before it, and the file is refused naming the
+// line and both causes, as is one cut short inside its entities or one
+// without them. Nothing of it is read, and nothing is left in the catalogue.
 TEST(DxfReader, AFileWhosePairsAreLostIsRefusedNamingTheLine) {
     const QString sound = entities(lw("1", {"2250001.10", "6170001.10", "2250002.20", "6170002.20"}));
     const QStringList lines = sound.split("\r\n");
@@ -288,13 +298,14 @@ TEST(DxfReader, AFileWhosePairsAreLostIsRefusedNamingTheLine) {
     };
     const auto at = [&](const QString& line) { return lines.indexOf(line); };
     const QString prefix = "Файл «n.dxf» поврежден: ", suffix = " Импорт не выполнен.";
+    const QString either =
+        " Либо поврежден сам код, либо перед этой строкой потеряна или вставлена лишняя строка.";
     const auto code = [&](int n, const QString& shown) {
         return prefix +
-               QString("в строке %1 должен стоять код группы (целое число), а стоит «%2». Строка перед ней "
-                       "потеряна или лишняя.")
+               QString("в строке %1 должен стоять код группы (целое число), а стоит «%2».")
                    .arg(n)
                    .arg(shown) +
-               suffix;
+               either + suffix;
     };
     const qsizetype firstY = at("6170001.10");
     const struct {
@@ -308,11 +319,8 @@ TEST(DxfReader, AFileWhosePairsAreLostIsRefusedNamingTheLine) {
         {"a code of a stray sign", replaced(firstY - 1, "_20"), code(int(firstY), "_20")},
         {"a code past the codes", replaced(firstY - 1, "2000"), code(int(firstY), "2000")},
         {"a blank code line", replaced(firstY - 1, ""),
-         prefix +
-             QString("строка %1 пуста, а в ней должен стоять код группы (целое число). Строка перед ней "
-                     "потеряна или лишняя.")
-                 .arg(firstY) +
-             suffix},
+         prefix + QString("строка %1 пуста, а в ней должен стоять код группы (целое число).").arg(firstY) +
+             either + suffix},
         {"cut short in the entities", lines.mid(0, firstY + 1).join("\r\n"),
          prefix + QString("он обрывается на строке %1, раздел ENTITIES не закончен.").arg(firstY + 1) +
              suffix},
@@ -344,13 +352,167 @@ TEST(DxfReader, AFileWhosePairsAreLostIsRefusedNamingTheLine) {
     }
 }
 
+// An entity's name is one of the kinds a DXF writes, or a class the drawing
+// declares in its CLASSES section (group 1 of a CLASS). Any other name is a
+// damaged one: its figure is skipped and counted. Kinds not read are passed
+// over without a word.
+TEST(DxfReader, AnEntityNamedOfNoKindIsCounted) {
+    const QStringList place{"10", "1", "20", "2"}, next = lw("1", {"5", "6"});
+    const auto named = [&](const QString& name) { return QStringList{"0", name} + place + next; };
+    const Counted cases[] = {
+        {"POIN", named("POIN"), "|6,5", 0, 1},
+        {"LWPOLYL0NE", named("LWPOLYL0NE"), "|6,5", 0, 1},
+        {"CICLE", named("CICLE"), "|6,5", 0, 1},
+        {"0WPOLYLINE", named("0WPOLYLINE"), "|6,5", 0, 1},
+        {"a class no CLASSES section declares", named("AECC_COGO_POINT"), "|6,5", 0, 1},
+        {"kinds not read",
+         QStringList{
+             "0", "TEXT",   "0", "MTEXT",       "0", "INSERT",           "0", "HATCH", "0", "SPLINE",
+             "0", "ARC",    "0", "ELLIPSE",     "0", "3DFACE",           "0", "SOLID", "0", "DIMENSION",
+             "0", "LEADER", "0", "MULTILEADER", "0", "VIEWPORT",         "0", "IMAGE", "0", "WIPEOUT",
+             "0", "XLINE",  "0", "ACAD_TABLE",  "0", "ACAD_PROXY_ENTITY"} +
+             next,
+         "|6,5"},
+    };
+    expectCounted(cases);
+
+    // A class the drawing declares: its entities are of a kind not read. Its
+    // other names (the program's class, the application) declare nothing.
+    const QString classes =
+        "  0\r\nSECTION\r\n  2\r\nCLASSES\r\n  0\r\nCLASS\r\n  1\r\nAECC_COGO_POINT\r\n"
+        "  2\r\nAeccDbCogoPoint\r\n  3\r\nCIVIL_APP\r\n 90\r\n0\r\n280\r\n0\r\n281\r\n1\r\n"
+        "  0\r\nENDSEC\r\n";
+    for (const auto& [name, objects] :
+         {std::pair{"AECC_COGO_POINT", 0}, {"AeccDbCogoPoint", 1}, {"CIVIL_APP", 1}}) {
+        ТочкиИзФайла r;
+        ПриемТочек in{r};
+        ЧитатьDXF(classes + entities(named(name)), in);
+        EXPECT_EQ(shape(r), "|6,5") << name;
+        EXPECT_EQ(r.пропущеноОбъектов, objects) << name;
+    }
+}
+
+// A comment (group 999) may stand at any pair of a drawing: it is passed
+// over, and nothing is counted or refused.
+TEST(DxfReader, ACommentStandsAnywhere) {
+    const QString text =
+        "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$INSBASE\r\n"
+        " 10\r\n0.0\r\n 20\r\n0.0\r\n  0\r\nENDSEC\r\n" +
+        entities(lw("1", {"1", "2", "3", "4"}) +
+                 QStringList{"0",  "POLYLINE", "70",     "0",  "0",    "VERTEX", "10", "5",  "20",
+                             "6",  "0",        "SEQEND", "0",  "LINE", "10",     "7",  "20", "8",
+                             "11", "9",        "21",     "10", "0",    "POINT",  "10", "11", "20",
+                             "12", "0",        "CIRCLE", "10", "13",   "20",     "14", "40", "1"});
+    const QString sound = read(text);
+    ASSERT_EQ(sound, "|2,1 4,3 |6,5* |8,7* 10,9* |12,11* |14,13*");
+    const QStringList lines = text.split("\r\n");
+    for (qsizetype at = 0; at + 2 < lines.size(); at += 2) {
+        QStringList commented = lines;
+        commented.insert(at, "999");
+        commented.insert(at + 1, at % 4 ? "  0" : "ENDSEC 10 20");
+        ТочкиИзФайла r;
+        ПриемТочек in{r};
+        ЧитатьDXF(commented.join("\r\n"), in);
+        EXPECT_EQ(shape(r), sound) << "before line " << at + 1;
+        EXPECT_EQ(r.пропущено + r.пропущеноОбъектов, 0) << "before line " << at + 1;
+        EXPECT_FALSE(r.отказ) << "before line " << at + 1;
+    }
+}
+
+// A POLYLINE still open where its entities end (at ENDSEC, at EOF or at a
+// section begun in their place) lost its SEQEND: it is skipped and counted.
+TEST(DxfReader, APolylineStillOpenWhereTheEntitiesEndIsSkippedAndCounted) {
+    const QString open = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOINT\r\n 10\r\n7\r\n 20\r\n8\r\n"
+                         "  0\r\nPOLYLINE\r\n 70\r\n1\r\n  0\r\nVERTEX\r\n 10\r\n1\r\n 20\r\n2\r\n"
+                         "  0\r\nVERTEX\r\n 10\r\n3\r\n 20\r\n4\r\n";
+    for (const QString end : {"  0\r\nENDSEC\r\n  0\r\nEOF\r\n", "  0\r\nEOF\r\n",
+                              "  0\r\nSECTION\r\n  2\r\nOBJECTS\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n"}) {
+        ТочкиИзФайла r;
+        ПриемТочек in{r};
+        ЧитатьDXF(open + end, in);
+        EXPECT_EQ(shape(r), "|8,7*") << end.toStdString();
+        EXPECT_EQ(r.пропущеноОбъектов, 1) << end.toStdString();
+        EXPECT_EQ(r.пропущено, 0) << end.toStdString();
+        EXPECT_FALSE(r.отказ) << end.toStdString();
+    }
+}
+
+// The checks of the generated damage and of the fuzz target, fed readings
+// made by hand that faulty readers would give.
+TEST(DxfChecks, TrapReadingsAFaultyReaderWouldGive) {
+    struct Reading {
+        std::vector<std::pair<double, double>> points; // north, east
+        int lines = 0;
+        bool refused = false;
+        operator ТочкиИзФайла() const {
+            ТочкиИзФайла r;
+            for (const auto& [north, east] : points)
+                r.точки.push_back({north, east});
+            r.пропущено = lines;
+            r.отказ = refused;
+            return r;
+        }
+    };
+    const QString polyline = entities(
+        lw("1", {"2250001.10", "6170001.10", "2250002.20", "6170002.20", "2250003.30", "6170003.30"}));
+    const Reading sound{{{6170001.1, 2250001.1}, {6170002.2, 2250002.2}, {6170003.3, 2250003.3}}};
+    // The last north lost: its vertex takes the next code line ("  0") for it.
+    QStringList lost = polyline.split("\r\n");
+    lost.removeAt(lost.indexOf("6170003.30"));
+    const QString withHeader = "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$INSBASE\r\n 10\r\n2250009.90\r\n"
+                               " 20\r\n6170009.90\r\n  0\r\nENDSEC\r\n" +
+                               entities(QStringList{"0", "TEXT", "10", "2250008.80", "20", "6170008.80"} +
+                                        lw("1", {"2250001.10", "6170001.10"}));
+    const struct {
+        const char* what;
+        QString text;
+        Reading reading;
+        bool asWritten, nothingLost;
+    } cases[] = {
+        {"the sound reading", polyline, sound, true, true},
+        {"each north with the next vertex's east",
+         polyline,
+         {{{6170001.1, 2250002.2}, {6170002.2, 2250003.3}}},
+         false,
+         false},
+        {"a lost line read past",
+         lost.join("\r\n"),
+         {{{6170001.1, 2250001.1}, {6170002.2, 2250002.2}, {0, 2250003.3}}},
+         false,
+         true},
+        {"a lost line refused", lost.join("\r\n"), {{}, 0, true}, true, true},
+        {"the HEADER's place", withHeader, {{{6170001.1, 2250001.1}, {6170009.9, 2250009.9}}}, false, true},
+        {"a TEXT's place", withHeader, {{{6170001.1, 2250001.1}, {6170008.8, 2250008.8}}}, false, true},
+        {"a blank inside a value read over",
+         QString(polyline).replace("2250002.20", "2250002 20"),
+         {{{6170001.1, 2250001.1}, {6170002.2, 225000220}, {6170003.3, 2250003.3}}},
+         false,
+         true},
+        {"a blank inside a value counted",
+         QString(polyline).replace("2250002.20", "2250002 20"),
+         {{{6170001.1, 2250001.1}, {6170003.3, 2250003.3}}, 1},
+         true,
+         true},
+        {"a vertex lost without a word",
+         polyline,
+         {{{6170001.1, 2250001.1}, {6170003.3, 2250003.3}}},
+         true,
+         false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(КакЗаписаноDXF(c.text, c.reading), c.asWritten) << c.what;
+        EXPECT_EQ(НичегоНеПотеряноDXF(c.text, c.reading), c.nothingLost) << c.what;
+    }
+}
+
 // Sound drawings of the entities engineers meet, each damaged at one place
 // in one of many ways: every point read is one the damaged file writes, and
 // where a point of the sound drawing is missing the reader counted a loss or
 // refused the file. Only a damage that leaves a sound file of other content
-// (a coordinate that is still a number, an entity's name that is still a
-// name, a layer or flag code that is still one) may change the points
-// without a word.
+// (a coordinate that is still a number, a layer or flag code that is still
+// one) may change the points without a word; a comment put in changes
+// nothing at all. The drawings hold entities of a class their CLASSES
+// section declares, and the damage reaches its name there too.
 TEST(DxfReader, GeneratedDamageIsReadAsWrittenOrTold) {
     std::mt19937 rng(20261214);
     const auto pick = [&](int n) { return int(rng() % unsigned(n)); };
@@ -384,15 +546,25 @@ TEST(DxfReader, GeneratedDamageIsReadAsWrittenOrTold) {
             pair(5, QString::number(++handle, 16).toUpper());
             pair(8, "Точки");
         };
-        pair(0, "SECTION", Name);
-        pair(2, "HEADER");
+        const auto section = [&](const char* name) {
+            pair(0, "SECTION", Name);
+            pair(2, name);
+        };
+        if (pick(2)) pair(999, "written by a surveying tool");
+        section("HEADER");
         pair(9, "$DWGCODEPAGE");
         pair(3, "ANSI_1251");
         pair(0, "ENDSEC", Name);
-        pair(0, "SECTION", Name);
-        pair(2, "ENTITIES");
+        section("CLASSES");
+        pair(0, "CLASS", Name);
+        pair(1, "AECC_COGO_POINT", Name);
+        pair(2, "AeccDbCogoPoint");
+        pair(90, "0");
+        pair(281, "1");
+        pair(0, "ENDSEC", Name);
+        section("ENTITIES");
         for (int e = 0, n = 2 + pick(4); e < n; ++e) {
-            switch (pick(7)) {
+            switch (pick(8)) {
             case 0: {
                 entity("LWPOLYLINE");
                 const int vertices = 1 + pick(5);
@@ -440,6 +612,10 @@ TEST(DxfReader, GeneratedDamageIsReadAsWrittenOrTold) {
                 pair(40, "2.5");
                 pair(1, "н" + QString::number(pick(100)));
                 break;
+            case 6:
+                entity("AECC_COGO_POINT");
+                place(10, 20);
+                break;
             default:
                 entity("INSERT");
                 pair(66, "1");
@@ -468,11 +644,30 @@ TEST(DxfReader, GeneratedDamageIsReadAsWrittenOrTold) {
 
         // One damage.
         QStringList damaged = lines;
-        const qsizetype at = pick(int(lines.size()));
-        const QString was = lines[at];
+        qsizetype at = pick(int(lines.size()));
+        const auto atA = [&](Kind kind) { // a line of the kind instead
+            for (qsizetype next = at; next < at + lines.size(); ++next)
+                if (kinds[size_t(next % lines.size())] == kind) return at = next % lines.size();
+            return at;
+        };
         bool stillSound = false; // the damage leaves a file of other content but no fault
-        static const QString signs = "O_ .,-+1089йA\t°";
-        switch (pick(9)) {
+        bool comment = false;    // a comment put in: the reading is the sound one
+        static const QString signs = "O_ .,-+1089йA\t°\u00A0";
+        // A character of the line changed, added or dropped.
+        const auto changed = [&](const QString& line) {
+            QString out = line;
+            const qsizetype c = out.isEmpty() ? 0 : pick(int(out.size()));
+            const QChar sign = signs[pick(int(signs.size()))];
+            const int how = pick(3);
+            if (how == 0 && !out.isEmpty())
+                out[c] = sign;
+            else if (how == 1)
+                out.insert(c, sign);
+            else if (!out.isEmpty())
+                out.remove(c, 1);
+            return out;
+        };
+        switch (pick(12)) {
         case 0:
             damaged.removeAt(at);
             break;
@@ -484,28 +679,17 @@ TEST(DxfReader, GeneratedDamageIsReadAsWrittenOrTold) {
             damaged.insert(at & ~1, lines[at & ~1]);
             break;
         case 3:
-        case 4: { // a character of the line changed, added or dropped
-            QString line = was;
-            const qsizetype c = line.isEmpty() ? 0 : pick(int(line.size()));
-            const QChar sign = signs[pick(int(signs.size()))];
-            const int how = pick(3);
-            if (how == 0 && !line.isEmpty())
-                line[c] = sign;
-            else if (how == 1)
-                line.insert(c, sign);
-            else if (!line.isEmpty())
-                line.remove(c, 1);
-            damaged[at] = line;
-            const QString t = line.trimmed();
-            double number;
+        case 4:
+        case 5: { // a character changed, added or dropped; of an entity's name in one case of three
+            if (pick(3) == 0) atA(Name);
+            damaged[at] = changed(lines[at]);
+            const QString t = damaged[at].trimmed();
             bool whole;
             const int code = t.toInt(&whole);
             if (kinds[at] == Coordinate)
-                stillSound = ЧислоЦеликом(t, number);
+                stillSound = ЧислоDXF(t).has_value();
             else if (kinds[at] == Name)
-                stillSound = !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar ch) {
-                    return (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
-                }) && std::any_of(t.begin(), t.end(), [](QChar ch) { return ch >= 'A' && ch <= 'Z'; });
+                stillSound = t == lines[at].trimmed();
             else if (kinds[at] == Code)
                 // A code still a code of no place and no count: its pair now means something else.
                 stillSound = whole && code != 0 && code != 5 && code != 8 && code % 10 != 0 &&
@@ -514,14 +698,25 @@ TEST(DxfReader, GeneratedDamageIsReadAsWrittenOrTold) {
                 stillSound = true; // a layer, a handle, a text or a flag
             break;
         }
-        case 5:
+        case 6: { // a blank inside a coordinate
+            const QString value = lines[atA(Coordinate)];
+            const qsizetype inside = 1 + pick(int(value.size()) - 1);
+            damaged[at] = value.left(inside) + QStringView(u" \t\u00A0")[pick(3)] + value.mid(inside);
+            break;
+        }
+        case 7:
             damaged.insert(at, signs.mid(pick(int(signs.size())), 1));
             break;
-        case 6:
+        case 8:
             damaged = damaged.mid(0, at);
             break;
-        case 7:
+        case 9:
             if (at + 1 < damaged.size()) damaged.swapItemsAt(at, at + 1);
+            break;
+        case 10: // a comment put in at a pair
+            damaged.insert(at & ~1, "  0");
+            damaged.insert(at & ~1, "999");
+            comment = true;
             break;
         default: { // a polyline's count one off
             const qsizetype count = lines.indexOf(" 90", pick(int(lines.size())));
@@ -534,6 +729,10 @@ TEST(DxfReader, GeneratedDamageIsReadAsWrittenOrTold) {
         const ТочкиИзФайла r = read(text);
         ASSERT_TRUE(КакЗаписаноDXF(text, r)) << text.toStdString();
         ASSERT_TRUE(НичегоНеПотеряноDXF(text, r)) << text.toStdString();
+        if (comment) {
+            EXPECT_EQ(shape(r), shape(sound)) << text.toStdString();
+            EXPECT_EQ(r.пропущено + r.пропущеноОбъектов, 0) << text.toStdString();
+        }
         if (r.отказ) {
             ++refused;
             EXPECT_FALSE(r.сообщение.isEmpty());
@@ -553,8 +752,9 @@ TEST(DxfReader, GeneratedDamageIsReadAsWrittenOrTold) {
         else
             ++allowed;
         if (lost && !told)
-            EXPECT_TRUE(stillSound) << "lost without a word, line " << at + 1 << " «" << was.toStdString()
-                                    << "» now «" << damaged.value(at).toStdString() << "»:\n"
+            EXPECT_TRUE(stillSound) << "lost without a word, line " << at + 1 << " «"
+                                    << lines[at].toStdString() << "» now «" << damaged.value(at).toStdString()
+                                    << "»:\n"
                                     << text.toStdString();
     }
     // Every way of damage was met.
