@@ -4,8 +4,10 @@
 // the contour starts where the file divides them, and whether the command
 // goes on to write them or ends with the reader's message. No reader touches
 // a window.
+#include "drawing/PointCatalogue.h"
 #include "geometry/DrawingRecords.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -108,14 +110,34 @@ QString БезПробеловПоКраям(const QString& text);
 
 // The point-append routine of the DXF and MIF readers: a vertex repeating
 // the last point of the current contour is dropped; with ОдинНомер a point
-// that lies, rounded to 2 decimals, on a point of the catalogue takes its
-// name; every point added joins the catalogue.
+// that lies, rounded to 2 decimals, on a point of the catalogue takes the
+// name of the first such point (the catalogue's X and Y equal to the rounded
+// ones); every point added joins the catalogue.
 struct ПриемТочек {
+    // The first entry of a catalogue at each place: made at the first
+    // look-up, it counts in the entries appended since (by whoever appends
+    // them) and forgets those the routine takes back. A catalogue found
+    // shorter than counted, or another one, is counted afresh.
+    class МестаКаталога {
+      public:
+        // The index of the first entry whose X and Y equal x and y (0 and -0
+        // alike, a NaN equal to nothing); -1 when none.
+        qsizetype первая(const СписокТочек& catalogue, double x, double y);
+        // The entries from `from` on are about to leave the catalogue.
+        void забыть(const СписокТочек& catalogue, size_t from);
+
+      private:
+        const СписокТочек* каталог_ = nullptr;
+        size_t учтено_ = 0;
+        QHash<КлючМеста, qsizetype> первая_; // the entry's index + 1
+    };
+
     ТочкиИзФайла& итог;
     bool одинНомер = false;
     СписокТочек* каталог = nullptr; // ТочкиПрограммы
     bool естьРадиус = false;        // the target table has a radius column
     bool mif = false;               // contour label and note are taken
+    МестаКаталога места{};
     void добавить(double x, double y, const QString& name, double radius = 0, const QString& contour = {},
                   const QString& note = {}, bool fixed = false);
     // The points from `from` on taken back, with their catalogue entries and

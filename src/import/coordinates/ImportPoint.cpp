@@ -3,6 +3,8 @@
 #include "import/coordinates/CoordinateReaders.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 void ПриемТочек::добавить(double x, double y, const QString& name, double radius, const QString& contour,
                           const QString& note, bool fixed) {
@@ -17,11 +19,8 @@ void ПриемТочек::добавить(double x, double y, const QString& n
     if (одинНомер && каталог && !каталог->empty()) {
         const double rx = ЗначениеЧисла(ОкруглитьДесятичное(x, 2, true));
         const double ry = ЗначениеЧисла(ОкруглитьДесятичное(y, 2, true));
-        for (const ТочкаЧертежа& c : *каталог)
-            if (c.X == rx && c.Y == ry) {
-                t.Имя = c.Имя;
-                break;
-            }
+        if (const qsizetype found = места.первая(*каталог, rx, ry); found >= 0)
+            t.Имя = (*каталог)[size_t(found)].Имя;
     }
     t.X = x;
     t.Y = y;
@@ -51,12 +50,59 @@ void ПриемТочек::добавить(double x, double y, const QString& n
 void ПриемТочек::убратьС(size_t from) {
     ТочкиИмпорта& points = итог.точки;
     if (from < points.size()) {
-        if (каталог) каталог->resize(каталог->size() - std::min(каталог->size(), points.size() - from));
+        if (каталог) {
+            const size_t kept = каталог->size() - std::min(каталог->size(), points.size() - from);
+            места.забыть(*каталог, kept);
+            каталог->resize(kept);
+        }
         points.resize(from);
     }
     // A contour begun at the end, before its first point, goes too.
     while (!итог.контуры.empty() && итог.контуры.back() >= int(from))
         итог.контуры.pop_back();
+}
+
+namespace {
+
+// A place with a NaN has no key: it equals no other.
+std::optional<КлючМеста> место(double x, double y) {
+    if (std::isnan(x) || std::isnan(y)) return std::nullopt;
+    return ключМеста(x, y);
+}
+
+} // namespace
+
+qsizetype ПриемТочек::МестаКаталога::первая(const СписокТочек& catalogue, double x, double y) {
+    if (каталог_ != &catalogue || учтено_ > catalogue.size()) {
+        первая_.clear();
+        каталог_ = &catalogue;
+        учтено_ = 0;
+    }
+    if (учтено_ < catalogue.size()) {
+        первая_.reserve(qsizetype(catalogue.size()));
+        for (; учтено_ < catalogue.size(); ++учтено_) {
+            const ТочкаЧертежа& c = catalogue[учтено_];
+            if (const auto key = место(c.X, c.Y)) {
+                qsizetype& first = первая_[*key];
+                if (first == 0) first = qsizetype(учтено_) + 1;
+            }
+        }
+    }
+    const auto key = место(x, y);
+    return key ? первая_.value(*key) - 1 : -1;
+}
+
+void ПриемТочек::МестаКаталога::забыть(const СписокТочек& catalogue, size_t from) {
+    if (каталог_ != &catalogue) return;
+    // An entry leaving is the first at its place only when none before it is there.
+    for (size_t i = from; i < std::min(учтено_, catalogue.size()); ++i) {
+        const ТочкаЧертежа& c = catalogue[i];
+        if (const auto key = место(c.X, c.Y)) {
+            const auto it = первая_.find(*key);
+            if (it != первая_.end() && size_t(*it) > from) первая_.erase(it);
+        }
+    }
+    учтено_ = std::min(учтено_, from);
 }
 
 const ДанныеТочки& ТочкиИзФайла::данныеТочки(size_t i) const {
