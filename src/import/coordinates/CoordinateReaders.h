@@ -114,20 +114,21 @@ QString БезПробеловПоКраям(const QString& text);
 // name of the first such point (the catalogue's X and Y equal to the rounded
 // ones); every point added joins the catalogue.
 struct ПриемТочек {
-    // The first entry of a catalogue at each place: made at the first
+    // The first entry of the catalogue at each place: made at the first
     // look-up, it counts in the entries appended since (by whoever appends
     // them) and forgets those the routine takes back. A catalogue found
-    // shorter than counted, or another one, is counted afresh.
+    // shorter than counted is counted afresh.
     class МестаКаталога {
       public:
-        // The index of the first entry whose X and Y equal x and y (0 and -0
-        // alike, a NaN equal to nothing); -1 when none.
+        // The index of the first entry whose X and Y equal x and y, 0 and -0
+        // alike; -1 when none. The places looked up are rounded ones, never a
+        // NaN, so an entry at a NaN is found by none, as it equals none.
         qsizetype первая(const СписокТочек& catalogue, double x, double y);
         // The entries from `from` on are about to leave the catalogue.
         void забыть(const СписокТочек& catalogue, size_t from);
 
       private:
-        const СписокТочек* каталог_ = nullptr;
+        void забытьВсе();
         size_t учтено_ = 0;
         QHash<КлючМеста, qsizetype> первая_; // the entry's index + 1
     };

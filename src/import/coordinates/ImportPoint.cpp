@@ -3,8 +3,6 @@
 #include "import/coordinates/CoordinateReaders.h"
 
 #include <algorithm>
-#include <cmath>
-#include <optional>
 
 void ПриемТочек::добавить(double x, double y, const QString& name, double radius, const QString& contour,
                           const QString& note, bool fixed) {
@@ -62,47 +60,31 @@ void ПриемТочек::убратьС(size_t from) {
         итог.контуры.pop_back();
 }
 
-namespace {
-
-// A place with a NaN has no key: it equals no other.
-std::optional<КлючМеста> место(double x, double y) {
-    if (std::isnan(x) || std::isnan(y)) return std::nullopt;
-    return ключМеста(x, y);
-}
-
-} // namespace
-
 qsizetype ПриемТочек::МестаКаталога::первая(const СписокТочек& catalogue, double x, double y) {
-    if (каталог_ != &catalogue || учтено_ > catalogue.size()) {
-        первая_.clear();
-        каталог_ = &catalogue;
-        учтено_ = 0;
-    }
+    if (учтено_ > catalogue.size()) забытьВсе();
     if (учтено_ < catalogue.size()) {
         первая_.reserve(qsizetype(catalogue.size()));
         for (; учтено_ < catalogue.size(); ++учтено_) {
-            const ТочкаЧертежа& c = catalogue[учтено_];
-            if (const auto key = место(c.X, c.Y)) {
-                qsizetype& first = первая_[*key];
-                if (first == 0) first = qsizetype(учтено_) + 1;
-            }
+            qsizetype& first = первая_[ключМеста(catalogue[учтено_].X, catalogue[учтено_].Y)];
+            if (first == 0) first = qsizetype(учтено_) + 1;
         }
     }
-    const auto key = место(x, y);
-    return key ? первая_.value(*key) - 1 : -1;
+    return первая_.value(ключМеста(x, y)) - 1;
 }
 
 void ПриемТочек::МестаКаталога::забыть(const СписокТочек& catalogue, size_t from) {
-    if (каталог_ != &catalogue) return;
+    if (учтено_ > catalogue.size()) return забытьВсе();
     // An entry leaving is the first at its place only when none before it is there.
-    for (size_t i = from; i < std::min(учтено_, catalogue.size()); ++i) {
-        const ТочкаЧертежа& c = catalogue[i];
-        if (const auto key = место(c.X, c.Y)) {
-            const auto it = первая_.find(*key);
-            if (it != первая_.end() && size_t(*it) > from) первая_.erase(it);
-        }
+    for (size_t i = from; i < учтено_; ++i) {
+        const auto it = первая_.find(ключМеста(catalogue[i].X, catalogue[i].Y));
+        if (it != первая_.end() && size_t(*it) > from) первая_.erase(it);
     }
     учтено_ = std::min(учтено_, from);
+}
+
+void ПриемТочек::МестаКаталога::забытьВсе() {
+    первая_.clear();
+    учтено_ = 0;
 }
 
 const ДанныеТочки& ТочкиИзФайла::данныеТочки(size_t i) const {
