@@ -75,7 +75,7 @@ qsizetype ПриемТочек::МестаКаталога::первая(const �
 void ПриемТочек::МестаКаталога::забыть(const СписокТочек& catalogue, size_t from) {
     if (учтено_ > catalogue.size()) return забытьВсе();
     // An entry leaving is the first at its place only when none before it is there.
-    for (size_t i = from; i < учтено_; ++i) {
+    for (size_t i = from; i < std::min(учтено_, catalogue.size()); ++i) {
         const auto it = первая_.find(ключМеста(catalogue[i].X, catalogue[i].Y));
         if (it != первая_.end() && size_t(*it) > from) первая_.erase(it);
     }

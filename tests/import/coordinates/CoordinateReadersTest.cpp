@@ -540,8 +540,9 @@ TEST(ImportPoint, TheFirstCatalogueEntryAtTheRoundedPlaceNamesTheVertex) {
          {"a", "a"}},
         {"a point taken back leaves the catalogue",
          {ЗаписьКаталога(9, 9, "X")},
-         {vertex(1, 2, "a"), takeBack(0), vertex(1, 2, "b"), contour(), vertex(1, 2, "c")},
-         {"b", "b"}},
+         {vertex(1, 2, "a"), vertex(3, 4, "q"), vertex(5, 6, "r"), takeBack(1), outside(7, 8, "o"),
+          vertex(3, 4, "s"), contour(), vertex(3, 4, "t")},
+         {"a", "s", "s"}},
         {"a point taken back leaves the entry before it at its place",
          {ЗаписьКаталога(1, 2, "P")},
          {vertex(3, 4, "a"), vertex(1, 2, "b"), takeBack(0), vertex(1, 2, "c")},
@@ -557,8 +558,14 @@ TEST(ImportPoint, TheFirstCatalogueEntryAtTheRoundedPlaceNamesTheVertex) {
          {"a", "o"}},
         {"a catalogue cut outside the routine",
          {ЗаписьКаталога(9, 9, "X")},
-         {vertex(1, 2, "a"), cut(1), outside(3, 4, "o"), outside(1, 2, "p"), contour(), vertex(1, 2, "b")},
-         {"a", "p"}},
+         {vertex(1, 2, "a"), vertex(3, 4, "q"), cut(1), outside(5, 6, "o"), outside(1, 2, "p"), contour(),
+          vertex(1, 2, "b")},
+         {"a", "q", "p"}},
+        {"a catalogue cut outside the routine, then a point taken back",
+         {ЗаписьКаталога(9, 9, "X")},
+         {vertex(1, 2, "a"), vertex(3, 4, "b"), vertex(5, 6, "c"), cut(2), takeBack(2), outside(7, 8, "o"),
+          outside(9, 1, "p"), contour(), vertex(3, 4, "d")},
+         {"a", "b", "d"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
