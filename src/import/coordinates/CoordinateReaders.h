@@ -116,8 +116,8 @@ QString БезПробеловПоКраям(const QString& text);
 struct ПриемТочек {
     // The first entry of the catalogue at each place: made at the first
     // look-up, it counts in the entries appended since (by whoever appends
-    // them) and forgets those the routine takes back. A catalogue found
-    // shorter than counted is counted afresh.
+    // them) and forgets those the routine takes back. No other takes entries
+    // from the catalogue or changes them while the routine is in use.
     class МестаКаталога {
       public:
         // The index of the first entry whose X and Y equal x and y, 0 and -0
@@ -128,7 +128,6 @@ struct ПриемТочек {
         void забыть(const СписокТочек& catalogue, size_t from);
 
       private:
-        void забытьВсе();
         size_t учтено_ = 0;
         QHash<КлючМеста, qsizetype> первая_; // the entry's index + 1
     };

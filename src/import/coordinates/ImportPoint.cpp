@@ -61,7 +61,6 @@ void ПриемТочек::убратьС(size_t from) {
 }
 
 qsizetype ПриемТочек::МестаКаталога::первая(const СписокТочек& catalogue, double x, double y) {
-    if (учтено_ > catalogue.size()) забытьВсе();
     if (учтено_ < catalogue.size()) {
         первая_.reserve(qsizetype(catalogue.size()));
         for (; учтено_ < catalogue.size(); ++учтено_) {
@@ -73,18 +72,12 @@ qsizetype ПриемТочек::МестаКаталога::первая(const �
 }
 
 void ПриемТочек::МестаКаталога::забыть(const СписокТочек& catalogue, size_t from) {
-    if (учтено_ > catalogue.size()) return забытьВсе();
     // An entry leaving is the first at its place only when none before it is there.
-    for (size_t i = from; i < std::min(учтено_, catalogue.size()); ++i) {
+    for (size_t i = from; i < учтено_; ++i) {
         const auto it = первая_.find(ключМеста(catalogue[i].X, catalogue[i].Y));
         if (it != первая_.end() && size_t(*it) > from) первая_.erase(it);
     }
     учтено_ = std::min(учтено_, from);
-}
-
-void ПриемТочек::МестаКаталога::забытьВсе() {
-    первая_.clear();
-    учтено_ = 0;
 }
 
 const ДанныеТочки& ТочкиИзФайла::данныеТочки(size_t i) const {

@@ -446,7 +446,7 @@ QString nameByWalk(const СписокТочек& catalogue, double x, double y, 
 
 // What a reader does with the append routine, one step at a time.
 struct Step {
-    enum Kind { Vertex, Contour, TakeBack, Outside, Cut } kind;
+    enum Kind { Vertex, Contour, TakeBack, Outside } kind;
     double x = 0, y = 0;
     QString name;
     size_t from = 0;
@@ -463,11 +463,6 @@ Step takeBack(size_t from) {
 // An entry the reader appends to the catalogue itself (a MIF point object named onto a point).
 Step outside(double x, double y, const QString& name) {
     return {Step::Outside, x, y, name};
-}
-
-// The catalogue cut to `from` entries by another than the routine.
-Step cut(size_t from) {
-    return {Step::Cut, 0, 0, {}, from};
 }
 
 // The steps through the routine with ОдинНомер on, every point it adds named
@@ -494,9 +489,6 @@ QStringList nameSteps(СписокТочек& catalogue, const std::vector<Step>
             break;
         case Step::Outside:
             catalogue.push_back(ЗаписьКаталога(s.x, s.y, s.name));
-            break;
-        case Step::Cut:
-            catalogue.resize(std::min(catalogue.size(), s.from));
             break;
         }
     }
@@ -556,16 +548,6 @@ TEST(ImportPoint, TheFirstCatalogueEntryAtTheRoundedPlaceNamesTheVertex) {
          {ЗаписьКаталога(9, 9, "X")},
          {vertex(1, 2, "a"), outside(5, 6, "o"), vertex(5, 6, "b")},
          {"a", "o"}},
-        {"a catalogue cut outside the routine",
-         {ЗаписьКаталога(9, 9, "X")},
-         {vertex(1, 2, "a"), vertex(3, 4, "q"), cut(1), outside(5, 6, "o"), outside(1, 2, "p"), contour(),
-          vertex(1, 2, "b")},
-         {"a", "q", "p"}},
-        {"a catalogue cut outside the routine, then a point taken back",
-         {ЗаписьКаталога(9, 9, "X")},
-         {vertex(1, 2, "a"), vertex(3, 4, "b"), vertex(5, 6, "c"), cut(2), takeBack(2), outside(7, 8, "o"),
-          outside(9, 1, "p"), contour(), vertex(3, 4, "d")},
-         {"a", "b", "d"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -596,10 +578,8 @@ TEST(ImportPoint, RandomStepsNameAsTheWalk) {
                 steps.push_back(contour());
             else if (kind < 17)
                 steps.push_back(takeBack(random() % 12));
-            else if (kind < 19)
-                steps.push_back(outside(pick(), pick(), name));
             else
-                steps.push_back(cut(random() % 30));
+                steps.push_back(outside(pick(), pick(), name));
         }
         nameSteps(catalogue, steps);
     }
