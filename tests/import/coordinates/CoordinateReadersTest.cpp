@@ -537,7 +537,7 @@ TEST(ImportPoint, TheFirstCatalogueEntryAtTheRoundedPlaceNamesTheVertex) {
          {"a", "s", "s"}},
         {"a point taken back leaves the entry before it at its place",
          {ЗаписьКаталога(1, 2, "P")},
-         {vertex(3, 4, "a"), vertex(1, 2, "b"), takeBack(0), vertex(1, 2, "c")},
+         {vertex(3, 4, "a"), vertex(1, 2, "b"), vertex(5, 6, "c"), takeBack(0), vertex(1, 2, "d")},
          {"P"}},
         {"the points after the first taken back",
          {ЗаписьКаталога(9, 9, "X")},
