@@ -7,7 +7,6 @@
 #include "drawing/PointCatalogue.h"
 #include "geometry/DrawingRecords.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -128,8 +127,19 @@ struct ПриемТочек {
         void забыть(const СписокТочек& catalogue, size_t from);
 
       private:
+        // A slot of the open-addressed table: the entry's index + 1 (0: an
+        // empty slot) and the hash of its place.
+        struct Ячейка {
+            quint32 запись = 0;
+            quint32 хеш = 0;
+        };
+        // The slot of the place (hashed to h), or the empty slot where it would go.
+        size_t ячейка(const СписокТочек& catalogue, const КлючМеста& key, quint32 h) const;
+        // Room for `entries` places, the table at most half full.
+        void место(size_t entries);
+        std::vector<Ячейка> ячейки_; // a power of two of them, or none
+        size_t занято_ = 0;
         size_t учтено_ = 0;
-        QHash<КлючМеста, qsizetype> первая_; // the entry's index + 1
     };
 
     ТочкиИзФайла& итог;
@@ -143,6 +153,10 @@ struct ПриемТочек {
     // The points from `from` on taken back, with their catalogue entries and
     // the contours they begin.
     void убратьС(size_t from);
+    // A coordinate as the catalogue is looked up by: rounded to 2 decimals
+    // (an exact half to the even digit) on its decimal text, and read back;
+    // the number of ЗначениеЧисла(ОкруглитьДесятичное(value, 2, true)).
+    static double доСотых(double value);
 };
 
 // The line readers take a point from a line whose X and Y fields are numbers

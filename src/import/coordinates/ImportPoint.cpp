@@ -3,6 +3,9 @@
 #include "import/coordinates/CoordinateReaders.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <utility>
 
 void ПриемТочек::добавить(double x, double y, const QString& name, double radius, const QString& contour,
                           const QString& note, bool fixed) {
@@ -15,9 +18,7 @@ void ПриемТочек::добавить(double x, double y, const QString& n
     ТочкаИмпорта t;
     t.Имя = name;
     if (одинНомер && каталог && !каталог->empty()) {
-        const double rx = ЗначениеЧисла(ОкруглитьДесятичное(x, 2, true));
-        const double ry = ЗначениеЧисла(ОкруглитьДесятичное(y, 2, true));
-        if (const qsizetype found = места.первая(*каталог, rx, ry); found >= 0)
+        if (const qsizetype found = места.первая(*каталог, доСотых(x), доСотых(y)); found >= 0)
             t.Имя = (*каталог)[size_t(found)].Имя;
     }
     t.X = x;
@@ -60,22 +61,103 @@ void ПриемТочек::убратьС(size_t from) {
         итог.контуры.pop_back();
 }
 
-qsizetype ПриемТочек::МестаКаталога::первая(const СписокТочек& catalogue, double x, double y) {
-    if (учтено_ < catalogue.size()) {
-        первая_.reserve(qsizetype(catalogue.size()));
-        for (; учтено_ < catalogue.size(); ++учтено_) {
-            qsizetype& first = первая_[ключМеста(catalogue[учтено_].X, catalogue[учтено_].Y)];
-            if (first == 0) first = qsizetype(учтено_) + 1;
+double ПриемТочек::доСотых(double value) {
+    // A number of at most four decimals, as almost every coordinate is: its
+    // text is the digits of the integer nearest to it times a power of ten
+    // (the first power that gives it back), rounded here as the text is; the
+    // hundredths below 2^53 go to the nearest double as the text reads back.
+    const double a = std::fabs(value);
+    if (a >= 1e-4 && a < 1e13) {
+        static constexpr double powers[] = {1, 10, 100, 1000, 10000};
+        for (int k = 0; k <= 4; ++k) {
+            const double scaled = std::nearbyint(a * powers[k]);
+            if (scaled / powers[k] != a) continue;
+            auto hundredths = quint64(scaled);
+            if (k <= 2) {
+                hundredths *= k == 0 ? 100 : k == 1 ? 10 : 1;
+            } else {
+                const quint64 step = k == 3 ? 10 : 100, rest = hundredths % step;
+                hundredths /= step;
+                if (rest > step / 2 || (rest == step / 2 && hundredths % 2 == 1)) ++hundredths;
+            }
+            if (hundredths == 0) return 0;
+            const double rounded = double(hundredths) / 100;
+            return value < 0 ? -rounded : rounded;
         }
     }
-    return первая_.value(ключМеста(x, y)) - 1;
+    return ЗначениеЧисла(ОкруглитьДесятичное(value, 2, true));
+}
+
+namespace {
+
+quint32 хешМеста(const КлючМеста& key) {
+    quint64 h = key.first * 0x9E3779B97F4A7C15ull ^ std::rotl(key.second, 29) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    return quint32(h >> 32);
+}
+
+КлючМеста местоЗаписи(const СписокТочек& catalogue, quint32 запись) {
+    const ТочкаЧертежа& c = catalogue[запись - 1];
+    return ключМеста(c.X, c.Y);
+}
+
+} // namespace
+
+size_t ПриемТочек::МестаКаталога::ячейка(const СписокТочек& catalogue, const КлючМеста& key, quint32 h) const {
+    const size_t mask = ячейки_.size() - 1;
+    size_t k = h & mask;
+    while (ячейки_[k].запись && !(ячейки_[k].хеш == h && местоЗаписи(catalogue, ячейки_[k].запись) == key))
+        k = (k + 1) & mask;
+    return k;
+}
+
+void ПриемТочек::МестаКаталога::место(size_t entries) {
+    if (entries * 2 <= ячейки_.size()) return;
+    const size_t size = std::bit_ceil(std::max<size_t>(entries * 2, 16));
+    std::vector<Ячейка> old = std::exchange(ячейки_, std::vector<Ячейка>(size));
+    const size_t mask = size - 1;
+    for (const Ячейка& c : old)
+        if (c.запись) {
+            size_t k = c.хеш & mask;
+            while (ячейки_[k].запись)
+                k = (k + 1) & mask;
+            ячейки_[k] = c;
+        }
+}
+
+qsizetype ПриемТочек::МестаКаталога::первая(const СписокТочек& catalogue, double x, double y) {
+    if (учтено_ < catalogue.size()) {
+        место(занято_ + catalogue.size() - учтено_);
+        for (; учтено_ < catalogue.size(); ++учтено_) {
+            const КлючМеста key = ключМеста(catalogue[учтено_].X, catalogue[учтено_].Y);
+            const quint32 h = хешМеста(key);
+            Ячейка& c = ячейки_[ячейка(catalogue, key, h)];
+            if (c.запись) continue; // an entry before it is at the place
+            c = {quint32(учтено_ + 1), h};
+            ++занято_;
+        }
+    }
+    if (ячейки_.empty()) return -1;
+    const КлючМеста key = ключМеста(x, y);
+    return qsizetype(ячейки_[ячейка(catalogue, key, хешМеста(key))].запись) - 1;
 }
 
 void ПриемТочек::МестаКаталога::забыть(const СписокТочек& catalogue, size_t from) {
-    // An entry leaving is the first at its place only when none before it is there.
+    const size_t mask = ячейки_.size() - 1;
     for (size_t i = from; i < учтено_; ++i) {
-        const auto it = первая_.find(ключМеста(catalogue[i].X, catalogue[i].Y));
-        if (it != первая_.end() && size_t(*it) > from) первая_.erase(it);
+        const КлючМеста key = ключМеста(catalogue[i].X, catalogue[i].Y);
+        size_t k = ячейка(catalogue, key, хешМеста(key));
+        // An entry leaving is the first at its place only when none before it is there.
+        if (ячейки_[k].запись <= from) continue;
+        // The slots after it move back where their places were looked for first.
+        for (size_t next = (k + 1) & mask; ячейки_[next].запись; next = (next + 1) & mask)
+            if (((next - ячейки_[next].хеш) & mask) >= ((next - k) & mask)) {
+                ячейки_[k] = ячейки_[next];
+                k = next;
+            }
+        ячейки_[k] = {};
+        --занято_;
     }
     учтено_ = std::min(учтено_, from);
 }

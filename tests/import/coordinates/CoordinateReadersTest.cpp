@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
@@ -553,6 +554,26 @@ TEST(ImportPoint, TheFirstCatalogueEntryAtTheRoundedPlaceNamesTheVertex) {
         SCOPED_TRACE(c.label);
         СписокТочек catalogue = c.document;
         EXPECT_EQ(nameSteps(catalogue, c.steps), c.names);
+    }
+}
+
+// The place a coordinate is looked up by is the number its rounded text reads
+// back as: halves, carries, signs, many decimals, large and small numbers.
+TEST(ImportPoint, HundredthsAsTheRoundedTextReadsBack) {
+    const auto byText = [](double v) { return ЗначениеЧисла(ОкруглитьДесятичное(v, 2, true)); };
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    for (const double v : {0.0, -0.0, 0.005, 0.015, 0.025, -0.025, 0.0051, 0.0049, 1.005, 2.675, 1.125, 1.135,
+                           9.995, 99.9951, -9.995, 6170010.125, 6170010.135, 2250000.999, 0.00005, 0.0001,
+                           1e-5, 123456789012.345, 9999999999999.995, 1e13, 1e15, 1e16, 1.0 / 3, 6170010.12345,
+                           std::numeric_limits<double>::infinity(), std::nan("")})
+        EXPECT_TRUE(same(ПриемТочек::доСотых(v), byText(v))) << v;
+    std::mt19937_64 random(93);
+    for (int i = 0; i < 200000; ++i) {
+        const int decimals = int(random() % 7);
+        const double scale = std::pow(10.0, decimals);
+        const double digits = double(random() % 2000000000000ull) / std::pow(10.0, double(random() % 9));
+        const double v = std::nearbyint(digits * scale) / scale * (random() % 2 ? 1 : -1);
+        ASSERT_TRUE(same(ПриемТочек::доСотых(v), byText(v))) << v;
     }
 }
 
