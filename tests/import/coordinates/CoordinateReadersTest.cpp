@@ -584,13 +584,13 @@ TEST(ImportPoint, RandomStepsNameAsTheWalk) {
                              0.025, 1e-9,  1.5,  1.499, 1.51,  -1.5,  std::nan("")};
     std::mt19937 random(93);
     const auto pick = [&] { return values[random() % std::size(values)]; };
-    for (int run = 0; run < 300; ++run) {
+    for (int run = 0; run < 1000; ++run) {
         SCOPED_TRACE(run);
         СписокТочек catalogue;
         for (int i = int(random() % 20); i > 0; --i)
             catalogue.push_back(ЗаписьКаталога(pick(), pick(), QString::number(i)));
         std::vector<Step> steps;
-        for (int k = 0; k < 60; ++k) {
+        for (int k = 0; k < 100; ++k) {
             const unsigned kind = random() % 20;
             const QString name = QStringLiteral("v%1").arg(k);
             if (kind < 12)
@@ -598,7 +598,7 @@ TEST(ImportPoint, RandomStepsNameAsTheWalk) {
             else if (kind < 15)
                 steps.push_back(contour());
             else if (kind < 17)
-                steps.push_back(takeBack(random() % 12));
+                steps.push_back(takeBack(random() % 40));
             else
                 steps.push_back(outside(pick(), pick(), name));
         }
