@@ -129,13 +129,25 @@ void ПриемТочек::МестаКаталога::место(size_t entries
 qsizetype ПриемТочек::МестаКаталога::первая(const СписокТочек& catalogue, double x, double y) {
     if (учтено_ < catalogue.size()) {
         место(занято_ + catalogue.size() - учтено_);
-        for (; учтено_ < catalogue.size(); ++учтено_) {
-            const КлючМеста key = ключМеста(catalogue[учтено_].X, catalogue[учтено_].Y);
-            const quint32 h = хешМеста(key);
-            Ячейка& c = ячейки_[ячейка(catalogue, key, h)];
-            if (c.запись) continue; // an entry before it is at the place
-            c = {quint32(учтено_ + 1), h};
-            ++занято_;
+        // A few entries at a time: their places read and their slots fetched
+        // first, so that the reads of memory overlap.
+        constexpr size_t batch = 16;
+        КлючМеста keys[batch];
+        quint32 hashes[batch];
+        while (учтено_ < catalogue.size()) {
+            const size_t n = std::min(batch, catalogue.size() - учтено_);
+            for (size_t j = 0; j < n; ++j) {
+                keys[j] = ключМеста(catalogue[учтено_ + j].X, catalogue[учтено_ + j].Y);
+                hashes[j] = хешМеста(keys[j]);
+                __builtin_prefetch(&ячейки_[hashes[j] & (ячейки_.size() - 1)]);
+            }
+            for (size_t j = 0; j < n; ++j) {
+                Ячейка& c = ячейки_[ячейка(catalogue, keys[j], hashes[j])];
+                if (c.запись) continue; // an entry before it is at the place
+                c = {quint32(учтено_ + j + 1), hashes[j]};
+                ++занято_;
+            }
+            учтено_ += n;
         }
     }
     if (ячейки_.empty()) return -1;
