@@ -26,8 +26,10 @@
 namespace {
 
 constexpr int Points = 200000;
-// The DXF and MIF rows read into the catalogue as the import does.
-constexpr double DxfTarget = 3, MifTarget = 3;
+// The DXF and MIF rows read into the catalogue as the import does: seen at
+// 0.46 to 0.69 and 1.69 to 2.20 over several runs; twice as slow a reader
+// fails its row.
+constexpr double DxfTarget = 1, MifTarget = 2.8;
 
 QString write(const QString& name, const QByteArray& bytes) {
     const QString path = bench::folder().filePath(name);
