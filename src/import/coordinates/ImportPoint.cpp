@@ -104,7 +104,8 @@ quint32 хешМеста(const КлючМеста& key) {
 
 } // namespace
 
-size_t ПриемТочек::МестаКаталога::ячейка(const СписокТочек& catalogue, const КлючМеста& key, quint32 h) const {
+size_t ПриемТочек::МестаКаталога::ячейка(const СписокТочек& catalogue, const КлючМеста& key,
+                                         quint32 h) const {
     const size_t mask = ячейки_.size() - 1;
     size_t k = h & mask;
     while (ячейки_[k].запись && !(ячейки_[k].хеш == h && местоЗаписи(catalogue, ячейки_[k].запись) == key))

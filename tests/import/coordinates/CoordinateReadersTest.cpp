@@ -11,8 +11,8 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -483,7 +483,8 @@ QStringList nameSteps(СписокТочек& catalogue, const std::vector<Step>
             break;
         }
         case Step::Contour:
-            if (r.контуры.empty() || r.контуры.back() < int(r.точки.size())) r.контуры.push_back(int(r.точки.size()));
+            if (r.контуры.empty() || r.контуры.back() < int(r.точки.size()))
+                r.контуры.push_back(int(r.точки.size()));
             break;
         case Step::TakeBack:
             in.убратьС(s.from);
@@ -525,7 +526,8 @@ TEST(ImportPoint, TheFirstCatalogueEntryAtTheRoundedPlaceNamesTheVertex) {
          {"a", "b"}},
         {"the points of the file join the catalogue as they are",
          {ЗаписьКаталога(9, 9, "X")},
-         {vertex(1, 2, "a"), vertex(1.234, 2, "b"), contour(), vertex(1.001, 2.004, "c"), vertex(1.234, 2, "d")},
+         {vertex(1, 2, "a"), vertex(1.234, 2, "b"), contour(), vertex(1.001, 2.004, "c"),
+          vertex(1.234, 2, "d")},
          {"a", "b", "a", "d"}},
         {"an empty catalogue is joined by the first point",
          {},
@@ -562,10 +564,36 @@ TEST(ImportPoint, TheFirstCatalogueEntryAtTheRoundedPlaceNamesTheVertex) {
 TEST(ImportPoint, HundredthsAsTheRoundedTextReadsBack) {
     const auto byText = [](double v) { return ЗначениеЧисла(ОкруглитьДесятичное(v, 2, true)); };
     const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
-    for (const double v : {0.0, -0.0, 0.005, 0.015, 0.025, -0.025, 0.0051, 0.0049, 1.005, 2.675, 1.125, 1.135,
-                           9.995, 99.9951, -9.995, 6170010.125, 6170010.135, 2250000.999, 0.00005, 0.0001,
-                           1e-5, 123456789012.345, 9999999999999.995, 1e13, 1e15, 1e16, 1.0 / 3, 6170010.12345,
-                           std::numeric_limits<double>::infinity(), std::nan("")})
+    for (const double v : {0.0,
+                           -0.0,
+                           0.005,
+                           0.015,
+                           0.025,
+                           -0.025,
+                           0.0051,
+                           0.0049,
+                           1.005,
+                           2.675,
+                           1.125,
+                           1.135,
+                           9.995,
+                           99.9951,
+                           -9.995,
+                           6170010.125,
+                           6170010.135,
+                           2250000.999,
+                           0.00005,
+                           0.0001,
+                           1e-5,
+                           123456789012.345,
+                           9999999999999.995,
+                           1e13,
+                           1e15,
+                           1e16,
+                           1.0 / 3,
+                           6170010.12345,
+                           std::numeric_limits<double>::infinity(),
+                           std::nan("")})
         EXPECT_TRUE(same(ПриемТочек::доСотых(v), byText(v))) << v;
     std::mt19937_64 random(93);
     for (int i = 0; i < 200000; ++i) {
@@ -580,8 +608,8 @@ TEST(ImportPoint, HundredthsAsTheRoundedTextReadsBack) {
 // Random steps over a few places, among them 0, -0, NaN, halves and places
 // off the hundredths, each vertex named as the walk names it.
 TEST(ImportPoint, RandomStepsNameAsTheWalk) {
-    const double values[] = {0,     -0.0,  0.01, -0.01, 0.005, 0.015, 0.0149, 0.02,
-                             0.025, 1e-9,  1.5,  1.499, 1.51,  -1.5,  std::nan("")};
+    const double values[] = {0,     -0.0, 0.01, -0.01, 0.005, 0.015, 0.0149,      0.02,
+                             0.025, 1e-9, 1.5,  1.499, 1.51,  -1.5,  std::nan("")};
     std::mt19937 random(93);
     const auto pick = [&] { return values[random() % std::size(values)]; };
     for (int run = 0; run < 1000; ++run) {
