@@ -6,7 +6,9 @@
 // encoding where its two readings are weighed (40 MB of Windows-1251 whose
 // names "Р—N" are also the UTF-8 of "З", UTF-8 damaged at one place) against
 // the plain reading of Windows-1251 of the same size, and UTF-8 of Russian
-// against the same bytes stating UTF-8.
+// against the same bytes stating UTF-8; and the DXF reader with «Один номер
+// для всех совпадающих точек» against it without, alone and into a document
+// of 200,000 points.
 // Run: scripts/bench coordinate_readers
 #include "BenchSupport.h"
 
@@ -24,6 +26,10 @@
 namespace {
 
 constexpr int Points = 200000;
+// The DXF and MIF rows read into the catalogue as the import does: seen at
+// 0.46 to 0.69 and 1.69 to 2.20 over several runs; twice as slow a reader
+// fails its row.
+constexpr double DxfTarget = 1, MifTarget = 2.8;
 
 QString write(const QString& name, const QByteArray& bytes) {
     const QString path = bench::folder().filePath(name);
@@ -33,15 +39,37 @@ QString write(const QString& name, const QByteArray& bytes) {
     return path;
 }
 
-// Rings of ten points, coordinates with centimetres.
-template <class Line> QByteArray lines(Line line) {
+// The place of point i of the generated files: rings of ten points,
+// coordinates with centimetres.
+double placeX(int i) {
+    return 6170000 + (i / 10) * 3.17 + (i % 10) * 0.51;
+}
+double placeY(int i) {
+    return 2250000 + (i % 10) * 1.23;
+}
+
+template <class Line> QByteArray lines(Line line, int points = Points) {
     QByteArray out;
-    out.reserve(qsizetype(Points) * 40);
-    for (int i = 0; i < Points; ++i) {
-        const double x = 6170000 + (i / 10) * 3.17 + (i % 10) * 0.51, y = 2250000 + (i % 10) * 1.23;
-        out += line(i, QByteArray::number(x, 'f', 2), QByteArray::number(y, 'f', 2));
-    }
+    out.reserve(qsizetype(points) * 40);
+    for (int i = 0; i < points; ++i)
+        out += line(i, QByteArray::number(placeX(i), 'f', 2), QByteArray::number(placeY(i), 'f', 2));
     return out;
+}
+
+// A DXF of LWPOLYLINE rings of ten points.
+QByteArray dxfOf(int points) {
+    QByteArray dxf = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+    dxf += lines(
+        [](int i, const QByteArray& x, const QByteArray& y) {
+            QByteArray head =
+                i % 10 == 0
+                    ? QByteArray("  0\r\nLWPOLYLINE\r\n100\r\nAcDbPolyline\r\n 90\r\n10\r\n 70\r\n     1\r\n")
+                    : QByteArray();
+            return head + " 10\r\n" + y + "\r\n 20\r\n" + x + "\r\n";
+        },
+        points);
+    dxf += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    return dxf;
 }
 
 QString text(const QString& path) {
@@ -49,10 +77,39 @@ QString text(const QString& path) {
 }
 
 void pair(const char* name, const char* label, const QString& path,
-          std::function<size_t(const QString&)> read, double target = 3) {
+          std::function<size_t(const QString&)> read, double target = 3, std::function<void()> prepare = {}) {
     auto count = std::make_shared<size_t>(0);
-    bench::compare(name, label, target, {{}, [=] { *count = read(text(path)); }, {}},
+    bench::compare(name, label, target, {prepare, [=] { *count = read(text(path)); }, {}},
                    {{}, [=] { benchmark::DoNotOptimize(СтрокиТекста(text(path)).size()); }, {}});
+}
+
+// The DXF reader alone on a decoded text, into a catalogue as the import
+// passes it: the document's points put back before each run.
+bench::Side dxfIntoCatalogue(const QString& path, bool oneNumber,
+                             const std::shared_ptr<const СписокТочек>& document) {
+    struct Run {
+        QString text;
+        СписокТочек catalogue;
+        ТочкиИзФайла read;
+    };
+    auto run = std::make_shared<Run>();
+    return {[=] {
+                if (run->text.isEmpty()) run->text = text(path);
+                run->catalogue = *document;
+                run->read = {};
+            },
+            [=] {
+                ПриемТочек in{run->read, oneNumber, &run->catalogue};
+                ЧитатьDXF(run->text, in);
+            },
+            [=] { return QByteArray::number(qulonglong(run->read.точки.size())); }};
+}
+
+// «Один номер для всех совпадающих точек» against the same reading without it.
+void oneNumber(const char* name, const char* label, const QString& path, double target,
+               const std::shared_ptr<const СписокТочек>& document) {
+    bench::compare(name, label, target, dxfIntoCatalogue(path, true, document),
+                   dxfIntoCatalogue(path, false, document));
 }
 
 constexpr int SheetPoints = 65000;
@@ -161,16 +218,8 @@ int main(int argc, char** argv) {
     const QString tob = write("p.tob", lines([](int i, const QByteArray& x, const QByteArray& y) {
                                   return QByteArray::number(i + 1) + " " + x + " " + y + " 0.000\r\n";
                               }));
-    QByteArray dxf = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
-    dxf += lines([](int i, const QByteArray& x, const QByteArray& y) {
-        QByteArray head =
-            i % 10 == 0
-                ? QByteArray("  0\r\nLWPOLYLINE\r\n100\r\nAcDbPolyline\r\n 90\r\n10\r\n 70\r\n     1\r\n")
-                : QByteArray();
-        return head + " 10\r\n" + y + "\r\n 20\r\n" + x + "\r\n";
-    });
-    dxf += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-    const QString dxfPath = write("p.dxf", dxf);
+    const QString dxfPath = write("p.dxf", dxfOf(Points));
+    const QString dxfSmall = write("p20000.dxf", dxfOf(Points / 10));
     QByteArray mif = "Version 300\r\nDelimiter \";\"\r\nColumns 1\r\n  Name Char(10)\r\nData\r\n\r\n";
     QByteArray mid;
     mif += lines([&mid](int i, const QByteArray& x, const QByteArray& y) {
@@ -193,19 +242,38 @@ int main(int argc, char** argv) {
          [](const QString& t) { return ЧитатьCSV(t).точки.size(); });
     pair("tob", "total station file, 200,000 points / bare read", tob,
          [](const QString& t) { return ЧитатьLeica(t).точки.size(); });
-    pair("dxf", "DXF, 20,000 polylines of 10 points / bare read", dxfPath, [](const QString& t) {
-        ТочкиИзФайла r;
-        ПриемТочек in{r};
-        ЧитатьDXF(t, in);
-        return r.точки.size();
-    });
-    pair("mif", "MIF/MID, 20,000 regions of 10 points / bare read of the MIF", mifPath,
-         [midRows](const QString& t) {
-             ТочкиИзФайла r;
-             ПриемТочек in{r, false, nullptr, false, true};
-             ЧитатьMIF(t, midRows, {1, 1, 0}, false, in);
-             return r.точки.size();
-         });
+    // The catalogue the import passes: the points join it even without «Один номер».
+    auto catalogue = std::make_shared<СписокТочек>();
+    const auto emptied = [catalogue] { catalogue->clear(); };
+    pair(
+        "dxf", "DXF, 20,000 polylines of 10 points / bare read", dxfPath,
+        [catalogue](const QString& t) {
+            ТочкиИзФайла r;
+            ПриемТочек in{r, false, catalogue.get()};
+            ЧитатьDXF(t, in);
+            return r.точки.size();
+        },
+        DxfTarget, emptied);
+    pair(
+        "mif", "MIF/MID, 20,000 regions of 10 points / bare read of the MIF", mifPath,
+        [midRows, catalogue](const QString& t) {
+            ТочкиИзФайла r;
+            ПриемТочек in{r, false, catalogue.get(), false, true};
+            ЧитатьMIF(t, midRows, {1, 1, 0}, false, in);
+            return r.точки.size();
+        },
+        MifTarget, emptied);
+    // A document whose points are those of the files as their tables hold them, named "н1" on.
+    auto document = std::make_shared<СписокТочек>();
+    const auto asHeld = [](double v) { return QByteArray::number(v, 'f', 2).toDouble(); };
+    for (int i = 0; i < Points; ++i)
+        document->push_back(
+            ЗаписьКаталога(asHeld(placeX(i)), asHeld(placeY(i)), QStringLiteral("н%1").arg(i + 1)));
+    oneNumber("one_number", "DXF reader, 200,000 vertices, «Один номер» / without it", dxfPath, 1.5,
+              std::make_shared<const СписокТочек>());
+    oneNumber("one_number_document",
+              "DXF reader, 20,000 vertices into 200,000 points, «Один номер» / without it", dxfSmall, 1.5,
+              document);
 
     QByteArray shared = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
     for (int i = 0; i < SheetPoints; ++i)

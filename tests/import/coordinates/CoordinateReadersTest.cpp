@@ -2,14 +2,17 @@
 // lines are passed over, and the append routine of figure vertices.
 #include "import/coordinates/CoordinateReaders.h"
 #include "ReaderPoints.h"
+#include "core/Text.h"
 #include "definitions/Definitions.h"
 #include "import/coordinates/CoordinateImport.h"
 #include "import/coordinates/ImportParameters.h"
 
 #include <QLocale>
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -517,6 +520,206 @@ TEST(ImportPoint, RepeatsCatalogueAndRadius) {
     noRadius.добавить(1, 2, "a", 2.5, "1", "note");
     EXPECT_TRUE(plain.данныеТочки(0).Радиус.isEmpty());
     EXPECT_TRUE(plain.данныеТочки(0).Контур.isEmpty());
+}
+
+// The name a vertex takes by a walk over the catalogue: that of the first
+// entry lying on its place rounded to 2 decimals, else its own.
+QString nameByWalk(const СписокТочек& catalogue, double x, double y, const QString& own) {
+    if (catalogue.empty()) return own;
+    const double rx = ЗначениеЧисла(ОкруглитьДесятичное(x, 2, true));
+    const double ry = ЗначениеЧисла(ОкруглитьДесятичное(y, 2, true));
+    for (const ТочкаЧертежа& c : catalogue)
+        if (c.X == rx && c.Y == ry) return c.Имя;
+    return own;
+}
+
+// What a reader does with the append routine, one step at a time.
+struct Step {
+    enum Kind { Vertex, Contour, TakeBack, Outside } kind;
+    double x = 0, y = 0;
+    QString name;
+    size_t from = 0;
+};
+Step vertex(double x, double y, const QString& name) {
+    return {Step::Vertex, x, y, name};
+}
+Step contour() {
+    return {Step::Contour};
+}
+Step takeBack(size_t from) {
+    return {Step::TakeBack, 0, 0, {}, from};
+}
+// An entry the reader appends to the catalogue itself (a MIF point object named onto a point).
+Step outside(double x, double y, const QString& name) {
+    return {Step::Outside, x, y, name};
+}
+
+// The steps through the routine with ОдинНомер on, every point it adds named
+// as the walk over the catalogue names it; the names of the points at the end.
+QStringList nameSteps(СписокТочек& catalogue, const std::vector<Step>& steps) {
+    ТочкиИзФайла r;
+    ПриемТочек in{r, true, &catalogue};
+    for (size_t k = 0; k < steps.size(); ++k) {
+        const Step& s = steps[k];
+        switch (s.kind) {
+        case Step::Vertex: {
+            const QString walked = nameByWalk(catalogue, s.x, s.y, s.name);
+            const size_t before = r.точки.size();
+            in.добавить(s.x, s.y, s.name);
+            if (r.точки.size() > before)
+                EXPECT_EQ(r.точки.back().Имя, walked) << "step " << k << ": " << s.x << ' ' << s.y;
+            break;
+        }
+        case Step::Contour:
+            if (r.контуры.empty() || r.контуры.back() < int(r.точки.size()))
+                r.контуры.push_back(int(r.точки.size()));
+            break;
+        case Step::TakeBack:
+            in.убратьС(s.from);
+            break;
+        case Step::Outside:
+            catalogue.push_back(ЗаписьКаталога(s.x, s.y, s.name));
+            break;
+        }
+    }
+    QStringList names;
+    for (const ТочкаИмпорта& t : r.точки)
+        names << t.Имя;
+    return names;
+}
+
+TEST(ImportPoint, TheFirstCatalogueEntryAtTheRoundedPlaceNamesTheVertex) {
+    const double nan = std::nan("");
+    const struct {
+        const char* label;
+        СписокТочек document;
+        std::vector<Step> steps;
+        QStringList names;
+    } cases[] = {
+        {"the first of two entries at a place",
+         {ЗаписьКаталога(1, 2, "P"), ЗаписьКаталога(1, 2, "Q")},
+         {vertex(1.004, 2.001, "a")},
+         {"P"}},
+        {"0 and -0 are one place",
+         {ЗаписьКаталога(-0.0, 5, "m"), ЗаписьКаталога(0.0, 7, "z")},
+         {vertex(0.001, 5, "a"), vertex(-0.0, 7, "b")},
+         {"m", "z"}},
+        {"an entry at a NaN lies on no place; a NaN vertex rounds to 0",
+         {ЗаписьКаталога(nan, 5, "n"), ЗаписьКаталога(0, 5, "z")},
+         {vertex(nan, 5, "a")},
+         {"z"}},
+        {"an entry not rounded is not at the rounded place",
+         {ЗаписьКаталога(10.123, 20.12, "u")},
+         {vertex(10.123, 20.12, "a"), contour(), vertex(10.1249, 20.12, "b")},
+         {"a", "b"}},
+        {"the points of the file join the catalogue as they are",
+         {ЗаписьКаталога(9, 9, "X")},
+         {vertex(1, 2, "a"), vertex(1.234, 2, "b"), contour(), vertex(1.001, 2.004, "c"),
+          vertex(1.234, 2, "d")},
+         {"a", "b", "a", "d"}},
+        {"an empty catalogue is joined by the first point",
+         {},
+         {vertex(1, 2, "a"), contour(), vertex(1, 2, "b")},
+         {"a", "a"}},
+        {"a point taken back leaves the catalogue",
+         {ЗаписьКаталога(9, 9, "X")},
+         {vertex(1, 2, "a"), vertex(3, 4, "q"), vertex(5, 6, "r"), takeBack(1), outside(7, 8, "o"),
+          vertex(3, 4, "s"), contour(), vertex(3, 4, "t")},
+         {"a", "s", "s"}},
+        {"a point taken back leaves the entry before it at its place",
+         {ЗаписьКаталога(1, 2, "P")},
+         {vertex(3, 4, "a"), vertex(1, 2, "b"), vertex(5, 6, "c"), takeBack(0), vertex(1, 2, "d")},
+         {"P"}},
+        {"the points after the first taken back",
+         {ЗаписьКаталога(9, 9, "X")},
+         {vertex(1, 2, "a"), vertex(3, 4, "b"), takeBack(1), contour(), vertex(3, 4, "c"), contour(),
+          vertex(1, 2, "d")},
+         {"a", "c", "a"}},
+        {"an entry the reader appends itself",
+         {ЗаписьКаталога(9, 9, "X")},
+         {vertex(1, 2, "a"), outside(5, 6, "o"), vertex(5, 6, "b")},
+         {"a", "o"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        СписокТочек catalogue = c.document;
+        EXPECT_EQ(nameSteps(catalogue, c.steps), c.names);
+    }
+}
+
+// The place a coordinate is looked up by is the number its rounded text reads
+// back as: halves, carries, signs, many decimals, large and small numbers.
+TEST(ImportPoint, HundredthsAsTheRoundedTextReadsBack) {
+    const auto byText = [](double v) { return ЗначениеЧисла(ОкруглитьДесятичное(v, 2, true)); };
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    for (const double v : {0.0,
+                           -0.0,
+                           0.005,
+                           0.015,
+                           0.025,
+                           -0.025,
+                           0.0051,
+                           0.0049,
+                           1.005,
+                           2.675,
+                           1.125,
+                           1.135,
+                           9.995,
+                           99.9951,
+                           -9.995,
+                           6170010.125,
+                           6170010.135,
+                           2250000.999,
+                           0.00005,
+                           0.0001,
+                           1e-5,
+                           123456789012.345,
+                           9999999999999.995,
+                           1e13,
+                           1e15,
+                           1e16,
+                           1.0 / 3,
+                           6170010.12345,
+                           std::numeric_limits<double>::infinity(),
+                           std::nan("")})
+        EXPECT_TRUE(same(ПриемТочек::доСотых(v), byText(v))) << v;
+    std::mt19937_64 random(93);
+    for (int i = 0; i < 200000; ++i) {
+        const int decimals = int(random() % 7);
+        const double scale = std::pow(10.0, decimals);
+        const double digits = double(random() % 2000000000000ull) / std::pow(10.0, double(random() % 9));
+        const double v = std::nearbyint(digits * scale) / scale * (random() % 2 ? 1 : -1);
+        ASSERT_TRUE(same(ПриемТочек::доСотых(v), byText(v))) << v;
+    }
+}
+
+// Random steps over a few places, among them 0, -0, NaN, halves and places
+// off the hundredths, each vertex named as the walk names it.
+TEST(ImportPoint, RandomStepsNameAsTheWalk) {
+    const double values[] = {0,     -0.0, 0.01, -0.01, 0.005, 0.015, 0.0149,      0.02,
+                             0.025, 1e-9, 1.5,  1.499, 1.51,  -1.5,  std::nan("")};
+    std::mt19937 random(93);
+    const auto pick = [&] { return values[random() % std::size(values)]; };
+    for (int run = 0; run < 1000; ++run) {
+        SCOPED_TRACE(run);
+        СписокТочек catalogue;
+        for (int i = int(random() % 20); i > 0; --i)
+            catalogue.push_back(ЗаписьКаталога(pick(), pick(), QString::number(i)));
+        std::vector<Step> steps;
+        for (int k = 0; k < 100; ++k) {
+            const unsigned kind = random() % 20;
+            const QString name = QStringLiteral("v%1").arg(k);
+            if (kind < 12)
+                steps.push_back(vertex(pick(), pick(), name));
+            else if (kind < 15)
+                steps.push_back(contour());
+            else if (kind < 17)
+                steps.push_back(takeBack(random() % 40));
+            else
+                steps.push_back(outside(pick(), pick(), name));
+        }
+        nameSteps(catalogue, steps);
+    }
 }
 
 } // namespace
