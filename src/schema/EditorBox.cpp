@@ -42,6 +42,16 @@ EditorBox::EditorBox(QWidget* parent) : QsciScintilla(parent) {
             [this](int position, int type, const char*, int length) { modified(position, type, length); });
 }
 
+namespace {
+// The text box's name of a kind of line end.
+long scintillaEol(editortext::LineEnds::Eol eol) {
+    using Eol = editortext::LineEnds::Eol;
+    return eol == Eol::CrLf ? QsciScintillaBase::SC_EOL_CRLF
+           : eol == Eol::Lf ? QsciScintillaBase::SC_EOL_LF
+                            : QsciScintillaBase::SC_EOL_CR;
+}
+} // namespace
+
 void EditorBox::setDocument(const QByteArray& utf8) {
     // The mark stays beside the text box; the text after it goes in.
     mark_ = utf8.startsWith("\xEF\xBB\xBF") ? QByteArray("\xEF\xBB\xBF") : QByteArray();
@@ -50,10 +60,7 @@ void EditorBox::setDocument(const QByteArray& utf8) {
     // The display breaks go in as the text is laid in, not into a copy of it.
     const std::vector<qsizetype> places = editortext::displayBreakPlaces(text, editortext::kDisplayLineLimit);
     // New lines end as the document's own do.
-    using Eol = editortext::LineEnds::Eol;
-    SendScintilla(SCI_SETEOLMODE, lineEnds_.eol == Eol::CrLf ? SC_EOL_CRLF
-                                  : lineEnds_.eol == Eol::Lf ? SC_EOL_LF
-                                                             : SC_EOL_CR);
+    SendScintilla(SCI_SETEOLMODE, scintillaEol(lineEnds_.eol));
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     // Laying in a new text tells no one of the change: the notice of the
     // insertion carries the whole text, which would be converted once more.
@@ -512,8 +519,9 @@ void EditorBox::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
-    const QsciCommand* command =
-        standardCommands()->boundTo(QKeyCombination(mods, Qt::Key(e->key())).toCombined());
+    // The keypad's Enter is Enter.
+    const Qt::Key k = e->key() == Qt::Key_Enter ? Qt::Key_Return : Qt::Key(e->key());
+    const QsciCommand* command = standardCommands()->boundTo(QKeyCombination(mods, k).toCombined());
     const QsciCommand::Command c = command ? command->command() : QsciCommand::Command(0);
     // An undo or redo gives back a text with the breaks it had.
     if (c == QsciCommand::Undo || c == QsciCommand::Redo) {
@@ -525,9 +533,26 @@ void EditorBox::keyPressEvent(QKeyEvent* e) {
     duplicating_ = c == QsciCommand::SelectionDuplicate && !SendScintilla(SCI_GETSELECTIONEMPTY);
     const bool copies =
         c == QsciCommand::SelectionDuplicate || c == QsciCommand::LineDuplicate || c == QsciCommand::Paste;
+    // Enter puts in a line end that makes one new line where the selection is.
+    if (c == QsciCommand::Newline) SendScintilla(SCI_SETEOLMODE, scintillaEol(newLineAtSelection()));
     editing(copies || mayMakeLongLine(8 + 4 * e->text().size()) ? Edit::OneStep : Edit::AsItComes,
             [&] { QsciScintilla::keyPressEvent(e); });
+    SendScintilla(SCI_SETEOLMODE, scintillaEol(lineEnds_.eol));
     duplicating_ = false;
+}
+
+editortext::LineEnds::Eol EditorBox::newLineAtSelection() const {
+    auto* self = const_cast<EditorBox*>(this);
+    // The main selection's text goes first; its neighbours then stand on either side.
+    const unsigned long main = static_cast<unsigned long>(self->SendScintilla(SCI_GETMAINSELECTION));
+    const long from = self->SendScintilla(SCI_GETSELECTIONNSTART, main);
+    const long to = self->SendScintilla(SCI_GETSELECTIONNEND, main);
+    const auto byteAt = [&](long at) {
+        return at < 0 || at >= self->SendScintilla(SCI_GETLENGTH)
+                   ? '\0'
+                   : char(self->SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(at)));
+    };
+    return lineEnds_.newLineBetween(byteAt(from - 1), byteAt(to));
 }
 
 void EditorBox::inputMethodEvent(QInputMethodEvent* e) {

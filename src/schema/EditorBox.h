@@ -79,6 +79,8 @@ class EditorBox : public QsciScintilla {
 
   private:
     void modified(int position, int type, int length);
+    // The line end Enter puts in at the main selection (editortext::LineEnds::newLineBetween).
+    editortext::LineEnds::Eol newLineAtSelection() const;
     void changeCase(bool upper);
     editortext::LineEnds lineEnds_;
     // "\xEF\xBB\xBF" where the text laid in began with it, else empty.

@@ -1030,6 +1030,42 @@ TEST_F(Editor, EnterAndTypingAtADisplayBreakInEveryKindOfLineEnds) {
     }
 }
 
+// Enter makes one new line, on screen and in the file, where the document's
+// own line end would make one line end with a neighbour (a CR before an LF,
+// an LF after a CR): the neighbour's kind goes in there; elsewhere the
+// document's own.
+TEST_F(Editor, EnterMakesOneNewLineWhereALoneCrAndALoneLfMeet) {
+    const struct Case {
+        const char* what;
+        QByteArray bytes;
+        qsizetype at; // the caret's place
+        QByteArray expected;
+    } cases[] = {
+        {"before an LF, the first line ending in CR", "<a>\r<b/>\n<c/>\r</a>\n", 8,
+         "<a>\r<b/>\n\n<c/>\r</a>\n"},
+        {"after a CR, the first line ending in LF", "<a>\n<b/>\r<c/>\n</a>\r", 9,
+         "<a>\n<b/>\r\r<c/>\n</a>\r"},
+        {"before a CR, the first line ending in CR", "<a>\r<b/>\n<c/>\r</a>\n", 13,
+         "<a>\r<b/>\n<c/>\r\r</a>\n"},
+        {"after an LF, the first line ending in LF", "<a>\n<b/>\r<c/>\n</a>\r", 14,
+         "<a>\n<b/>\r<c/>\n\n</a>\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = file("meet.xml", c.bytes);
+        EditorBox* box = openShown(path);
+        ASSERT_TRUE(box);
+        const int lines = box->lines();
+        box->selectChars(c.at, 0);
+        key(Qt::Key_Return);
+        EXPECT_EQ(box->lines(), lines + 1);
+        EXPECT_EQ(box->lineOfSelectionEnd(),
+                  int(c.expected.left(c.at + 1).count('\r') + c.expected.left(c.at + 1).count('\n') + 1));
+        key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(testsupport::readBytes(path), c.expected);
+    }
+}
+
 // The byte order mark is the file's, not text: Delete at the start of the
 // document deletes the first character, a cut or a selection from the start
 // leaves it, and every save keeps it.
@@ -1489,7 +1525,7 @@ TEST_F(Editor, AFileChangedByAnotherProgramIsReplacedOnlyOnYes) {
     auto sameSizeAndTime = [&](const std::function<void(const QByteArray&)>& put) {
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // past the stamp's clock tick
+        testsupport::pastFileClockTick(testsupport::home()); // past the stamp's clock tick
         put("<TP Version=\"07\"/>\r\n");
         const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
@@ -1598,7 +1634,7 @@ TEST_F(Editor, TheStampIsOfTheBytesReadNotOfAFileThatTookTheirPlace) {
          }},
         {"written into it",
          [&] {
-             std::this_thread::sleep_for(std::chrono::milliseconds(20)); // past the stamp's clock tick
+             testsupport::pastFileClockTick(testsupport::home()); // past the stamp's clock tick
              QFile f(path);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              ASSERT_EQ(f.write(theirs), theirs.size());
