@@ -2,9 +2,12 @@
 
 #include "schema/EditorText.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -523,6 +526,11 @@ void EditorBox::keyPressEvent(QKeyEvent* e) {
     const Qt::Key k = e->key() == Qt::Key_Enter ? Qt::Key_Return : Qt::Key(e->key());
     const QsciCommand* command = standardCommands()->boundTo(QKeyCombination(mods, k).toCombined());
     const QsciCommand::Command c = command ? command->command() : QsciCommand::Command(0);
+    if (c == QsciCommand::Paste) {
+        pasteFrom(QClipboard::Clipboard, [&] { QsciScintilla::keyPressEvent(e); });
+        e->accept();
+        return;
+    }
     // An undo or redo gives back a text with the breaks it had.
     if (c == QsciCommand::Undo || c == QsciCommand::Redo) {
         editing(Edit::History, [&] { QsciScintilla::keyPressEvent(e); });
@@ -531,8 +539,7 @@ void EditorBox::keyPressEvent(QKeyEvent* e) {
     // A selection duplicated brings its breaks; a line duplicated puts in a
     // line end of the document and the text of a shown line, which holds none.
     duplicating_ = c == QsciCommand::SelectionDuplicate && !SendScintilla(SCI_GETSELECTIONEMPTY);
-    const bool copies =
-        c == QsciCommand::SelectionDuplicate || c == QsciCommand::LineDuplicate || c == QsciCommand::Paste;
+    const bool copies = c == QsciCommand::SelectionDuplicate || c == QsciCommand::LineDuplicate;
     // Enter puts in a line end that makes one new line where the selection is.
     if (c == QsciCommand::Newline) SendScintilla(SCI_SETEOLMODE, scintillaEol(newLineAtSelection()));
     editing(copies || mayMakeLongLine(8 + 4 * e->text().size()) ? Edit::OneStep : Edit::AsItComes,
@@ -567,13 +574,48 @@ void EditorBox::dropEvent(QDropEvent* e) {
 }
 
 void EditorBox::mousePressEvent(QMouseEvent* e) {
-    // The middle button pastes the selection of the system.
-    editing(e->button() == Qt::MiddleButton ? Edit::OneStep : Edit::AsItComes,
-            [&] { QsciScintilla::mousePressEvent(e); });
+    // The middle button pastes the selection of the system where it is pressed.
+    if (e->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+        setFocus();
+        const QPoint at = e->position().toPoint();
+        SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(SendScintilla(
+                                                 SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()),
+                                                 static_cast<long>(at.y()))));
+        pasteFrom(QClipboard::Selection, [&] { QsciScintilla::mousePressEvent(e); });
+        e->accept();
+        return;
+    }
+    editing(Edit::AsItComes, [&] { QsciScintilla::mousePressEvent(e); });
 }
 
 void EditorBox::paste() {
-    editing(Edit::OneStep, [&] { QsciScintilla::paste(); });
+    pasteFrom(QClipboard::Clipboard, [&] { QsciScintilla::paste(); });
+}
+
+// The text goes in as the library puts it (the selection's text replaced by
+// it, the caret after it), but the caret is brought into view only once the
+// display breaks are in: the library would lay out the line it leaves the
+// caret on whole, a pasted line of megabytes in seconds. A rectangle, or text
+// pasted into several selections, is the library's to put in.
+template <typename Library> void EditorBox::pasteFrom(QClipboard::Mode mode, Library library) {
+    const QMimeData* source = QApplication::clipboard()->mimeData(mode);
+    bool rectangular = false;
+    const bool stream = SendScintilla(SCI_GETSELECTIONS) == 1 && !SendScintilla(SCI_SELECTIONISRECTANGLE);
+    const QByteArray text =
+        stream && source && canInsertFromMimeData(source) ? fromMimeData(source, rectangular) : QByteArray();
+    if (text.isNull() || rectangular || isReadOnly()) {
+        editing(Edit::OneStep, library);
+        return;
+    }
+    editing(Edit::OneStep, [&] {
+        const long from = SendScintilla(SCI_GETSELECTIONSTART), to = SendScintilla(SCI_GETSELECTIONEND);
+        if (to > from)
+            SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(from), static_cast<long>(to - from));
+        SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(from), static_cast<long>(from));
+        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(text.size()), text.constData());
+        SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(from + text.size()));
+    });
+    SendScintilla(SCI_SCROLLCARET);
 }
 
 void EditorBox::cut() {

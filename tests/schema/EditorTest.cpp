@@ -872,10 +872,11 @@ qsizetype longestShownLine(EditorBox* box) {
 }
 
 // A line longer than the longest shown, whatever puts it in (a paste of the
-// whole text cut, a paste or a drop from outside, typing, two lines joined,
-// a redo), gets display breaks in the same step as the edit: a key at its end
-// lays out a short line; an undo takes the breaks away with the edit, and the
-// file gets just the text.
+// whole text cut, a paste by the keys or the box's menu or a drop from
+// outside, typing, two lines joined, a redo), gets display breaks in the same
+// step as the edit: a key at its end lays out a short line; an undo takes the
+// breaks away with the edit, and the file gets just the text, in its own line
+// ends whatever those of the text put in.
 TEST_F(Editor, ALongLinePutInByAnEditIsShownBroken) {
     const QByteArray bytes = "<a>\r\n<b>" + base64Line(30000) + "</b>\r\n</a>\r\n";
     const QString path = file("long.xml", bytes);
@@ -940,7 +941,17 @@ TEST_F(Editor, ALongLinePutInByAnEditIsShownBroken) {
         int undo; // Ctrl+Z to the text laid in
     } cases[] = {
         {"pasted", [&] { paste(scan); }, QByteArray(bytes).insert(after, scan), 1},
+        {"pasted from the box's menu",
+         [&] {
+             QGuiApplication::clipboard()->setText(QString::fromLatin1(scan));
+             goAfter();
+             box->paste();
+         },
+         QByteArray(bytes).insert(after, scan), 1},
         {"dropped", [&] { drop(scan); }, QByteArray(bytes).insert(after, scan), 1},
+        {"dropped with line ends of its own, which become the file's",
+         [&] { drop(scan + "\n" + scan + "\r" + scan); },
+         QByteArray(bytes).insert(after, scan + "\r\n" + scan + "\r\n" + scan), 1},
         {"typed on",
          [&] {
              paste(nearly);
