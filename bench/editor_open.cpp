@@ -7,8 +7,9 @@
 // 40 MB document whose base64 attachment is one line against its twin in lines of 76, each opened in fresh
 // processes; a registry envelope whose lines end in CR LF and LF in turn, with a base64 line of 5 MB and of
 // 20 MB, against its twin in CR LF, opened in fresh processes and typed at the end of the long line, and
-// the same key after the whole text cut and pasted back; and the schema analyser building the technical
-// plan v06 tree in its load. Run: scripts/bench editor_open
+// the same key after the whole text cut and pasted back; the 5 MB line pasted from outside into a short
+// line of its envelope, and a key after it, against the envelope holding it opened; and the schema
+// analyser building the technical plan v06 tree in its load. Run: scripts/bench editor_open
 #include "BenchSupport.h"
 
 #include "core/DialogState.h"
@@ -17,8 +18,10 @@
 #include "schema/SchemaCommands.h"
 #include "schema/frmEditor.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -188,15 +191,41 @@ int measureFresh(const QString& path) {
     return 0;
 }
 
+// The envelope at `path` with nothing in its <Content>: a short line there.
+QString emptyEnvelope(const QString& path) {
+    const QString empty = QString(path).replace(QStringLiteral(".xml"), QStringLiteral("_empty.xml"));
+    if (QFile::exists(empty)) return empty;
+    QFile in(path), out(empty);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return {};
+    QByteArray bytes = in.readAll();
+    const qsizetype from = bytes.indexOf("<Content>") + 9;
+    out.write(bytes.remove(from, bytes.indexOf("</Content>") - from));
+    return empty;
+}
+
+// How the envelope comes into the window: opened; opened, then the whole text
+// cut and pasted back (Ctrl+A, Ctrl+X, Ctrl+V), as a scan's base64 is put into
+// a document; or its twin with nothing in its <Content> opened, and the
+// envelope's base64 line pasted from outside into that short line (Ctrl+V).
+enum class Comes { Opened, CutAndPasted, PastedIntoAShortLine };
+
 // In a process of its own: the envelope opened into a new window (until it has
-// painted), then keys typed at the end of its long line, each until the
-// window has painted again: its median. With `paste`, the whole text is cut
-// and pasted back first (Ctrl+A, Ctrl+X, Ctrl+V), as a scan's base64 is put
-// into a document, and the paste is timed too.
-int measureKeys(const QString& path, bool paste) {
+// painted), pasted as `comes` says (timed too, until the window has painted),
+// then keys typed at the end of its long line, each until the window has
+// painted again: its median.
+int measureKeys(const QString& path, Comes comes) {
     frmEditor editor;
+    EditorBox* box = editor.Text1;
+    QByteArray line;
+    if (comes == Comes::PastedIntoAShortLine) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return 1;
+        const QByteArray bytes = f.readAll();
+        const qsizetype from = bytes.indexOf("<Content>") + 9;
+        line = bytes.mid(from, bytes.indexOf("</Content>") - from);
+    }
     const auto t0 = std::chrono::steady_clock::now();
-    editor.ОткрытьФайл(path);
+    editor.ОткрытьФайл(comes == Comes::PastedIntoAShortLine ? emptyEnvelope(path) : path);
     editor.show();
     QApplication::processEvents();
     (void)QTest::qWaitForWindowExposed(&editor, 1000);
@@ -204,8 +233,16 @@ int measureKeys(const QString& path, bool paste) {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
     };
     bench::printFigure("open", since(t0));
-    EditorBox* box = editor.Text1;
-    if (paste) {
+    if (comes == Comes::PastedIntoAShortLine) {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(line));
+        line = QByteArray();
+        box->selectChars(box->toPlainText().indexOf(QStringLiteral("</Content>")), 0);
+        QApplication::processEvents();
+        const auto t1 = std::chrono::steady_clock::now();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QApplication::processEvents();
+        bench::printFigure("paste", since(t1));
+    } else if (comes == Comes::CutAndPasted) {
         const auto t1 = std::chrono::steady_clock::now();
         for (const Qt::Key k : {Qt::Key_A, Qt::Key_X, Qt::Key_V})
             QTest::keyClick(box, k, Qt::ControlModifier);
@@ -268,6 +305,35 @@ void reportMixedLineEnds() {
         std::printf("editor Ctrl+A, Ctrl+X, Ctrl+V of the %s: %.0f ms (CR LF and LF), %.0f ms (CR LF)\n",
                     size.c_str(), bench::median(f[1].paste), bench::median(f[0].paste));
     }
+}
+
+// The 5 MB base64 line pasted from outside into a short line of its envelope,
+// against the envelope holding it opened, in fresh processes whose order
+// alternates: the paste within 2 times the open, and a key at the end of the
+// pasted line within 1.5 times the key at the end of the line opened.
+void reportPasteIntoAShortLine() {
+    const QString path = makeEnvelope(5, false);
+    std::vector<double> open, key, paste, keyAfterPaste;
+    for (int run = 0; run < 6; ++run) {
+        if ((run % 2 == 0) == (run / 2 % 2 == 0)) {
+            const auto opened = bench::childFigures({QStringLiteral("--keys"), path});
+            if (opened.size() != 2) return;
+            open.push_back(opened.at("open"));
+            key.push_back(opened.at("key"));
+        } else {
+            const auto pasted = bench::childFigures({QStringLiteral("--paste-line"), path});
+            if (pasted.size() != 3) return;
+            paste.push_back(pasted.at("paste"));
+            keyAfterPaste.push_back(pasted.at("key"));
+        }
+    }
+    const double p = bench::median(paste), o = bench::median(open);
+    bench::printRatio("editor paste of a 5 MB base64 line into a short line / open of the file holding it",
+                      p / o, 2, bench::format("%.0f ms / %.0f ms, median of 3 processes each", p, o));
+    const double k = bench::median(keyAfterPaste), ko = bench::median(key);
+    bench::printRatio(
+        "editor key at the end of a 5 MB line pasted into a short line / in the file holding it", k / ko, 1.5,
+        bench::format("%.1f ms / %.1f ms, median of 3 processes each", k, ko));
 }
 
 void reportFresh(const char* self) {
@@ -371,9 +437,13 @@ int main(int argc, char** argv) {
         bench::Environment env(argc, argv);
         return measureFresh(QString::fromLocal8Bit(argv[2]));
     }
-    if (argc == 3 && (std::strcmp(argv[1], "--keys") == 0 || std::strcmp(argv[1], "--paste") == 0)) {
+    if (argc == 3 && (std::strcmp(argv[1], "--keys") == 0 || std::strcmp(argv[1], "--paste") == 0 ||
+                      std::strcmp(argv[1], "--paste-line") == 0)) {
         bench::Environment env(argc, argv);
-        return measureKeys(QString::fromLocal8Bit(argv[2]), std::strcmp(argv[1], "--paste") == 0);
+        return measureKeys(QString::fromLocal8Bit(argv[2]),
+                           std::strcmp(argv[1], "--keys") == 0    ? Comes::Opened
+                           : std::strcmp(argv[1], "--paste") == 0 ? Comes::CutAndPasted
+                                                                  : Comes::PastedIntoAShortLine);
     }
     bench::Environment env(argc, argv);
     registerOpen(false);
@@ -386,6 +456,7 @@ int main(int argc, char** argv) {
     reportFresh(argv[0]);
     reportLongLine(argv[0]);
     reportMixedLineEnds();
+    reportPasteIntoAShortLine();
     bench::printTally();
     return 0;
 }

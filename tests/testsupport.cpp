@@ -181,7 +181,7 @@ PermissionsBind::~PermissionsBind() {
     capabilities(data, true);
 }
 
-LockHeldElsewhere::LockHeldElsewhere(const QString& path, int ms) {
+LockHeldElsewhere::LockHeldElsewhere(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     int ready[2];
     if (::pipe2(ready, O_CLOEXEC) != 0) {
@@ -195,17 +195,8 @@ LockHeldElsewhere::LockHeldElsewhere(const QString& path, int ms) {
         if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) ::_exit(1);
         const char held = 1;
         if (::write(ready[1], &held, 1) != 1) ::_exit(1);
-        if (ms > 0) {
-            struct timespec t {
-                ms / 1000, long(ms % 1000) * 1000000L
-            };
-            while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
-            }
-        } else {
-            for (;;)
-                ::pause();
-        }
-        ::_exit(0);
+        for (;;)
+            ::pause();
     }
     ::close(ready[1]);
     char held = 0;
@@ -215,15 +206,40 @@ LockHeldElsewhere::LockHeldElsewhere(const QString& path, int ms) {
     EXPECT_TRUE(ok) << "no other process holds the lock of " << name.constData();
 }
 
-LockHeldElsewhere::~LockHeldElsewhere() {
+void LockHeldElsewhere::release() {
     if (pid_ <= 0) return;
+    // The lock goes with the process's last descriptor of the file: once it
+    // has been waited for, the file is free.
     ::kill(pid_t(pid_), SIGKILL);
     ::waitpid(pid_t(pid_), nullptr, 0);
+    pid_ = -1;
+}
+
+LockHeldElsewhere::~LockHeldElsewhere() {
+    release();
 }
 
 QString LockHeldElsewhere::processName() {
     QFile comm(QStringLiteral("/proc/self/comm"));
     return comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+}
+
+void pastFileClockTick(const QString& dir) {
+    const QByteArray name = QFile::encodeName(dir + QStringLiteral("/.clock"));
+    const auto touched = [&] {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        struct stat st {};
+        const bool ok = fd >= 0 && ::write(fd, "x", 1) == 1 && ::fstat(fd, &st) == 0;
+        if (fd >= 0) ::close(fd);
+        EXPECT_TRUE(ok) << name.constData();
+        return ok ? std::pair(st.st_ctim.tv_sec, st.st_ctim.tv_nsec) : std::pair(time_t(0), long(0));
+    };
+    // The time of a change made now is at least that of any change before.
+    const auto first = touched();
+    if (first.first == 0) return;
+    while (touched() == first)
+        std::this_thread::yield();
+    ::unlink(name.constData());
 }
 
 int inMemoryBoundedChild(qint64 room, const std::function<int()>& work) {

@@ -72,14 +72,16 @@ class UnreadableFile {
 void setDeclaredZipSize(const QString& path, const QByteArray& name, quint32 size);
 
 // Another process that holds the lock every save of the file at `path` takes
-// (cp1251::SaveLock) from construction for `ms` milliseconds, or until the
-// object ends where `ms` is 0: a save of another program under way.
+// (cp1251::SaveLock) from construction until release() or the object's end: a
+// save of another program under way, which ends when the test says so.
 class LockHeldElsewhere {
   public:
-    LockHeldElsewhere(const QString& path, int ms);
+    explicit LockHeldElsewhere(const QString& path);
     ~LockHeldElsewhere();
     LockHeldElsewhere(const LockHeldElsewhere&) = delete;
     LockHeldElsewhere& operator=(const LockHeldElsewhere&) = delete;
+    // The other process ends, and the lock is free once this returns.
+    void release();
     // Its process number, and the name the system gives the process.
     long pid() const { return pid_; }
     static QString processName();
@@ -87,6 +89,12 @@ class LockHeldElsewhere {
   private:
     long pid_ = -1;
 };
+
+// Returns once the clock the system stamps files with has moved on from the
+// time of a change made before the call: a change after it never bears that
+// change's time. Ended by a file of `dir` seen with a later time, not by a
+// pause of some length.
+void pastFileClockTick(const QString& dir);
 
 // `levels` times `open`, then `inner`, then `levels` times `close`: a tree as
 // deep as a stored value or a file may nest.

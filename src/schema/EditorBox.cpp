@@ -2,9 +2,12 @@
 
 #include "schema/EditorText.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -42,6 +45,16 @@ EditorBox::EditorBox(QWidget* parent) : QsciScintilla(parent) {
             [this](int position, int type, const char*, int length) { modified(position, type, length); });
 }
 
+namespace {
+// The text box's name of a kind of line end.
+long scintillaEol(editortext::LineEnds::Eol eol) {
+    using Eol = editortext::LineEnds::Eol;
+    return eol == Eol::CrLf ? QsciScintillaBase::SC_EOL_CRLF
+           : eol == Eol::Lf ? QsciScintillaBase::SC_EOL_LF
+                            : QsciScintillaBase::SC_EOL_CR;
+}
+} // namespace
+
 void EditorBox::setDocument(const QByteArray& utf8) {
     // The mark stays beside the text box; the text after it goes in.
     mark_ = utf8.startsWith("\xEF\xBB\xBF") ? QByteArray("\xEF\xBB\xBF") : QByteArray();
@@ -50,10 +63,7 @@ void EditorBox::setDocument(const QByteArray& utf8) {
     // The display breaks go in as the text is laid in, not into a copy of it.
     const std::vector<qsizetype> places = editortext::displayBreakPlaces(text, editortext::kDisplayLineLimit);
     // New lines end as the document's own do.
-    using Eol = editortext::LineEnds::Eol;
-    SendScintilla(SCI_SETEOLMODE, lineEnds_.eol == Eol::CrLf ? SC_EOL_CRLF
-                                  : lineEnds_.eol == Eol::Lf ? SC_EOL_LF
-                                                             : SC_EOL_CR);
+    SendScintilla(SCI_SETEOLMODE, scintillaEol(lineEnds_.eol));
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     // Laying in a new text tells no one of the change: the notice of the
     // insertion carries the whole text, which would be converted once more.
@@ -512,9 +522,15 @@ void EditorBox::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
-    const QsciCommand* command =
-        standardCommands()->boundTo(QKeyCombination(mods, Qt::Key(e->key())).toCombined());
+    // The keypad's Enter is Enter.
+    const Qt::Key k = e->key() == Qt::Key_Enter ? Qt::Key_Return : Qt::Key(e->key());
+    const QsciCommand* command = standardCommands()->boundTo(QKeyCombination(mods, k).toCombined());
     const QsciCommand::Command c = command ? command->command() : QsciCommand::Command(0);
+    if (c == QsciCommand::Paste) {
+        pasteFrom(QClipboard::Clipboard, [&] { QsciScintilla::keyPressEvent(e); });
+        e->accept();
+        return;
+    }
     // An undo or redo gives back a text with the breaks it had.
     if (c == QsciCommand::Undo || c == QsciCommand::Redo) {
         editing(Edit::History, [&] { QsciScintilla::keyPressEvent(e); });
@@ -523,11 +539,27 @@ void EditorBox::keyPressEvent(QKeyEvent* e) {
     // A selection duplicated brings its breaks; a line duplicated puts in a
     // line end of the document and the text of a shown line, which holds none.
     duplicating_ = c == QsciCommand::SelectionDuplicate && !SendScintilla(SCI_GETSELECTIONEMPTY);
-    const bool copies =
-        c == QsciCommand::SelectionDuplicate || c == QsciCommand::LineDuplicate || c == QsciCommand::Paste;
+    const bool copies = c == QsciCommand::SelectionDuplicate || c == QsciCommand::LineDuplicate;
+    // Enter puts in a line end that makes one new line where the selection is.
+    if (c == QsciCommand::Newline) SendScintilla(SCI_SETEOLMODE, scintillaEol(newLineAtSelection()));
     editing(copies || mayMakeLongLine(8 + 4 * e->text().size()) ? Edit::OneStep : Edit::AsItComes,
             [&] { QsciScintilla::keyPressEvent(e); });
+    SendScintilla(SCI_SETEOLMODE, scintillaEol(lineEnds_.eol));
     duplicating_ = false;
+}
+
+editortext::LineEnds::Eol EditorBox::newLineAtSelection() const {
+    auto* self = const_cast<EditorBox*>(this);
+    // The main selection's text goes first; its neighbours then stand on either side.
+    const unsigned long main = static_cast<unsigned long>(self->SendScintilla(SCI_GETMAINSELECTION));
+    const long from = self->SendScintilla(SCI_GETSELECTIONNSTART, main);
+    const long to = self->SendScintilla(SCI_GETSELECTIONNEND, main);
+    const auto byteAt = [&](long at) {
+        return at < 0 || at >= self->SendScintilla(SCI_GETLENGTH)
+                   ? '\0'
+                   : char(self->SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(at)));
+    };
+    return lineEnds_.newLineBetween(byteAt(from - 1), byteAt(to));
 }
 
 void EditorBox::inputMethodEvent(QInputMethodEvent* e) {
@@ -542,13 +574,48 @@ void EditorBox::dropEvent(QDropEvent* e) {
 }
 
 void EditorBox::mousePressEvent(QMouseEvent* e) {
-    // The middle button pastes the selection of the system.
-    editing(e->button() == Qt::MiddleButton ? Edit::OneStep : Edit::AsItComes,
-            [&] { QsciScintilla::mousePressEvent(e); });
+    // The middle button pastes the selection of the system where it is pressed.
+    if (e->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+        setFocus();
+        const QPoint at = e->position().toPoint();
+        SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(SendScintilla(
+                                                 SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()),
+                                                 static_cast<long>(at.y()))));
+        pasteFrom(QClipboard::Selection, [&] { QsciScintilla::mousePressEvent(e); });
+        e->accept();
+        return;
+    }
+    editing(Edit::AsItComes, [&] { QsciScintilla::mousePressEvent(e); });
 }
 
 void EditorBox::paste() {
-    editing(Edit::OneStep, [&] { QsciScintilla::paste(); });
+    pasteFrom(QClipboard::Clipboard, [&] { QsciScintilla::paste(); });
+}
+
+// The text goes in as the library puts it (the selection's text replaced by
+// it, the caret after it), but the caret is brought into view only once the
+// display breaks are in: the library would lay out the line it leaves the
+// caret on whole, a pasted line of megabytes in seconds. A rectangle, or text
+// pasted into several selections, is the library's to put in.
+template <typename Library> void EditorBox::pasteFrom(QClipboard::Mode mode, Library library) {
+    const QMimeData* source = QApplication::clipboard()->mimeData(mode);
+    bool rectangular = false;
+    const bool stream = SendScintilla(SCI_GETSELECTIONS) == 1 && !SendScintilla(SCI_SELECTIONISRECTANGLE);
+    const QByteArray text =
+        stream && source && canInsertFromMimeData(source) ? fromMimeData(source, rectangular) : QByteArray();
+    if (text.isNull() || rectangular || isReadOnly()) {
+        editing(Edit::OneStep, library);
+        return;
+    }
+    editing(Edit::OneStep, [&] {
+        const long from = SendScintilla(SCI_GETSELECTIONSTART), to = SendScintilla(SCI_GETSELECTIONEND);
+        if (to > from)
+            SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(from), static_cast<long>(to - from));
+        SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(from), static_cast<long>(from));
+        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(text.size()), text.constData());
+        SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(from + text.size()));
+    });
+    SendScintilla(SCI_SCROLLCARET);
 }
 
 void EditorBox::cut() {

@@ -22,6 +22,8 @@
 
 #include "schema/EditorText.h"
 
+#include <QClipboard>
+
 class EditorBox : public QsciScintilla {
     Q_OBJECT
   public:
@@ -79,6 +81,11 @@ class EditorBox : public QsciScintilla {
 
   private:
     void modified(int position, int type, int length);
+    // A paste of the clipboard's text (or of the system's selection), one
+    // edit; `library` pastes what the box leaves to the library.
+    template <typename Library> void pasteFrom(QClipboard::Mode mode, Library library);
+    // The line end Enter puts in at the main selection (editortext::LineEnds::newLineBetween).
+    editortext::LineEnds::Eol newLineAtSelection() const;
     void changeCase(bool upper);
     editortext::LineEnds lineEnds_;
     // "\xEF\xBB\xBF" where the text laid in began with it, else empty.

@@ -357,6 +357,12 @@ LineEnds lineEndsOf(QByteArrayView utf8) {
     return e;
 }
 
+LineEnds::Eol LineEnds::newLineBetween(char before, char after) const {
+    if (eol == Eol::Cr && after == '\n') return Eol::Lf;
+    if (eol == Eol::Lf && before == '\r') return Eol::Cr;
+    return eol;
+}
+
 QByteArray withLineEnds(QByteArrayView text, QByteArrayView eol) {
     QByteArray out;
     out.reserve(text.size());

@@ -85,18 +85,24 @@ constexpr qsizetype kLongestShownLine = 4 * kDisplayLineLimit;
 
 // The line ends of a document as the text box keeps them: what Enter and
 // text from outside put in (the line end the document's first line has, CR
-// LF where it has none), and the byte a display break is shown by. The
-// breaks are known by their places, not by this byte; it is chosen so that
-// no line end of the document, nor one Enter puts in, makes one line end
-// with it (a CR before an LF is one line end to the text box): an LF, unless
-// the document ends lines in CR alone and not in LF alone (a CR then). A
-// document that ends lines in both CR alone and LF alone leaves no byte free
-// of them: the one Enter puts in is taken, which edits only bring beside its
-// own kind of line end.
+// LF where it has none; Enter beside a line end it would make one with puts
+// in that line end's kind, newLineBetween), and the byte a display break is
+// shown by. The breaks are known by their places, not by this byte; it is
+// chosen so that no line end of the document, nor one Enter puts in, makes
+// one line end with it (a CR before an LF is one line end to the text box):
+// an LF, unless the document ends lines in CR alone and not in LF alone (a
+// CR then). A document that ends lines in both CR alone and LF alone leaves
+// no byte free of them: that of its first line's line end is taken (an LF
+// for CR LF), which edits only bring beside its own kind of line end.
 struct LineEnds {
     enum class Eol { CrLf, Lf, Cr } eol = Eol::CrLf;
     char breakByte = '\n';
     QByteArrayView eolBytes() const { return eol == Eol::CrLf ? "\r\n" : eol == Eol::Lf ? "\n" : "\r"; }
+    // The line end Enter puts in between the bytes `before` and `after` (0
+    // at an end of the text) so that it makes one new line: `eol`, unless
+    // that would make one line end with a neighbour (a CR before an LF, an
+    // LF after a CR); the neighbour's own kind then.
+    Eol newLineBetween(char before, char after) const;
 };
 LineEnds lineEndsOf(QByteArrayView utf8);
 // The text with each of its line ends (CR LF, CR, LF) made `eol`.

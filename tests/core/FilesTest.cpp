@@ -6,13 +6,13 @@
 #include "testsupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -150,17 +150,26 @@ TEST(Files, RunsAProgramAndReportsHowItEnded) {
     }
 }
 
+// The wait for a program runs the window's events and sleeps meanwhile: the
+// program waits for a line that a timer of the window writes into a named
+// pipe 0.4 s on, so its wait ends only because the events ran, and the
+// processor time spent in it is that of a sleep, not of a poll.
 TEST(Files, WaitingKeepsEventsGoingWithoutSpinning) {
-    bool timerFired = false;
-    QTimer::singleShot(50, [&] { timerFired = true; });
-    QElapsedTimer wall;
-    wall.start();
+    const QString pipe = testsupport::freshDir("wait") + "/go";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    bool told = false;
+    QObject timers; // the timer goes with the test
+    QTimer::singleShot(400, &timers, [&] {
+        // The open waits for the program's open of the pipe for reading.
+        QFile go(pipe);
+        told = go.open(QIODevice::WriteOnly) && go.write("go\n") == 3;
+    });
     const std::clock_t cpu = std::clock();
-    const ИтогЗапуска r = ЗапуститьИЖдать("sleep", {"0.4"});
+    const ИтогЗапуска r = ЗапуститьИЖдать("sh", {"-c", "read line < \"$1\"", "sh", pipe});
     const double cpuSeconds = double(std::clock() - cpu) / CLOCKS_PER_SEC;
     EXPECT_TRUE(r.ended());
-    EXPECT_GE(wall.elapsed(), 350);
-    EXPECT_TRUE(timerFired) << "window events are processed during the wait";
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(told) << "window events are processed during the wait";
     EXPECT_LT(cpuSeconds, 0.15) << "the wait must sleep, not poll";
 }
 

@@ -34,7 +34,8 @@ TEST(Startup, RegistersTheDocumentTypeForTheUser) {
     EXPECT_EQ(testsupport::readBytes(home + "/applications/zvt.desktop"), desktop);
     r.command = "\"/home/u/zvt\"";
     RegisterFileType(r, home);
-    EXPECT_TRUE(testsupport::readBytes(home + "/applications/zvt.desktop").contains("Exec=\"/home/u/zvt\" %f"));
+    EXPECT_TRUE(
+        testsupport::readBytes(home + "/applications/zvt.desktop").contains("Exec=\"/home/u/zvt\" %f"));
     // An empty command creates no open command.
     r.command.clear();
     RegisterFileType(r, home);
@@ -73,8 +74,13 @@ TEST(Startup, SplashClosesOnCharacterKeyFrameClickOrTimer) {
         frmSplash s;
         s.show();
         EXPECT_EQ(s.Часы1->interval(), 1000);
-        EXPECT_TRUE(s.Часы1->isActive());
-        for (int i = 0; i < 300 && s.isVisible(); ++i) QTest::qWait(10);
+        ASSERT_TRUE(s.Часы1->isActive());
+        // Until the clock has struck, however long that takes: the splash
+        // has seen it first.
+        bool struck = false;
+        QObject::connect(s.Часы1, &QTimer::timeout, &s, [&] { struck = true; });
+        while (!struck)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         EXPECT_FALSE(s.isVisible());
     }
 }

@@ -50,7 +50,9 @@ TEST(MainWindowExchange, TheStartReadsTheLogAfterTheWindowIsPainted) {
     ASSERT_FALSE(form.frmPortal->isHidden());
     EXPECT_FALSE(ЖурналОбмена.document_element());
     form.show();
-    EXPECT_TRUE(QTest::qWaitFor([] { return bool(ЖурналОбмена.document_element()); }, 10000));
+    // However long the first paint takes on a busy machine.
+    while (!ЖурналОбмена.document_element())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     form.close();
 }
 

@@ -41,6 +41,10 @@
 
 namespace {
 
+// A wait for another program's save that nothing but that save's end is
+// meant to end: a day, which no machine however busy takes for a save.
+constexpr std::chrono::milliseconds kAsLongAsItTakes = std::chrono::hours(24);
+
 class SaveAndFocus : public DocumentWindow {
   protected:
     // A key pressed and released on the focused control. Each press carries a
@@ -239,7 +243,7 @@ struct TwoPlanPrograms {
         if (wait) env.insert(kAtOnceWait, wait);
         programs[n].setProcessEnvironment(env);
         programs[n].start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PlanSavingProgram.*"});
-        return programs[n].waitForStarted();
+        return programs[n].waitForStarted(-1);
     }
     std::string said(int n) {
         return "program " + std::to_string(n) + ": " + output[n].constData() +
@@ -249,7 +253,7 @@ struct TwoPlanPrograms {
     QString next(int n) {
         for (;;) {
             while (!programs[n].canReadLine())
-                if (!programs[n].waitForReadyRead(60000)) return {};
+                if (!programs[n].waitForReadyRead(-1)) return {}; // it ended
             const QByteArray line = programs[n].readLine();
             output[n] += line;
             if (line.startsWith("reply: ")) return QString::fromUtf8(line.mid(7).trimmed());
@@ -270,8 +274,10 @@ TEST_F(SaveAndFocus, TwoProgramsSavingOnePlanAtOnceNeverBothSaveWithoutAQuestion
     QProcess(&programs)[2] = two.programs;
     const auto said = [&](int n) { return two.said(n); };
     const auto next = [&](int n) { return two.next(n); };
+    // The save that finds the other's under way waits for its end.
+    const QByteArray wait = QByteArray::number(qlonglong(kAsLongAsItTakes.count()));
     for (int n = 0; n < 2; ++n)
-        ASSERT_TRUE(two.start(n)) << said(n);
+        ASSERT_TRUE(two.start(n, wait.constData())) << said(n);
     for (int n = 0; n < 2; ++n)
         ASSERT_EQ(next(n), "ready") << said(n);
     for (int round = 0; round < kRounds; ++round) {
@@ -312,7 +318,7 @@ TEST_F(SaveAndFocus, TwoProgramsSavingOnePlanAtOnceNeverBothSaveWithoutAQuestion
     }
     for (QProcess& p : programs) {
         p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_TRUE(p.waitForFinished(-1));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().constData();
     }
     EXPECT_TRUE(cp1251::temporaryFilesOf(path).isEmpty());
@@ -360,7 +366,7 @@ TEST_F(SaveAndFocus, AProgramWaitingForItsUsersAnswerKeepsNoOtherProgramFromSavi
     EXPECT_FALSE(bytes(path).contains(cp1251::encode("вторая")));
     for (QProcess& p : programs) {
         p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_TRUE(p.waitForFinished(-1));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().constData();
     }
     EXPECT_TRUE(cp1251::temporaryFilesOf(path).isEmpty());
@@ -371,7 +377,11 @@ TEST_F(SaveAndFocus, AProgramWaitingForItsUsersAnswerKeepsNoOtherProgramFromSavi
 // for and which program holds the file, under the busy cursor. It takes no
 // input meanwhile: a key pressed then (which could edit the plan being
 // written or start another save) reaches the window once the save is over.
-// Then it saves.
+// Then it saves. The other program's save ends once the window's timer has
+// ticked ten times during the wait, however long that takes; or, should the
+// timer stand still, once the save has tried the lock a thousand times
+// without a tick between (its tries are at most 8 ms apart, the ticks 20 ms:
+// a few tries come between two ticks, however busy the machine).
 TEST_F(SaveAndFocus, AWaitForAnotherProgramsSaveIsDrawnSaysWhatItWaitsForAndTakesNoInput) {
     load();
     form->show();
@@ -380,10 +390,18 @@ TEST_F(SaveAndFocus, AWaitForAnotherProgramsSaveIsDrawnSaysWhatItWaitsForAndTake
     form->УстановитьЗначениеПоля(id("ТЛКадНомер"), "правка");
     ДокументИзменен = true;
     dlg::script::clear();
-    const testsupport::LockHeldElsewhere other(path, 1000);
+    testsupport::LockHeldElsewhere other(path);
+    cp1251::seams::writer().lockWait = kAsLongAsItTakes;
+    int triesSinceTick = 0;
+    cp1251::seams::writer().at = [&](cp1251::seams::Step step) {
+        if (step == cp1251::seams::Step::SaveLock && ++triesSinceTick == 1000) other.release();
+        return 0;
+    };
+    const long otherPid = other.pid();
     const QString waiting = "Ожидание: файл " + path + " сохраняет другая программа (" +
                             testsupport::LockHeldElsewhere::processName() + ", процесс " +
-                            QString::number(other.pid()) + ")...";
+                            QString::number(otherPid) + ")...";
+    constexpr int kTicks = 10;
     int ticks = 0, ticksWaiting = 0, busy = 0;
     // A key pressed as the wait begins, as the window system brings it.
     bool pressed = false, pressedWhileWaiting = false, saving = true;
@@ -403,12 +421,15 @@ TEST_F(SaveAndFocus, AWaitForAnotherProgramsSaveIsDrawnSaysWhatItWaitsForAndTake
     timer.setInterval(20);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         ++ticks;
-        if (status() == waiting && ticksWaiting++ == 0)
+        triesSinceTick = 0;
+        if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
+            ++busy;
+        if (status() != waiting) return;
+        if (ticksWaiting++ == 0)
             for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
                 QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
                     form->windowHandle(), type, Qt::Key_F24, Qt::NoModifier);
-        if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
-            ++busy;
+        if (ticksWaiting == kTicks) other.release();
     });
     // Paints of the status panel while it says what the save waits for.
     struct Paints : QObject {
@@ -425,6 +446,7 @@ TEST_F(SaveAndFocus, AWaitForAnotherProgramsSaveIsDrawnSaysWhatItWaitsForAndTake
     const bool saved = form->saveDocument();
     saving = false;
     timer.stop();
+    cp1251::seams::writer() = {};
     form->SB1->Panels(1)->removeEventFilter(&paints);
     EXPECT_TRUE(saved);
     EXPECT_FALSE(pressedWhileWaiting) << "a key reached the window while the save waited";
@@ -432,8 +454,8 @@ TEST_F(SaveAndFocus, AWaitForAnotherProgramsSaveIsDrawnSaysWhatItWaitsForAndTake
     qApp->removeEventFilter(&keys);
     EXPECT_TRUE(pressed) << "the key was lost";
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-    EXPECT_GE(ticks, 10) << "the window's timers stood still while the save waited";
-    EXPECT_GT(ticksWaiting, 0) << "the status did not say what the save waited for";
+    EXPECT_GE(ticksWaiting, kTicks) << "the window's timers stood still, or the status did not say what "
+                                       "the save waited for";
     EXPECT_GT(paints.n, 0) << "the status was not painted while the save waited";
     EXPECT_EQ(busy, ticks);
     EXPECT_FALSE(QApplication::overrideCursor());
@@ -455,7 +477,7 @@ TEST_F(SaveAndFocus, UnderARefusalTheStatusSaysTheFileWasNotSaved) {
     const QByteArray before = bytes(path);
     form->УстановитьЗначениеПоля(id("ТЛКадНомер"), "вторая");
     ДокументИзменен = true;
-    const testsupport::LockHeldElsewhere other(path, 0);
+    const testsupport::LockHeldElsewhere other(path);
     cp1251::seams::writer().lockWait = std::chrono::milliseconds(300);
     dlg::script::clear();
     QString under;
@@ -595,7 +617,7 @@ TEST_F(SaveAndFocus, ASaveAsksBeforeWritingOverAFileThePlanWasNotReadFrom) {
         b[b.size() - 1] = b[b.size() - 1] == 'X' ? 'Y' : 'X';
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(p).constData(), &st), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // past the stamp's clock tick
+        testsupport::pastFileClockTick(testsupport::home()); // past the stamp's clock tick
         put(b);
         const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), times, 0), 0);

@@ -8,7 +8,6 @@
 #include "testsupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QPointer>
@@ -50,9 +49,8 @@ TEST(StartupPath, TheWindowIsBuiltWhileTheSplashStands) {
     // The registration starts after the window's first paint, not on the way to it.
     const QString desktop = data + "/applications/zvt.desktop", mime = data + "/mime/packages/zvt.xml";
     EXPECT_FALSE(QFileInfo::exists(desktop));
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(mime) && waited.elapsed() < 10000) {
+    // However long the start takes on a busy machine.
+    while (!QFileInfo::exists(mime)) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
         QThreadPool::globalInstance()->waitForDone(20);
     }

@@ -14,9 +14,11 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <sys/file.h>
@@ -160,35 +162,56 @@ TEST_F(Writer, SavesOfOneFileAtOnceAllSucceedAndTheFileIsAlwaysWhole) {
 // file's lock; one held all the time it waits refuses the save, and nothing
 // is written. A save that replaced the file while this one waited has it
 // wait for the new file's lock too; a disk that gives no locks is saved to.
+// The save under way ends when the waiting save has been seen to try the
+// lock and find it held, however long that takes.
 TEST_F(Writer, ASaveWaitsForTheSaveOfTheFileUnderWay) {
     using namespace std::chrono_literals;
     const QString dir = freshDir("save-lock"), path = dir + "/p.zvt";
     struct Case {
         const char* what;
-        std::chrono::milliseconds wait;
+        bool letGo;    // the save under way ends while this one waits
         int refusal;   // of the lock's taking
         bool replaced; // the save under way puts a file of its own in place
         bool saved;
     };
     const Case cases[] = {
-        {"held all the time the save waits", 300ms, 0, false, false},
-        {"let go meanwhile", 5000ms, 0, false, true},
-        {"the file replaced meanwhile, its new file held a moment more", 5000ms, 0, true, true},
-        {"a disk that gives no locks", 300ms, ENOLCK, false, true},
+        {"held all the time the save waits", false, 0, false, false},
+        {"let go meanwhile", true, 0, false, true},
+        {"the file replaced meanwhile, its new file held a moment more", true, 0, true, true},
+        {"a disk that gives no locks", false, ENOLCK, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeBytes(path, "old");
-        cp1251::seams::writer().lockWait = c.wait;
-        cp1251::seams::writer().at = [&](Step step) { return step == Step::SaveLock ? c.refusal : 0; };
+        // A save kept waiting gives up after a wait of its own; one that the
+        // save under way lets go waits for as long as that takes.
+        cp1251::seams::writer().lockWait = c.letGo ? std::chrono::milliseconds(24h) : 300ms;
+        // The tries of the file's lock, each counted as the save begins it,
+        // and the save's end.
+        std::mutex m;
+        std::condition_variable seen;
+        int tries = 0;
+        bool saveEnded = false;
+        cp1251::seams::writer().at = [&](Step step) {
+            if (step != Step::SaveLock) return 0;
+            const std::lock_guard g(m);
+            ++tries;
+            seen.notify_all();
+            return c.refusal;
+        };
+        // Waits until the save has begun `n` tries of the lock, or has ended:
+        // the tries begun so far.
+        const auto triedOrEnded = [&](int n) {
+            std::unique_lock l(m);
+            seen.wait(l, [&] { return tries >= n || saveEnded; });
+            return tries;
+        };
         const int held = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC);
         ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-        std::atomic<bool> saveEnded{false};
         bool keptWhileHeld = true;
         std::thread underWay([&] {
-            const auto until = std::chrono::steady_clock::now() + (c.saved ? 100ms : 600ms);
-            while (!saveEnded && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(5ms);
+            // A second try: the first found the lock held.
+            triedOrEnded(c.letGo ? 2 : std::numeric_limits<int>::max());
             if (!c.replaced) {
                 ::close(held);
                 return;
@@ -199,13 +222,21 @@ TEST_F(Writer, ASaveWaitsForTheSaveOfTheFileUnderWay) {
             ::flock(newFile, LOCK_EX);
             ::rename(encoded(theirs).constData(), encoded(path).constData());
             ::close(held);
-            std::this_thread::sleep_for(200ms);
+            // The tries begun after the old file was let go: one may take the
+            // old file's lock and find another file at the name, the next
+            // tries the new file's.
+            const int before = triedOrEnded(0);
+            triedOrEnded(before + 2);
             keptWhileHeld = readBytes(path) == "theirs";
             ::close(newFile);
         });
         QString error;
         const bool saved = cp1251::writeFileAtomically(path, "new", &error);
-        saveEnded = true;
+        {
+            const std::lock_guard g(m);
+            saveEnded = true;
+            seen.notify_all();
+        }
         underWay.join();
         cp1251::seams::writer() = {};
         EXPECT_EQ(saved, c.saved) << error.toStdString();

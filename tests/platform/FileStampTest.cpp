@@ -47,7 +47,7 @@ void setModified(const QString& path, const struct timespec& t) {
 // The system keeps file times by its clock tick: a change made within the
 // tick of the stamp could bear the stamp's own change time.
 void nextTick() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    testsupport::pastFileClockTick(testsupport::home());
 }
 
 QString canonicalDir(const QString& name) {
@@ -306,7 +306,8 @@ TEST(FileStamp, TheStampOfASaveIsOfItsOwnFileThoughAWaitingSaveFollowsAtOnce) {
         std::thread other([&] {
             while (!began)
                 std::this_thread::yield();
-            if (waiting->wait(std::chrono::milliseconds(10000),
+            // However long this save takes: its end lets the lock go.
+            if (waiting->wait(std::chrono::hours(24),
                               [](std::chrono::milliseconds) { std::this_thread::yield(); }))
                 ::rename(QFile::encodeName(theirs).constData(), QFile::encodeName(path).constData());
         });

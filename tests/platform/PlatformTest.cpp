@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
-#include <QThread>
 #include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
@@ -169,9 +168,14 @@ TEST(Settings, StoresBySectionAndKeyWithDefault) {
     EXPECT_EQ(settings::get("User", "sOpenRisPath"), QStringLiteral("/tmp/Растры"));
     settings::sync();
     EXPECT_TRUE(settings::fileName().startsWith(home()));
-    // A value saved again as it stands does not write the file again.
-    const QDateTime written = QFileInfo(settings::fileName()).lastModified();
-    QThread::msleep(20);
+    // A value saved again as it stands does not write the file again: the
+    // time it was written, set back, stays.
+    const QDateTime written(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    {
+        QFile f(settings::fileName());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(f.setFileTime(written, QFileDevice::FileModificationTime));
+    }
     settings::save("User", "sOpenRisPath", QStringLiteral("/tmp/Растры"));
     settings::sync();
     EXPECT_EQ(QFileInfo(settings::fileName()).lastModified(), written);

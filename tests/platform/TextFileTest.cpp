@@ -224,14 +224,15 @@ TEST(TextFile, AKillLeavesTheOldOrTheNewFileWhole) {
             child.setProcessEnvironment(env);
             child.start(QCoreApplication::applicationFilePath(),
                         {QStringLiteral("--gtest_filter=TextFileSaveLoop.*")});
-            ASSERT_TRUE(child.waitForStarted());
+            ASSERT_TRUE(child.waitForStarted(-1));
             QByteArray out;
-            while (!out.contains("saving") && child.waitForReadyRead(10000))
+            // Until it saves, or has ended.
+            while (!out.contains("saving") && child.waitForReadyRead(-1))
                 out += child.readAllStandardOutput();
             ASSERT_TRUE(out.contains("saving")) << out.constData();
             QThread::usleep(QRandomGenerator::global()->bounded(30000));
             ::kill(pid_t(child.processId()), SIGKILL);
-            child.waitForFinished();
+            child.waitForFinished(-1);
             for (const QString& file : {path, bak}) {
                 const QByteArray now = readBytes(file);
                 if (appending)

@@ -194,6 +194,7 @@ std::vector<FileKind> fileKinds() {
         {"Windows-1251, LF, CR LF and CR", "windows-1251", typed,
          xml("windows-1251", {"\n", "\r\n", "\r"}, words)},
         {"UTF-8, CR", {}, typed, xml("utf-8", {"\r"}, far)},
+        {"UTF-8, CR and LF in turn", {}, typed + fourBytes, xml("utf-8", {"\r", "\n"}, far)},
     };
 }
 
@@ -229,6 +230,7 @@ class RandomRun {
         const std::pair<int, std::function<void()>> edits[] = {
             {20, placed(&RandomRun::typeRandom)},
             {6, placed(&RandomRun::enter)},
+            {4, [&] { enterBesideALineEnd(); }},
             {8, placed(&RandomRun::deleteKey)},
             {8, placed(&RandomRun::backspace)},
             {6, [&] { deleteShownLine(); }},
@@ -293,13 +295,24 @@ class RandomRun {
         bool empty() const { return anchor == caret; }
     };
 
-    // The model's breaks are where the file's bytes put them; the history starts afresh.
+    // The model's breaks are where the file's bytes put them; the history
+    // starts afresh. Enter puts in the line end of the document's first line
+    // (CR LF where it has none). A break is shown by a byte that makes no
+    // line end with those of the document: a CR where its lines end in lone
+    // CRs and in no lone LF, or where its first line ends in a lone CR; else
+    // an LF.
     void opened(const QString& document) {
         const QByteArray utf8 = document.toUtf8();
-        const editortext::LineEnds ends = editortext::lineEndsOf(utf8);
-        eol_ = QString::fromLatin1(ends.eolBytes());
-        m_ = {document, {}, QChar(ends.breakByte)};
-        loneCr_ = QString(document).replace(QStringLiteral("\r\n"), QString()).contains(u'\r');
+        const QString withoutCrLf = QString(document).replace(QStringLiteral("\r\n"), QString());
+        loneCr_ = withoutCrLf.contains(u'\r');
+        const bool loneLf = withoutCrLf.contains(u'\n');
+        qsizetype firstEnd = 0;
+        while (firstEnd < document.size() && document[firstEnd] != u'\r' && document[firstEnd] != u'\n')
+            ++firstEnd;
+        eol_ = document.mid(firstEnd, 2) == u"\r\n" || firstEnd == document.size()
+                   ? QStringLiteral("\r\n")
+                   : document.mid(firstEnd, 1);
+        m_ = {document, {}, loneCr_ && (!loneLf || eol_ == u"\r") ? u'\r' : u'\n'};
         for (const qsizetype at : editortext::displayBreakPlaces(utf8, editortext::kDisplayLineLimit)) {
             const qsizetype k = QString::fromUtf8(utf8.left(at)).size() + qsizetype(m_.breaks.size());
             m_.text.insert(k, m_.shownBy);
@@ -403,13 +416,44 @@ class RandomRun {
                 }
             });
     }
+    // Enter puts in the document's line end, unless it would make one line
+    // end with a neighbour (a CR before an LF, an LF after a CR): that
+    // neighbour's kind then. Either way the text has one line more.
     void enter() {
         edit(
             "Enter", [&] { key(Qt::Key_Return); },
             [&] {
                 removeSelection();
-                insert(eol_);
+                const qsizetype k = sel_.caret;
+                const QChar before = k > 0 ? m_.text[k - 1] : QChar(),
+                            after = k < m_.text.size() ? m_.text[k] : QChar();
+                QString eol = eol_;
+                if (eol == u"\r" && after == u'\n')
+                    eol = QStringLiteral("\n");
+                else if (eol == u"\n" && before == u'\r')
+                    eol = QStringLiteral("\r");
+                const qsizetype lines = shownLines();
+                insert(eol);
+                if (shownLines() != lines + 1) fail("Enter made no new line");
             });
+    }
+    // Enter right before or right after a line end of the document (End or
+    // Home, then Enter), where a lone CR and a lone LF may meet.
+    void enterBesideALineEnd() {
+        std::vector<qsizetype> places;
+        for (qsizetype k = 0; k < m_.text.size(); ++k)
+            if ((m_.text[k] == u'\r' || m_.text[k] == u'\n') && !m_.isBreak(k)) {
+                places.push_back(m_.boundary(k));
+                places.push_back(m_.boundary(k + m_.unitsAfter(k)));
+            }
+        if (places.empty()) return;
+        const qsizetype k = places[size_t(pick(int(places.size())))];
+        place({k, k});
+        enter();
+    }
+    // The lines the text box shows: a CR LF ends one, as a lone CR or LF does.
+    qsizetype shownLines() const {
+        return 1 + m_.text.count(u'\r') + m_.text.count(u'\n') - m_.text.count(QStringLiteral("\r\n"));
     }
     void deleteKey() {
         edit(

@@ -872,10 +872,11 @@ qsizetype longestShownLine(EditorBox* box) {
 }
 
 // A line longer than the longest shown, whatever puts it in (a paste of the
-// whole text cut, a paste or a drop from outside, typing, two lines joined,
-// a redo), gets display breaks in the same step as the edit: a key at its end
-// lays out a short line; an undo takes the breaks away with the edit, and the
-// file gets just the text.
+// whole text cut, a paste by the keys or the box's menu or a drop from
+// outside, typing, two lines joined, a redo), gets display breaks in the same
+// step as the edit: a key at its end lays out a short line; an undo takes the
+// breaks away with the edit, and the file gets just the text, in its own line
+// ends whatever those of the text put in.
 TEST_F(Editor, ALongLinePutInByAnEditIsShownBroken) {
     const QByteArray bytes = "<a>\r\n<b>" + base64Line(30000) + "</b>\r\n</a>\r\n";
     const QString path = file("long.xml", bytes);
@@ -940,7 +941,17 @@ TEST_F(Editor, ALongLinePutInByAnEditIsShownBroken) {
         int undo; // Ctrl+Z to the text laid in
     } cases[] = {
         {"pasted", [&] { paste(scan); }, QByteArray(bytes).insert(after, scan), 1},
+        {"pasted from the box's menu",
+         [&] {
+             QGuiApplication::clipboard()->setText(QString::fromLatin1(scan));
+             goAfter();
+             box->paste();
+         },
+         QByteArray(bytes).insert(after, scan), 1},
         {"dropped", [&] { drop(scan); }, QByteArray(bytes).insert(after, scan), 1},
+        {"dropped with line ends of its own, which become the file's",
+         [&] { drop(scan + "\n" + scan + "\r" + scan); },
+         QByteArray(bytes).insert(after, scan + "\r\n" + scan + "\r\n" + scan), 1},
         {"typed on",
          [&] {
              paste(nearly);
@@ -1027,6 +1038,42 @@ TEST_F(Editor, EnterAndTypingAtADisplayBreakInEveryKindOfLineEnds) {
         QByteArray expected = bytes;
         expected.insert(places[2], k.eol).insert(places[1], k.eol).insert(places[0], "WQ");
         EXPECT_TRUE(sameBytes(testsupport::readBytes(path), expected));
+    }
+}
+
+// Enter makes one new line, on screen and in the file, where the document's
+// own line end would make one line end with a neighbour (a CR before an LF,
+// an LF after a CR): the neighbour's kind goes in there; elsewhere the
+// document's own.
+TEST_F(Editor, EnterMakesOneNewLineWhereALoneCrAndALoneLfMeet) {
+    const struct Case {
+        const char* what;
+        QByteArray bytes;
+        qsizetype at; // the caret's place
+        QByteArray expected;
+    } cases[] = {
+        {"before an LF, the first line ending in CR", "<a>\r<b/>\n<c/>\r</a>\n", 8,
+         "<a>\r<b/>\n\n<c/>\r</a>\n"},
+        {"after a CR, the first line ending in LF", "<a>\n<b/>\r<c/>\n</a>\r", 9,
+         "<a>\n<b/>\r\r<c/>\n</a>\r"},
+        {"before a CR, the first line ending in CR", "<a>\r<b/>\n<c/>\r</a>\n", 13,
+         "<a>\r<b/>\n<c/>\r\r</a>\n"},
+        {"after an LF, the first line ending in LF", "<a>\n<b/>\r<c/>\n</a>\r", 14,
+         "<a>\n<b/>\r<c/>\n\n</a>\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = file("meet.xml", c.bytes);
+        EditorBox* box = openShown(path);
+        ASSERT_TRUE(box);
+        const int lines = box->lines();
+        box->selectChars(c.at, 0);
+        key(Qt::Key_Return);
+        EXPECT_EQ(box->lines(), lines + 1);
+        EXPECT_EQ(box->lineOfSelectionEnd(),
+                  int(c.expected.left(c.at + 1).count('\r') + c.expected.left(c.at + 1).count('\n') + 1));
+        key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(testsupport::readBytes(path), c.expected);
     }
 }
 
@@ -1489,7 +1536,7 @@ TEST_F(Editor, AFileChangedByAnotherProgramIsReplacedOnlyOnYes) {
     auto sameSizeAndTime = [&](const std::function<void(const QByteArray&)>& put) {
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // past the stamp's clock tick
+        testsupport::pastFileClockTick(testsupport::home()); // past the stamp's clock tick
         put("<TP Version=\"07\"/>\r\n");
         const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
@@ -1598,7 +1645,7 @@ TEST_F(Editor, TheStampIsOfTheBytesReadNotOfAFileThatTookTheirPlace) {
          }},
         {"written into it",
          [&] {
-             std::this_thread::sleep_for(std::chrono::milliseconds(20)); // past the stamp's clock tick
+             testsupport::pastFileClockTick(testsupport::home()); // past the stamp's clock tick
              QFile f(path);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              ASSERT_EQ(f.write(theirs), theirs.size());

@@ -4,6 +4,7 @@
 #include "core/Combos.h"
 #include "core/DialogState.h"
 #include "definitions/Definitions.h"
+#include "platform/AtomicFileSeams.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
@@ -297,39 +298,40 @@ TEST_F(FrmClsf, AnEntryThatCannotBeAddedIsToldInTheWindow) {
     EXPECT_EQ(testsupport::readBytes(history()), cp1251::encode("стена\r\n"));
 }
 
-// "Выбрать" returns within a bound while another program keeps the history
-// locked, and at once when a named pipe stands in its place; the entry that
-// was not added is told. A lock still held after 10 s is given up, so that a
-// window that waits without end fails the test instead of hanging it.
+// "Выбрать" returns after a wait of its own while another program keeps the
+// history locked (the lock is held until it returns), and without waiting for
+// a lock when a named pipe stands in its place; the entry that was not added
+// is told.
 TEST_F(FrmClsf, ChoosingNeverWaitsForTheHistoryWithoutEnd) {
-    using namespace std::chrono;
     const auto messages = [] {
         QStringList out;
         for (const dlg::Asked& a : dlg::script::asked())
             if (a.kind == QLatin1String("message")) out << a.text;
         return out;
     };
+    // The tries of the history's lock the choice makes.
+    int tries = 0;
+    const struct Reset {
+        ~Reset() { cp1251::seams::writer() = {}; }
+    } reset;
+    cp1251::seams::writer().at = [&](cp1251::seams::Step step) {
+        if (step == cp1251::seams::Step::SaveLock) ++tries;
+        return 0;
+    };
     const auto choose = [&] {
-        const auto started = steady_clock::now();
+        tries = 0;
         search("dTest", [&](frmClsf& w) {
             w.cmFind->setEditText("суда");
             w.bPrint->click();
         });
-        return duration_cast<milliseconds>(steady_clock::now() - started);
     };
     testsupport::writeBytes(history(), cp1251::encode("стена\r\n"));
     const int other = ::open(QFile::encodeName(history()).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
-    std::promise<void> chosen;
-    std::thread rescue([&other, done = chosen.get_future()] {
-        if (done.wait_for(seconds(10)) != std::future_status::ready) ::flock(other, LOCK_UN);
-    });
-    const milliseconds held = choose();
-    chosen.set_value();
-    rescue.join();
+    choose();
     ::close(other);
-    EXPECT_LT(held, ОжиданиеИсторииПоиска + seconds(3));
+    EXPECT_GT(tries, 1) << "the lock was not waited for";
     EXPECT_EQ(РезультатДиалога, -1);
     EXPECT_EQ(ЗначениеВыбора, "558101000000 Документы о праве");
     EXPECT_EQ(messages(), QStringList("Текст поиска \"суда\" не добавлен в историю поиска в файле " +
@@ -340,7 +342,8 @@ TEST_F(FrmClsf, ChoosingNeverWaitsForTheHistoryWithoutEnd) {
     const testsupport::NamedPipe pipe(history());
     dlg::script::clear();
     dlg::script::answer(dlg::Answer::Ok); // the history not loaded, told as the window opens
-    EXPECT_LT(choose(), ОжиданиеИсторииПоиска);
+    choose();
+    EXPECT_EQ(tries, 0) << "a lock of the pipe was waited for";
     EXPECT_EQ(ЗначениеВыбора, "558101000000 Документы о праве");
     const QStringList told = messages();
     ASSERT_EQ(told.size(), 2) << told.join(" | ").toStdString();

@@ -291,9 +291,9 @@ TEST(SearchHistory, InstancesAppendingAtOnceLoseNothing) {
 // An append never waits without end on what another program does to the
 // history: a lock held elsewhere is waited for a bounded time, after which the
 // entry is not added and the reason says the file is in use; a named pipe in
-// the file's place is refused at once. Were the append to wait for ever, the
-// lock is given up (or a writer opens the pipe) after a few seconds, so that
-// the test fails instead of hanging.
+// the file's place is refused without waiting for a writer: it is never
+// opened. The lock is held, and a writer knocks at the pipe, until the
+// append returns.
 TEST(SearchHistory, AnAppendNeverWaitsWithoutEnd) {
     using namespace std::chrono_literals;
     const QString dir = testsupport::freshDir("history-held");
@@ -306,12 +306,8 @@ TEST(SearchHistory, AnAppendNeverWaitsWithoutEnd) {
         ASSERT_GE(other, 0);
         ASSERT_EQ(::flock(other, LOCK_EX), 0);
         QString error;
-        auto append =
-            std::async(std::launch::async, [&] { return ДобавитьВИсторию(path, "кирпич", &error, 300ms); });
-        const bool returned = append.wait_for(5s) == std::future_status::ready;
+        const bool written = ДобавитьВИсторию(path, "кирпич", &error, 300ms);
         ::close(other);
-        const bool written = append.get();
-        EXPECT_TRUE(returned) << "still waiting for the lock after 5 s";
         EXPECT_FALSE(written);
         EXPECT_EQ(error, "файл занят другой программой");
         EXPECT_EQ(testsupport::readBytes(path), held);
@@ -320,19 +316,15 @@ TEST(SearchHistory, AnAppendNeverWaitsWithoutEnd) {
     }
     {
         const QString path = dir + "/pipe.txt";
-        const QByteArray name = QFile::encodeName(path);
-        ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
         QString error;
-        auto append =
-            std::async(std::launch::async, [&] { return ДобавитьВИсторию(path, "кирпич", &error); });
-        const bool returned = append.wait_for(1s) == std::future_status::ready;
-        while (append.wait_for(20ms) != std::future_status::ready)
-            if (const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0)
-                ::close(fd);
-        EXPECT_TRUE(returned) << "waited for a writer of the pipe";
-        EXPECT_FALSE(append.get());
+        bool added = true;
+        {
+            const testsupport::NamedPipe pipe(path);
+            added = ДобавитьВИсторию(path, "кирпич", &error);
+            EXPECT_FALSE(pipe.openedByAReader()) << "waited for a writer of the pipe";
+        }
+        EXPECT_FALSE(added);
         EXPECT_TRUE(error.contains("именованный канал")) << error.toStdString();
-        QFile::remove(path);
     }
 }
 

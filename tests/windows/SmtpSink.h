@@ -8,7 +8,10 @@
 #include <QByteArrayList>
 #include <arpa/inet.h>
 #include <atomic>
-#include <chrono>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
+#include <fcntl.h>
 #include <mutex>
 #include <netinet/in.h>
 #include <openssl/ssl.h>
@@ -39,12 +42,17 @@ class SmtpSink {
         socklen_t len = sizeof a;
         ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
         port_ = ntohs(a.sin_port);
+        if (::pipe2(wake_, O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
         thread_ = std::thread([this] { run(); });
     }
     ~SmtpSink() {
+        // The server's waits end when told to, not after some time.
         stop_ = true;
+        if (::write(wake_[1], "x", 1) != 1) std::abort();
         thread_.join();
         ::close(listen_);
+        ::close(wake_[0]);
+        ::close(wake_[1]);
         SSL_CTX_free(ctx_);
     }
     int port() const { return port_; }
@@ -55,11 +63,10 @@ class SmtpSink {
         bool tls = false;
     };
     // The sessions so far, once the one in progress (the client may have gone
-    // already) has ended.
+    // already) has ended, however long that takes.
     std::vector<Session> sessions() {
-        for (int i = 0; i < 500 && active_; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::lock_guard g(lock_);
+        std::unique_lock l(lock_);
+        ended_.wait(l, [this] { return active_ == 0; });
         return sessions_;
     }
 
@@ -67,13 +74,24 @@ class SmtpSink {
     SSL_CTX* ctx_ = nullptr;
     int listen_ = -1;
     int port_ = 0;
+    int wake_[2] = {-1, -1}; // written to when the server is to stop
     std::atomic<bool> stop_{false};
-    std::atomic<int> active_{0};
+    int active_ = 0; // sessions in progress, under lock_
     std::thread thread_;
     std::mutex lock_;
+    std::condition_variable ended_;
     std::vector<Session> sessions_;
 
+    // Waits until `fd` can be read: false when the server is to stop.
+    bool readable(int fd) const {
+        pollfd p[2] = {{fd, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        while (::poll(p, 2, -1) < 0)
+            if (errno != EINTR) return false;
+        return !(p[1].revents & POLLIN);
+    }
+
     struct Conn {
+        const SmtpSink& sink;
         int fd;
         SSL* ssl = nullptr;
         QByteArray buffer;
@@ -90,9 +108,8 @@ class SmtpSink {
                     buffer.remove(0, end + 2);
                     return true;
                 }
-                pollfd p{fd, POLLIN, 0};
                 if (!ssl || SSL_pending(ssl) == 0)
-                    if (::poll(&p, 1, 10000) <= 0) return false;
+                    if (!sink.readable(fd)) return false;
                 char chunk[4096];
                 const int n =
                     ssl ? SSL_read(ssl, chunk, sizeof chunk) : int(::recv(fd, chunk, sizeof chunk, 0));
@@ -103,22 +120,24 @@ class SmtpSink {
     };
 
     void run() {
-        while (!stop_) {
-            pollfd p{listen_, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0) continue;
+        while (!stop_ && readable(listen_)) {
             const int fd = ::accept(listen_, nullptr, nullptr);
             if (fd < 0) continue;
-            ++active_;
+            {
+                const std::lock_guard g(lock_);
+                ++active_;
+            }
             Session s;
             serve(fd, s);
-            std::lock_guard g(lock_);
+            const std::lock_guard g(lock_);
             sessions_.push_back(s);
             --active_;
+            ended_.notify_all();
         }
     }
 
     void serve(int fd, Session& s) {
-        Conn c{fd};
+        Conn c{*this, fd};
         c.send("220 sink ESMTP");
         QByteArray line;
         bool inData = false;
