@@ -135,7 +135,7 @@ qsizetype первыйНеверный(QByteArrayView body, const Широкая
 
 // The text of a file whose mark says UTF-16 or UTF-32, or why it is not read.
 ТекстФайлаКоординат широкийТекст(const QString& path, QByteArrayView bytes, const ШирокаяМетка& mark) {
-    const QByteArrayView body = bytes.sliced(mark.unit == 4 ? 4 : 2);
+    const QByteArrayView body = bytes.sliced(mark.unit); // the mark is one unit long
     const qsizetype bad = первыйНеверный(body, mark);
     QStringDecoder decoder(mark.encoding, QStringConverter::Flag::Stateless);
     ТекстФайлаКоординат out;
