@@ -84,22 +84,29 @@ void pair(const char* name, const char* label, const QString& path,
 }
 
 // The DXF reader alone on a decoded text, into a catalogue as the import
-// passes it: the document's points put back before each run.
+// passes it: the document's points put back before each run, with «Один
+// номер» their places counted in, as the making of the catalogue from the
+// tables counts them in before the read (outside the figures here: about
+// 12 ms for 200,000 points, as much as the reader spent counting them in
+// itself).
 bench::Side dxfIntoCatalogue(const QString& path, bool oneNumber,
                              const std::shared_ptr<const СписокТочек>& document) {
     struct Run {
         QString text;
         СписокТочек catalogue;
+        МестаКаталога places;
         ТочкиИзФайла read;
     };
     auto run = std::make_shared<Run>();
     return {[=] {
                 if (run->text.isEmpty()) run->text = text(path);
                 run->catalogue = *document;
+                run->places = {};
+                if (oneNumber) run->places.учесть(run->catalogue, run->catalogue.size());
                 run->read = {};
             },
             [=] {
-                ПриемТочек in{run->read, oneNumber, &run->catalogue};
+                ПриемТочек in{run->read, oneNumber, &run->catalogue, false, false, std::move(run->places)};
                 ЧитатьDXF(run->text, in);
             },
             [=] { return QByteArray::number(qulonglong(run->read.точки.size())); }};

@@ -10,10 +10,12 @@
 #include "mainwindow/MainWindowGrids.h"
 #include "platform/FlexGrid.h"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -73,9 +75,10 @@ quint64 ключКоординаты(double v) {
     return p;
 }
 
-void ТочкиВТаблицахПрограммы(const MainWindowGrids& window) {
+void ТочкиВТаблицахПрограммы(const MainWindowGrids& window, МестаКаталога* places) {
     ТочкиПрограммы.clear();
-    каждаяТаблица(window, [](const FlexGrid& grid, const QString& tag, const ИсточникТочек& s) {
+    if (places) *places = {};
+    каждаяТаблица(window, [places](const FlexGrid& grid, const QString& tag, const ИсточникТочек& s) {
         if (ТаблицаПустая(&grid, 0)) return;
         for (int r = 1; r < grid.Rows(); ++r) {
             QString name = grid.TextMatrix(r, s.имя), x = grid.TextMatrix(r, s.x),
@@ -94,6 +97,8 @@ void ТочкиВТаблицахПрограммы(const MainWindowGrids& windo
             ТочкиПрограммы.push_back(std::move(p));
         }
     });
+    // All at once: counted in while the list grows, they cost twice as much.
+    if (places) places->учесть(ТочкиПрограммы, ТочкиПрограммы.size());
 }
 
 int НомерТочкиБольш(const MainWindowGrids& window) {
@@ -136,4 +141,112 @@ void ИндексКаталога::учесть(int index, double x, double y, c
     const КлючМеста key = ключМеста(x, y);
     if (!поМесту_.contains(key)) поМесту_.insert(key, index);
     имена_.insert(name.toUpper());
+}
+
+namespace {
+
+quint32 хешМеста(const КлючМеста& key) {
+    quint64 h = key.first * 0x9E3779B97F4A7C15ull ^ std::rotl(key.second, 29) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    return quint32(h >> 32);
+}
+
+} // namespace
+
+МестаКаталога::Искомое МестаКаталога::искомое(double x, double y) const {
+    const КлючМеста key = ключМеста(x, y);
+    const quint32 h = хешМеста(key);
+    if (!ячейки_.empty()) __builtin_prefetch(&ячейки_[h & (ячейки_.size() - 1)]);
+    return {key, h};
+}
+
+size_t МестаКаталога::ячейка(const КлючМеста& key, quint32 h) const {
+    const size_t mask = ячейки_.size() - 1;
+    size_t k = h & mask;
+    while (ячейки_[k].запись && ячейки_[k].место != key)
+        k = (k + 1) & mask;
+    return k;
+}
+
+void МестаКаталога::место(size_t entries) {
+    if (entries * 2 <= ячейки_.size()) return;
+    const size_t size = std::bit_ceil(std::max<size_t>(entries * 2, 16));
+    std::vector<Ячейка> old = std::exchange(ячейки_, std::vector<Ячейка>(size));
+    const size_t mask = size - 1;
+    for (const Ячейка& c : old)
+        if (c.запись) {
+            size_t k = хешМеста(c.место) & mask;
+            while (ячейки_[k].запись)
+                k = (k + 1) & mask;
+            ячейки_[k] = c;
+        }
+}
+
+void МестаКаталога::запас(const СписокТочек& catalogue, size_t more) {
+    место(занято_ + catalogue.size() - std::min(учтено_, catalogue.size()) + more);
+}
+
+void МестаКаталога::учесть(const СписокТочек& catalogue, size_t end) {
+    if (учтено_ >= end) return;
+    место(занято_ + end - учтено_);
+    // A few entries at a time: their places read and their slots fetched
+    // first, so that the reads of memory overlap.
+    constexpr size_t batch = 16;
+    КлючМеста keys[batch];
+    quint32 hashes[batch];
+    while (учтено_ < end) {
+        const size_t n = std::min(batch, end - учтено_);
+        for (size_t j = 0; j < n; ++j) {
+            keys[j] = ключМеста(catalogue[учтено_ + j].X, catalogue[учтено_ + j].Y);
+            hashes[j] = хешМеста(keys[j]);
+            __builtin_prefetch(&ячейки_[hashes[j] & (ячейки_.size() - 1)]);
+        }
+        for (size_t j = 0; j < n; ++j) {
+            Ячейка& c = ячейки_[ячейка(keys[j], hashes[j])];
+            if (c.запись) continue; // an entry before it is at the place
+            c = {keys[j], quint32(учтено_ + j + 1)};
+            ++занято_;
+        }
+        учтено_ += n;
+    }
+}
+
+qsizetype МестаКаталога::перваяПеред(const СписокТочек& catalogue, size_t entry, const Искомое& place) {
+    учесть(catalogue, entry);
+    место(занято_ + 1);
+    Ячейка& c = ячейки_[ячейка(place.ключ, place.хеш)];
+    const qsizetype found = qsizetype(c.запись) - 1;
+    if (учтено_ == entry) {
+        // The entry, most often at the place looked up, goes where the look-up ended.
+        if (ключМеста(catalogue[entry].X, catalogue[entry].Y) == place.ключ) {
+            if (!c.запись) {
+                c = {place.ключ, quint32(entry + 1)};
+                ++занято_;
+            }
+            учтено_ = entry + 1;
+        } else {
+            учесть(catalogue, entry + 1);
+        }
+    }
+    return found;
+}
+
+void МестаКаталога::забыть(const СписокТочек& catalogue, size_t from) {
+    const size_t mask = ячейки_.size() - 1;
+    for (size_t i = from; i < учтено_; ++i) {
+        const КлючМеста key = ключМеста(catalogue[i].X, catalogue[i].Y);
+        size_t k = ячейка(key, хешМеста(key));
+        // An entry leaving is the first at its place only when none before it is there.
+        if (ячейки_[k].запись <= from) continue;
+        // The slots after it move back where their places were looked for first.
+        for (size_t next = (k + 1) & mask; ячейки_[next].запись; next = (next + 1) & mask)
+            if (((next - хешМеста(ячейки_[next].место)) & mask) >= ((next - k) & mask)) {
+                ячейки_[k] = ячейки_[next];
+                k = next;
+            }
+        ячейки_[k] = {};
+        --занято_;
+    }
+    учтено_ = std::min(учтено_, from);
 }

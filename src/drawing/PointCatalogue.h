@@ -8,8 +8,10 @@
 #include <QSet>
 #include <QString>
 #include <utility>
+#include <vector>
 
 class MainWindowGrids;
+class МестаКаталога;
 
 // The catalogue; callers that number points append to it.
 inline СписокТочек ТочкиПрограммы;
@@ -17,7 +19,9 @@ inline СписокТочек ТочкиПрограммы;
 // Rebuilds ТочкиПрограммы from every added copy of the point tables: every row
 // with a name, X and Y (none of them "-"). A plain-number name is taken only
 // from copies of the section КлючТекущегоРаздела. No usable row: an empty list.
-void ТочкиВТаблицахПрограммы(const MainWindowGrids& window);
+// `places`, when given, is made anew and counts in every entry, so that a
+// reader looking points up by place finds the catalogue counted in.
+void ТочкиВТаблицахПрограммы(const MainWindowGrids& window, МестаКаталога* places = nullptr);
 // One more than the largest point number among the names of every added copy
 // of the point tables ("н" before a number allowed); at least 1.
 int НомерТочкиБольш(const MainWindowGrids& window);
@@ -43,4 +47,43 @@ class ИндексКаталога {
     void учесть(int index, double x, double y, const QString& name);
     QHash<КлючМеста, int> поМесту_;
     QSet<QString> имена_;
+};
+
+// The first entry of a catalogue at each place, X and Y exactly (0 and -0
+// alike, a NaN by its bits), for a catalogue that grows at its end and loses
+// entries only from its end, through забыть. Entries are counted in up to an
+// end the caller names; no other changes them meanwhile.
+class МестаКаталога {
+  public:
+    // A place to look up: its key and hash, its slot fetched ahead so that
+    // the reads of several look-ups overlap (made after the room is made).
+    struct Искомое {
+        КлючМеста ключ;
+        quint32 хеш = 0;
+    };
+    Искомое искомое(double x, double y) const;
+    // Room for the entries of the catalogue not counted in yet and `more`.
+    void запас(const СписокТочек& catalogue, size_t more = 0);
+    // Counts in the entries before `end` not counted in yet.
+    void учесть(const СписокТочек& catalogue, size_t end);
+    // The index of the first entry before `entry` at the place, -1 when none;
+    // the entries up to `entry` are counted in, `entry` itself after the look-up.
+    qsizetype перваяПеред(const СписокТочек& catalogue, size_t entry, const Искомое& place);
+    // The entries from `from` on are about to leave the catalogue.
+    void забыть(const СписокТочек& catalogue, size_t from);
+
+  private:
+    // A slot of the open-addressed table: the place and the entry's index + 1
+    // (0: an empty slot); a look-up reads no entry of the catalogue.
+    struct Ячейка {
+        КлючМеста место{};
+        quint32 запись = 0;
+    };
+    // The slot of the place, or the empty slot where it would go.
+    size_t ячейка(const КлючМеста& key, quint32 h) const;
+    // Room for `entries` places, the table at most half full.
+    void место(size_t entries);
+    std::vector<Ячейка> ячейки_; // a power of two of them, or none
+    size_t занято_ = 0;
+    size_t учтено_ = 0;
 };

@@ -51,6 +51,8 @@ struct ЗапускИмпортаКоординат {
     ЦельИмпорта цель;
     ГрафыТаблицы графы{};
     bool СтилиВыбраны = false;
+    // The places of ТочкиПрограммы, made with it for «Один номер»; none: made at the first look-up.
+    МестаКаталога* местаКаталога = nullptr;
 };
 
 // Each entry lists every extension its reader takes.
@@ -93,8 +95,12 @@ QString вместе(const QString& first, const QString& second) {
 }
 
 ПриемТочек приёмТочек(ТочкиИзФайла& out, const ЗапускИмпортаКоординат& run, bool mif) {
-    return ПриемТочек{out, ИмпортКоординат.ПараметрыВставки.ОдинНомер, &ТочкиПрограммы, run.графы.радиус != 0,
-                      mif};
+    return ПриемТочек{out,
+                      ИмпортКоординат.ПараметрыВставки.ОдинНомер,
+                      &ТочкиПрограммы,
+                      run.графы.радиус != 0,
+                      mif,
+                      run.местаКаталога ? std::move(*run.местаКаталога) : МестаКаталога{}};
 }
 
 ТочкиИзФайла прочитатьMIF(MainWindowGrids& window, const ЗапускИмпортаКоординат& run) {
@@ -435,7 +441,11 @@ void КомандаИмпортКоординат(MainWindowGrids& window) {
     }
     ПараметрыВставки& insert = ИмпортКоординат.ПараметрыВставки;
     КлючТекущегоРаздела = target->тег;
-    if (insert.ОдинНомер) ТочкиВТаблицахПрограммы(window);
+    МестаКаталога places;
+    if (insert.ОдинНомер) {
+        ТочкиВТаблицахПрограммы(window, &places);
+        run.местаКаталога = &places;
+    }
     window.Статус(QStringLiteral("Идет импорт координат..."));
     const bool drawing = ГрафическиеРазделы.value(target->раздел);
     if (drawing) run.СтилиВыбраны = ПоказатьСтилиИмпорта();

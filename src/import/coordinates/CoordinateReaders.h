@@ -115,45 +115,28 @@ QString БезПробеловПоКраям(const QString& text);
 // the last point of the current contour is dropped; with ОдинНомер a point
 // that lies, rounded to 2 decimals, on a point of the catalogue takes the
 // name of the first such point (the catalogue's X and Y equal to the rounded
-// ones); every point added joins the catalogue.
+// ones) before it; every point added joins the catalogue. With ОдинНомер the
+// points are named, and join the catalogue, by назвать, many at a time: a
+// reader calls it before it reads or changes a name of the points, or reads
+// or appends to the catalogue itself, and when it ends. No other takes
+// entries from the catalogue or changes them while the routine is in use.
 struct ПриемТочек {
-    // The first entry of the catalogue at each place: made at the first
-    // look-up, it counts in the entries appended since (by whoever appends
-    // them) and forgets those the routine takes back. No other takes entries
-    // from the catalogue or changes them while the routine is in use.
-    class МестаКаталога {
-      public:
-        // The index of the first entry whose X and Y equal x and y, 0 and -0
-        // alike; -1 when none. The places looked up are rounded ones, never a
-        // NaN, so an entry at a NaN is found by none, as it equals none.
-        qsizetype первая(const СписокТочек& catalogue, double x, double y);
-        // The entries from `from` on are about to leave the catalogue.
-        void забыть(const СписокТочек& catalogue, size_t from);
-
-      private:
-        // A slot of the open-addressed table: the entry's index + 1 (0: an
-        // empty slot) and the hash of its place.
-        struct Ячейка {
-            quint32 запись = 0;
-            quint32 хеш = 0;
-        };
-        // The slot of the place (hashed to h), or the empty slot where it would go.
-        size_t ячейка(const СписокТочек& catalogue, const КлючМеста& key, quint32 h) const;
-        // Room for `entries` places, the table at most half full.
-        void место(size_t entries);
-        std::vector<Ячейка> ячейки_; // a power of two of them, or none
-        size_t занято_ = 0;
-        size_t учтено_ = 0;
-    };
-
     ТочкиИзФайла& итог;
     bool одинНомер = false;
     СписокТочек* каталог = nullptr; // ТочкиПрограммы
     bool естьРадиус = false;        // the target table has a radius column
     bool mif = false;               // contour label and note are taken
+    // The places of the catalogue: made at the first look-up, or made by
+    // whoever made the catalogue; the entries appended since are counted in.
     МестаКаталога места{};
+    // The points to name (their indices), in the order they were added.
+    std::vector<size_t> ждут{};
     void добавить(double x, double y, const QString& name, double radius = 0, const QString& contour = {},
                   const QString& note = {}, bool fixed = false);
+    // Names the points added since the last call, and appends their entries.
+    void назвать();
+    // A point's catalogue entry.
+    static ТочкаЧертежа записьТочки(const ТочкаИмпорта& point, const QString& radius);
     // The points from `from` on taken back, with their catalogue entries and
     // the contours they begin.
     void убратьС(size_t from);

@@ -436,7 +436,10 @@ void ЧитатьDXF(const QString& text, ПриемТочек& приём, cons
         damaged(QStringLiteral("он обрывается на строке %1, раздел ENTITIES не закончен.").arg(line));
     if (refusal.isEmpty() && !sawEntities)
         damaged(QStringLiteral("в нем нет раздела ENTITIES с объектами чертежа."));
-    if (refusal.isEmpty()) return;
+    if (refusal.isEmpty()) {
+        приём.назвать();
+        return;
+    }
     приём.убратьС(pointsBefore);
     out.пропущено = skippedBefore;
     out.пропущеноОбъектов = objectsBefore;

@@ -621,8 +621,11 @@ void ЧитатьMIF(const QString& mifText, const QStringList& midRows, const �
             return;
         }
     }
+    // The point objects read the names the figures' points take.
+    приём.назвать();
     for (const ОбъектТочка& object : r.точки) {
         r.строка = object.строкаMID;
         r.точка(object, r.значения(), skipVertices);
+        приём.назвать();
     }
 }

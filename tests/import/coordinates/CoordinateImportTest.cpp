@@ -1385,6 +1385,41 @@ TEST_F(CoordinateImport, AnOpenCellEditorKeepsOffTheImportedCells) {
     EXPECT_FALSE(column(3).contains(""));
 }
 
+// «Один номер для всех совпадающих точек»: a point of a drawing lying on a
+// point the document's tables hold takes its name; a second import of the
+// drawing finds every name the first gave.
+TEST_F(CoordinateImport, OneNumberNamesADrawingsPointsAfterTheDocumentsPoints) {
+    FlexGrid* g = form->таблицаПоля(target);
+    g->setRows(3);
+    const char* rows[][3] = {{"н7", "6170000.10", "1302000.10"}, {"н8", "6170010.20", "1302000.20"}};
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            g->setTextMatrix(r, c + 2, rows[r - 1][c]);
+    const auto oneNumber = [](QDialog& d) {
+        auto& k = dynamic_cast<frmImKoor&>(d);
+        k.Check2->setChecked(true);
+        k.OKButton_Click();
+        return int(d.result());
+    };
+    // The second point off the first document point by less than a centimetre,
+    // the fourth back on the drawing's third.
+    const QByteArray dxf = dxfOf("AC1015", "", "t",
+                                 {{"6170000.10", "1302000.10"},
+                                  {"6170010.2049", "1302000.1951"},
+                                  {"6170020.00", "1302020.00"},
+                                  {"6170020.00", "1302020.00"},
+                                  {"6170030.00", "1302030.00"}});
+    const QString path = file("one.dxf", dxf);
+    run(path, {oneNumber, ok});
+    EXPECT_EQ(status(), "Импортировано точек: 5");
+    // The points of no name numbered on, one number for one place.
+    EXPECT_EQ(column(2).mid(0, 7), (QStringList{"н7", "н8", "н7", "н8", "9", "9", "10"}));
+    const QStringList firstNames = column(2);
+    run(path, {oneNumber, ok});
+    EXPECT_EQ(status(), "Импортировано точек: 5");
+    EXPECT_EQ(column(2).mid(7, 5), firstNames.mid(2, 5));
+}
+
 // The files of an entry of the open dialog, as the dialog lists them: the
 // patterns in its last parentheses.
 bool entryOffers(const QString& entry, const QString& fileName) {

@@ -502,6 +502,7 @@ TEST(ImportPoint, RepeatsCatalogueAndRadius) {
     in.добавить(1, 2, "c");           // a new contour begins: kept
     in.добавить(10.125, 20.115, "d"); // rounds half to even onto 10.12, 20.12
     in.добавить(1.004, 2.001, "e");   // rounds onto the first point added
+    in.назвать();
     QLocale::setDefault(saved);
 
     ASSERT_EQ(r.точки.size(), 4u);
@@ -525,7 +526,6 @@ TEST(ImportPoint, RepeatsCatalogueAndRadius) {
 // The name a vertex takes by a walk over the catalogue: that of the first
 // entry lying on its place rounded to 2 decimals, else its own.
 QString nameByWalk(const СписокТочек& catalogue, double x, double y, const QString& own) {
-    if (catalogue.empty()) return own;
     const double rx = ЗначениеЧисла(ОкруглитьДесятичное(x, 2, true));
     const double ry = ЗначениеЧисла(ОкруглитьДесятичное(y, 2, true));
     for (const ТочкаЧертежа& c : catalogue)
@@ -535,7 +535,7 @@ QString nameByWalk(const СписокТочек& catalogue, double x, double y, 
 
 // What a reader does with the append routine, one step at a time.
 struct Step {
-    enum Kind { Vertex, Contour, TakeBack, Outside } kind;
+    enum Kind { Vertex, Contour, TakeBack, Outside, Name } kind;
     double x = 0, y = 0;
     QString name;
     size_t from = 0;
@@ -553,21 +553,32 @@ Step takeBack(size_t from) {
 Step outside(double x, double y, const QString& name) {
     return {Step::Outside, x, y, name};
 }
+// The points added so far named before the read goes on.
+Step named() {
+    return {Step::Name};
+}
 
-// The steps through the routine with ОдинНомер on, every point it adds named
-// as the walk over the catalogue names it; the names of the points at the end.
-QStringList nameSteps(СписокТочек& catalogue, const std::vector<Step>& steps) {
+// The steps through the routine with ОдинНомер on, beside a model catalogue
+// where every point added is named at once by the walk; the names of the
+// points at the end, the catalogue named as the model is. `madeAhead`: the
+// places of the catalogue counted in before, as the catalogue is made.
+QStringList nameSteps(СписокТочек& catalogue, const std::vector<Step>& steps, bool madeAhead = false) {
     ТочкиИзФайла r;
-    ПриемТочек in{r, true, &catalogue};
-    for (size_t k = 0; k < steps.size(); ++k) {
-        const Step& s = steps[k];
+    МестаКаталога places;
+    if (madeAhead) places.учесть(catalogue, catalogue.size());
+    ПриемТочек in{r, true, &catalogue, false, false, std::move(places)};
+    СписокТочек model = catalogue;
+    QStringList names;
+    for (const Step& s : steps) {
         switch (s.kind) {
         case Step::Vertex: {
-            const QString walked = nameByWalk(catalogue, s.x, s.y, s.name);
+            const QString walked = nameByWalk(model, s.x, s.y, s.name);
             const size_t before = r.точки.size();
             in.добавить(s.x, s.y, s.name);
-            if (r.точки.size() > before)
-                EXPECT_EQ(r.точки.back().Имя, walked) << "step " << k << ": " << s.x << ' ' << s.y;
+            if (r.точки.size() > before) {
+                model.push_back(ЗаписьКаталога(s.x, s.y, walked));
+                names << walked;
+            }
             break;
         }
         case Step::Contour:
@@ -575,17 +586,31 @@ QStringList nameSteps(СписокТочек& catalogue, const std::vector<Step>
                 r.контуры.push_back(int(r.точки.size()));
             break;
         case Step::TakeBack:
+            if (s.from < r.точки.size()) {
+                model.resize(model.size() - std::min(model.size(), r.точки.size() - s.from));
+                names = names.mid(0, qsizetype(s.from));
+            }
             in.убратьС(s.from);
             break;
         case Step::Outside:
+            in.назвать(); // as a reader does before it appends to the catalogue itself
             catalogue.push_back(ЗаписьКаталога(s.x, s.y, s.name));
+            model.push_back(catalogue.back());
+            break;
+        case Step::Name:
+            in.назвать();
             break;
         }
     }
-    QStringList names;
+    in.назвать();
+    QStringList read;
     for (const ТочкаИмпорта& t : r.точки)
-        names << t.Имя;
-    return names;
+        read << t.Имя;
+    EXPECT_EQ(read, names);
+    EXPECT_EQ(catalogue.size(), model.size());
+    for (size_t i = 0; i < std::min(catalogue.size(), model.size()); ++i)
+        EXPECT_EQ(catalogue[i].Имя, model[i].Имя) << "catalogue entry " << i;
+    return read;
 }
 
 TEST(ImportPoint, TheFirstCatalogueEntryAtTheRoundedPlaceNamesTheVertex) {
@@ -640,11 +665,12 @@ TEST(ImportPoint, TheFirstCatalogueEntryAtTheRoundedPlaceNamesTheVertex) {
          {vertex(1, 2, "a"), outside(5, 6, "o"), vertex(5, 6, "b")},
          {"a", "o"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        СписокТочек catalogue = c.document;
-        EXPECT_EQ(nameSteps(catalogue, c.steps), c.names);
-    }
+    for (const auto& c : cases)
+        for (const bool madeAhead : {false, true}) {
+            SCOPED_TRACE(std::string(c.label) + (madeAhead ? ", places made ahead" : ""));
+            СписокТочек catalogue = c.document;
+            EXPECT_EQ(nameSteps(catalogue, c.steps, madeAhead), c.names);
+        }
 }
 
 // The place a coordinate is looked up by is the number its rounded text reads
@@ -715,10 +741,12 @@ TEST(ImportPoint, RandomStepsNameAsTheWalk) {
                 steps.push_back(contour());
             else if (kind < 17)
                 steps.push_back(takeBack(random() % 40));
-            else
+            else if (kind < 19)
                 steps.push_back(outside(pick(), pick(), name));
+            else
+                steps.push_back(named());
         }
-        nameSteps(catalogue, steps);
+        nameSteps(catalogue, steps, run % 2 == 1);
     }
 }
 
