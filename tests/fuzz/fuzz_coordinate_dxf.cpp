@@ -22,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ЧитатьDXF(text, in);
     const size_t lines = size_t(СтрокиТекста(text).size());
     if (r.точки.size() > lines || r.контуры.size() > r.точки.size()) __builtin_trap();
+    // Every point kept has joined the catalogue, named as the point is.
+    if (catalogue.size() != r.точки.size()) __builtin_trap();
+    for (size_t i = 0; i < r.точки.size(); ++i)
+        if (catalogue[i].Имя != r.точки[i].Имя || catalogue[i].X != r.точки[i].X) __builtin_trap();
     for (size_t i = 1; i < r.контуры.size(); ++i)
         if (r.контуры[i] <= r.контуры[i - 1]) __builtin_trap();
     if (!КакЗаписаноDXF(text, r) || !НичегоНеПотеряноDXF(text, r)) __builtin_trap();

@@ -34,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ЧитатьMIF(mif, mid, columns, size % 3 == 0, in);
     if (r.точки.size() > size_t(СтрокиТекста(mif).size()) * 5 + 5) __builtin_trap();
     if (r.отказ && (!r.точки.empty() || catalogue.size() != 0)) __builtin_trap();
+    // Every point kept has joined the catalogue (a point object on a point adds an entry of its own).
+    if (catalogue.size() < r.точки.size()) __builtin_trap();
     if (mifchecks::точкаНеИзСтроки(mif, r)) __builtin_trap();
     if (mifchecks::строкаБезТочки(mif, r)) __builtin_trap();
     // A row has as many fields as the counting of them says (quotes doubled inside or not).
