@@ -118,13 +118,13 @@ int НомерТочкиБольш(const MainWindowGrids& window) {
 }
 
 ИндексКаталога::ИндексКаталога(const СписокТочек& catalogue) {
-    поМесту_.reserve(qsizetype(catalogue.size()));
-    for (size_t i = 0; i < catalogue.size(); ++i)
-        учесть(int(i), catalogue[i].X, catalogue[i].Y, catalogue[i].Имя);
+    места_.учесть(catalogue, catalogue.size());
+    for (const ТочкаЧертежа& entry : catalogue)
+        имена_.insert(entry.Имя.toUpper());
 }
 
 int ИндексКаталога::найти(double x, double y) const {
-    return поМесту_.value(ключМеста(x, y), -1);
+    return int(места_.первая(x, y));
 }
 
 bool ИндексКаталога::имяЗанято(const QString& name) const {
@@ -133,13 +133,7 @@ bool ИндексКаталога::имяЗанято(const QString& name) const
 
 void ИндексКаталога::добавить(СписокТочек& catalogue, double x, double y, const QString& name) {
     catalogue.push_back(ЗаписьКаталога(x, y, name));
-    учесть(int(catalogue.size()) - 1, x, y, name);
-}
-
-void ИндексКаталога::учесть(int index, double x, double y, const QString& name) {
-    // The first entry at a place is the one a look-up finds.
-    const КлючМеста key = ключМеста(x, y);
-    if (!поМесту_.contains(key)) поМесту_.insert(key, index);
+    места_.учесть(catalogue, catalogue.size());
     имена_.insert(name.toUpper());
 }
 
@@ -159,6 +153,12 @@ quint32 хешМеста(const КлючМеста& key) {
     const quint32 h = хешМеста(key);
     if (!ячейки_.empty()) __builtin_prefetch(&ячейки_[h & (ячейки_.size() - 1)]);
     return {key, h};
+}
+
+qsizetype МестаКаталога::первая(double x, double y) const {
+    if (ячейки_.empty()) return -1;
+    const КлючМеста key = ключМеста(x, y);
+    return qsizetype(ячейки_[ячейка(key, хешМеста(key))].запись) - 1;
 }
 
 size_t МестаКаталога::ячейка(const КлючМеста& key, quint32 h) const {

@@ -4,7 +4,6 @@
 // point number. Both read the main window's field grids, never the file.
 #include "geometry/DrawingRecords.h"
 
-#include <QHash>
 #include <QSet>
 #include <QString>
 #include <utility>
@@ -32,23 +31,6 @@ using КлючМеста = std::pair<quint64, quint64>;
 // A catalogue entry: the place and its name.
 ТочкаЧертежа ЗаписьКаталога(double x, double y, const QString& name);
 
-// Look-ups into a catalogue that grows while points are numbered: the first
-// entry at exactly (X, Y), and whether a name (case ignored) is taken.
-class ИндексКаталога {
-  public:
-    explicit ИндексКаталога(const СписокТочек& catalogue);
-    // Index of the first entry at exactly x, y; -1 when none.
-    int найти(double x, double y) const;
-    bool имяЗанято(const QString& name) const;
-    // Appends an entry to the catalogue and to the index.
-    void добавить(СписокТочек& catalogue, double x, double y, const QString& name);
-
-  private:
-    void учесть(int index, double x, double y, const QString& name);
-    QHash<КлючМеста, int> поМесту_;
-    QSet<QString> имена_;
-};
-
 // The first entry of a catalogue at each place, X and Y exactly (0 and -0
 // alike, a NaN by its bits), for a catalogue that grows at its end and loses
 // entries only from its end, through забыть. Entries are counted in up to an
@@ -62,6 +44,8 @@ class МестаКаталога {
         quint32 хеш = 0;
     };
     Искомое искомое(double x, double y) const;
+    // The index of the first entry counted in at x, y; -1 when none.
+    qsizetype первая(double x, double y) const;
     // Room for the entries of the catalogue not counted in yet and `more`.
     void запас(const СписокТочек& catalogue, size_t more = 0);
     // Counts in the entries before `end` not counted in yet.
@@ -86,4 +70,20 @@ class МестаКаталога {
     std::vector<Ячейка> ячейки_; // a power of two of them, or none
     size_t занято_ = 0;
     size_t учтено_ = 0;
+};
+
+// Look-ups into a catalogue that grows while points are numbered: the first
+// entry at exactly (X, Y), and whether a name (case ignored) is taken.
+class ИндексКаталога {
+  public:
+    explicit ИндексКаталога(const СписокТочек& catalogue);
+    // Index of the first entry at exactly x, y; -1 when none.
+    int найти(double x, double y) const;
+    bool имяЗанято(const QString& name) const;
+    // Appends an entry to the catalogue and to the index.
+    void добавить(СписокТочек& catalogue, double x, double y, const QString& name);
+
+  private:
+    МестаКаталога места_;
+    QSet<QString> имена_;
 };

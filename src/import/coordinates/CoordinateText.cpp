@@ -87,22 +87,28 @@ bool управляющий(char16_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || (c >= 0xD800 && c <= 0xDFFF);
 }
 
-// A mark of UTF-16 or UTF-32 at the start of the bytes: it decides the
-// encoding. The mark of UTF-32LE begins as UTF-16LE's does and wins.
+// A mark of UTF-16 or UTF-32 at the start of the bytes, as the library reads
+// marks: it decides the encoding. The mark of UTF-32LE begins as UTF-16LE's
+// does and wins.
 struct ШирокаяМетка {
     QStringConverter::Encoding encoding;
     qsizetype unit; // bytes
     bool bigEndian;
-    const char* name;
 };
 std::optional<ШирокаяМетка> широкаяМетка(QByteArrayView bytes) {
-    if (bytes.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)))
-        return ШирокаяМетка{QStringConverter::Utf32BE, 4, true, "UTF-32BE"};
-    if (bytes.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4)))
-        return ШирокаяМетка{QStringConverter::Utf32LE, 4, false, "UTF-32LE"};
-    if (bytes.startsWith("\xFE\xFF")) return ШирокаяМетка{QStringConverter::Utf16BE, 2, true, "UTF-16BE"};
-    if (bytes.startsWith("\xFF\xFE")) return ШирокаяМетка{QStringConverter::Utf16LE, 2, false, "UTF-16LE"};
-    return std::nullopt;
+    using E = QStringConverter::Encoding;
+    switch (QStringConverter::encodingForData(bytes).value_or(E::Utf8)) {
+    case E::Utf32BE:
+        return ШирокаяМетка{E::Utf32BE, 4, true};
+    case E::Utf32LE:
+        return ШирокаяМетка{E::Utf32LE, 4, false};
+    case E::Utf16BE:
+        return ШирокаяМетка{E::Utf16BE, 2, true};
+    case E::Utf16LE:
+        return ШирокаяМетка{E::Utf16LE, 2, false};
+    default:
+        return std::nullopt;
+    }
 }
 
 // The offset (after the mark) of the first unit that is no character of the
@@ -158,7 +164,7 @@ qsizetype первыйНеверный(QByteArrayView body, const Широкая
     }
     out.ошибка = QStringLiteral("Файл \"") + path +
                  QStringLiteral("\" не прочитан: метка в его начале говорит о кодировке ") +
-                 QString::fromLatin1(mark.name) + QStringLiteral(", но в нем есть байты не этой кодировки (строка ") +
+                 QString::fromLatin1(QStringConverter::nameForEncoding(mark.encoding)) + QStringLiteral(", но в нем есть байты не этой кодировки (строка ") +
                  QString::number(line) + QStringLiteral(", позиция ") + QString::number(column) +
                  QStringLiteral("). Сохраните файл в кодировке UTF-8 или Windows-1251 и повторите импорт.");
     return out;

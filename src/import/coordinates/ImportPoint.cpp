@@ -41,10 +41,7 @@ void ПриемТочек::добавить(double x, double y, const QString& n
 }
 
 ТочкаЧертежа ПриемТочек::записьТочки(const ТочкаИмпорта& point, const QString& radius) {
-    ТочкаЧертежа entry;
-    entry.X = point.X;
-    entry.Y = point.Y;
-    entry.Имя = point.Имя;
+    ТочкаЧертежа entry = ЗаписьКаталога(point.X, point.Y, point.Имя);
     entry.Радиус = radius;
     return entry;
 }
