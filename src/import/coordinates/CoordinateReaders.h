@@ -164,7 +164,8 @@ qsizetype НаибольшееЧислоПолей(const QString& text, const П
 // themselves ("Точка", "Номер точки", "№ т.", "Point name"), then a bare name
 // ("Имя", "Наименование"), then a bare number ("№", "№ п/п", "ID"); a caption
 // of anything else of a point ("Код точки", "Точка стояния") gives none. Of
-// several alike the first gives them, and the note says which. A first line
+// several alike the first gives them; whenever another caption names points,
+// names or numbers, the note says which column gave them. A first line
 // naming only one of X and Y refuses the file.
 ТочкиИзФайла ЧитатьCSV(const QString& text);
 // Lines of fields separated by blanks: a point from every line of at least

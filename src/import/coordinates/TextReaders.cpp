@@ -411,10 +411,24 @@ using СловаГрафы = QVarLengthArray<QStringView, 8>;
     return words;
 }
 
-// The kinds of the words a caption of the points' names is made of.
-enum class СловоГрафы { Точка, Сокращение, Знак, Признак, Имя, Номер, Другое };
+// The kinds of the words a caption of the points' names is made of. `Иное`
+// is the closed list of words naming something of a point other than its own
+// name: its station, code, height, count, type, the description of its mark,
+// its accuracy, the method that gave it, the line to the next point. A word
+// of no kind (`Другое`) says which points a column holds ("Точка границы",
+// "Пункт ГГС") or whose name or number it is ("Номер контура").
+enum class СловоГрафы { Точка, Сокращение, Знак, Признак, Имя, Номер, Иное, Другое };
 СловоГрафы словоГрафы(QStringView w) {
-    if (начинаетсяС(w, {u"точк", u"точек", u"пункт", u"вершин", u"point"}) || одноИз(w, {u"pt", u"pnt", u"pts"}))
+    if (начинаетсяС(w, {u"стоян", u"станц", u"station", u"код", u"code", u"высот", u"отметк", u"height",
+                        u"elev", u"колич", u"числ", u"count", u"всего", u"тип", u"type", u"описан", u"descr",
+                        u"закреплен", u"примечан", u"note", u"comment", u"погрешн", u"точност", u"accura",
+                        u"precis", u"способ", u"метод", u"method", u"координат", u"coord", u"дирекц", u"угол",
+                        u"angle", u"азимут", u"расстоян", u"длин", u"distance", u"length", u"класс", u"разряд",
+                        u"состоян", u"пикетаж", u"дата", u"date"}) ||
+        одноИз(w, {u"кол", u"вид", u"H", u"Z", u"СКП", u"Mt", u"desc"}))
+        return СловоГрафы::Иное;
+    if (начинаетсяС(w, {u"точк", u"точек", u"пункт", u"вершин", u"пикет", u"point"}) ||
+        одноИз(w, {u"pt", u"pnt", u"pts"}))
         return СловоГрафы::Точка;
     if (одноИз(w, {u"т", u"тч", u"тчк"})) return СловоГрафы::Сокращение;
     if (начинаетсяС(w, {u"знак"})) return СловоГрафы::Знак;
@@ -432,20 +446,25 @@ enum class СловоГрафы { Точка, Сокращение, Знак, П
 
 // How exactly a caption names the column of the points' names, the most
 // exact first: the points themselves ("Точка", "Номер точки", "№ т.",
-// "Характерная точка", "Номер межевого знака", "Point name", "Номера
-// характерных точек контура"), a bare name ("Имя", "Наименование", "Name"), a
-// bare number ("№", "Номер", "№ п/п", "ID"). A caption with a word of anything
-// else before its points, or after points it begins with, names no names:
-// "Точка стояния", "Точек в контуре", "Код точки", "Point code", "Номер
-// контура". After a name or a number of points ("Номера точек …") the words
-// say whose points they are.
+// "Характерная точка границы", "Пункт ГГС", "Номер межевого знака", "Point
+// name", "Номера характерных точек контура"), a bare name ("Имя",
+// "Наименование", "Name"), a bare number ("№", "Номер", "№ п/п", "ID"). A word
+// of something else than the point's name before its points, or after points
+// it begins with, takes the caption out: "Точка стояния", "Код точки", "Point
+// code", "Описание закрепления точки"; so does a count of points ("Точек в
+// контуре"). A bare name or number of something the caption names
+// ("Номер контура", "Обозначение части границы") is not the points'. After a
+// name or a number of points ("Номера точек …") the words say whose points
+// they are.
 enum class ГрафаИмен { Нет, Номер, Имя, Точка };
 ГрафаИмен графаИмен(QStringView caption) {
-    bool point = false, lead = false, feature = false, abbreviation = false, name = false, number = false;
+    bool point = false, lead = false, feature = false, abbreviation = false, name = false, number = false,
+         other = false;
     for (const QStringView w : словаГрафы(caption)) {
         if (point && lead) break;
         switch (const СловоГрафы kind = словоГрафы(w)) {
         case СловоГрафы::Точка:
+            if (!lead && одноИз(w, {u"точек"})) return ГрафаИмен::Нет; // "Точек в контуре": how many
             point = true;
             break;
         case СловоГрафы::Сокращение:
@@ -465,12 +484,15 @@ enum class ГрафаИмен { Нет, Номер, Имя, Точка };
             (kind == СловоГрафы::Имя ? name : number) = true;
             lead = lead || !point;
             break;
-        case СловоГрафы::Другое:
+        case СловоГрафы::Иное:
             return ГрафаИмен::Нет;
+        case СловоГрафы::Другое:
+            other = true;
+            break;
         }
     }
     if (point || (abbreviation && (name || number))) return ГрафаИмен::Точка;
-    if (abbreviation) return ГрафаИмен::Нет;
+    if (abbreviation || other) return ГрафаИмен::Нет;
     if (name) return ГрафаИмен::Имя;
     return number ? ГрафаИмен::Номер : ГрафаИмен::Нет;
 }
@@ -491,11 +513,11 @@ enum class Ось { Нет, X, Y };
 }
 
 // The columns a CSV header names (from 1; 0 not named): X, Y and the points'
-// names, the column whose caption names them most exactly; of several alike
-// the first, the others kept for the status.
+// names, the column whose caption names them most exactly (of several alike
+// the first), the other columns that could have given them kept for the status.
 struct ЗаголовокCSV {
     qsizetype x = 0, y = 0, имя = 0;
-    QVarLengthArray<qsizetype, 4> такиеЖе; // the columns whose captions name the names as exactly
+    QVarLengthArray<qsizetype, 4> другие; // the other columns whose captions name points, names or numbers
 };
 ЗаголовокCSV заголовокCSV(const Поля& fields) {
     ЗаголовокCSV h;
@@ -508,30 +530,30 @@ struct ЗаголовокCSV {
             continue;
         }
         const ГрафаИмен names = графаИмен(w);
-        if (names == ГрафаИмен::Нет || names < best) continue;
-        if (names == best) {
-            h.такиеЖе.append(i + 1);
+        if (names == ГрафаИмен::Нет) continue;
+        if (names <= best) {
+            h.другие.append(i + 1);
             continue;
         }
+        if (h.имя > 0) h.другие.insert(std::upper_bound(h.другие.begin(), h.другие.end(), h.имя), h.имя);
         best = names;
         h.имя = i + 1;
-        h.такиеЖе.clear();
     }
     return h;
 }
 
 // What the status says of the column of names: where the header names none
 // and has captions besides X and Y, that the points take no names from the
-// file and which columns were passed over; where several name them alike,
-// which one gave them.
+// file and which columns were passed over; where another caption names
+// points, names or numbers too, which column gave them.
 QString заметкаОбИменах(const Поля& fields, const ЗаголовокCSV& h) {
     const auto caption = [&](qsizetype column) {
         return u'«' + словоЗаголовка(fields[column - 1]).toString() + u'»';
     };
     if (h.имя > 0) {
-        if (h.такиеЖе.isEmpty()) return {};
+        if (h.другие.isEmpty()) return {};
         QStringList others;
-        for (const qsizetype column : h.такиеЖе)
+        for (const qsizetype column : h.другие)
             others << caption(column);
         return QStringLiteral("Имена точек взяты из столбца ") + caption(h.имя) + QStringLiteral(", а не из ") +
                others.join(QStringLiteral(", ")) + u'.';

@@ -682,19 +682,23 @@ TEST_F(CoordinateImport, AFileMarkedUtf16OrUtf32IsReadInIt) {
 }
 
 // Of two columns that could give the names, the one whose caption names the
-// points most exactly gives them, and the status says nothing more; a file
-// read other than it states keeps its note beside the note of the names.
+// points most exactly gives them, and the status says which one where the
+// other could have; a file read other than it states keeps its note beside
+// the note of the names.
 TEST_F(CoordinateImport, TheCaptionNamingThePointsGivesTheNamesAndEveryNoteIsKept) {
     const struct {
         const char* caption;
         const char* first; // what the first column holds
         QStringList names;
+        QString status = "Импортировано точек: 3";
     } cases[] = {
-        {"Название;Точка;X;Y", "ЗУ1", {"н1", "н2", "н3"}},
+        {"Название;Точка;X;Y", "ЗУ1", {"н1", "н2", "н3"},
+         "Импортировано точек: 3. Имена точек взяты из столбца «Точка», а не из «Название»."},
         {"Точка стояния;Точка;X;Y", "ст1", {"н1", "н2", "н3"}},
         {"Точек в контуре;Точка;X;Y", "3", {"н1", "н2", "н3"}},
         {"Point code;Point;X;Y", "FNC", {"н1", "н2", "н3"}},
-        {"№ п/п;№точки;X;Y", "1", {"н1", "н2", "н3"}},
+        {"№ п/п;№точки;X;Y", "1", {"н1", "н2", "н3"},
+         "Импортировано точек: 3. Имена точек взяты из столбца «№точки», а не из «№ п/п»."},
         {"Наименование;Координата X;Координата Y", nullptr, {"н1", "н2", "н3"}},
     };
     for (const auto& c : cases) {
@@ -706,7 +710,7 @@ TEST_F(CoordinateImport, TheCaptionNamingThePointsGivesTheNamesAndEveryNoteIsKep
         dlg::script::clear();
         run(file("c.csv", cp1251::encode(text)));
         EXPECT_EQ(messages(), QStringList{}) << c.caption;
-        EXPECT_EQ(status(), "Импортировано точек: 3") << c.caption;
+        EXPECT_EQ(status(), c.status) << c.caption;
         EXPECT_EQ(sorted(column(2).mid(0, 3)), c.names) << c.caption;
     }
 
@@ -720,6 +724,64 @@ TEST_F(CoordinateImport, TheCaptionNamingThePointsGivesTheNamesAndEveryNoteIsKep
                             "\" прочитан в кодировке UTF-8; в кодировке Windows-1251 он читается иначе (строка 2: "
                             "\"Р—1\", а не \"З1\"). Столбец имен точек не найден, имена из файла не взяты; не "
                             "использованы столбцы: «Code».");
+}
+
+// The caption rows of the lists engineers keep (captions.txt), each with the
+// column its points' names come from and the other columns whose captions
+// name points, names or numbers. The names come from that column; the status
+// names it whenever another could have given them, and names the columns
+// passed over where none gives them.
+TEST_F(CoordinateImport, EveryCaptionRowGivesTheNamesOfItsPointsColumn) {
+    QFile list(QStringLiteral(ZVT_FIXTURES "/import/coordinates/captions.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    int read = 0;
+    for (const QByteArray& bytes : list.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(bytes);
+        if (line.isEmpty() || line.startsWith(u'#')) continue;
+        const std::string what = bytes.toStdString();
+        ++read;
+        const QStringList parts = line.split(u'|');
+        ASSERT_EQ(parts.size(), 3) << what;
+        const QStringList captions = parts[0].split(u';');
+        const int names = parts[1].toInt();
+        QList<int> others;
+        for (const QString& c : parts[2].split(u',', Qt::SkipEmptyParts))
+            others << c.toInt();
+        // Row r's field in column c holds c*100 + r: a name tells its column, an X its own.
+        QString text = parts[0] + "\r\n";
+        for (int r = 1; r <= 3; ++r) {
+            QStringList fields;
+            for (int c = 1; c <= captions.size(); ++c)
+                fields << QString::number(c * 100 + r);
+            text += fields.join(u';') + "\r\n";
+        }
+        form->ОчиститьТаблицу(form->таблицаПоля(target));
+        dlg::script::clear();
+        run(file("c.csv", cp1251::encode(text)));
+        EXPECT_EQ(messages(), QStringList{}) << what;
+        const int x = int(column(3).value(0).toDouble()) / 100, y = int(column(4).value(0).toDouble()) / 100;
+        ASSERT_GT(x, 0) << what;
+        QStringList expected;
+        for (int r = 1; r <= 3; ++r)
+            expected << QString::number(names > 0 ? names * 100 + r : r);
+        EXPECT_EQ(sorted(column(2).mid(0, 3)), expected) << what;
+
+        const auto quoted = [&](int c) { return u'«' + captions[c - 1] + u'»'; };
+        QStringList passed;
+        for (const int c : others)
+            passed << quoted(c);
+        if (names == 0)
+            for (int c = 1; c <= captions.size(); ++c)
+                if (c != x && c != y && !captions[c - 1].isEmpty()) passed << quoted(c);
+        QString note;
+        if (names > 0 && !passed.isEmpty())
+            note = ". Имена точек взяты из столбца " + quoted(names) + ", а не из " + passed.join(", ") + '.';
+        else if (names == 0 && !passed.isEmpty())
+            note = ". Столбец имен точек не найден, имена из файла не взяты; не использованы столбцы: " +
+                   passed.join(", ") + '.';
+        EXPECT_EQ(status(), "Импортировано точек: 3" + note) << what;
+    }
+    EXPECT_GT(read, 0);
 }
 
 // The "\U+" escapes of a value are opened once it is paired with its code:

@@ -150,11 +150,16 @@ TEST(CsvReader, AHeaderNamesTheColumns) {
 
 // Of the columns a caption could give the names from, the one that names
 // the points most exactly wins: the points themselves, then a bare name, then
-// a bare number; a caption of something else of a point gives none. Where two
-// alike remain, the first gives the names and the status says which. Captions
+// a bare number; a caption of something else of a point gives none. Of two
+// alike the first gives the names; whenever another caption could have given
+// them, the status says which column did. Captions
 // of registry tables, total-station exports and spreadsheets engineers keep.
 TEST(CsvReader, TheCaptionThatNamesThePointsMostExactlyGivesTheNames) {
     const QString notFound = "Столбец имен точек не найден, имена из файла не взяты; не использованы столбцы: ";
+    const auto taken = [](const char* from, const char* notFrom) {
+        return QStringLiteral("Имена точек взяты из столбца «") + QString::fromUtf8(from) + "», а не из «" +
+               QString::fromUtf8(notFrom) + "».";
+    };
     struct Case {
         const char* caption;
         const char* row; // its X and Y are 1 and 2
@@ -162,7 +167,7 @@ TEST(CsvReader, TheCaptionThatNamesThePointsMostExactlyGivesTheNames) {
         QString note = {};
     } cases[] = {
         // clang-format off
-        {"Название;Точка;X;Y", "ЗУ1;н1;1;2", "н1"},
+        {"Название;Точка;X;Y", "ЗУ1;н1;1;2", "н1", taken("Точка", "Название")},
         {"Точка стояния;Точка;X;Y", "ст1;н1;1;2", "н1"},
         {"Точек в контуре;Точка;X;Y", "3;н1;1;2", "н1"},
         {"Point code;Point;X;Y", "FNC;1;1;2", "1"},
@@ -173,21 +178,21 @@ TEST(CsvReader, TheCaptionThatNamesThePointsMostExactlyGivesTheNames) {
         {"Межевой знак;X;Y", "мз7;1;2", "мз7"},
         {"№ т.;X;Y", "н1;1;2", "н1"},
         {"Наименование;X;Y", "н1;1;2", "н1"},
-        {"№ п/п;№точки;X;Y", "1;н1;1;2", "н1"},
-        {"№;Имя;X;Y", "1;н1;1;2", "н1"},
-        {"ID;Name;X;Y", "1;н1;1;2", "н1"},
-        {"Имя;Номер точки;X;Y", "ЗУ1;н1;1;2", "н1"},
-        {"№ п/п;Обозначение характерной точки;X, м;Y, м;Средняя квадратическая погрешность, м", "1;н1;1;2;0,1", "н1"},
+        {"№ п/п;№точки;X;Y", "1;н1;1;2", "н1", taken("№точки", "№ п/п")},
+        {"№;Имя;X;Y", "1;н1;1;2", "н1", taken("Имя", "№")},
+        {"ID;Name;X;Y", "1;н1;1;2", "н1", taken("Name", "ID")},
+        {"Имя;Номер точки;X;Y", "ЗУ1;н1;1;2", "н1", taken("Номер точки", "Имя")},
+        {"№ п/п;Обозначение характерной точки;X, м;Y, м;Средняя квадратическая погрешность, м", "1;н1;1;2;0,1", "н1", taken("Обозначение характерной точки", "№ п/п")},
         {"Номер точки;Координата X;Координата Y", "н1;1;2", "н1"},
         {"№;Х, м;У, м", "н1;1;2", "н1"},
         {"Имя точки;X (м);Y (м)", "н1;1;2", "н1"},
         {"PointName;Coord X;Coord Y;Code", "н1;1;2;FNC", "н1"},
         {"Pt;X;Y;H", "н1;1;2;150", "н1"},
         {"Номер контура;Номера характерных точек контура;X;Y", "1;н1;1;2", "н1"},
-        {"Точка №;Номер;X;Y", "н1;1;1;2", "н1"},
-        {"Номер п/п;Обозн. хар. точки;X_м;Y_м", "1;н1;1;2", "н1"},
+        {"Точка №;Номер;X;Y", "н1;1;1;2", "н1", taken("Точка №", "Номер")},
+        {"Номер п/п;Обозн. хар. точки;X_м;Y_м", "1;н1;1;2", "н1", taken("Обозн. хар. точки", "Номер п/п")},
         {"Ном. точки;X-координата;Y-координата", "н1;1;2", "н1"},
-        {"Код;Номер;Имя;X;Y;H", "FNC;1;н1;1;2;150", "н1"},
+        {"Код;Номер;Имя;X;Y;H", "FNC;1;н1;1;2;150", "н1", taken("Имя", "Номер")},
         {"PtID;Station;X;Y", "н1;ст1;1;2", "н1"},
         {"Номер поворотной точки;X;Y", "н1;1;2", "н1"},
         {"№ вершины;X;Y", "н1;1;2", "н1"},
