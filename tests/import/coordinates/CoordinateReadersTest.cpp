@@ -7,6 +7,7 @@
 #include "import/coordinates/CoordinateImport.h"
 #include "import/coordinates/ImportParameters.h"
 
+#include <QFile>
 #include <QLocale>
 #include <charconv>
 #include <cmath>
@@ -213,6 +214,32 @@ TEST(CsvReader, TheCaptionThatNamesThePointsMostExactlyGivesTheNames) {
         EXPECT_EQ(r.примечание, c.note) << c.caption;
         EXPECT_EQ(r.пропущено, 0) << c.caption;
     }
+}
+
+// Every two captions of caption_ranks.txt side by side, before X and Y or one
+// on each side of them: the one that names the points more exactly gives the
+// names, of two alike the first, and a caption that names none never does.
+TEST(CsvReader, OfTwoCaptionsTheOneNamingThePointsMoreExactlyGivesTheNames) {
+    QFile list(QStringLiteral(ZVT_FIXTURES "/import/coordinates/caption_ranks.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList ranks{"нет", "номер", "имя", "точки"};
+    std::vector<std::pair<QString, qsizetype>> captions;
+    for (const QByteArray& bytes : list.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(bytes);
+        if (line.isEmpty() || line.startsWith(u'#')) continue;
+        const qsizetype rank = ranks.indexOf(line.section(u'|', 1));
+        ASSERT_GE(rank, 0) << bytes.toStdString();
+        captions.emplace_back(line.section(u'|', 0, 0), rank);
+    }
+    ASSERT_FALSE(captions.empty());
+    for (const auto& [a, rankA] : captions)
+        for (const auto& [b, rankB] : captions)
+            for (const bool around : {false, true}) {
+                const QString text = around ? a + ";X;Y;" + b + "\r\nа;1;2;б\r\n" : a + ";" + b + ";X;Y\r\nа;б;1;2\r\n";
+                const QString name = rankA > 0 && rankA >= rankB ? "а" : rankB > 0 ? "б" : "";
+                const ТочкиИзФайла r = ЧитатьCSV(text);
+                EXPECT_EQ(pts(r), (std::vector<Pt>{{name, 1, 2}})) << text.toStdString();
+            }
 }
 
 // A CSV written with the captions of any coordinate table of the program (as
