@@ -1,8 +1,12 @@
 #include "testsupport.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -26,6 +30,78 @@
 #include <tuple>
 
 namespace testsupport {
+
+std::string hangMessage(const std::string& what) {
+    return "still waiting for " + what + " after " + std::to_string(kHangBound.count()) + " s";
+}
+
+::testing::AssertionResult eventsUntil(const std::function<bool()>& done, const std::string& what) {
+    const QDeadlineTimer deadline(kHangBound);
+    // The wait's own timer wakes it to look again, however quiet the events.
+    QTimer wake;
+    wake.start(50);
+    while (!done()) {
+        if (deadline.hasExpired()) return ::testing::AssertionFailure() << hangMessage(what);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+namespace {
+int remainingMs(const QDeadlineTimer& deadline) {
+    return int(std::max<qint64>(deadline.remainingTime(), 0));
+}
+::testing::AssertionResult killedFailing(QProcess& child, const std::string& what) {
+    child.kill();
+    child.waitForFinished(int(std::chrono::milliseconds(kHangBound).count()));
+    return ::testing::AssertionFailure() << hangMessage(what) << ": killed";
+}
+} // namespace
+
+::testing::AssertionResult started(QProcess& child, const std::string& what) {
+    const QDeadlineTimer deadline(kHangBound);
+    if (child.waitForStarted(remainingMs(deadline))) return ::testing::AssertionSuccess();
+    if (child.state() == QProcess::Starting) return killedFailing(child, what + " to start");
+    return ::testing::AssertionFailure() << what << " did not start: " << child.errorString().toStdString();
+}
+
+::testing::AssertionResult finished(QProcess& child, const std::string& what) {
+    const QDeadlineTimer deadline(kHangBound);
+    if (child.state() == QProcess::NotRunning || child.waitForFinished(remainingMs(deadline)))
+        return ::testing::AssertionSuccess();
+    return killedFailing(child, what + " to end");
+}
+
+std::optional<QByteArray> lineFrom(QProcess& child, const std::string& what) {
+    const QDeadlineTimer deadline(kHangBound);
+    while (!child.canReadLine()) {
+        if (child.waitForReadyRead(remainingMs(deadline)) || child.canReadLine()) continue;
+        if (child.state() == QProcess::NotRunning) return std::nullopt;
+        if (deadline.hasExpired()) {
+            ADD_FAILURE() << killedFailing(child, "a line from " + what).message();
+            return std::nullopt;
+        }
+    }
+    return child.readLine();
+}
+
+HangRescue::HangRescue(std::string what, std::function<void()> rescue)
+    : thread_([this, what = std::move(what), rescue = std::move(rescue)] {
+          std::unique_lock l(m_);
+          if (over_.wait_for(l, kHangBound, [this] { return done_; })) return;
+          l.unlock();
+          ADD_FAILURE() << hangMessage(what) << ": ended by the test";
+          rescue();
+      }) {}
+
+HangRescue::~HangRescue() {
+    {
+        const std::lock_guard g(m_);
+        done_ = true;
+    }
+    over_.notify_all();
+    thread_.join();
+}
 
 QString home() {
     return qEnvironmentVariable("ZVT_HOME");
@@ -237,8 +313,14 @@ void pastFileClockTick(const QString& dir) {
     // The time of a change made now is at least that of any change before.
     const auto first = touched();
     if (first.first == 0) return;
-    while (touched() == first)
+    const QDeadlineTimer deadline(kHangBound);
+    while (touched() == first) {
+        if (deadline.hasExpired()) {
+            ADD_FAILURE() << hangMessage("the file clock to move on");
+            break;
+        }
         std::this_thread::yield();
+    }
     ::unlink(name.constData());
 }
 

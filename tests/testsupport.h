@@ -4,9 +4,56 @@
 // dialog service in scripted mode.
 #include <QByteArray>
 #include <QString>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+class QProcess;
 
 namespace testsupport {
+
+// A wait of a test that only a fault makes endless (a hang, a deadlock
+// between two programs) gives up after this and fails the test, saying what
+// it waited for. A net against a hang, not a measure of time: far above any
+// real wait on a machine however busy, and well within the CTest TIMEOUT of
+// every test program (CMakeLists.txt), so that a hang fails the test by name.
+inline constexpr std::chrono::seconds kHangBound{120};
+// "still waiting for <what> after 120 s": the message of a wait given up.
+std::string hangMessage(const std::string& what);
+
+// Runs the window's events until `done` holds; a failure (naming `what`)
+// once kHangBound has passed.
+::testing::AssertionResult eventsUntil(const std::function<bool()>& done, const std::string& what);
+
+// Waits for a child program of the test, each wait within kHangBound: when
+// it passes, the test fails naming `what` and the child is killed.
+::testing::AssertionResult started(QProcess& child, const std::string& what);
+::testing::AssertionResult finished(QProcess& child, const std::string& what);
+// The child's next line of output; none once it has ended (or failed, see above).
+std::optional<QByteArray> lineFrom(QProcess& child, const std::string& what);
+
+// Should it live kHangBound, calls `rescue` on a thread of its own, so that
+// code under test that waits without end returns (the lock it waits for let
+// go, the line it waits to read written), and fails the test naming `what`.
+class HangRescue {
+  public:
+    HangRescue(std::string what, std::function<void()> rescue);
+    ~HangRescue();
+    HangRescue(const HangRescue&) = delete;
+    HangRescue& operator=(const HangRescue&) = delete;
+
+  private:
+    std::mutex m_;
+    std::condition_variable over_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
 // The temporary program folder of this test program.
 QString home();
 // A fresh, empty folder inside it.

@@ -511,7 +511,13 @@ QMimeData* EditorBox::toMimeData(const QByteArray& text, bool rectangular) const
 QByteArray EditorBox::fromMimeData(const QMimeData* source, bool& rectangular) const {
     const QByteArray text = QsciScintilla::fromMimeData(source, rectangular);
     if (text.isNull()) return text;
-    return editortext::withLineEnds(text, lineEnds_.eolBytes());
+    return editortext::withoutXmlForbidden(editortext::withLineEnds(text, lineEnds_.eolBytes()), leftOut_);
+}
+
+void EditorBox::tellLeftOut() {
+    // A box that cannot be edited put nothing in.
+    if (!leftOut_.empty() && !isReadOnly()) Q_EMIT leftOut(editortext::leftOutNote(leftOut_));
+    leftOut_ = {};
 }
 
 void EditorBox::keyPressEvent(QKeyEvent* e) {
@@ -570,7 +576,9 @@ void EditorBox::inputMethodEvent(QInputMethodEvent* e) {
 }
 
 void EditorBox::dropEvent(QDropEvent* e) {
+    leftOut_ = {};
     editing(Edit::OneStep, [&] { QsciScintilla::dropEvent(e); });
+    tellLeftOut();
 }
 
 void EditorBox::mousePressEvent(QMouseEvent* e) {
@@ -598,6 +606,7 @@ void EditorBox::paste() {
 // caret on whole, a pasted line of megabytes in seconds. A rectangle, or text
 // pasted into several selections, is the library's to put in.
 template <typename Library> void EditorBox::pasteFrom(QClipboard::Mode mode, Library library) {
+    leftOut_ = {};
     const QMimeData* source = QApplication::clipboard()->mimeData(mode);
     bool rectangular = false;
     const bool stream = SendScintilla(SCI_GETSELECTIONS) == 1 && !SendScintilla(SCI_SELECTIONISRECTANGLE);
@@ -605,6 +614,7 @@ template <typename Library> void EditorBox::pasteFrom(QClipboard::Mode mode, Lib
         stream && source && canInsertFromMimeData(source) ? fromMimeData(source, rectangular) : QByteArray();
     if (text.isNull() || rectangular || isReadOnly()) {
         editing(Edit::OneStep, library);
+        tellLeftOut();
         return;
     }
     editing(Edit::OneStep, [&] {
@@ -616,6 +626,7 @@ template <typename Library> void EditorBox::pasteFrom(QClipboard::Mode mode, Lib
         SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(from + text.size()));
     });
     SendScintilla(SCI_SCROLLCARET);
+    tellLeftOut();
 }
 
 void EditorBox::cut() {

@@ -58,6 +58,9 @@ class EditorBox : public QsciScintilla {
     // The text has changed: once an edit, an undo or a redo is over, its
     // display breaks known again.
     void changed();
+    // Text pasted or dropped held characters that XML allows in no document,
+    // which were left out: `note` says which, and how many.
+    void leftOut(const QString& note);
 
   public Q_SLOTS:
     // As the keys do (the menu of the text box and the window's toolbar come here).
@@ -69,7 +72,8 @@ class EditorBox : public QsciScintilla {
   protected:
     // Copy, cut and drag take text without its display breaks.
     QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
-    // Text pasted or dropped comes with the document's line ends.
+    // Text pasted or dropped comes with the document's line ends, without
+    // the characters XML forbids (leftOut_ counts them).
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
     // Ctrl+U and Ctrl+Shift+U change the case of every letter of the
     // selection (Unicode case mapping). Every key, input method text and drop
@@ -84,6 +88,9 @@ class EditorBox : public QsciScintilla {
     // A paste of the clipboard's text (or of the system's selection), one
     // edit; `library` pastes what the box leaves to the library.
     template <typename Library> void pasteFrom(QClipboard::Mode mode, Library library);
+    // What the text last taken from outside left out; told once it is put in.
+    mutable editortext::LeftOut leftOut_;
+    void tellLeftOut();
     // The line end Enter puts in at the main selection (editortext::LineEnds::newLineBetween).
     editortext::LineEnds::Eol newLineAtSelection() const;
     void changeCase(bool upper);

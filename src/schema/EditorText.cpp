@@ -5,6 +5,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QStringList>
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -376,6 +377,67 @@ QByteArray withLineEnds(QByteArrayView text, QByteArrayView eol) {
         }
     }
     return out;
+}
+
+namespace {
+// The bytes of the character at `i` when XML forbids it (`code` then is its
+// code), else 0.
+inline qsizetype forbiddenAt(const char* p, qsizetype i, qsizetype n, char32_t& code) {
+    const auto c = static_cast<unsigned char>(p[i]);
+    if (c < 0x20) {
+        if (c == '\t' || c == '\n' || c == '\r') return 0;
+        code = c;
+        return 1;
+    }
+    // U+FFFE and U+FFFF: EF BF BE, EF BF BF.
+    if (c == 0xEF && i + 2 < n && static_cast<unsigned char>(p[i + 1]) == 0xBF &&
+        (static_cast<unsigned char>(p[i + 2]) & 0xFE) == 0xBE) {
+        code = 0xFFFE | (static_cast<unsigned char>(p[i + 2]) & 1);
+        return 3;
+    }
+    return 0;
+}
+} // namespace
+
+QByteArray withoutXmlForbidden(const QByteArray& utf8, LeftOut& leftOut) {
+    leftOut = {};
+    const char* p = utf8.constData();
+    const qsizetype n = utf8.size();
+    // One scan; a copy is made only once such a character is found.
+    QByteArray out;
+    qsizetype kept = 0; // the bytes before `kept` are in `out`
+    char32_t code = 0;
+    for (qsizetype i = 0; i < n;) {
+        const qsizetype length = forbiddenAt(p, i, n, code);
+        if (length == 0) {
+            ++i;
+            continue;
+        }
+        if (leftOut.empty()) out.reserve(n);
+        out.append(p + kept, i - kept);
+        ++leftOut.counts[code];
+        i += length;
+        kept = i;
+    }
+    if (leftOut.empty()) return utf8;
+    out.append(p + kept, n - kept);
+    return out;
+}
+
+QString leftOutNote(const LeftOut& leftOut) {
+    constexpr int kNamed = 4;
+    qsizetype total = 0;
+    QStringList named;
+    for (const auto& [code, count] : leftOut.counts) {
+        total += count;
+        if (named.size() < kNamed)
+            named << (code == 0 ? QStringLiteral("NUL")
+                                : QStringLiteral("U+%1").arg(uint(code), 4, 16, QChar(u'0')).toUpper()) +
+                         QStringLiteral(" — ") + QString::number(count);
+    }
+    return QStringLiteral("Вставлен текст без недопустимых в XML символов (пропущено %1): ").arg(total) +
+           named.join(QStringLiteral(", ")) +
+           (qsizetype(leftOut.counts.size()) > kNamed ? QStringLiteral(" и другие.") : QStringLiteral("."));
 }
 
 QStringView withoutTrailingBreaks(QStringView text) {

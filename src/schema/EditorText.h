@@ -4,6 +4,7 @@
 // the comparison behind the change mark, the search and the line count.
 #include <QByteArray>
 #include <QString>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -107,6 +108,20 @@ struct LineEnds {
 LineEnds lineEndsOf(QByteArrayView utf8);
 // The text with each of its line ends (CR LF, CR, LF) made `eol`.
 QByteArray withLineEnds(QByteArrayView text, QByteArrayView eol);
+
+// The characters XML 1.0 allows in no document (the C0 controls other than
+// tab, LF and CR; U+FFFE and U+FFFF) that text from outside held, counted by
+// their codes. A lone surrogate never comes as UTF-8: the conversion of the
+// clipboard's text makes it "?".
+struct LeftOut {
+    std::map<char32_t, qsizetype> counts;
+    bool empty() const { return counts.empty(); }
+};
+// UTF-8 text without those characters, which `leftOut` counts: the text
+// itself, not a copy, when it holds none.
+QByteArray withoutXmlForbidden(const QByteArray& utf8, LeftOut& leftOut);
+// The status of a paste or drop that left characters out: which, and how many.
+QString leftOutNote(const LeftOut& leftOut);
 
 // The text without the line breaks at its end, dropped one at a time while
 // more than two characters remain (the change mark ignores empty lines added

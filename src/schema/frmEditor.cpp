@@ -101,6 +101,7 @@ frmEditor::frmEditor(QWidget* parent) : QDialog(parent) {
     connect(Text1, &QsciScintilla::cursorPositionChanged, this, &frmEditor::ПоказатьНомерСтроки);
     connect(Text1, &QsciScintilla::selectionChanged, this, &frmEditor::ПоказатьНомерСтроки);
     connect(Text1, &EditorBox::changed, this, &frmEditor::textChanged);
+    connect(Text1, &EditorBox::leftOut, this, &frmEditor::statusUntilMoved);
 }
 
 void frmEditor::недоступно(const QString& what) {
@@ -108,7 +109,18 @@ void frmEditor::недоступно(const QString& what) {
 }
 
 void frmEditor::status(const QString& text) {
+    noteAt_.reset();
     SB1->showMessage(text);
+}
+
+QPair<long, long> frmEditor::selection() const {
+    return {Text1->SendScintilla(QsciScintillaBase::SCI_GETANCHOR),
+            Text1->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)};
+}
+
+void frmEditor::statusUntilMoved(const QString& text) {
+    status(text);
+    noteAt_ = selection();
 }
 
 int frmEditor::fontSize() const {
@@ -451,6 +463,7 @@ void frmEditor::Найти(bool ask) {
 }
 
 void frmEditor::ПоказатьНомерСтроки() {
+    if (noteAt_ && *noteAt_ == selection()) return;
     status(QStringLiteral("Строка ") + QString::number(Text1->lineOfSelectionEnd()));
 }
 

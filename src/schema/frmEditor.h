@@ -9,7 +9,9 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QPair>
 #include <functional>
+#include <optional>
 
 class EditorBox;
 class QAction;
@@ -90,6 +92,11 @@ class frmEditor : public QDialog {
     bool readFile(const QString& path);
     void textChanged();
     void status(const QString& text);
+    // A status that the line indicator leaves standing until the selection
+    // changes from what it is (what a paste left out).
+    void statusUntilMoved(const QString& text);
+    QPair<long, long> selection() const; // anchor, caret
+    std::optional<QPair<long, long>> noteAt_;
     // A command this program does not carry out says so (core/Unavailable.h).
     void недоступно(const QString& what);
 

@@ -242,6 +242,11 @@ TEST_F(PointCopyTest, AfterTheDialogKeysGoBackToTheTable) {
             w.Cm1->setCurrentIndex(w.Cm1->findText(u("Геодезическая основа")));
             QTest::mouseClick(w.OKButton, Qt::LeftButton);
         });
+        // A dialog the click did not close ends, and fails the test.
+        QTimer::singleShot(testsupport::kHangBound, &d, [&d] {
+            ADD_FAILURE() << testsupport::hangMessage("the dialog to close");
+            d.reject();
+        });
         return d.exec();
     });
     QTest::keyClick(form->txtEdit, Qt::Key_F9);

@@ -11,8 +11,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <ctime>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -164,9 +166,19 @@ TEST(Files, WaitingKeepsEventsGoingWithoutSpinning) {
         QFile go(pipe);
         told = go.open(QIODevice::WriteOnly) && go.write("go\n") == 3;
     });
+    // A wait that ran no events would wait without end: the line is then
+    // written from outside the events, and the test fails.
+    int rescued = -1;
     const std::clock_t cpu = std::clock();
-    const ИтогЗапуска r = ЗапуститьИЖдать("sh", {"-c", "read line < \"$1\"", "sh", pipe});
+    const ИтогЗапуска r = [&] {
+        const testsupport::HangRescue rescue("the program to read its line", [&] {
+            rescued = ::open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+            if (rescued >= 0 && ::write(rescued, "go\n", 3) != 3) ADD_FAILURE() << "no line written";
+        });
+        return ЗапуститьИЖдать("sh", {"-c", "read line < \"$1\"", "sh", pipe});
+    }();
     const double cpuSeconds = double(std::clock() - cpu) / CLOCKS_PER_SEC;
+    if (rescued >= 0) ::close(rescued);
     EXPECT_TRUE(r.ended());
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(told) << "window events are processed during the wait";

@@ -75,12 +75,11 @@ TEST(Startup, SplashClosesOnCharacterKeyFrameClickOrTimer) {
         s.show();
         EXPECT_EQ(s.Часы1->interval(), 1000);
         ASSERT_TRUE(s.Часы1->isActive());
-        // Until the clock has struck, however long that takes: the splash
-        // has seen it first.
+        // Until the clock has struck, however long that takes (a hang aside):
+        // the splash has seen it first.
         bool struck = false;
         QObject::connect(s.Часы1, &QTimer::timeout, &s, [&] { struck = true; });
-        while (!struck)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ASSERT_TRUE(testsupport::eventsUntil([&] { return struck; }, "the splash's clock to strike"));
         EXPECT_FALSE(s.isVisible());
     }
 }

@@ -50,9 +50,9 @@ TEST(MainWindowExchange, TheStartReadsTheLogAfterTheWindowIsPainted) {
     ASSERT_FALSE(form.frmPortal->isHidden());
     EXPECT_FALSE(ЖурналОбмена.document_element());
     form.show();
-    // However long the first paint takes on a busy machine.
-    while (!ЖурналОбмена.document_element())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // However long the first paint takes on a busy machine (a hang aside).
+    EXPECT_TRUE(testsupport::eventsUntil([] { return bool(ЖурналОбмена.document_element()); },
+                                         "the exchange log to be read"));
     form.close();
 }
 

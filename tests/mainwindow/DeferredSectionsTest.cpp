@@ -145,9 +145,9 @@ TEST_F(DeferredSections, TheOtherPagesAreBuiltAfterTheFirstPaint) {
     const int lastPage = id("АктКИФИО");
     ASSERT_FALSE(form->Cm.built(lastPage));
     form->show();
-    // However long the pages take on a busy machine.
-    while (!form->Cm.built(lastPage))
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // However long the pages take on a busy machine (a hang aside).
+    ASSERT_TRUE(
+        testsupport::eventsUntil([&] { return form->Cm.built(lastPage); }, "the last page to be built"));
     EXPECT_FALSE(ДокументИзменен);
 }
 

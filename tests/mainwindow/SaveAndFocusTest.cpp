@@ -41,10 +41,6 @@
 
 namespace {
 
-// A wait for another program's save that nothing but that save's end is
-// meant to end: a day, which no machine however busy takes for a save.
-constexpr std::chrono::milliseconds kAsLongAsItTakes = std::chrono::hours(24);
-
 class SaveAndFocus : public DocumentWindow {
   protected:
     // A key pressed and released on the focused control. Each press carries a
@@ -236,28 +232,35 @@ struct TwoPlanPrograms {
     QByteArray output[2];
 
     explicit TwoPlanPrograms(QString plan) : path(std::move(plan)) {}
+    // A program still running when the test ends (the test failed) is killed.
+    ~TwoPlanPrograms() {
+        for (QProcess& p : programs)
+            if (p.state() != QProcess::NotRunning) {
+                p.kill();
+                p.waitForFinished();
+            }
+    }
     // `wait`: how long, in ms, a save may wait for another before it is refused.
-    bool start(int n, const char* wait = nullptr) {
+    ::testing::AssertionResult start(int n, const char* wait = nullptr) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(kAtOncePlan, path);
         if (wait) env.insert(kAtOnceWait, wait);
         programs[n].setProcessEnvironment(env);
         programs[n].start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PlanSavingProgram.*"});
-        return programs[n].waitForStarted(-1);
+        return testsupport::started(programs[n], name(n));
     }
+    static std::string name(int n) { return "program " + std::to_string(n); }
     std::string said(int n) {
-        return "program " + std::to_string(n) + ": " + output[n].constData() +
-               programs[n].readAllStandardError().constData();
+        return name(n) + ": " + output[n].constData() + programs[n].readAllStandardError().constData();
     }
-    // The next line the program sends back.
+    // The next line the program sends back; none once it has ended, or has
+    // sent nothing for testsupport::kHangBound (a failure).
     QString next(int n) {
-        for (;;) {
-            while (!programs[n].canReadLine())
-                if (!programs[n].waitForReadyRead(-1)) return {}; // it ended
-            const QByteArray line = programs[n].readLine();
-            output[n] += line;
-            if (line.startsWith("reply: ")) return QString::fromUtf8(line.mid(7).trimmed());
+        while (const std::optional<QByteArray> line = testsupport::lineFrom(programs[n], name(n))) {
+            output[n] += *line;
+            if (line->startsWith("reply: ")) return QString::fromUtf8(line->mid(7).trimmed());
         }
+        return {};
     }
 };
 
@@ -274,8 +277,10 @@ TEST_F(SaveAndFocus, TwoProgramsSavingOnePlanAtOnceNeverBothSaveWithoutAQuestion
     QProcess(&programs)[2] = two.programs;
     const auto said = [&](int n) { return two.said(n); };
     const auto next = [&](int n) { return two.next(n); };
-    // The save that finds the other's under way waits for its end.
-    const QByteArray wait = QByteArray::number(qlonglong(kAsLongAsItTakes.count()));
+    // The save that finds the other's under way waits for its end (a hang
+    // aside: it gives up after testsupport::kHangBound).
+    const QByteArray wait =
+        QByteArray::number(qlonglong(std::chrono::milliseconds(testsupport::kHangBound).count()));
     for (int n = 0; n < 2; ++n)
         ASSERT_TRUE(two.start(n, wait.constData())) << said(n);
     for (int n = 0; n < 2; ++n)
@@ -316,9 +321,10 @@ TEST_F(SaveAndFocus, TwoProgramsSavingOnePlanAtOnceNeverBothSaveWithoutAQuestion
         EXPECT_TRUE(now.contains(cp1251::encode(texts[holds])));
         EXPECT_FALSE(now.contains(cp1251::encode(texts[1 - holds])));
     }
-    for (QProcess& p : programs) {
+    for (int n = 0; n < 2; ++n) {
+        QProcess& p = programs[n];
         p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(-1));
+        EXPECT_TRUE(testsupport::finished(p, TwoPlanPrograms::name(n)));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().constData();
     }
     EXPECT_TRUE(cp1251::temporaryFilesOf(path).isEmpty());
@@ -364,9 +370,10 @@ TEST_F(SaveAndFocus, AProgramWaitingForItsUsersAnswerKeepsNoOtherProgramFromSavi
     EXPECT_TRUE(saved.startsWith("saved 1 asked 1 ")) << said(0);
     EXPECT_TRUE(bytes(path).contains(cp1251::encode("первая")));
     EXPECT_FALSE(bytes(path).contains(cp1251::encode("вторая")));
-    for (QProcess& p : programs) {
+    for (int n = 0; n < 2; ++n) {
+        QProcess& p = programs[n];
         p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(-1));
+        EXPECT_TRUE(testsupport::finished(p, TwoPlanPrograms::name(n)));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().constData();
     }
     EXPECT_TRUE(cp1251::temporaryFilesOf(path).isEmpty());
@@ -391,7 +398,8 @@ TEST_F(SaveAndFocus, AWaitForAnotherProgramsSaveIsDrawnSaysWhatItWaitsForAndTake
     ДокументИзменен = true;
     dlg::script::clear();
     testsupport::LockHeldElsewhere other(path);
-    cp1251::seams::writer().lockWait = kAsLongAsItTakes;
+    // As long as the other's save takes (a hang aside: refused after the bound).
+    cp1251::seams::writer().lockWait = testsupport::kHangBound;
     int triesSinceTick = 0;
     cp1251::seams::writer().at = [&](cp1251::seams::Step step) {
         if (step == cp1251::seams::Step::SaveLock && ++triesSinceTick == 1000) other.release();
@@ -448,7 +456,7 @@ TEST_F(SaveAndFocus, AWaitForAnotherProgramsSaveIsDrawnSaysWhatItWaitsForAndTake
     timer.stop();
     cp1251::seams::writer() = {};
     form->SB1->Panels(1)->removeEventFilter(&paints);
-    EXPECT_TRUE(saved);
+    EXPECT_TRUE(saved) << messages().join('\n').toStdString();
     EXPECT_FALSE(pressedWhileWaiting) << "a key reached the window while the save waited";
     QCoreApplication::processEvents();
     qApp->removeEventFilter(&keys);

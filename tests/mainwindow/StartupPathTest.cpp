@@ -49,17 +49,21 @@ TEST(StartupPath, TheWindowIsBuiltWhileTheSplashStands) {
     // The registration starts after the window's first paint, not on the way to it.
     const QString desktop = data + "/applications/zvt.desktop", mime = data + "/mime/packages/zvt.xml";
     EXPECT_FALSE(QFileInfo::exists(desktop));
-    // However long the start takes on a busy machine.
-    while (!QFileInfo::exists(mime)) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThreadPool::globalInstance()->waitForDone(20);
-    }
+    // However long the start takes on a busy machine (a hang aside).
+    ASSERT_TRUE(testsupport::eventsUntil(
+        [&] {
+            QThreadPool::globalInstance()->waitForDone(20);
+            return QFileInfo::exists(mime);
+        },
+        "the registration of the file type"));
     EXPECT_EQ(pool->maxThreadCount(), poolThreads);
     splash->close();
     delete window;
 
     // The registration is not written again when nothing changed.
-    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(
+        int(std::chrono::milliseconds(testsupport::kHangBound).count())))
+        << testsupport::hangMessage("the registration to end");
     ASSERT_TRUE(QFileInfo::exists(desktop));
     ASSERT_TRUE(QFileInfo::exists(mime));
     const ino_t desktopNode = inode(desktop), mimeNode = inode(mime);

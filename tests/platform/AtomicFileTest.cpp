@@ -184,8 +184,10 @@ TEST_F(Writer, ASaveWaitsForTheSaveOfTheFileUnderWay) {
         SCOPED_TRACE(c.what);
         writeBytes(path, "old");
         // A save kept waiting gives up after a wait of its own; one that the
-        // save under way lets go waits for as long as that takes.
-        cp1251::seams::writer().lockWait = c.letGo ? std::chrono::milliseconds(24h) : 300ms;
+        // save under way lets go waits for as long as that takes (a hang
+        // aside, which ends the wait).
+        cp1251::seams::writer().lockWait =
+            c.letGo ? std::chrono::milliseconds(testsupport::kHangBound) : 300ms;
         // The tries of the file's lock, each counted as the save begins it,
         // and the save's end.
         std::mutex m;
@@ -203,7 +205,8 @@ TEST_F(Writer, ASaveWaitsForTheSaveOfTheFileUnderWay) {
         // the tries begun so far.
         const auto triedOrEnded = [&](int n) {
             std::unique_lock l(m);
-            seen.wait(l, [&] { return tries >= n || saveEnded; });
+            if (!seen.wait_for(l, testsupport::kHangBound, [&] { return tries >= n || saveEnded; }))
+                ADD_FAILURE() << testsupport::hangMessage("the save to try the lock or end");
             return tries;
         };
         const int held = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC);

@@ -8,6 +8,7 @@
 #include "testsupport.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -304,12 +305,20 @@ TEST(FileStamp, TheStampOfASaveIsOfItsOwnFileThoughAWaitingSaveFollowsAtOnce) {
         std::optional<cp1251::SaveLock> waiting;
         std::atomic<bool> began{false};
         std::thread other([&] {
-            while (!began)
+            const QDeadlineTimer deadline(testsupport::kHangBound);
+            while (!began && !deadline.hasExpired())
                 std::this_thread::yield();
-            // However long this save takes: its end lets the lock go.
-            if (waiting->wait(std::chrono::hours(24),
+            if (!began) {
+                ADD_FAILURE() << testsupport::hangMessage("the save to begin");
+                return;
+            }
+            // However long this save takes: its end lets the lock go (a hang
+            // aside, which ends the wait).
+            if (waiting->wait(testsupport::kHangBound,
                               [](std::chrono::milliseconds) { std::this_thread::yield(); }))
                 ::rename(QFile::encodeName(theirs).constData(), QFile::encodeName(path).constData());
+            else
+                ADD_FAILURE() << testsupport::hangMessage("the save to let its lock go");
         });
         const LockedSave saved = saveUnderLock(stamp, path, [&](const QString& file, cp1251::SaveLock& lock) {
             waiting.emplace(path);

@@ -224,15 +224,18 @@ TEST(TextFile, AKillLeavesTheOldOrTheNewFileWhole) {
             child.setProcessEnvironment(env);
             child.start(QCoreApplication::applicationFilePath(),
                         {QStringLiteral("--gtest_filter=TextFileSaveLoop.*")});
-            ASSERT_TRUE(child.waitForStarted(-1));
+            ASSERT_TRUE(testsupport::started(child, "the saving program"));
             QByteArray out;
             // Until it saves, or has ended.
-            while (!out.contains("saving") && child.waitForReadyRead(-1))
-                out += child.readAllStandardOutput();
+            while (!out.contains("saving"))
+                if (const auto line = testsupport::lineFrom(child, "the saving program"))
+                    out += *line;
+                else
+                    break;
             ASSERT_TRUE(out.contains("saving")) << out.constData();
             QThread::usleep(QRandomGenerator::global()->bounded(30000));
             ::kill(pid_t(child.processId()), SIGKILL);
-            child.waitForFinished(-1);
+            ASSERT_TRUE(testsupport::finished(child, "the saving program killed"));
             for (const QString& file : {path, bak}) {
                 const QByteArray now = readBytes(file);
                 if (appending)

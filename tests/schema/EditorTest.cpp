@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -67,6 +68,20 @@ class Editor : public ::testing::Test {
             QTest::sendKeyEvent(QTest::Click, e->Text1, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(e->Text1, k, m); }
+    // Text dragged from outside and dropped at the place `at` of the text box.
+    void drop(qsizetype at, const QString& text) {
+        EditorBox* box = e->Text1;
+        const QPoint point(int(box->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, long(at))),
+                           int(box->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, long(at))) + 2);
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &enter);
+        QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &move);
+        QDropEvent dropped(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &dropped);
+    }
     std::vector<dlg::Asked> asked(const char* kind) const {
         std::vector<dlg::Asked> out;
         for (const dlg::Asked& a : dlg::script::asked())
@@ -918,18 +933,9 @@ TEST_F(Editor, ALongLinePutInByAnEditIsShownBroken) {
         goAfter();
         key(Qt::Key_V, Qt::ControlModifier);
     };
-    const auto drop = [&](const QByteArray& text) {
+    const auto dropAfter = [&](const QByteArray& text) {
         goAfter();
-        const QPoint at(int(box->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, long(after))),
-                        int(box->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, long(after))) + 2);
-        QMimeData data;
-        data.setText(QString::fromLatin1(text));
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box->viewport(), &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box->viewport(), &move);
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box->viewport(), &drop);
+        drop(after, QString::fromLatin1(text));
     };
     const QByteArray scan = base64Line(20000);
     const QByteArray nearly = base64Line(editortext::kLongestShownLine - after);
@@ -948,9 +954,9 @@ TEST_F(Editor, ALongLinePutInByAnEditIsShownBroken) {
              box->paste();
          },
          QByteArray(bytes).insert(after, scan), 1},
-        {"dropped", [&] { drop(scan); }, QByteArray(bytes).insert(after, scan), 1},
+        {"dropped", [&] { dropAfter(scan); }, QByteArray(bytes).insert(after, scan), 1},
         {"dropped with line ends of its own, which become the file's",
-         [&] { drop(scan + "\n" + scan + "\r" + scan); },
+         [&] { dropAfter(scan + "\n" + scan + "\r" + scan); },
          QByteArray(bytes).insert(after, scan + "\r\n" + scan + "\r\n" + scan), 1},
         {"typed on",
          [&] {
@@ -988,6 +994,71 @@ TEST_F(Editor, ALongLinePutInByAnEditIsShownBroken) {
         EXPECT_EQ(box->displayBreaks(), opened);
         EXPECT_TRUE(sameBytes(box->documentBytes(), bytes));
     }
+}
+
+// Text put in from outside (pasted by the keys, by the box's menu or into a
+// rectangle, or dropped) that holds characters XML allows in no document: the
+// rest goes in, the status says which were left out and how many until the
+// caret moves on, and the file saved holds none of them. Tab, LF and CR stay.
+TEST_F(Editor, CharactersXmlForbidsAreLeftOutOfTextFromOutsideAndSaid) {
+    const QByteArray bytes = "<b>text</b>\r\n";
+    constexpr qsizetype at = 5; // "<b>te|xt</b>"
+    const auto text = [](std::u16string_view s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); };
+    const QString said = QStringLiteral("Вставлен текст без недопустимых в XML символов ");
+    const struct Text {
+        const char* what;
+        QString put;
+        QByteArray saved; // what the file gets at `at`
+        QString note;     // none: the line indicator
+    } texts[] = {
+        {"a NUL", text(std::u16string_view(u"a\0b", 3)), "ab", said + "(пропущено 1): NUL — 1."},
+        {"controls and non-characters", text(std::u16string_view(u"x\0\0y\u0007\tz\uFFFE\uFFFFя", 10)),
+         "xy\tz\xD1\x8F", said + "(пропущено 5): NUL — 2, U+0007 — 1, U+FFFE — 1, U+FFFF — 1."},
+        {"more kinds than the status names", text(u"\u0001\u0002\u0003\u001F\u001B!"), "!",
+         said + "(пропущено 5): U+0001 — 1, U+0002 — 1, U+0003 — 1, U+001B — 1 и другие."},
+        {"tab and line ends", text(u"1\t2\n3\r4"), "1\t2\r\n3\r\n4", {}},
+    };
+    const auto paste = [&](const QString& put, const std::function<void()>& how) {
+        QGuiApplication::clipboard()->setText(put);
+        e->Text1->SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(at));
+        how();
+    };
+    const struct Way {
+        const char* what;
+        std::function<void(const QString&)> put;
+    } ways[] = {
+        {"Ctrl+V", [&](const QString& put) { paste(put, [&] { key(Qt::Key_V, Qt::ControlModifier); }); }},
+        {"the box's menu", [&](const QString& put) { paste(put, [&] { e->Text1->paste(); }); }},
+        {"into a rectangle",
+         [&](const QString& put) {
+             paste(put, [&] {
+                 for (const int m : {QsciScintilla::SCI_SETRECTANGULARSELECTIONANCHOR,
+                                     QsciScintilla::SCI_SETRECTANGULARSELECTIONCARET})
+                     e->Text1->SendScintilla(m, static_cast<unsigned long>(at));
+                 ASSERT_TRUE(e->Text1->SendScintilla(QsciScintilla::SCI_SELECTIONISRECTANGLE));
+                 key(Qt::Key_V, Qt::ControlModifier);
+             });
+         }},
+        {"dropped", [&](const QString& put) { drop(at, put); }},
+    };
+    for (const Way& way : ways)
+        for (const Text& t : texts) {
+            SCOPED_TRACE(std::string(way.what) + ", " + t.what);
+            const QString path = file("b.xml", bytes);
+            ASSERT_TRUE(openShown(path));
+            way.put(t.put);
+            QApplication::processEvents(); // the box painted, its caret told
+            if (t.note.isEmpty())
+                EXPECT_TRUE(status().startsWith("Строка ")) << status().toStdString();
+            else
+                EXPECT_EQ(status(), t.note);
+            key(Qt::Key_Left);
+            QApplication::processEvents();
+            EXPECT_TRUE(status().startsWith("Строка ")) << status().toStdString();
+            key(Qt::Key_S, Qt::ControlModifier);
+            EXPECT_EQ(status(), "Файл сохранен.");
+            EXPECT_TRUE(sameBytes(testsupport::readBytes(path), QByteArray(bytes).insert(at, t.saved)));
+        }
 }
 
 // Enter and a letter typed right before and right after a display break, in

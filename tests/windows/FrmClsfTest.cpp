@@ -299,9 +299,9 @@ TEST_F(FrmClsf, AnEntryThatCannotBeAddedIsToldInTheWindow) {
 }
 
 // "Выбрать" returns after a wait of its own while another program keeps the
-// history locked (the lock is held until it returns), and without waiting for
-// a lock when a named pipe stands in its place; the entry that was not added
-// is told.
+// history locked (the lock is held until it returns, a hang aside), and
+// without waiting for a lock when a named pipe stands in its place; the entry
+// that was not added is told.
 TEST_F(FrmClsf, ChoosingNeverWaitsForTheHistoryWithoutEnd) {
     const auto messages = [] {
         QStringList out;
@@ -329,7 +329,11 @@ TEST_F(FrmClsf, ChoosingNeverWaitsForTheHistoryWithoutEnd) {
     const int other = ::open(QFile::encodeName(history()).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
-    choose();
+    {
+        // A choice that waited without end is let go, and fails the test.
+        const testsupport::HangRescue rescue("the choice to return", [other] { ::flock(other, LOCK_UN); });
+        choose();
+    }
     ::close(other);
     EXPECT_GT(tries, 1) << "the lock was not waited for";
     EXPECT_EQ(РезультатДиалога, -1);

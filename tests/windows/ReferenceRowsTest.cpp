@@ -292,8 +292,8 @@ TEST(SearchHistory, InstancesAppendingAtOnceLoseNothing) {
 // history: a lock held elsewhere is waited for a bounded time, after which the
 // entry is not added and the reason says the file is in use; a named pipe in
 // the file's place is refused without waiting for a writer: it is never
-// opened. The lock is held, and a writer knocks at the pipe, until the
-// append returns.
+// opened. The lock is held (a hang aside), and a writer knocks at the pipe,
+// until the append returns.
 TEST(SearchHistory, AnAppendNeverWaitsWithoutEnd) {
     using namespace std::chrono_literals;
     const QString dir = testsupport::freshDir("history-held");
@@ -306,7 +306,13 @@ TEST(SearchHistory, AnAppendNeverWaitsWithoutEnd) {
         ASSERT_GE(other, 0);
         ASSERT_EQ(::flock(other, LOCK_EX), 0);
         QString error;
-        const bool written = ДобавитьВИсторию(path, "кирпич", &error, 300ms);
+        bool written = true;
+        {
+            // An append that waited without end is let go, and fails the test.
+            const testsupport::HangRescue rescue("the append to return",
+                                                 [other] { ::flock(other, LOCK_UN); });
+            written = ДобавитьВИсторию(path, "кирпич", &error, 300ms);
+        }
         ::close(other);
         EXPECT_FALSE(written);
         EXPECT_EQ(error, "файл занят другой программой");

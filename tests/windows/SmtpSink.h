@@ -3,6 +3,7 @@
 // certificate, AUTH PLAIN/LOGIN, and answers that tests choose (refused login,
 // refused sender or recipient). It keeps what it was told.
 #include "../exchange/TestCertificates.h"
+#include "testsupport.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -63,10 +64,11 @@ class SmtpSink {
         bool tls = false;
     };
     // The sessions so far, once the one in progress (the client may have gone
-    // already) has ended, however long that takes.
+    // already) has ended, however long that takes (a hang aside: a failure).
     std::vector<Session> sessions() {
         std::unique_lock l(lock_);
-        ended_.wait(l, [this] { return active_ == 0; });
+        if (!ended_.wait_for(l, testsupport::kHangBound, [this] { return active_ == 0; }))
+            ADD_FAILURE() << testsupport::hangMessage("the mail session to end");
         return sessions_;
     }
 
