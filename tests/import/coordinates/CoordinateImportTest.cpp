@@ -1092,6 +1092,8 @@ TEST_F(CoordinateImport, ValuesThatAreNoNumbersAndDamagedObjectsAreSkippedAndCou
         "Version 300\r\nCharset \"WindowsCyrillic\"\r\nDelimiter \",\"\r\nColumns 1\r\n"
         "  Name Char(10)\r\nData\r\n";
     const QByteArray good1 = "Point 2250001.10 6170001.10\r\n", good3 = "Point 2250003.30 6170003.30\r\n";
+    const QByteArray region = "Region 1\r\n  4\r\n2250005.50 6170005.50\r\n2250006.60 6170005.50\r\n"
+                              "2250006.60 6170006.60\r\n2250005.50 6170005.50\r\n";
     const auto midOf = [](int rows) {
         QString out;
         for (int i = 1; i <= rows; ++i)
@@ -1146,6 +1148,20 @@ TEST_F(CoordinateImport, ValuesThatAreNoNumbersAndDamagedObjectsAreSkippedAndCou
          "\"a\"\r\n\"b\"\r\n\"c\"\r\n\r\n",
          "Импортировано точек: 3. Пропущено объектов, которые не удалось прочитать: 1.",
          {"1 6170004.40 2250004.40", "a 6170001.10 2250001.10", "c 6170003.30 2250003.30"}},
+        // A clause begun with a digit is still the region's: no object, no MID row of its own.
+        {"MIF: a region's clause begun with a digit, a MID row too many",
+         mifHead + region + "    0Pen (1,2,0)\r\n" + good1 + good3,
+         midOf(4),
+         "Импорт не выполнен.",
+         {},
+         {"Число объектов в файле MIF (3) не равно числу строк в файле MID (4): данные MID нельзя "
+          "сопоставить с объектами. Импорт не выполнен."}},
+        {"MIF: a region's clause begun with a digit, a MID row for each object",
+         mifHead + region + "    0Pen (1,2,0)\r\n" + good1 + good3,
+         midOf(3),
+         "Импортировано точек: 6",
+         {"1 6170006.60 2250006.60", "1 6170006.60 2250006.60", "2 6170005.50 2250006.60",
+          "3 6170005.50 2250005.50", "н2 6170001.10 2250001.10", "н3 6170003.30 2250003.30"}},
         {"MIF: three objects, two MID rows",
          mifHead + good1 + "Point 2250002.20 6170002.20\r\n" + good3,
          midOf(2),
