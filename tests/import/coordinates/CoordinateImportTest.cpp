@@ -571,6 +571,32 @@ TEST_F(CoordinateImport, DxfFiguresKeepTheirContours) {
     EXPECT_EQ(column(3), (QStringList{"10.00", "10.00", "0", "0", "10.00", "60.00", "80.00"}));
 }
 
+// An entity of a class the drawing declares is of a kind not read, wherever
+// its CLASSES section stands: before the entities or after them. A name that
+// is neither a kind of DXF nor a declared class is counted as not read.
+TEST_F(CoordinateImport, AClassIsKnownWhereverItsSectionStands) {
+    const QByteArray classes =
+        "  0\r\nSECTION\r\n  2\r\nCLASSES\r\n  0\r\nCLASS\r\n  1\r\nAECC_COGO_POINT\r\n"
+        "  2\r\nAeccDbCogoPoint\r\n  3\r\nCIVIL_APP\r\n 90\r\n0\r\n  0\r\nENDSEC\r\n";
+    const auto drawing = [](const QByteArray& before, const QByteArray& name, const QByteArray& after) {
+        return before + "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\n" + name +
+               "\r\n 10\r\n2250009.90\r\n 20\r\n6170009.90\r\n"
+               "  0\r\nPOINT\r\n 10\r\n2250001.10\r\n 20\r\n6170001.10\r\n"
+               "  0\r\nPOINT\r\n 10\r\n2250002.20\r\n 20\r\n6170002.20\r\n  0\r\nENDSEC\r\n" +
+               after + "  0\r\nEOF\r\n";
+    };
+    const QString notRead = "Импортировано точек: 2. Пропущено объектов, которые не удалось прочитать: 1.";
+    const DxfCase cases[] = {
+        {"the classes before the entities", drawing(classes, "AECC_COGO_POINT", ""), "Импортировано точек: 2",
+         "6170002.20"},
+        {"the classes after the entities", drawing("", "AECC_COGO_POINT", classes), "Импортировано точек: 2",
+         "6170002.20"},
+        {"a name no section declares", drawing("", "AECC_COGO_POINTS", classes), notRead, "6170002.20"},
+        {"no classes at all", drawing("", "AECC_COGO_POINT", ""), notRead, "6170002.20"},
+    };
+    importEach(cases);
+}
+
 // A drawing of points: its header (version and code page when given), a
 // TEXT holding `label`, then a POINT at each north and east.
 QByteArray dxfOf(const QByteArray& version, const QByteArray& page, const QByteArray& label,
