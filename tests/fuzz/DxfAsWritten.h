@@ -5,6 +5,8 @@
 // that says nothing was skipped must give every place of the entities it
 // reads. The pairs, the numbers and the places are read here by rules of
 // their own, so that a fault of the reader's is not shared by its check.
+// And a class is known wherever its CLASSES section stands: the text with its
+// classes declared again before it reads the same.
 #include "import/coordinates/CoordinateReaders.h"
 #include "import/coordinates/CoordinateText.h"
 
@@ -178,4 +180,34 @@ inline bool НичегоНеПотеряноDXF(const QString& text, const То�
     for (const auto& place : places)
         if (!got.count(place)) return false;
     return true;
+}
+
+// The entity names the CLASSES sections of a text declare (group 1 in a
+// section whose first pair names it so), comments passed over. False when a
+// name could not be written on a line of its own and read back as it is (it
+// holds a line break or an escape, or blanks at its ends).
+inline bool КлассыDXF(const QString& text, QStringList& names) {
+    enum { Нет, Имя, Классы, Другой } section = Нет;
+    bool writable = true;
+    ДляПарDXF(text, [&](int code, QStringView value) {
+        if (code == 999) return;
+        if (code == 0 && (value == u"SECTION" || value == u"ENDSEC")) {
+            section = value == u"SECTION" ? Имя : Нет;
+        } else if (section == Имя) {
+            section = code == 2 && value == u"CLASSES" ? Классы : Другой;
+        } else if (section == Классы && code == 1) {
+            names << value.toString();
+            writable = writable && !value.contains(u'\r') && !value.contains(u'\n') &&
+                       !value.contains(u"\\U+") && value.trimmed() == value;
+        }
+    });
+    return writable;
+}
+
+// The text with a CLASSES section before it that declares the names.
+inline QString СКлассамиВНачале(const QString& text, const QStringList& names) {
+    QString out = QStringLiteral("  0\r\nSECTION\r\n  2\r\nCLASSES\r\n");
+    for (const QString& name : names)
+        out += QStringLiteral("  0\r\nCLASS\r\n  1\r\n") + name + QStringLiteral("\r\n");
+    return out + QStringLiteral("  0\r\nENDSEC\r\n") + text;
 }

@@ -6,9 +6,12 @@
 // corners of an ELLIPSE. Values are numbers by a rule of their own here, with
 // nothing inside them. And a reading that says nothing of lines or objects
 // passed over has a point for every line of two numbers there (but an ARC's
-// angles): nothing is left out without a word.
+// angles): nothing is left out without a word. A line that holds an argument
+// list is a clause, however its word is spelt: written as another clause, it
+// changes nothing.
 #include "import/coordinates/CoordinateReaders.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <bit>
 #include <charconv>
@@ -158,6 +161,45 @@ inline std::optional<qsizetype> строкаБезТочки(const QString& mif,
         if (x && y && !points.contains(место(*x, *y))) missing = number;
     });
     return missing;
+}
+
+// Whether a trimmed line of the data section is a clause by its argument
+// list: its first word (up to a blank or "(") begins no object, and a "(" is
+// left once its strings are taken out. A string is an item begun with a
+// double quote, up to the next quote that no backslash escapes.
+inline bool предложениеПоСкобкам(QStringView line) {
+    if (!line.contains(u'(')) return false;
+    qsizetype word = 0;
+    while (word < line.size() && line[word] != u' ' && line[word] != u'\t' && line[word] != u'(')
+        ++word;
+    for (const char* w : {"None", "Region", "Pline", "Line", "Ellipse", "Rect", "Roundrect", "Arc", "Point",
+                          "Text", "Multipoint", "Collection"})
+        if (line.first(word).compare(QLatin1StringView(w), Qt::CaseInsensitive) == 0) return false;
+    static const QRegularExpression strings(QStringLiteral(R"re((^|[ \t])"(?:[^"\\]|\\.)*")re"));
+    return line.toString().remove(strings).contains(u'(');
+}
+
+// The MIF text with every line of its data section that is a clause by its
+// argument list written as "Pen (1,2,0)"; none when it has no such line.
+inline std::optional<QString> предложенияИначе(const QString& mif) {
+    QString out;
+    qsizetype from = 0;
+    bool data = false;
+    ДляСтрокТекста(mif, [&](QStringView raw) {
+        const QStringView line = raw.trimmed();
+        if (!data) {
+            data = line.compare(u"DATA", Qt::CaseInsensitive) == 0;
+            return;
+        }
+        if (!предложениеПоСкобкам(line)) return;
+        const qsizetype at = raw.utf16() - QStringView(mif).utf16();
+        out += QStringView(mif).sliced(from, at - from);
+        out += u"Pen (1,2,0)";
+        from = at + raw.size();
+    });
+    if (from == 0) return std::nullopt;
+    out += QStringView(mif).sliced(from);
+    return out;
 }
 
 } // namespace mifchecks

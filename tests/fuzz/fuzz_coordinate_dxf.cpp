@@ -2,8 +2,10 @@
 // gives is a place the file writes, its east and north of one vertex of an
 // entity it reads; a file whose pairs break off is refused, and a refusal
 // gives none; a reading that says nothing was skipped left no place of the
-// entities it reads out.
+// entities it reads out. A class is known wherever its CLASSES section
+// stands: declared again before the text, it changes nothing.
 #include "DxfAsWritten.h"
+#include "SameReading.h"
 #include "import/coordinates/CoordinateReaders.h"
 #include "import/coordinates/CoordinateText.h"
 
@@ -29,5 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 1; i < r.контуры.size(); ++i)
         if (r.контуры[i] <= r.контуры[i - 1]) __builtin_trap();
     if (!КакЗаписаноDXF(text, r) || !НичегоНеПотеряноDXF(text, r)) __builtin_trap();
+    QStringList classes;
+    if (КлассыDXF(text, classes) && !classes.isEmpty()) {
+        ТочкиИзФайла again;
+        СписокТочек catalogue2;
+        ПриемТочек in2{again, size % 2 == 0, &catalogue2, true, false};
+        ЧитатьDXF(СКлассамиВНачале(text, classes), in2);
+        // Only the line a refusal names moves.
+        if (again.отказ) again.сообщение = r.сообщение;
+        if (!ОдноЧтение(r, again)) __builtin_trap();
+    }
     return 0;
 }

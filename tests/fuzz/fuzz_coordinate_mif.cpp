@@ -2,8 +2,10 @@
 // anything, and the reader gives at most five points a line. Every point is
 // the north and east of one line as its object writes them, each value a
 // number with nothing inside it, and a reading that says nothing was passed
-// over has a point for every vertex line (MifChecks.h).
+// over has a point for every vertex line (MifChecks.h). A clause known by its
+// argument list reads the same written as any other clause.
 #include "MifChecks.h"
+#include "SameReading.h"
 #include "import/coordinates/CoordinateReaders.h"
 #include "import/coordinates/CoordinateText.h"
 #include "import/coordinates/MifColumns.h"
@@ -38,6 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (catalogue.size() < r.точки.size()) __builtin_trap();
     if (mifchecks::точкаНеИзСтроки(mif, r)) __builtin_trap();
     if (mifchecks::строкаБезТочки(mif, r)) __builtin_trap();
+    if (const std::optional<QString> other = mifchecks::предложенияИначе(mif)) {
+        ТочкиИзФайла again;
+        СписокТочек catalogue2;
+        ПриемТочек in2{again, size % 2 == 0, &catalogue2, true, true};
+        ЧитатьMIF(*other, mid, columns, size % 3 == 0, in2);
+        if (!ОдноЧтение(r, again)) __builtin_trap();
+    }
     // A row has as many fields as the counting of them says (quotes doubled inside or not).
     const QString delimiter = ЗаголовокФайлаMIF(mif).разделитель;
     for (const QString& row : mid)

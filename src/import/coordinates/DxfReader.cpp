@@ -10,6 +10,7 @@
 #include "import/coordinates/CoordinateText.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <optional>
@@ -122,6 +123,12 @@ struct ЧтениеDXF {
     bool слой = false, метка = false;  // the entity gave its layer (8) and handle (5)
     bool слитый = false;               // it holds two entities, one's code 0 lost: counted
     bool доОбъектов = true;            // no entity of the section has begun
+    // The entities counted for a name of no kind, by name: a class a CLASSES
+    // section after them declares, they are no damage. Each is counted less
+    // the VERTEX of no polyline right after it (SEQEND passed over), which
+    // counts were its name known.
+    QHash<QString, int> безВида{};
+    std::optional<QString> последнийБезВида{}; // the last of them, while such a VERTEX may follow it
 
     void вершина(Вершина& w) {
         const Вершина place = std::exchange(w, {});
@@ -201,6 +208,10 @@ struct ЧтениеDXF {
         слитый = true;
     }
     void код0(QStringView v) {
+        if (последнийБезВида && v != u"SEQEND") {
+            if (v == u"VERTEX") --безВида[*последнийБезВида];
+            последнийБезВида.reset();
+        }
         закончитьОбъект();
         слой = метка = слитый = доОбъектов = false;
         bool counted = false; // the damage this entity shows is counted already
@@ -231,13 +242,22 @@ struct ЧтениеDXF {
         else if (v == u"CIRCLE")
             начатьФигуру(Объект::Circle);
         else if (!видОбъекта(v, классы)) {
-            if (!counted) ++приём.итог.пропущеноОбъектов;
+            if (!counted) {
+                ++приём.итог.пропущеноОбъектов;
+                последнийБезВида = v.toString();
+                ++безВида[*последнийБезВида];
+            }
             сироты = true;
             return;
         } else if (counted) {
             return;
         }
         сироты = false;
+    }
+    // The classes declared after entities of their names: those are no damage.
+    void классыПосле() {
+        for (auto it = безВида.cbegin(); it != безВида.cend(); ++it)
+            if (классы.contains(it.key())) приём.итог.пропущеноОбъектов -= it.value();
     }
     // A whole number of a group of the figure: its flags or its count.
     std::optional<qint64> целое(QStringView v, qint64 most) {
@@ -437,6 +457,7 @@ void ЧитатьDXF(const QString& text, ПриемТочек& приём, cons
     if (refusal.isEmpty() && !sawEntities)
         damaged(QStringLiteral("в нем нет раздела ENTITIES с объектами чертежа."));
     if (refusal.isEmpty()) {
+        r.классыПосле();
         приём.назвать();
         return;
     }

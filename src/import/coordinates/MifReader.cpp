@@ -21,11 +21,14 @@
 namespace {
 
 // What a trimmed line of the data section is by its first character or
-// word. Данные: it begins as numbers (counts, coordinates) or a TEXT's string
-// do. Искажен: a line that starts no known object nor clause and holds no
-// clause's parentheses. Whether either belongs to the object before it is
-// decided by its items (ЧтениеMIF::своя); one that does not is an object whose
-// keyword is damaged, with its MID row as every object has.
+// word. Предложение: a clause, known by its word or by the argument list it
+// holds, however its word is spelt (no object line holds one). Данные: it
+// begins as numbers (counts, coordinates) or a TEXT's string do; one that
+// holds an argument list is a clause too, its word begun with a digit
+// (ЧтениеMIF::строкаДанных). Искажен: a line that starts no known object nor
+// clause and holds no argument list. Whether either belongs to the object
+// before it is decided by its items (ЧтениеMIF::своя); one that does not is an
+// object whose keyword is damaged, with its MID row as every object has.
 enum class Объект {
     Пусто,
     Данные,
@@ -53,6 +56,26 @@ QStringView первоеСлово(QStringView line) {
     return line.first(i);
 }
 
+// Whether a trimmed line holds the "(" of an argument list: one outside the
+// strings. A string begins an item with a double quote (at the start of the
+// line or after a blank) and runs to the next quote, a backslash escaping the
+// character after it; a quote that no other closes begins none, and neither
+// does a quote after it.
+bool скобкаВнеСтрок(QStringView line) {
+    if (!line.contains(u'(')) return false;
+    bool closed = true;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == u'(') return true;
+        if (line[i] != u'"' || !closed || (i > 0 && line[i - 1] != u' ' && line[i - 1] != u'\t')) continue;
+        qsizetype end = i + 1;
+        while (end < line.size() && line[end] != u'"')
+            end += line[end] == u'\\' ? 2 : 1;
+        closed = end < line.size();
+        if (closed) i = end;
+    }
+    return false;
+}
+
 Объект видОбъекта(QStringView line) {
     if (line.isEmpty()) return Объект::Пусто;
     const QChar c = line.front();
@@ -75,16 +98,20 @@ QStringView первоеСлово(QStringView line) {
     for (const QStringView clause : {u"PEN", u"BRUSH", u"SYMBOL", u"SMOOTH", u"CENTER", u"FONT", u"SPACING",
                                      u"JUSTIFY", u"ANGLE", u"LABEL"})
         if (is(clause)) return Объект::Предложение;
-    if (line.contains(u'(')) return Объект::Предложение; // a clause, however its word is spelt
+    if (скобкаВнеСтрок(line)) return Объект::Предложение; // a clause, however its word is spelt
     return Объект::Искажен;
 }
 
-// The items of a trimmed line: split at runs of spaces and Tabs.
+// The items of a trimmed line: split at runs of spaces and Tabs. Whether it
+// holds a "(" goes to *bracket.
 using Элементы = QVarLengthArray<QStringView, 8>;
-Элементы элементы(QStringView line) {
+Элементы элементы(QStringView line, bool* bracket = nullptr) {
     Элементы e;
     qsizetype from = 0;
+    bool open = false;
     for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] > u'(') continue; // digits, points, signs and letters: most characters
+        open = open || line[i] == u'(';
         if (line[i] != u' ' && line[i] != u'\t') continue;
         e.append(line.mid(from, i - from));
         while (i + 1 < line.size() && (line[i + 1] == u' ' || line[i + 1] == u'\t'))
@@ -92,6 +119,7 @@ using Элементы = QVarLengthArray<QStringView, 8>;
         from = i + 1;
     }
     e.append(line.mid(from));
+    if (bracket) *bracket = open;
     return e;
 }
 // The numbers of items from..e.size(), each a number as a whole ("." or ","
@@ -192,12 +220,17 @@ class ЧтениеMIF {
         Объект kind = видОбъекта(line);
         if (kind == Объект::Пусто) return;
         if (kind == Объект::Данные || kind == Объект::Искажен) {
-            const Элементы e = элементы(line);
-            if (своя(line, e)) {
+            bool bracket = false;
+            const Элементы e = элементы(line, &bracket);
+            // A clause may begin as numbers or a string do: its argument list tells it.
+            if (kind == Объект::Данные && bracket && скобкаВнеСтрок(line)) {
+                kind = Объект::Предложение;
+            } else if (своя(line, e)) {
                 данные(line, e);
                 return;
+            } else {
+                kind = Объект::Искажен;
             }
-            kind = Объект::Искажен;
         }
         // A keyword or a clause: the lines of the object end here, and no
         // line of it is expected after a clause.

@@ -571,6 +571,32 @@ TEST_F(CoordinateImport, DxfFiguresKeepTheirContours) {
     EXPECT_EQ(column(3), (QStringList{"10.00", "10.00", "0", "0", "10.00", "60.00", "80.00"}));
 }
 
+// An entity of a class the drawing declares is of a kind not read, wherever
+// its CLASSES section stands: before the entities or after them. A name that
+// is neither a kind of DXF nor a declared class is counted as not read.
+TEST_F(CoordinateImport, AClassIsKnownWhereverItsSectionStands) {
+    const QByteArray classes =
+        "  0\r\nSECTION\r\n  2\r\nCLASSES\r\n  0\r\nCLASS\r\n  1\r\nAECC_COGO_POINT\r\n"
+        "  2\r\nAeccDbCogoPoint\r\n  3\r\nCIVIL_APP\r\n 90\r\n0\r\n  0\r\nENDSEC\r\n";
+    const auto drawing = [](const QByteArray& before, const QByteArray& name, const QByteArray& after) {
+        return before + "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\n" + name +
+               "\r\n 10\r\n2250009.90\r\n 20\r\n6170009.90\r\n"
+               "  0\r\nPOINT\r\n 10\r\n2250001.10\r\n 20\r\n6170001.10\r\n"
+               "  0\r\nPOINT\r\n 10\r\n2250002.20\r\n 20\r\n6170002.20\r\n  0\r\nENDSEC\r\n" +
+               after + "  0\r\nEOF\r\n";
+    };
+    const QString notRead = "Импортировано точек: 2. Пропущено объектов, которые не удалось прочитать: 1.";
+    const DxfCase cases[] = {
+        {"the classes before the entities", drawing(classes, "AECC_COGO_POINT", ""), "Импортировано точек: 2",
+         "6170002.20"},
+        {"the classes after the entities", drawing("", "AECC_COGO_POINT", classes), "Импортировано точек: 2",
+         "6170002.20"},
+        {"a name no section declares", drawing("", "AECC_COGO_POINTS", classes), notRead, "6170002.20"},
+        {"no classes at all", drawing("", "AECC_COGO_POINT", ""), notRead, "6170002.20"},
+    };
+    importEach(cases);
+}
+
 // A drawing of points: its header (version and code page when given), a
 // TEXT holding `label`, then a POINT at each north and east.
 QByteArray dxfOf(const QByteArray& version, const QByteArray& page, const QByteArray& label,
@@ -1154,6 +1180,8 @@ TEST_F(CoordinateImport, ValuesThatAreNoNumbersAndDamagedObjectsAreSkippedAndCou
         "Version 300\r\nCharset \"WindowsCyrillic\"\r\nDelimiter \",\"\r\nColumns 1\r\n"
         "  Name Char(10)\r\nData\r\n";
     const QByteArray good1 = "Point 2250001.10 6170001.10\r\n", good3 = "Point 2250003.30 6170003.30\r\n";
+    const QByteArray region = "Region 1\r\n  4\r\n2250005.50 6170005.50\r\n2250006.60 6170005.50\r\n"
+                              "2250006.60 6170006.60\r\n2250005.50 6170005.50\r\n";
     const auto midOf = [](int rows) {
         QString out;
         for (int i = 1; i <= rows; ++i)
@@ -1208,6 +1236,20 @@ TEST_F(CoordinateImport, ValuesThatAreNoNumbersAndDamagedObjectsAreSkippedAndCou
          "\"a\"\r\n\"b\"\r\n\"c\"\r\n\r\n",
          "Импортировано точек: 3. Пропущено объектов, которые не удалось прочитать: 1.",
          {"1 6170004.40 2250004.40", "a 6170001.10 2250001.10", "c 6170003.30 2250003.30"}},
+        // A clause begun with a digit is still the region's: no object, no MID row of its own.
+        {"MIF: a region's clause begun with a digit, a MID row too many",
+         mifHead + region + "    0Pen (1,2,0)\r\n" + good1 + good3,
+         midOf(4),
+         "Импорт не выполнен.",
+         {},
+         {"Число объектов в файле MIF (3) не равно числу строк в файле MID (4): данные MID нельзя "
+          "сопоставить с объектами. Импорт не выполнен."}},
+        {"MIF: a region's clause begun with a digit, a MID row for each object",
+         mifHead + region + "    0Pen (1,2,0)\r\n" + good1 + good3,
+         midOf(3),
+         "Импортировано точек: 6",
+         {"1 6170006.60 2250006.60", "1 6170006.60 2250006.60", "2 6170005.50 2250006.60",
+          "3 6170005.50 2250005.50", "н2 6170001.10 2250001.10", "н3 6170003.30 2250003.30"}},
         {"MIF: three objects, two MID rows",
          mifHead + good1 + "Point 2250002.20 6170002.20\r\n" + good3,
          midOf(2),

@@ -1,6 +1,7 @@
 // The DXF reader on small drawings: which entities give points, their
 // contours and whether each is an open figure.
 #include "fuzz/DxfAsWritten.h"
+#include "fuzz/SameReading.h"
 #include "import/coordinates/CoordinateReaders.h"
 
 #include <gtest/gtest.h>
@@ -390,6 +391,36 @@ TEST(DxfReader, AnEntityNamedOfNoKindIsCounted) {
         EXPECT_EQ(shape(r), "|6,5") << name;
         EXPECT_EQ(r.пропущеноОбъектов, objects) << name;
     }
+
+    // A class is known wherever its section stands: after the entities, the
+    // drawing reads and counts as it does with the section before them. A
+    // VERTEX of no polyline after an entity of the class is counted, as after
+    // any entity read.
+    const QStringList cogo{"0", "AECC_COGO_POINT", "10", "1", "20", "2"},
+        vertex{"0", "VERTEX", "10", "3", "20", "4"};
+    const Counted where[] = {
+        {"an entity of the class", cogo + next, "|6,5"},
+        {"a VERTEX of no polyline after it", cogo + vertex + next, "|6,5", 0, 1},
+        {"two VERTEX after it, a SEQEND between", cogo + QStringList{"0", "SEQEND"} + vertex + vertex + next,
+         "|6,5", 0, 1},
+        {"a name of no kind after it, then a VERTEX", cogo + QStringList{"0", "POIN"} + vertex + next, "|6,5",
+         0, 1},
+        {"after a POLYLINE whose SEQEND was lost",
+         QStringList{"0", "POLYLINE", "70", "0"} + vertex + cogo + vertex + next, "|6,5", 0, 1},
+        {"twice", cogo + cogo + next, "|6,5"},
+    };
+    for (const Counted& c : where) {
+        QString after = entities(c.pairs);
+        after.insert(after.lastIndexOf("  0\r\nEOF"), classes);
+        for (const QString& text : {classes + entities(c.pairs), after}) {
+            ТочкиИзФайла r;
+            ПриемТочек in{r};
+            ЧитатьDXF(text, in);
+            EXPECT_EQ(shape(r), c.points) << c.what;
+            EXPECT_EQ(r.пропущено, c.lines) << c.what;
+            EXPECT_EQ(r.пропущеноОбъектов, c.objects) << c.what;
+        }
+    }
 }
 
 // A comment (group 999) may stand at any pair of a drawing: it is passed
@@ -435,6 +466,26 @@ TEST(DxfReader, APolylineStillOpenWhereTheEntitiesEndIsSkippedAndCounted) {
         EXPECT_EQ(r.пропущено, 0) << end.toStdString();
         EXPECT_FALSE(r.отказ) << end.toStdString();
     }
+}
+
+// The classes the fuzz target declares again before a drawing: those of
+// every CLASSES section, wherever it stands, but none it could not write back.
+TEST(DxfChecks, TheClassesOfADrawingAreDeclaredAgainBeforeIt) {
+    const QString classes = "  0\r\nSECTION\r\n  2\r\nCLASSES\r\n999\r\nby hand\r\n  0\r\nCLASS\r\n"
+                            "  1\r\nAECC_COGO_POINT\r\n  2\r\nAeccDbCogoPoint\r\n  0\r\nENDSEC\r\n";
+    QString text = entities(QStringList{"0", "AECC_COGO_POINT", "10", "1", "20", "2"} + lw("1", {"5", "6"}));
+    text.insert(text.lastIndexOf("  0\r\nEOF"), classes);
+    QStringList names;
+    ASSERT_TRUE(КлассыDXF(text, names));
+    EXPECT_EQ(names, QStringList{"AECC_COGO_POINT"});
+    ТочкиИзФайла a, b;
+    ПриемТочек inA{a}, inB{b};
+    ЧитатьDXF(text, inA);
+    ЧитатьDXF(СКлассамиВНачале(text, names), inB);
+    EXPECT_TRUE(ОдноЧтение(a, b));
+    EXPECT_EQ(a.пропущеноОбъектов, 0);
+    QStringList escaped;
+    EXPECT_FALSE(КлассыDXF(QString(text).replace("AECC_COGO_POINT\r\n  2", "A\\U+000AB\r\n  2"), escaped));
 }
 
 // The checks of the generated damage and of the fuzz target, fed readings

@@ -1,6 +1,7 @@
 // The MIF/MID reader on small pairs: the objects it turns into contours, the
 // MID values each object's points take, and the POINT objects.
 #include "fuzz/MifChecks.h"
+#include "fuzz/SameReading.h"
 #include "import/coordinates/CoordinateReaders.h"
 #include "import/coordinates/MifColumns.h"
 
@@ -508,6 +509,27 @@ TEST(MifChecks, APointIsTheEastThenNorthOfOneLine) {
         EXPECT_EQ(mifchecks::точкаНеИзСтроки(mif, reading({{2, 1}, {w.x, w.y}})), 1u) << w.what;
 }
 
+// The lines the fuzz target writes as another clause: those of the data
+// section that an argument list makes clauses, however their word is spelt,
+// not a column of the header, an object's line or a string; the pair reads
+// the same either way.
+TEST(MifChecks, AClauseByItsArgumentListIsWrittenAsAnother) {
+    const QString head = "Columns 1\r\n  Name Char(10)\r\nData\r\nRegion 1\r\n 2\r\n1 2\r\n3 4\r\n";
+    const QString tail = "Text \"a (b)\"\r\n  \"c (d)\"\r\n  0 0 1 1\r\nPoint(1 2)\nPoint 5 6\n";
+    const QString mif =
+        head + "    0Pen (1,2,0)\r\n  \"rush (2,1,1)\r\n    F\"nt (\"Arial\",0,0,0)\r\n" + tail;
+    const std::optional<QString> other = mifchecks::предложенияИначе(mif);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(*other, head + "Pen (1,2,0)\r\nPen (1,2,0)\r\nPen (1,2,0)\r\n" + tail);
+    EXPECT_EQ(mifchecks::предложенияИначе(head + tail), std::nullopt);
+    ТочкиИзФайла a, b;
+    ПриемТочек inA{a}, inB{b};
+    ЧитатьMIF(mif, {"r", "t", "p", "q"}, {1, 0, 0}, false, inA);
+    ЧитатьMIF(*other, {"r", "t", "p", "q"}, {1, 0, 0}, false, inB);
+    EXPECT_FALSE(a.отказ) << a.сообщение.toStdString();
+    EXPECT_TRUE(ОдноЧтение(a, b));
+}
+
 // A sound MIF/MID pair of the objects engineers meet, and what its reading gives.
 struct GeneratedPair {
     QStringList mif, mid; // a line each
@@ -658,9 +680,9 @@ class PairGenerator {
         case 8:
             if (below(2)) {
                 add("Text", {&p_.keywords, &p_.objects});
-                add("    \"подпись " + name_ + '"');
+                add("    \"подпись (" + name_ + ")\"");
             } else {
-                add("Text \"подпись " + name_ + '"', {&p_.keywords, &p_.objects});
+                add("Text \"подпись (" + name_ + ")\"", {&p_.keywords, &p_.objects});
             }
             add("    " + corners, {&p_.numbers});
             add("    Font (\"Arial\",0,0,0)", {&p_.keywords});
@@ -909,6 +931,90 @@ TEST(MifReader, DamagedPairsLoseNothingWithoutAWord) {
             }
             if (lost > 0) EXPECT_GT(told, 0) << where << ", points lost: " << lost;
             EXPECT_GE(d.пропущеноМультиточек + told, s.пропущеноМультиточек) << where;
+        }
+    }
+}
+
+// A line of a sound pair damaged once: a character of it
+// changed (to a letter, a digit, a bracket, a quote, a blank or a comma) or
+// dropped, or a digit put before it. Says what it did.
+std::string damageLine(PairGenerator& g, GeneratedPair& p, qsizetype line) {
+    QString& l = p.mif[line];
+    const std::string before = l.trimmed().toStdString();
+    qsizetype from = 0;
+    while (l[from] == u' ')
+        ++from;
+    const qsizetype at = from + g.below(int(l.size() - from));
+    switch (g.below(3)) {
+    case 0:
+        l.replace(at, 1, QStringList{"x", "й", "0", "7", "(", ")", "\"", " ", ","}[g.below(9)]);
+        break;
+    case 1:
+        l.remove(at, 1);
+        break;
+    default:
+        l.insert(from, QChar(u'0' + g.below(10)));
+    }
+    return "line " + std::to_string(line + 1) + " \"" + before + "\" made \"" + l.trimmed().toStdString() +
+           '"';
+}
+
+// Whether every point of a reading that stands where a point of the sound
+// reading does has that point's name, contour and note: no object took the
+// MID row of another.
+bool rowsKept(const ТочкиИзФайла& sound, const ТочкиИзФайла& read) {
+    QHash<mifchecks::Место, size_t> soundAt;
+    for (size_t i = 0; i < sound.точки.size(); ++i)
+        soundAt.insert(mifchecks::место(sound.точки[i].X, sound.точки[i].Y), i);
+    for (size_t i = 0; i < read.точки.size(); ++i) {
+        const auto at = soundAt.constFind(mifchecks::место(read.точки[i].X, read.точки[i].Y));
+        if (at == soundAt.cend()) continue;
+        if (read.точки[i].Имя != sound.точки[*at].Имя || !(read.данныеТочки(i) == sound.данныеТочки(*at)))
+            return false;
+    }
+    return true;
+}
+
+// Pairs of every object kind with one keyword, clause or TEXT string line
+// damaged, read with a MID of a row for each object, a row more and a row
+// less. A clause that holds an argument list stays the clause of the object
+// before it however it is damaged: the pair of a row for each object is read
+// with every row where it was, and one of a row more or less is refused on
+// its counts. No damaged line ever gives an object the row of another where
+// the rows are one for each object (the pair is read so, or refused), and an
+// object line damaged into no word of MIF keeps its row, so that pair is
+// read. (A line of no keyword, no clause word and no argument list is an
+// object of its own: with a row more the counts may match, so that is asked
+// of clauses alone.)
+TEST(MifReader, ADamagedLineNeverGivesAnObjectTheRowOfAnother) {
+    PairGenerator g(777);
+    for (int n = 0; n < 3000; ++n) {
+        GeneratedPair p = g.make();
+        const ТочкиИзФайла sound = readPair(p, true);
+        std::vector<qsizetype> lines = p.keywords; // and the strings of TEXT objects
+        for (qsizetype i = p.data; i < p.mif.size(); ++i)
+            if (p.mif[i].trimmed().startsWith(u'"')) lines.push_back(i);
+        const qsizetype line = lines[size_t(g.below(int(lines.size())))];
+        const bool object = std::find(p.objects.begin(), p.objects.end(), line) != p.objects.end();
+        const bool collection = p.mif[line].startsWith(u"Collection");
+        const bool text = p.mif[line].trimmed().startsWith(u'"');
+        const bool clause = !object && !text && p.mif[line].contains(u'(');
+        const std::string what = "pair " + std::to_string(n) + ", " + damageLine(g, p, line);
+        const QString damaged = p.mif[line].trimmed();
+        qsizetype word = 0;
+        while (word < damaged.size() && damaged[word] != u' ' && damaged[word] != u'(')
+            ++word;
+        const bool noWord = !словоMIF(QStringView(damaged).first(word)) && !damaged.contains(u'(');
+        for (const int more : {0, 1, -1}) {
+            GeneratedPair q = p;
+            if (more > 0) q.mid << "\"н99\",\"К99\",\"лишняя\"";
+            if (more < 0) q.mid.removeLast();
+            const ТочкиИзФайла d = readPair(q, true);
+            const std::string where = what + ", MID rows " + std::to_string(more);
+            if (more == 0 || clause) EXPECT_TRUE(d.отказ || rowsKept(sound, d)) << where;
+            if (clause) EXPECT_EQ(d.отказ, more != 0) << where << ": " << d.сообщение.toStdString();
+            if (more == 0 && object && !collection && noWord)
+                EXPECT_FALSE(d.отказ) << where << ": " << d.сообщение.toStdString();
         }
     }
 }
