@@ -53,21 +53,19 @@ int remainingMs(const QDeadlineTimer& deadline) {
 }
 ::testing::AssertionResult killedFailing(QProcess& child, const std::string& what) {
     child.kill();
-    child.waitForFinished(int(std::chrono::milliseconds(kHangBound).count()));
+    child.waitForFinished(kHangBoundMs);
     return ::testing::AssertionFailure() << hangMessage(what) << ": killed";
 }
 } // namespace
 
 ::testing::AssertionResult started(QProcess& child, const std::string& what) {
-    const QDeadlineTimer deadline(kHangBound);
-    if (child.waitForStarted(remainingMs(deadline))) return ::testing::AssertionSuccess();
+    if (child.waitForStarted(kHangBoundMs)) return ::testing::AssertionSuccess();
     if (child.state() == QProcess::Starting) return killedFailing(child, what + " to start");
     return ::testing::AssertionFailure() << what << " did not start: " << child.errorString().toStdString();
 }
 
 ::testing::AssertionResult finished(QProcess& child, const std::string& what) {
-    const QDeadlineTimer deadline(kHangBound);
-    if (child.state() == QProcess::NotRunning || child.waitForFinished(remainingMs(deadline)))
+    if (child.state() == QProcess::NotRunning || child.waitForFinished(kHangBoundMs))
         return ::testing::AssertionSuccess();
     return killedFailing(child, what + " to end");
 }

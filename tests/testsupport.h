@@ -23,6 +23,7 @@ namespace testsupport {
 // real wait on a machine however busy, and well within the CTest TIMEOUT of
 // every test program (CMakeLists.txt), so that a hang fails the test by name.
 inline constexpr std::chrono::seconds kHangBound{120};
+inline constexpr int kHangBoundMs = int(std::chrono::milliseconds(kHangBound).count());
 // "still waiting for <what> after 120 s": the message of a wait given up.
 std::string hangMessage(const std::string& what);
 

@@ -511,7 +511,7 @@ QMimeData* EditorBox::toMimeData(const QByteArray& text, bool rectangular) const
 QByteArray EditorBox::fromMimeData(const QMimeData* source, bool& rectangular) const {
     const QByteArray text = QsciScintilla::fromMimeData(source, rectangular);
     if (text.isNull()) return text;
-    return editortext::withoutXmlForbidden(editortext::withLineEnds(text, lineEnds_.eolBytes()), leftOut_);
+    return editortext::fromOutside(text, lineEnds_.eolBytes(), leftOut_);
 }
 
 void EditorBox::tellLeftOut() {

@@ -364,28 +364,13 @@ LineEnds::Eol LineEnds::newLineBetween(char before, char after) const {
     return eol;
 }
 
-QByteArray withLineEnds(QByteArrayView text, QByteArrayView eol) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            out.append(eol);
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            out.append(c);
-        }
-    }
-    return out;
-}
-
 namespace {
 // The bytes of the character at `i` when XML forbids it (`code` then is its
-// code), else 0.
+// code), else 0. Line ends are the caller's.
 inline qsizetype forbiddenAt(const char* p, qsizetype i, qsizetype n, char32_t& code) {
     const auto c = static_cast<unsigned char>(p[i]);
     if (c < 0x20) {
-        if (c == '\t' || c == '\n' || c == '\r') return 0;
+        if (c == '\t') return 0;
         code = c;
         return 1;
     }
@@ -399,27 +384,33 @@ inline qsizetype forbiddenAt(const char* p, qsizetype i, qsizetype n, char32_t& 
 }
 } // namespace
 
-QByteArray withoutXmlForbidden(const QByteArray& utf8, LeftOut& leftOut) {
+QByteArray fromOutside(QByteArrayView text, QByteArrayView eol, LeftOut& leftOut) {
     leftOut = {};
-    const char* p = utf8.constData();
-    const qsizetype n = utf8.size();
-    // One scan; a copy is made only once such a character is found.
+    const char* p = text.data();
+    const qsizetype n = text.size();
     QByteArray out;
-    qsizetype kept = 0; // the bytes before `kept` are in `out`
+    out.reserve(n);
+    // One scan; the runs of bytes between line ends and forbidden characters copied whole.
+    qsizetype kept = 0; // the bytes before `kept` are in `out` or left out
     char32_t code = 0;
     for (qsizetype i = 0; i < n;) {
-        const qsizetype length = forbiddenAt(p, i, n, code);
-        if (length == 0) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c >= 0x20 && c != 0xEF) {
             ++i;
             continue;
         }
-        if (leftOut.empty()) out.reserve(n);
         out.append(p + kept, i - kept);
-        ++leftOut.counts[code];
-        i += length;
+        if (c == '\r' || c == '\n') {
+            out.append(eol);
+            i += c == '\r' && i + 1 < n && p[i + 1] == '\n' ? 2 : 1;
+        } else if (const qsizetype length = forbiddenAt(p, i, n, code); length > 0) {
+            ++leftOut.counts[code];
+            i += length;
+        } else {
+            out.append(p[i++]);
+        }
         kept = i;
     }
-    if (leftOut.empty()) return utf8;
     out.append(p + kept, n - kept);
     return out;
 }

@@ -106,8 +106,6 @@ struct LineEnds {
     Eol newLineBetween(char before, char after) const;
 };
 LineEnds lineEndsOf(QByteArrayView utf8);
-// The text with each of its line ends (CR LF, CR, LF) made `eol`.
-QByteArray withLineEnds(QByteArrayView text, QByteArrayView eol);
 
 // The characters XML 1.0 allows in no document (the C0 controls other than
 // tab, LF and CR; U+FFFE and U+FFFF) that text from outside held, counted by
@@ -117,9 +115,10 @@ struct LeftOut {
     std::map<char32_t, qsizetype> counts;
     bool empty() const { return counts.empty(); }
 };
-// UTF-8 text without those characters, which `leftOut` counts: the text
-// itself, not a copy, when it holds none.
-QByteArray withoutXmlForbidden(const QByteArray& utf8, LeftOut& leftOut);
+// UTF-8 text from outside (a paste, a drop) as the document takes it: each
+// of its line ends (CR LF, CR, LF) made `eol`, and without those characters,
+// which `leftOut` counts.
+QByteArray fromOutside(QByteArrayView text, QByteArrayView eol, LeftOut& leftOut);
 // The status of a paste or drop that left characters out: which, and how many.
 QString leftOutNote(const LeftOut& leftOut);
 

@@ -279,8 +279,7 @@ TEST_F(SaveAndFocus, TwoProgramsSavingOnePlanAtOnceNeverBothSaveWithoutAQuestion
     const auto next = [&](int n) { return two.next(n); };
     // The save that finds the other's under way waits for its end (a hang
     // aside: it gives up after testsupport::kHangBound).
-    const QByteArray wait =
-        QByteArray::number(qlonglong(std::chrono::milliseconds(testsupport::kHangBound).count()));
+    const QByteArray wait = QByteArray::number(testsupport::kHangBoundMs);
     for (int n = 0; n < 2; ++n)
         ASSERT_TRUE(two.start(n, wait.constData())) << said(n);
     for (int n = 0; n < 2; ++n)

@@ -61,8 +61,7 @@ TEST(StartupPath, TheWindowIsBuiltWhileTheSplashStands) {
     delete window;
 
     // The registration is not written again when nothing changed.
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(
-        int(std::chrono::milliseconds(testsupport::kHangBound).count())))
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(testsupport::kHangBoundMs))
         << testsupport::hangMessage("the registration to end");
     ASSERT_TRUE(QFileInfo::exists(desktop));
     ASSERT_TRUE(QFileInfo::exists(mime));

@@ -548,7 +548,8 @@ class RandomRun {
         paste();
     }
     QString withLineEnds(const QString& text) const {
-        return QString::fromUtf8(editortext::withLineEnds(text.toUtf8(), eol_.toLatin1()));
+        editortext::LeftOut none;
+        return QString::fromUtf8(editortext::fromOutside(text.toUtf8(), eol_.toLatin1(), none));
     }
     // What the box does after each edit: a shown line longer than the
     // longest kept is broken as a line of a file opened is, each break a

@@ -128,7 +128,7 @@ struct ЧтениеDXF {
     // the VERTEX of no polyline right after it (SEQEND passed over), which
     // counts were its name known.
     QHash<QString, int> безВида{};
-    std::optional<QString> последнийБезВида{}; // the last of them, while such a VERTEX may follow it
+    int* последнийБезВида = nullptr; // the count of the last of them, while such a VERTEX may follow it
 
     void вершина(Вершина& w) {
         const Вершина place = std::exchange(w, {});
@@ -209,8 +209,8 @@ struct ЧтениеDXF {
     }
     void код0(QStringView v) {
         if (последнийБезВида && v != u"SEQEND") {
-            if (v == u"VERTEX") --безВида[*последнийБезВида];
-            последнийБезВида.reset();
+            if (v == u"VERTEX") --*последнийБезВида;
+            последнийБезВида = nullptr;
         }
         закончитьОбъект();
         слой = метка = слитый = доОбъектов = false;
@@ -244,8 +244,8 @@ struct ЧтениеDXF {
         else if (!видОбъекта(v, классы)) {
             if (!counted) {
                 ++приём.итог.пропущеноОбъектов;
-                последнийБезВида = v.toString();
-                ++безВида[*последнийБезВида];
+                последнийБезВида = &безВида[v.toString()]; // no name is added before it is read again
+                ++*последнийБезВида;
             }
             сироты = true;
             return;

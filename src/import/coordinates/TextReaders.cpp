@@ -515,10 +515,10 @@ enum class Ось { Нет, X, Y };
 
 // The columns a CSV header names (from 1; 0 not named): X, Y and the points'
 // names, the column whose caption names them most exactly (of several alike
-// the first), the other columns that could have given them kept for the status.
+// the first), among the columns that could have given them.
 struct ЗаголовокCSV {
     qsizetype x = 0, y = 0, имя = 0;
-    QVarLengthArray<qsizetype, 4> другие; // the other columns whose captions name points, names or numbers
+    QVarLengthArray<qsizetype, 4> могли; // the columns whose captions name points, names or numbers
 };
 ЗаголовокCSV заголовокCSV(const Поля& fields) {
     ЗаголовокCSV h;
@@ -532,37 +532,31 @@ struct ЗаголовокCSV {
         }
         const ГрафаИмен names = графаИмен(w);
         if (names == ГрафаИмен::Нет) continue;
-        if (names <= best) {
-            h.другие.append(i + 1);
-            continue;
+        h.могли.append(i + 1);
+        if (names > best) {
+            best = names;
+            h.имя = i + 1;
         }
-        if (h.имя > 0) h.другие.insert(std::upper_bound(h.другие.begin(), h.другие.end(), h.имя), h.имя);
-        best = names;
-        h.имя = i + 1;
     }
     return h;
 }
 
-// What the status says of the column of names: where the header names none
-// and has captions besides X and Y, that the points take no names from the
-// file and which columns were passed over; where another caption names
-// points, names or numbers too, which column gave them.
+// What the status says of the column of names: where another caption names
+// points, names or numbers too, which column gave them; where the header
+// names none and has captions besides X and Y, that the points take no names
+// from the file and which columns were passed over.
 QString заметкаОбИменах(const Поля& fields, const ЗаголовокCSV& h) {
-    const auto caption = [&](qsizetype column) {
-        return u'«' + словоЗаголовка(fields[column - 1]).toString() + u'»';
-    };
-    if (h.имя > 0) {
-        if (h.другие.isEmpty()) return {};
-        QStringList others;
-        for (const qsizetype column : h.другие)
-            others << caption(column);
-        return QStringLiteral("Имена точек взяты из столбца ") + caption(h.имя) + QStringLiteral(", а не из ") +
-               others.join(QStringLiteral(", ")) + u'.';
-    }
     QStringList passed;
-    for (qsizetype i = 0; i < fields.size(); ++i)
-        if (i + 1 != h.x && i + 1 != h.y && !словоЗаголовка(fields[i]).isEmpty()) passed << caption(i + 1);
+    for (qsizetype column = 1; column <= fields.size(); ++column) {
+        const QStringView caption = словоЗаголовка(fields[column - 1]);
+        const bool listed = h.имя > 0 ? column != h.имя && h.могли.contains(column)
+                                      : column != h.x && column != h.y && !caption.isEmpty();
+        if (listed) passed << u'«' + caption.toString() + u'»';
+    }
     if (passed.isEmpty()) return {};
+    if (h.имя > 0)
+        return QStringLiteral("Имена точек взяты из столбца «") + словоЗаголовка(fields[h.имя - 1]).toString() +
+               QStringLiteral("», а не из ") + passed.join(QStringLiteral(", ")) + u'.';
     return QStringLiteral("Столбец имен точек не найден, имена из файла не взяты; не использованы столбцы: ") +
            passed.join(QStringLiteral(", ")) + u'.';
 }
