@@ -8,7 +8,8 @@
 // the plain reading of Windows-1251 of the same size, and UTF-8 of Russian
 // against the same bytes stating UTF-8; and the DXF reader with «Один номер
 // для всех совпадающих точек» against it without, alone and into a document
-// of 200,000 points.
+// of 200,000 points; and a CSV header of 100,000 captions against ten of
+// 10,000.
 // Run: scripts/bench coordinate_readers
 #include "BenchSupport.h"
 
@@ -247,6 +248,25 @@ int main(int argc, char** argv) {
         [](const QString& t) { return ЧитатьТекст(t).точки.size(); }, 2);
     pair("csv", "CSV file, 200,000 points / bare read", csv,
          [](const QString& t) { return ЧитатьCSV(t).точки.size(); });
+    // A header whose every caption could give the names, one wide against
+    // ten of a tenth of its width: the choice of the names column and the
+    // status's note cost one pass over the captions.
+    const auto wideHeader = [](int captions) {
+        QByteArray header, row;
+        for (int i = 0; i < captions; ++i) {
+            header += "Номер точки;";
+            row += QByteArray::number(i) + ';';
+        }
+        return header + "X;Y\r\n" + row + "6170000.10;2250000.20\r\n";
+    };
+    const auto header = std::make_shared<QString>(QString::fromUtf8(wideHeader(100000)));
+    const auto tenth = std::make_shared<QString>(QString::fromUtf8(wideHeader(10000)));
+    bench::compare("csv_header", "CSV header of 100,000 name captions / ten of 10,000", 2,
+                   {{}, [=] { benchmark::DoNotOptimize(ЧитатьCSV(*header).примечание.size()); }, {}},
+                   {{}, [=] {
+                        for (int i = 0; i < 10; ++i)
+                            benchmark::DoNotOptimize(ЧитатьCSV(*tenth).примечание.size());
+                    }, {}});
     pair("tob", "total station file, 200,000 points / bare read", tob,
          [](const QString& t) { return ЧитатьLeica(t).точки.size(); });
     // The catalogue the import passes: the points join it even without «Один номер».

@@ -414,9 +414,12 @@ using СловаГрафы = QVarLengthArray<QStringView, 8>;
 // The kinds of the words a caption of the points' names is made of. `Иное`
 // is the closed list of words naming something of a point other than its own
 // name: its station, code, height, count, type, the description of its mark,
-// its accuracy, the method that gave it, the line to the next point. A word
-// of no kind (`Другое`) says which points a column holds ("Точка границы",
-// "Пункт ГГС") or whose name or number it is ("Номер контура").
+// its accuracy, the method that gave it, the line to the next point, the role
+// of another point it names (a tie or orientation point, a neighbour).
+// `Признак` is the closed list of words of a point's own kind ("Характерная",
+// "Межевой", "Определяемая", "Control"). A word of no kind (`Другое`) after
+// the points says which points a column holds ("Точка границы", "Пункт ГГС")
+// and after a name or number whose it is ("Номер контура").
 enum class СловоГрафы { Точка, Сокращение, Знак, Признак, Имя, Номер, Иное, Другое };
 СловоГрафы словоГрафы(QStringView w) {
     if (начинаетсяС(w, {u"стоян", u"станц", u"station", u"код", u"code", u"высот", u"отметк", u"height",
@@ -425,7 +428,9 @@ enum class СловоГрафы { Точка, Сокращение, Знак, П
                         u"precis", u"способ", u"метод", u"method", u"координат", u"coord", u"дирекц", u"угол",
                         u"angle", u"азимут", u"расстоян", u"длин", u"distance", u"length", u"класс", u"разряд",
                         u"состоян", u"статус", u"status", u"характерист", u"признак", u"источник", u"source",
-                        u"слой", u"layer", u"remark", u"attr", u"пикетаж", u"дата", u"date"}) ||
+                        u"слой", u"layer", u"remark", u"attr", u"пикетаж", u"дата", u"date", u"привязк",
+                        u"ориентир", u"визир", u"наведен", u"смежн", u"соседн", u"следующ", u"предыдущ", u"reference",
+                        u"backsight"}) ||
         одноИз(w, {u"кол", u"вид", u"H", u"Z", u"СКП", u"Mt", u"desc"}))
         return СловоГрафы::Иное;
     if (начинаетсяС(w, {u"точк", u"точек", u"пункт", u"вершин", u"пикет", u"point"}) ||
@@ -434,7 +439,8 @@ enum class СловоГрафы { Точка, Сокращение, Знак, П
     if (одноИз(w, {u"т", u"тч", u"тчк"})) return СловоГрафы::Сокращение;
     if (начинаетсяС(w, {u"знак"})) return СловоГрафы::Знак;
     if (начинаетсяС(w, {u"характерн", u"межев", u"поворотн", u"граничн", u"опорн", u"геодезич", u"съемочн",
-                        u"съёмочн", u"узлов"}) ||
+                        u"съёмочн", u"узлов", u"исходн", u"определяем", u"контрольн", u"полигонометрич",
+                        u"нов", u"существующ", u"уточняем", u"control", u"boundary", u"survey", u"ground"}) ||
         одноИз(w, {u"хар", u"харак", u"характ"}))
         return СловоГрафы::Признак;
     if (начинаетсяС(w, {u"имя", u"имен", u"назв", u"наимен", u"наим", u"обозн", u"name"}))
@@ -449,19 +455,20 @@ enum class СловоГрафы { Точка, Сокращение, Знак, П
 // exact first: the points themselves ("Точка", "Номер точки", "№ т.",
 // "Характерная точка границы", "Пункт ГГС", "Номер межевого знака", "Point
 // name", "Номера характерных точек контура"), a bare name ("Имя",
-// "Наименование", "Name"), a bare number ("№", "Номер", "№ п/п", "ID"). A word
-// of something else than the point's name before its points, or after points
-// it begins with, takes the caption out: "Точка стояния", "Код точки", "Point
-// code", "Описание закрепления точки"; so does a count of points ("Точек в
-// контуре"). A bare name or number of something the caption names
-// ("Номер контура", "Обозначение части границы") is not the points'. After a
-// name or a number of points ("Номера точек …") the words say whose points
-// they are.
+// "Наименование", "Name"), a bare number ("№", "Номер", "№ п/п", "ID"). Before
+// its points a caption holds nothing but a name, a number and the points'
+// own kind: any other word there says the column describes the point or
+// names another one ("Код точки", "Смежная точка", "Сохранность пункта",
+// "Населенный пункт"). After the points a word of something else than the
+// point's name takes the caption out ("Точка стояния", "Точка привязки",
+// "Point code"), and so does a count of points ("Точек в контуре"). A bare
+// name or number of something the caption names ("Номер контура",
+// "Обозначение части границы") is not the points'. After a name or a number
+// of points ("Номера точек …") the words say whose points they are.
 enum class ГрафаИмен { Нет, Номер, Имя, Точка };
-ГрафаИмен графаИмен(QStringView caption) {
-    bool point = false, lead = false, feature = false, abbreviation = false, name = false, number = false,
-         other = false;
-    for (const QStringView w : словаГрафы(caption)) {
+ГрафаИмен графаИмен(const СловаГрафы& words) {
+    bool point = false, lead = false, feature = false, abbreviation = false, name = false, number = false;
+    for (const QStringView w : words) {
         if (point && lead) break;
         switch (const СловоГрафы kind = словоГрафы(w)) {
         case СловоГрафы::Точка:
@@ -488,22 +495,30 @@ enum class ГрафаИмен { Нет, Номер, Имя, Точка };
         case СловоГрафы::Иное:
             return ГрафаИмен::Нет;
         case СловоГрафы::Другое:
-            other = true;
+            if (!point) return ГрафаИмен::Нет;
             break;
         }
     }
     if (point || (abbreviation && (name || number))) return ГрафаИмен::Точка;
-    if (abbreviation || other) return ГрафаИмен::Нет;
+    if (abbreviation) return ГрафаИмен::Нет;
     if (name) return ГрафаИмен::Имя;
     return number ? ГрафаИмен::Номер : ГрафаИмен::Нет;
+}
+
+// A caption holding a word of points or marks, whatever it says of them.
+bool сТочкой(const СловаГрафы& words) {
+    return std::any_of(words.begin(), words.end(), [](QStringView w) {
+        const СловоГрафы kind = словоГрафы(w);
+        return kind == СловоГрафы::Точка || kind == СловоГрафы::Знак;
+    });
 }
 
 // The coordinate a caption names: the letter alone, or beside a word of
 // coordinates ("Координата X", "X coord"), Latin or Cyrillic ("Х", "У").
 enum class Ось { Нет, X, Y };
-Ось осьГрафы(QStringView caption) {
+Ось осьГрафы(const СловаГрафы& words) {
     Ось axis = Ось::Нет;
-    for (const QStringView w : словаГрафы(caption)) {
+    for (const QStringView w : words) {
         const Ось a = одноИз(w, {u"X", u"Х"}) ? Ось::X : одноИз(w, {u"Y", u"У"}) ? Ось::Y : Ось::Нет;
         if (a != Ось::Нет && axis == Ось::Нет)
             axis = a;
@@ -513,52 +528,77 @@ enum class Ось { Нет, X, Y };
     return axis;
 }
 
+// How many columns the status names before it says how many more there are.
+constexpr qsizetype kНазванныхГраф = 5;
+
 // The columns a CSV header names (from 1; 0 not named): X, Y and the points'
 // names, the column whose caption names them most exactly (of several alike
-// the first), among the columns that could have given them.
+// the first). A points caption after the coordinates gives no names where a
+// name or number stands before them: it describes the point ("Пикет" after
+// "Имя").
 struct ЗаголовокCSV {
     qsizetype x = 0, y = 0, имя = 0;
-    QVarLengthArray<qsizetype, 4> могли; // the columns whose captions name points, names or numbers
+    // The columns whose captions could have given the names or hold a point
+    // word: the first of them, for the status, and how many in all.
+    QVarLengthArray<qsizetype, kНазванныхГраф + 1> могли;
+    qsizetype сколькоМогли = 0;
 };
 ЗаголовокCSV заголовокCSV(const Поля& fields) {
     ЗаголовокCSV h;
-    ГрафаИмен best = ГрафаИмен::Нет;
+    ГрафаИмен before = ГрафаИмен::Нет, after = ГрафаИмен::Нет;
+    qsizetype columnBefore = 0, columnAfter = 0;
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        const QStringView w = названиеГрафы(fields[i]);
-        if (const Ось axis = осьГрафы(w); axis != Ось::Нет) {
+        const СловаГрафы words = словаГрафы(названиеГрафы(fields[i]));
+        if (const Ось axis = осьГрафы(words); axis != Ось::Нет) {
             qsizetype& column = axis == Ось::X ? h.x : h.y;
             if (column == 0) column = i + 1;
             continue;
         }
-        const ГрафаИмен names = графаИмен(w);
-        if (names == ГрафаИмен::Нет) continue;
-        h.могли.append(i + 1);
+        const ГрафаИмен names = графаИмен(words);
+        if (names == ГрафаИмен::Нет && !сТочкой(words)) continue;
+        if (h.могли.size() <= kНазванныхГраф) h.могли.append(i + 1);
+        ++h.сколькоМогли;
+        const bool past = h.x > 0 && h.y > 0;
+        ГрафаИмен& best = past ? after : before;
         if (names > best) {
             best = names;
-            h.имя = i + 1;
+            (past ? columnAfter : columnBefore) = i + 1;
         }
     }
+    const bool described = after == ГрафаИмен::Точка && before != ГрафаИмен::Нет;
+    h.имя = after > before && !described ? columnAfter : columnBefore;
     return h;
 }
 
 // What the status says of the column of names: where another caption names
-// points, names or numbers too, which column gave them; where the header
-// names none and has captions besides X and Y, that the points take no names
-// from the file and which columns were passed over.
+// points, names or numbers too, or holds a point word, which column gave
+// them; where the header names none and has captions besides X and Y, that
+// the points take no names from the file and which columns were passed over.
+// A few columns are named, and how many more there are.
 QString заметкаОбИменах(const Поля& fields, const ЗаголовокCSV& h) {
     QStringList passed;
-    for (qsizetype column = 1; column <= fields.size(); ++column) {
-        const QStringView caption = словоЗаголовка(fields[column - 1]);
-        const bool listed = h.имя > 0 ? column != h.имя && h.могли.contains(column)
-                                      : column != h.x && column != h.y && !caption.isEmpty();
-        if (listed) passed << u'«' + caption.toString() + u'»';
+    qsizetype all = 0;
+    const auto pass = [&](qsizetype column) {
+        if (passed.size() < kНазванныхГраф)
+            passed << u'«' + словоЗаголовка(fields[column - 1]).toString() + u'»';
+        ++all;
+    };
+    if (h.имя > 0) {
+        for (const qsizetype column : h.могли)
+            if (column != h.имя) pass(column);
+        all = h.сколькоМогли - 1;
+    } else {
+        for (qsizetype column = 1; column <= fields.size(); ++column)
+            if (column != h.x && column != h.y && !словоЗаголовка(fields[column - 1]).isEmpty()) pass(column);
     }
     if (passed.isEmpty()) return {};
+    const QString list = passed.join(QStringLiteral(", ")) +
+                         (all > passed.size() ? QStringLiteral(" и ещё %1").arg(all - passed.size()) : QString()) +
+                         u'.';
     if (h.имя > 0)
         return QStringLiteral("Имена точек взяты из столбца «") + словоЗаголовка(fields[h.имя - 1]).toString() +
-               QStringLiteral("», а не из ") + passed.join(QStringLiteral(", ")) + u'.';
-    return QStringLiteral("Столбец имен точек не найден, имена из файла не взяты; не использованы столбцы: ") +
-           passed.join(QStringLiteral(", ")) + u'.';
+               QStringLiteral("», а не из ") + list;
+    return QStringLiteral("Столбец имен точек не найден, имена из файла не взяты; не использованы столбцы: ") + list;
 }
 
 // The first line of a text that is not blank.

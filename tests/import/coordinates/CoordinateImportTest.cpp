@@ -709,8 +709,8 @@ TEST_F(CoordinateImport, AFileMarkedUtf16OrUtf32IsReadInIt) {
 
 // Of two columns that could give the names, the one whose caption names the
 // points most exactly gives them, and the status says which one where the
-// other could have; a file read other than it states keeps its note beside
-// the note of the names.
+// other could have or holds a word of points; a file read other than it
+// states keeps its note beside the note of the names.
 TEST_F(CoordinateImport, TheCaptionNamingThePointsGivesTheNamesAndEveryNoteIsKept) {
     const struct {
         const char* caption;
@@ -720,9 +720,12 @@ TEST_F(CoordinateImport, TheCaptionNamingThePointsGivesTheNamesAndEveryNoteIsKep
     } cases[] = {
         {"Название;Точка;X;Y", "ЗУ1", {"н1", "н2", "н3"},
          "Импортировано точек: 3. Имена точек взяты из столбца «Точка», а не из «Название»."},
-        {"Точка стояния;Точка;X;Y", "ст1", {"н1", "н2", "н3"}},
-        {"Точек в контуре;Точка;X;Y", "3", {"н1", "н2", "н3"}},
-        {"Point code;Point;X;Y", "FNC", {"н1", "н2", "н3"}},
+        {"Точка стояния;Точка;X;Y", "ст1", {"н1", "н2", "н3"},
+         "Импортировано точек: 3. Имена точек взяты из столбца «Точка», а не из «Точка стояния»."},
+        {"Точек в контуре;Точка;X;Y", "3", {"н1", "н2", "н3"},
+         "Импортировано точек: 3. Имена точек взяты из столбца «Точка», а не из «Точек в контуре»."},
+        {"Point code;Point;X;Y", "FNC", {"н1", "н2", "н3"},
+         "Импортировано точек: 3. Имена точек взяты из столбца «Point», а не из «Point code»."},
         {"№ п/п;№точки;X;Y", "1", {"н1", "н2", "н3"},
          "Импортировано точек: 3. Имена точек взяты из столбца «№точки», а не из «№ п/п»."},
         {"Наименование;Координата X;Координата Y", nullptr, {"н1", "н2", "н3"}},

@@ -153,7 +153,7 @@ TEST(CsvReader, AHeaderNamesTheColumns) {
 // the points most exactly wins: the points themselves, then a bare name, then
 // a bare number; a caption of something else of a point gives none. Of two
 // alike the first gives the names; whenever another caption could have given
-// them, the status says which column did. Captions
+// them, or holds a word of points, the status says which column did. Captions
 // of registry tables, total-station exports and spreadsheets engineers keep.
 TEST(CsvReader, TheCaptionThatNamesThePointsMostExactlyGivesTheNames) {
     const QString notFound = "Столбец имен точек не найден, имена из файла не взяты; не использованы столбцы: ";
@@ -169,9 +169,9 @@ TEST(CsvReader, TheCaptionThatNamesThePointsMostExactlyGivesTheNames) {
     } cases[] = {
         // clang-format off
         {"Название;Точка;X;Y", "ЗУ1;н1;1;2", "н1", taken("Точка", "Название")},
-        {"Точка стояния;Точка;X;Y", "ст1;н1;1;2", "н1"},
-        {"Точек в контуре;Точка;X;Y", "3;н1;1;2", "н1"},
-        {"Point code;Point;X;Y", "FNC;1;1;2", "1"},
+        {"Точка стояния;Точка;X;Y", "ст1;н1;1;2", "н1", taken("Точка", "Точка стояния")},
+        {"Точек в контуре;Точка;X;Y", "3;н1;1;2", "н1", taken("Точка", "Точек в контуре")},
+        {"Point code;Point;X;Y", "FNC;1;1;2", "1", taken("Point", "Point code")},
         {"Наименование точки;X;Y", "н1;1;2", "н1"},
         {"Характерная точка;X;Y", "н1;1;2", "н1"},
         {"Наименование пункта;X;Y", "ОМЗ 12;1;2", "ОМЗ 12"},
@@ -216,9 +216,46 @@ TEST(CsvReader, TheCaptionThatNamesThePointsMostExactlyGivesTheNames) {
     }
 }
 
+// A header of many captions that could give the names: the status names the
+// first few columns passed over and says how many more there are, whether the
+// column chosen stands among those first ones or after them.
+TEST(CsvReader, TheNoteOfAWideHeaderNamesAFewColumnsAndCountsTheRest) {
+    const auto captions = [](const char* word, int from, int to) {
+        QStringList out;
+        for (int i = from; i <= to; ++i)
+            out << QString::fromUtf8(word) + ' ' + QString::number(i);
+        return out;
+    };
+    const auto quoted = [](const QStringList& captions) { return "«" + captions.join("», «") + "»"; };
+    const QString taken = "Имена точек взяты из столбца «Точка 1», а не из ";
+    const QString notFound = "Столбец имен точек не найден, имена из файла не взяты; не использованы столбцы: ";
+    struct Case {
+        QStringList header; // before X and Y
+        QString name, note;
+    } cases[] = {
+        {captions("Точка", 1, 6), "1", taken + quoted(captions("Точка", 2, 6)) + "."},
+        {captions("Точка", 1, 7), "1", taken + quoted(captions("Точка", 2, 6)) + " и ещё 1."},
+        {captions("Точка", 1, 20000), "1", taken + quoted(captions("Точка", 2, 6)) + " и ещё 19994."},
+        {QStringList(9, "Номер") << "Точка 10", "10",
+         "Имена точек взяты из столбца «Точка 10», а не из «Номер», «Номер», «Номер», «Номер», «Номер» и ещё 4."},
+        {captions("Код", 1, 5), "", notFound + quoted(captions("Код", 1, 5)) + "."},
+        {captions("Код", 1, 20000), "", notFound + quoted(captions("Код", 1, 5)) + " и ещё 19995."},
+    };
+    for (const Case& c : cases) {
+        QStringList row;
+        for (qsizetype i = 1; i <= c.header.size(); ++i)
+            row << QString::number(i);
+        const ТочкиИзФайла r = ЧитатьCSV(c.header.join(';') + ";X;Y\r\n" + row.join(';') + ";1;2\r\n");
+        EXPECT_EQ(pts(r), (std::vector<Pt>{{c.name, 1, 2}})) << c.header.size();
+        EXPECT_EQ(r.примечание, c.note) << c.header.size();
+    }
+}
+
 // Every two captions of caption_ranks.txt side by side, before X and Y or one
 // on each side of them: the one that names the points more exactly gives the
-// names, of two alike the first, and a caption that names none never does.
+// names, of two alike the first, and a caption that names none never does;
+// points named after the coordinates give no names where a name or a number
+// stands before them.
 TEST(CsvReader, OfTwoCaptionsTheOneNamingThePointsMoreExactlyGivesTheNames) {
     QFile list(QStringLiteral(ZVT_FIXTURES "/import/coordinates/caption_ranks.txt"));
     ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -236,7 +273,8 @@ TEST(CsvReader, OfTwoCaptionsTheOneNamingThePointsMoreExactlyGivesTheNames) {
         for (const auto& [b, rankB] : captions)
             for (const bool around : {false, true}) {
                 const QString text = around ? a + ";X;Y;" + b + "\r\nа;1;2;б\r\n" : a + ";" + b + ";X;Y\r\nа;б;1;2\r\n";
-                const QString name = rankA > 0 && rankA >= rankB ? "а" : rankB > 0 ? "б" : "";
+                const bool described = around && rankB == 3 && rankA > 0;
+                const QString name = rankA > 0 && (rankA >= rankB || described) ? "а" : rankB > 0 ? "б" : "";
                 const ТочкиИзФайла r = ЧитатьCSV(text);
                 EXPECT_EQ(pts(r), (std::vector<Pt>{{name, 1, 2}})) << text.toStdString();
             }
