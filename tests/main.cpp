@@ -26,6 +26,11 @@ class CurrentFolderKept : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir tmp;
+    // The temporary folder of this run and of every program it starts (a
+    // copy of itself killed on purpose included) lies inside its own folder,
+    // which goes when the run ends: a run leaves nothing behind.
+    QDir(tmp.path()).mkpath(QStringLiteral("tmp"));
+    qputenv("TMPDIR", (tmp.path() + QStringLiteral("/tmp")).toUtf8());
     qputenv("ZVT_HOME", tmp.path().toUtf8());
     // Nothing a test program does lands in the user's home: the home, the
     // configuration (Qt's own, as the file dialog's last folder), the data,
@@ -51,5 +56,9 @@ int main(int argc, char** argv) {
     УстановитьОткрыватель([](const QUrl&) { return true; });
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new CurrentFolderKept);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The settings written while their folder is there: the store would write
+    // what is pending as it ends, after the folder is gone, and make it anew.
+    settings::useFile(settings::fileName());
+    return result;
 }

@@ -533,7 +533,8 @@ void EditorBox::keyPressEvent(QKeyEvent* e) {
     const QsciCommand* command = standardCommands()->boundTo(QKeyCombination(mods, k).toCombined());
     const QsciCommand::Command c = command ? command->command() : QsciCommand::Command(0);
     if (c == QsciCommand::Paste) {
-        pasteFrom(QClipboard::Clipboard, [&] { QsciScintilla::keyPressEvent(e); });
+        pasteFrom(QApplication::clipboard()->mimeData(QClipboard::Clipboard),
+                  [&] { QsciScintilla::keyPressEvent(e); });
         e->accept();
         return;
     }
@@ -583,13 +584,15 @@ void EditorBox::dropEvent(QDropEvent* e) {
 
 void EditorBox::mousePressEvent(QMouseEvent* e) {
     // The middle button pastes the selection of the system where it is pressed.
-    if (e->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+    QClipboard* clipboard = QApplication::clipboard();
+    if (e->button() == Qt::MiddleButton && (seams::selection || clipboard->supportsSelection())) {
         setFocus();
         const QPoint at = e->position().toPoint();
         SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(SendScintilla(
                                                  SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()),
                                                  static_cast<long>(at.y()))));
-        pasteFrom(QClipboard::Selection, [&] { QsciScintilla::mousePressEvent(e); });
+        pasteFrom(seams::selection ? seams::selection : clipboard->mimeData(QClipboard::Selection),
+                  [&] { QsciScintilla::mousePressEvent(e); });
         e->accept();
         return;
     }
@@ -597,7 +600,7 @@ void EditorBox::mousePressEvent(QMouseEvent* e) {
 }
 
 void EditorBox::paste() {
-    pasteFrom(QClipboard::Clipboard, [&] { QsciScintilla::paste(); });
+    pasteFrom(QApplication::clipboard()->mimeData(QClipboard::Clipboard), [&] { QsciScintilla::paste(); });
 }
 
 // The text goes in as the library puts it (the selection's text replaced by
@@ -605,9 +608,8 @@ void EditorBox::paste() {
 // display breaks are in: the library would lay out the line it leaves the
 // caret on whole, a pasted line of megabytes in seconds. A rectangle, or text
 // pasted into several selections, is the library's to put in.
-template <typename Library> void EditorBox::pasteFrom(QClipboard::Mode mode, Library library) {
+template <typename Library> void EditorBox::pasteFrom(const QMimeData* source, Library library) {
     leftOut_ = {};
-    const QMimeData* source = QApplication::clipboard()->mimeData(mode);
     bool rectangular = false;
     const bool stream = SendScintilla(SCI_GETSELECTIONS) == 1 && !SendScintilla(SCI_SELECTIONISRECTANGLE);
     const QByteArray text =

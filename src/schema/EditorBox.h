@@ -27,6 +27,14 @@
 class EditorBox : public QsciScintilla {
     Q_OBJECT
   public:
+    // What a test brings about that the platform it runs on lacks.
+    struct seams {
+        // Set, what the middle button pastes in place of the system's
+        // selection, on a platform that keeps one or none (offscreen). A
+        // rectangle in it is still the library's to paste, from the system's.
+        static inline const QMimeData* selection = nullptr;
+    };
+
     explicit EditorBox(QWidget* parent = nullptr);
 
     // Shows UTF-8 bytes; the undo history starts afresh.
@@ -85,9 +93,9 @@ class EditorBox : public QsciScintilla {
 
   private:
     void modified(int position, int type, int length);
-    // A paste of the clipboard's text (or of the system's selection), one
-    // edit; `library` pastes what the box leaves to the library.
-    template <typename Library> void pasteFrom(QClipboard::Mode mode, Library library);
+    // A paste of `source` (the clipboard's text, or the system's selection),
+    // one edit; `library` pastes what the box leaves to the library.
+    template <typename Library> void pasteFrom(const QMimeData* source, Library library);
     // What the text last taken from outside left out; told once it is put in.
     mutable editortext::LeftOut leftOut_;
     void tellLeftOut();

@@ -2,9 +2,11 @@
 // it, and replaced only as a whole, also when the writer is killed midway.
 #include "platform/TextFile.h"
 #include "platform/Cp1251.h"
+#include "platform/Settings.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -189,6 +191,25 @@ bool wholeRecords(const QByteArray& bytes) {
         expected += record(n);
     return text == expected;
 }
+// Starts a copy of the test program that saves the file at `path` until it is
+// killed (TextFileSaveLoop); returns once it saves.
+::testing::AssertionResult startSaving(QProcess& child, const QString& path, bool appending) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kLoopFile, path);
+    if (appending) env.insert(kLoopAppend, QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=TextFileSaveLoop.*")});
+    if (auto started = testsupport::started(child, "the saving program"); !started) return started;
+    QByteArray out;
+    // Until it saves, or has ended.
+    while (!out.contains("saving"))
+        if (const auto line = testsupport::lineFrom(child, "the saving program"))
+            out += *line;
+        else
+            return ::testing::AssertionFailure() << "the saving program ended: " << out.constData();
+    return ::testing::AssertionSuccess();
+}
 } // namespace
 
 // Run only as the child of the test below: saves the file until it is killed.
@@ -218,21 +239,7 @@ TEST(TextFile, AKillLeavesTheOldOrTheNewFileWhole) {
         writeBytes(bak, readBytes(path));
         for (int kill = 0; kill < 50; ++kill) {
             QProcess child;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(kLoopFile, path);
-            if (appending) env.insert(kLoopAppend, QStringLiteral("1"));
-            child.setProcessEnvironment(env);
-            child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--gtest_filter=TextFileSaveLoop.*")});
-            ASSERT_TRUE(testsupport::started(child, "the saving program"));
-            QByteArray out;
-            // Until it saves, or has ended.
-            while (!out.contains("saving"))
-                if (const auto line = testsupport::lineFrom(child, "the saving program"))
-                    out += *line;
-                else
-                    break;
-            ASSERT_TRUE(out.contains("saving")) << out.constData();
+            ASSERT_TRUE(startSaving(child, path, appending));
             QThread::usleep(QRandomGenerator::global()->bounded(30000));
             ::kill(pid_t(child.processId()), SIGKILL);
             ASSERT_TRUE(testsupport::finished(child, "the saving program killed"));
@@ -249,4 +256,43 @@ TEST(TextFile, AKillLeavesTheOldOrTheNewFileWhole) {
         ASSERT_TRUE(textfile::rewrite(path, QStringLiteral("заголовок\r\n")));
         EXPECT_TRUE(cp1251::temporaryFilesOf(path).isEmpty());
     }
+}
+
+// ---- a test run leaves nothing behind ----
+
+namespace {
+const char kRunChild[] = "ZVT_LEFT_BEHIND_RUN";
+}
+
+// Run only as the child of the test below: writes a setting, which the store
+// keeps until it ends, and kills a copy of the test program while it saves.
+TEST(LeftBehindRun, WritesASettingAndKillsACopy) {
+    if (!qEnvironmentVariableIsSet(kRunChild))
+        GTEST_SKIP() << "run by TestRun.LeavesNothingInTheTemporaryFolder";
+    settings::save(QStringLiteral("User"), QStringLiteral("sLeftBehind"), QStringLiteral("1"));
+    const QString path = freshDir(QStringLiteral("killed")) + QStringLiteral("/file.txt");
+    writeBytes(path, "x");
+    QProcess child;
+    ASSERT_TRUE(startSaving(child, path, false));
+    ::kill(pid_t(child.processId()), SIGKILL);
+    ASSERT_TRUE(testsupport::finished(child, "the saving program killed"));
+}
+
+// A run of a test program leaves the temporary folder as it found it: its own
+// folders, the settings written as it ends and the folders of a copy of it
+// killed midway all go with it.
+TEST(TestRun, LeavesNothingInTheTemporaryFolder) {
+    const QString folder = freshDir(QStringLiteral("temporary"));
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), folder);
+    env.insert(kRunChild, QStringLiteral("1"));
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LeftBehindRun.*")});
+    ASSERT_TRUE(testsupport::started(run, "the test run"));
+    ASSERT_TRUE(testsupport::finished(run, "the test run"));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAll().constData();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList());
 }

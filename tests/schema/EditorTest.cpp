@@ -68,11 +68,16 @@ class Editor : public ::testing::Test {
             QTest::sendKeyEvent(QTest::Click, e->Text1, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(e->Text1, k, m); }
+    // A point of the text box's view on the place `at`.
+    QPoint pointAt(qsizetype at) const {
+        EditorBox* box = e->Text1;
+        return {int(box->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, long(at))),
+                int(box->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, long(at))) + 2};
+    }
     // Text dragged from outside and dropped at the place `at` of the text box.
     void drop(qsizetype at, const QString& text) {
         EditorBox* box = e->Text1;
-        const QPoint point(int(box->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, long(at))),
-                           int(box->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, long(at))) + 2);
+        const QPoint point = pointAt(at);
         QMimeData data;
         data.setText(text);
         QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -81,6 +86,19 @@ class Editor : public ::testing::Test {
         QApplication::sendEvent(box->viewport(), &move);
         QDropEvent dropped(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(box->viewport(), &dropped);
+    }
+    // The system's selection holds `text`, and the middle button is clicked
+    // at the place `at`. Where the platform keeps no selection (offscreen),
+    // the box takes it from its seam.
+    void middleClick(qsizetype at, const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        if (QGuiApplication::clipboard()->supportsSelection())
+            QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+        else
+            EditorBox::seams::selection = &data;
+        QTest::mouseClick(e->Text1->viewport(), Qt::MiddleButton, Qt::NoModifier, pointAt(at));
+        EditorBox::seams::selection = nullptr;
     }
     std::vector<dlg::Asked> asked(const char* kind) const {
         std::vector<dlg::Asked> out;
@@ -996,10 +1014,12 @@ TEST_F(Editor, ALongLinePutInByAnEditIsShownBroken) {
     }
 }
 
-// Text put in from outside (pasted by the keys, by the box's menu or into a
-// rectangle, or dropped) that holds characters XML allows in no document: the
-// rest goes in, the status says which were left out and how many until the
-// caret moves on, and the file saved holds none of them. Tab, LF and CR stay.
+// Text put in from outside (pasted by either key, by the box's menu, by the
+// middle button or into a rectangle, or dropped) that holds characters XML
+// allows in no document: the rest goes in, the status says which were left out
+// and how many until the caret moves on, and the file saved holds none of
+// them, also as the text's last character. Tab, LF and CR stay, and so do the
+// specials U+FFFC and U+FFFD beside the non-characters.
 TEST_F(Editor, CharactersXmlForbidsAreLeftOutOfTextFromOutsideAndSaid) {
     const QByteArray bytes = "<b>text</b>\r\n";
     constexpr qsizetype at = 5; // "<b>te|xt</b>"
@@ -1017,6 +1037,9 @@ TEST_F(Editor, CharactersXmlForbidsAreLeftOutOfTextFromOutsideAndSaid) {
         {"more kinds than the status names", text(u"\u0001\u0002\u0003\u001F\u001B!"), "!",
          said + "(пропущено 5): U+0001 — 1, U+0002 — 1, U+0003 — 1, U+001B — 1 и другие."},
         {"tab and line ends", text(u"1\t2\n3\r4"), "1\t2\r\n3\r\n4", {}},
+        {"U+FFFC and U+FFFD", text(u"\uFFFC\uFFFD"), "\xEF\xBF\xBC\xEF\xBF\xBD", {}},
+        {"U+FFFE the last", text(u"я\uFFFE"), "\xD1\x8F", said + "(пропущено 1): U+FFFE — 1."},
+        {"U+FFFF the last", text(u"\uFFFD\uFFFF"), "\xEF\xBF\xBD", said + "(пропущено 1): U+FFFF — 1."},
     };
     const auto paste = [&](const QString& put, const std::function<void()>& how) {
         QGuiApplication::clipboard()->setText(put);
@@ -1028,7 +1051,10 @@ TEST_F(Editor, CharactersXmlForbidsAreLeftOutOfTextFromOutsideAndSaid) {
         std::function<void(const QString&)> put;
     } ways[] = {
         {"Ctrl+V", [&](const QString& put) { paste(put, [&] { key(Qt::Key_V, Qt::ControlModifier); }); }},
+        {"Shift+Insert",
+         [&](const QString& put) { paste(put, [&] { key(Qt::Key_Insert, Qt::ShiftModifier); }); }},
         {"the box's menu", [&](const QString& put) { paste(put, [&] { e->Text1->paste(); }); }},
+        {"the middle button", [&](const QString& put) { middleClick(at, put); }},
         {"into a rectangle",
          [&](const QString& put) {
              paste(put, [&] {
