@@ -222,9 +222,8 @@ class ЧтениеMIF {
         if (kind == Объект::Пусто) return;
         if (kind == Объект::Данные || kind == Объект::Искажен) {
             const Элементы e = элементы(line);
-            // A clause may begin as numbers or a string do: its shape tells
-            // it, but for the string a TEXT awaits.
-            if (kind == Объект::Данные && !textString_ && видПредложения(line)) {
+            // A clause may begin as numbers or a string do: its shape tells it.
+            if (kind == Объект::Данные && видПредложения(line)) {
                 kind = Объект::Предложение;
             } else if (своя(line, e)) {
                 данные(line, e);

@@ -1047,8 +1047,8 @@ bool rowsKept(const ТочкиИзФайла& sound, const ТочкиИзФай�
 // read with a MID of a row for each object, a row more and a row less.
 // - A clause that ends in its argument list stays the clause of the object
 //   before it however it is damaged, and an object line damaged into no word
-//   of MIF, no clause's shape and no string is an object with its own row.
-//   So is a TEXT string with a "(" or a quote put into it still its TEXT's; a
+//   of MIF, no clause's shape and no string is an object with its own row. A
+//   TEXT string with a "(" or a quote put into it is still its TEXT's, a
 //   vertex so damaged is skipped alone, and a count so damaged skips its
 //   object alone. Each of these is read with a row for each object, and
 //   refused with a row more or less.
