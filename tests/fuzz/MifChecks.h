@@ -6,12 +6,12 @@
 // corners of an ELLIPSE. Values are numbers by a rule of their own here, with
 // nothing inside them. And a reading that says nothing of lines or objects
 // passed over has a point for every line of two numbers there (but an ARC's
-// angles): nothing is left out without a word. A line that holds an argument
-// list is a clause, however its word is spelt: written as another clause, it
-// changes nothing.
+// angles): nothing is left out without a word. A line that ends in an
+// argument list is a clause, however its word is spelt: written as another
+// clause, it changes nothing. Nor does a string alone on its line written as
+// another of as many items, with doubled quotes and brackets inside.
 #include "import/coordinates/CoordinateReaders.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <bit>
 #include <charconv>
@@ -163,25 +163,34 @@ inline std::optional<qsizetype> строкаБезТочки(const QString& mif,
     return missing;
 }
 
-// Whether a trimmed line of the data section is a clause by its argument
-// list: its first word (up to a blank or "(") begins no object, and a "(" is
-// left once its strings are taken out. A string is an item begun with a
-// double quote, up to the next quote that no backslash escapes.
-inline bool предложениеПоСкобкам(QStringView line) {
-    if (!line.contains(u'(')) return false;
+// Whether a trimmed line of the data section is a clause by its shape: its
+// first word (up to a blank or "(") begins no object and is no number, and
+// the line ends in an argument list, a ")" last after a "(".
+inline bool предложениеПоВиду(QStringView line) {
+    if (!line.endsWith(u')') || !line.contains(u'(')) return false;
     qsizetype word = 0;
     while (word < line.size() && line[word] != u' ' && line[word] != u'\t' && line[word] != u'(')
         ++word;
     for (const char* w : {"None", "Region", "Pline", "Line", "Ellipse", "Rect", "Roundrect", "Arc", "Point",
                           "Text", "Multipoint", "Collection"})
         if (line.first(word).compare(QLatin1StringView(w), Qt::CaseInsensitive) == 0) return false;
-    static const QRegularExpression strings(QStringLiteral(R"re((^|[ \t])"(?:[^"\\]|\\.)*")re"));
-    return line.toString().remove(strings).contains(u'(');
+    return !число(line.first(word));
 }
 
-// The MIF text with every line of its data section that is a clause by its
-// argument list written as "Pen (1,2,0)"; none when it has no such line.
-inline std::optional<QString> предложенияИначе(const QString& mif) {
+// Whether a trimmed line is a string alone: between its two end quotes, any
+// quote stands doubled.
+inline bool строкаЦеликом(QStringView line) {
+    if (line.size() < 2 || !line.startsWith(u'"') || !line.endsWith(u'"')) return false;
+    const QStringView inside = line.sliced(1, line.size() - 2);
+    for (qsizetype i = 0; i < inside.size(); ++i)
+        if (inside[i] == u'"' && (++i == inside.size() || inside[i] != u'"')) return false;
+    return true;
+}
+
+// The MIF text with each line of its data section that `other` gives another
+// for (given the trimmed line and its items) written so; none when it gives
+// none.
+template <class F> std::optional<QString> строкиИначе(const QString& mif, F&& other) {
     QString out;
     qsizetype from = 0;
     bool data = false;
@@ -191,15 +200,37 @@ inline std::optional<QString> предложенияИначе(const QString& mi
             data = line.compare(u"DATA", Qt::CaseInsensitive) == 0;
             return;
         }
-        if (!предложениеПоСкобкам(line)) return;
+        qsizetype items = line.isEmpty() ? 0 : 1;
+        for (qsizetype i = 1; i < line.size(); ++i)
+            items += (line[i] == u' ' || line[i] == u'\t') && line[i - 1] != u' ' && line[i - 1] != u'\t';
+        const std::optional<QString> written = other(line, items);
+        if (!written) return;
         const qsizetype at = raw.utf16() - QStringView(mif).utf16();
         out += QStringView(mif).sliced(from, at - from);
-        out += u"Pen (1,2,0)";
+        out += *written;
         from = at + raw.size();
     });
     if (from == 0) return std::nullopt;
     out += QStringView(mif).sliced(from);
     return out;
+}
+
+// Every clause by its shape written as "Pen (1,2,0)".
+inline std::optional<QString> предложенияИначе(const QString& mif) {
+    return строкиИначе(mif, [](QStringView line, qsizetype) -> std::optional<QString> {
+        if (!предложениеПоВиду(line)) return std::nullopt;
+        return QStringLiteral("Pen (1,2,0)");
+    });
+}
+
+// Every string alone written as one of as many items, each a bracket between
+// doubled quotes: """(а)"" ""(а)""".
+inline std::optional<QString> строкиСКавычками(const QString& mif) {
+    return строкиИначе(mif, [](QStringView line, qsizetype items) -> std::optional<QString> {
+        if (!строкаЦеликом(line)) return std::nullopt;
+        QStringList inside(items, QStringLiteral("\"\"(а)\"\""));
+        return QString(u'"') + inside.join(u' ') + u'"';
+    });
 }
 
 } // namespace mifchecks

@@ -3,7 +3,8 @@
 // the north and east of one line as its object writes them, each value a
 // number with nothing inside it, and a reading that says nothing was passed
 // over has a point for every vertex line (MifChecks.h). A clause known by its
-// argument list reads the same written as any other clause.
+// shape reads the same written as any other clause, and a string alone on its
+// line the same as another with doubled quotes and brackets inside.
 #include "MifChecks.h"
 #include "SameReading.h"
 #include "import/coordinates/CoordinateReaders.h"
@@ -40,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (catalogue.size() < r.точки.size()) __builtin_trap();
     if (mifchecks::точкаНеИзСтроки(mif, r)) __builtin_trap();
     if (mifchecks::строкаБезТочки(mif, r)) __builtin_trap();
-    if (const std::optional<QString> other = mifchecks::предложенияИначе(mif)) {
+    for (const std::optional<QString>& other :
+         {mifchecks::предложенияИначе(mif), mifchecks::строкиСКавычками(mif)}) {
+        if (!other) continue;
         ТочкиИзФайла again;
         СписокТочек catalogue2;
         ПриемТочек in2{again, size % 2 == 0, &catalogue2, true, true};

@@ -21,14 +21,14 @@
 namespace {
 
 // What a trimmed line of the data section is by its first character or
-// word. Предложение: a clause, known by its word or by the argument list it
-// holds, however its word is spelt (no object line holds one). Данные: it
-// begins as numbers (counts, coordinates) or a TEXT's string do; one that
-// holds an argument list is a clause too, its word begun with a digit
-// (ЧтениеMIF::строкаДанных). Искажен: a line that starts no known object nor
-// clause and holds no argument list. Whether either belongs to the object
-// before it is decided by its items (ЧтениеMIF::своя); one that does not is an
-// object whose keyword is damaged, with its MID row as every object has.
+// word. Предложение: a clause, known by its word or by its shape, however its
+// word is spelt (видПредложения). Данные: it begins as numbers (counts,
+// coordinates) or a TEXT's string do; one shaped as a clause is a clause too,
+// its word begun with a digit or a quote (ЧтениеMIF::строкаДанных). Искажен:
+// a line that starts no known object nor clause and is not shaped as one.
+// Whether either belongs to the object before it is decided by its items
+// (ЧтениеMIF::своя); one that does not is an object whose keyword is damaged,
+// with its MID row as every object has.
 enum class Объект {
     Пусто,
     Данные,
@@ -56,22 +56,28 @@ QStringView первоеСлово(QStringView line) {
     return line.first(i);
 }
 
-// Whether a trimmed line holds the "(" of an argument list: one outside the
-// strings. A string begins an item with a double quote (at the start of the
-// line or after a blank) and runs to the next quote, a backslash escaping the
-// character after it; a quote that no other closes begins none, and neither
-// does a quote after it.
-bool скобкаВнеСтрок(QStringView line) {
-    if (!line.contains(u'(')) return false;
-    bool closed = true;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == u'(') return true;
-        if (line[i] != u'"' || !closed || (i > 0 && line[i - 1] != u' ' && line[i - 1] != u'\t')) continue;
-        qsizetype end = i + 1;
-        while (end < line.size() && line[end] != u'"')
-            end += line[end] == u'\\' ? 2 : 1;
-        closed = end < line.size();
-        if (closed) i = end;
+// Whether a trimmed line is shaped as a clause: it ends in its argument
+// list, a ")" closing the line after a "(", as "Pen (1,2,0)" does however its
+// word is spelt ("0Pen", "\"Pen\"", "B ush"), and it begins with no number. So
+// a "(" among numbers or inside a word makes no clause, as no vertex, count
+// or object line ends in a bracket; nor does a string, whatever it holds
+// ("ООО ""Кадастр"" (филиал)"): its line ends with its closing quote.
+bool видПредложения(QStringView line) {
+    double v;
+    return line.endsWith(u')') && line.contains(u'(') && !ЧислоБезПробелов(первоеСлово(line), v);
+}
+
+// Whether a trimmed line is a string alone: a double quote, then all up to
+// its closing quote, which ends the line; a doubled quote inside is one quote
+// of the string.
+bool строкаЦеликом(QStringView line) {
+    if (line.size() < 2 || line.front() != u'"') return false;
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        if (line[i] != u'"') continue;
+        if (i + 1 < line.size() && line[i + 1] == u'"')
+            ++i;
+        else
+            return i + 1 == line.size();
     }
     return false;
 }
@@ -98,20 +104,16 @@ bool скобкаВнеСтрок(QStringView line) {
     for (const QStringView clause : {u"PEN", u"BRUSH", u"SYMBOL", u"SMOOTH", u"CENTER", u"FONT", u"SPACING",
                                      u"JUSTIFY", u"ANGLE", u"LABEL"})
         if (is(clause)) return Объект::Предложение;
-    if (скобкаВнеСтрок(line)) return Объект::Предложение; // a clause, however its word is spelt
+    if (видПредложения(line)) return Объект::Предложение; // a clause, however its word is spelt
     return Объект::Искажен;
 }
 
-// The items of a trimmed line: split at runs of spaces and Tabs. Whether it
-// holds a "(" goes to *bracket.
+// The items of a trimmed line: split at runs of spaces and Tabs.
 using Элементы = QVarLengthArray<QStringView, 8>;
-Элементы элементы(QStringView line, bool* bracket = nullptr) {
+Элементы элементы(QStringView line) {
     Элементы e;
     qsizetype from = 0;
-    bool open = false;
     for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] > u'(') continue; // digits, points, signs and letters: most characters
-        open = open || line[i] == u'(';
         if (line[i] != u' ' && line[i] != u'\t') continue;
         e.append(line.mid(from, i - from));
         while (i + 1 < line.size() && (line[i + 1] == u' ' || line[i + 1] == u'\t'))
@@ -119,7 +121,6 @@ using Элементы = QVarLengthArray<QStringView, 8>;
         from = i + 1;
     }
     e.append(line.mid(from));
-    if (bracket) *bracket = open;
     return e;
 }
 // The numbers of items from..e.size(), each a number as a whole ("." or ","
@@ -220,10 +221,9 @@ class ЧтениеMIF {
         Объект kind = видОбъекта(line);
         if (kind == Объект::Пусто) return;
         if (kind == Объект::Данные || kind == Объект::Искажен) {
-            bool bracket = false;
-            const Элементы e = элементы(line, &bracket);
-            // A clause may begin as numbers or a string do: its argument list tells it.
-            if (kind == Объект::Данные && bracket && скобкаВнеСтрок(line)) {
+            const Элементы e = элементы(line);
+            // A clause may begin as numbers or a string do: its shape tells it.
+            if (kind == Объект::Данные && видПредложения(line)) {
                 kind = Объект::Предложение;
             } else if (своя(line, e)) {
                 данные(line, e);
@@ -300,17 +300,17 @@ class ЧтениеMIF {
     // object. Where the object still takes a line, it is one whose first item
     // is a number or whose items are as many as that line has (a vertex or a
     // count that is no number). Else it is a line that may follow the object
-    // (a TEXT's string and box, a ROUNDRECT's corner, an ARC's angles), or a
-    // line the object may have beyond its counts, which damages it: one of
-    // numbers as many as a line of its kind has, or a string after a TEXT.
+    // (a TEXT's string, whatever the line awaiting it holds, and box, a
+    // ROUNDRECT's corner, an ARC's angles), or a line the object may have
+    // beyond its counts, which damages it: one of numbers as many as a line
+    // of its kind has, or a string alone after a TEXT.
     // A line of none of these begins an object whose keyword is damaged; the
     // lines of numbers and strings after such an object are its own.
     bool своя(QStringView line, const Элементы& e) const {
         if (нужныСтроки()) return e.size() == (header_ ? 1 : 2) || число(e[0]);
         if (!current_) return false;
-        const bool string = line.front() == u'"';
-        if ((textString_ && string) || (follow_ > 0 && e.size() == follow_)) return true;
-        if (string) return kind_ == Объект::Text || kind_ == Объект::Искажен;
+        if (textString_ || (follow_ > 0 && e.size() == follow_)) return true;
+        if (строкаЦеликом(line)) return kind_ == Объект::Text || kind_ == Объект::Искажен;
         if (!число(e[0])) return false;
         switch (kind_) {
         case Объект::Region:

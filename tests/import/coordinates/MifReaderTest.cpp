@@ -268,6 +268,46 @@ TEST(MifReader, ALineOfNoObjectIsADamagedObjectWithItsOwnRow) {
         EXPECT_EQ(rows(c.data, c.objects), c.points) << c.what;
 }
 
+// A clause is a line shaped as one: its word, however spelt, then its
+// argument list ending the line. It takes no MID row and is no damage. A "("
+// among numbers or inside a word makes no clause: the line is read as any
+// line so damaged is, a vertex skipped alone, an object or a count counted,
+// the object with its own row. A TEXT's string runs to its closing quote, a
+// doubled quote being one of it, and a bracket inside is the string's. Read
+// with a MID row for each object: the points of the objects named by them.
+TEST(MifReader, AClauseIsALineShapedAsOne) {
+    const struct {
+        const char* what;
+        QString data;
+        int objects;
+        QString points; // "name@X,Y" of each point
+        int lines = 0, skipped = 0;
+    } cases[] = {
+        {"clauses however their word is spelt",
+         "Point 1 1\r\n  0Pen (1,2,0)\r\n  1Symbol (35,0,12)\r\n  \"Pen\" (1,2,0)\r\n  B ush (2,1,1)\r\n"
+         "Point 2 2\r\n",
+         2, "a@1,1 b@2,2"},
+        {"a TEXT's string with doubled quotes and a bracket",
+         "Text\r\n  \"ООО \"\"Кадастр\"\" (филиал)\"\r\n  0 0 1 1\r\nPoint 2 2\r\n", 2, "b@2,2"},
+        {"a \"(\" inside a vertex", "Pline 3\r\n5 5\r\n6 6.(5\r\n7 7\r\nPoint 2 2\r\n", 2,
+         "@5,5 @7,7 b@2,2", 1},
+        {"a \"(\" among an object's numbers", "Point 1 1\r\n0oint 5 5 (\r\nPoint 2 2\r\n", 3,
+         "a@1,1 c@2,2", 0, 1},
+        {"a \"(\" inside an object's word", "Point 1 1\r\nPo(int 5 5\r\nPoint 2 2\r\n", 3,
+         "a@1,1 c@2,2", 0, 1},
+        {"a \"(\" inside a count", "Pline\r\n 2(\r\n5 5\r\n6 6\r\nPoint 2 2\r\n", 2, "b@2,2", 0, 1},
+    };
+    for (const auto& c : cases) {
+        const Read out = read(c.data, QStringList{"a;;", "b;;", "c;;"}.first(c.objects));
+        QStringList points;
+        for (const ТочкаИмпорта& t : out.r.точки)
+            points << t.Имя + '@' + QString::number(t.X) + ',' + QString::number(t.Y);
+        EXPECT_EQ(out.r.отказ ? out.r.сообщение : points.join(' '), c.points) << c.what;
+        EXPECT_EQ(out.r.пропущено, c.lines) << c.what;
+        EXPECT_EQ(out.r.пропущеноОбъектов, c.skipped) << c.what;
+    }
+}
+
 // Every object has its MID row, whatever kind it is and whether it is read:
 // NONE, TEXT, MULTIPOINT, a COLLECTION (its parts share its row), a damaged
 // keyword or one whose coordinates are no numbers. When MID columns are
@@ -509,25 +549,39 @@ TEST(MifChecks, APointIsTheEastThenNorthOfOneLine) {
         EXPECT_EQ(mifchecks::точкаНеИзСтроки(mif, reading({{2, 1}, {w.x, w.y}})), 1u) << w.what;
 }
 
-// The lines the fuzz target writes as another clause: those of the data
-// section that an argument list makes clauses, however their word is spelt,
-// not a column of the header, an object's line or a string; the pair reads
-// the same either way.
-TEST(MifChecks, AClauseByItsArgumentListIsWrittenAsAnother) {
-    const QString head = "Columns 1\r\n  Name Char(10)\r\nData\r\nRegion 1\r\n 2\r\n1 2\r\n3 4\r\n";
-    const QString tail = "Text \"a (b)\"\r\n  \"c (d)\"\r\n  0 0 1 1\r\nPoint(1 2)\nPoint 5 6\n";
-    const QString mif =
-        head + "    0Pen (1,2,0)\r\n  \"rush (2,1,1)\r\n    F\"nt (\"Arial\",0,0,0)\r\n" + tail;
+// The lines the fuzz target writes as others: those of the data section
+// shaped as clauses (a word, however spelt, then an argument list ending the
+// line), not a column of the header, an object's line, a string or a line
+// with a "(" among numbers or inside a word; and the strings alone on their
+// lines, written with doubled quotes and brackets. The pair reads the same
+// either way.
+TEST(MifChecks, ClausesAndStringsAreWrittenAsOthers) {
+    const QString head = "Columns 1\r\n  Name Char(10)\r\nData\r\nRegion 1\r\n 3\r\n1 2\r\n3 4.(5\r\n5 6\r\n";
+    const QString text = "Text\r\n  \"c \"\"d\"\" (e)\"\r\n  0 0 1 1\r\n";
+    const QString tail = "Text \"a (b)\"\r\n  0 0 1 1\r\nPoint(1 2)\n0oint 5 6 (\n";
+    const QString clauses =
+        "    0Pen (1,2,0)\r\n  \"rush (2,1,1)\r\n    F\"nt (\"Arial\",0,0,0)\r\n    B ush (2,1,1)\r\n";
+    const QString mif = head + clauses + text + tail;
     const std::optional<QString> other = mifchecks::предложенияИначе(mif);
     ASSERT_TRUE(other);
-    EXPECT_EQ(*other, head + "Pen (1,2,0)\r\nPen (1,2,0)\r\nPen (1,2,0)\r\n" + tail);
-    EXPECT_EQ(mifchecks::предложенияИначе(head + tail), std::nullopt);
-    ТочкиИзФайла a, b;
-    ПриемТочек inA{a}, inB{b};
-    ЧитатьMIF(mif, {"r", "t", "p", "q"}, {1, 0, 0}, false, inA);
-    ЧитатьMIF(*other, {"r", "t", "p", "q"}, {1, 0, 0}, false, inB);
+    EXPECT_EQ(*other, head + "Pen (1,2,0)\r\nPen (1,2,0)\r\nPen (1,2,0)\r\nPen (1,2,0)\r\n" + text + tail);
+    EXPECT_EQ(mifchecks::предложенияИначе(head + text + tail), std::nullopt);
+    const std::optional<QString> strings = mifchecks::строкиСКавычками(mif);
+    ASSERT_TRUE(strings);
+    EXPECT_EQ(*strings,
+              head + clauses + "Text\r\n\"\"\"(а)\"\" \"\"(а)\"\" \"\"(а)\"\"\"\r\n  0 0 1 1\r\n" + tail);
+    EXPECT_EQ(mifchecks::строкиСКавычками(head + clauses + tail), std::nullopt);
+    const QStringList mid = {"r", "t", "t2", "p", "q"};
+    ТочкиИзФайла a;
+    ПриемТочек inA{a};
+    ЧитатьMIF(mif, mid, {1, 0, 0}, false, inA);
     EXPECT_FALSE(a.отказ) << a.сообщение.toStdString();
-    EXPECT_TRUE(ОдноЧтение(a, b));
+    for (const QString& written : {*other, *strings}) {
+        ТочкиИзФайла b;
+        ПриемТочек inB{b};
+        ЧитатьMIF(written, mid, {1, 0, 0}, false, inB);
+        EXPECT_TRUE(ОдноЧтение(a, b)) << written.toStdString();
+    }
 }
 
 // A sound MIF/MID pair of the objects engineers meet, and what its reading gives.
@@ -541,8 +595,9 @@ struct GeneratedPair {
     std::vector<Point> points; // in the order of the reading
     int multipoints = 0;
     // The lines to damage: those ending in a count, beginning with a keyword
-    // (of an object or a clause), beginning an object, and holding numbers.
-    std::vector<qsizetype> counts, keywords, objects, numbers;
+    // (of an object or a clause), beginning an object, holding numbers, and
+    // a vertex each.
+    std::vector<qsizetype> counts, keywords, objects, numbers, vertices;
 };
 
 class PairGenerator {
@@ -591,7 +646,7 @@ class PairGenerator {
     void vertices(int n) {
         for (int i = 0; i < n; ++i) {
             const auto at = place();
-            add(text(at), {&p_.numbers});
+            add(text(at), {&p_.numbers, &p_.vertices});
             figure(at.second, at.first);
         }
     }
@@ -677,17 +732,21 @@ class PairGenerator {
             pointObjects_.push_back({a.second, a.first, name_, contour_, note_});
             add("    Symbol (35,0,12)", {&p_.keywords});
             break;
-        case 8:
+        case 8: {
+            // A string with a bracket, or MapInfo's doubled quotes too.
+            const QString string =
+                below(2) ? "\"подпись (" + name_ + ")\"" : "\"ООО \"\"Кадастр\"\" (" + name_ + ")\"";
             if (below(2)) {
                 add("Text", {&p_.keywords, &p_.objects});
-                add("    \"подпись (" + name_ + ")\"");
+                add("    " + string);
             } else {
-                add("Text \"подпись (" + name_ + ")\"", {&p_.keywords, &p_.objects});
+                add("Text " + string, {&p_.keywords, &p_.objects});
             }
             add("    " + corners, {&p_.numbers});
             add("    Font (\"Arial\",0,0,0)", {&p_.keywords});
             if (below(2)) add("    Angle 15", {&p_.keywords});
             break;
+        }
         case 9:
             if (below(2)) {
                 add("Arc " + corners, {&p_.keywords, &p_.objects, &p_.numbers});
@@ -935,25 +994,30 @@ TEST(MifReader, DamagedPairsLoseNothingWithoutAWord) {
     }
 }
 
-// A line of a sound pair damaged once: a character of it
-// changed (to a letter, a digit, a bracket, a quote, a blank or a comma) or
-// dropped, or a digit put before it. Says what it did.
-std::string damageLine(PairGenerator& g, GeneratedPair& p, qsizetype line) {
+// A line of a sound pair damaged once: a character of it changed (to a
+// letter, a digit, a bracket, a quote, a blank or a comma) or dropped, or a
+// digit put before it; or, with `mark`, a "(" or a quote put into it
+// anywhere. Says what it did.
+std::string damageLine(PairGenerator& g, GeneratedPair& p, qsizetype line, bool mark = false) {
     QString& l = p.mif[line];
     const std::string before = l.trimmed().toStdString();
     qsizetype from = 0;
     while (l[from] == u' ')
         ++from;
-    const qsizetype at = from + g.below(int(l.size() - from));
-    switch (g.below(3)) {
-    case 0:
-        l.replace(at, 1, QStringList{"x", "й", "0", "7", "(", ")", "\"", " ", ","}[g.below(9)]);
-        break;
-    case 1:
-        l.remove(at, 1);
-        break;
-    default:
-        l.insert(from, QChar(u'0' + g.below(10)));
+    if (mark) {
+        l.insert(from + g.below(int(l.size() - from) + 1), g.below(2) ? u'(' : u'"');
+    } else {
+        const qsizetype at = from + g.below(int(l.size() - from));
+        switch (g.below(3)) {
+        case 0:
+            l.replace(at, 1, QStringList{"x", "й", "0", "7", "(", ")", "\"", " ", ","}[g.below(9)]);
+            break;
+        case 1:
+            l.remove(at, 1);
+            break;
+        default:
+            l.insert(from, QChar(u'0' + g.below(10)));
+        }
     }
     return "line " + std::to_string(line + 1) + " \"" + before + "\" made \"" + l.trimmed().toStdString() +
            '"';
@@ -975,36 +1039,59 @@ bool rowsKept(const ТочкиИзФайла& sound, const ТочкиИзФай�
     return true;
 }
 
-// Pairs of every object kind with one keyword, clause or TEXT string line
-// damaged, read with a MID of a row for each object, a row more and a row
-// less. A clause that holds an argument list stays the clause of the object
-// before it however it is damaged: the pair of a row for each object is read
-// with every row where it was, and one of a row more or less is refused on
-// its counts. No damaged line ever gives an object the row of another where
-// the rows are one for each object (the pair is read so, or refused), and an
-// object line damaged into no word of MIF keeps its row, so that pair is
-// read. (A line of no keyword, no clause word and no argument list is an
-// object of its own: with a row more the counts may match, so that is asked
-// of clauses alone.)
+// Pairs of every object kind, TEXT strings with doubled quotes among them,
+// each read with nothing said, then with one line damaged: a keyword, clause
+// or TEXT string line with a character changed, dropped or a digit put before
+// it; an object line or a TEXT string with a "(" or a quote put into it too,
+// or instead; a count or a vertex with a "(" or a quote put into it. Each is
+// read with a MID of a row for each object, a row more and a row less.
+// - A clause that ends in its argument list stays the clause of the object
+//   before it however it is damaged, and an object line damaged into no word
+//   of MIF, no clause's shape and no string is an object with its own row. A
+//   TEXT string with a "(" or a quote put into it is still its TEXT's, a
+//   vertex so damaged is skipped alone, and a count so damaged skips its
+//   object alone. Each of these is read with a row for each object, and
+//   refused with a row more or less.
+// - No damaged line ever gives an object the row of another where the rows
+//   are one for each object: the pair is read so, or refused. (A line of no
+//   keyword, no clause word and no clause's shape is an object of its own:
+//   with a row more the counts may match, so the refusal is asked of the
+//   lines above alone.)
 TEST(MifReader, ADamagedLineNeverGivesAnObjectTheRowOfAnother) {
     PairGenerator g(777);
+    const auto among = [](const std::vector<qsizetype>& lines, qsizetype line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
     for (int n = 0; n < 3000; ++n) {
         GeneratedPair p = g.make();
         const ТочкиИзФайла sound = readPair(p, true);
-        std::vector<qsizetype> lines = p.keywords; // and the strings of TEXT objects
+        ASSERT_FALSE(sound.отказ) << "pair " << n << ": " << sound.сообщение.toStdString();
+        ASSERT_EQ(sound.пропущено + sound.пропущеноОбъектов, 0) << "pair " << n;
+        std::vector<qsizetype> strings; // of TEXT objects, on lines of their own
         for (qsizetype i = p.data; i < p.mif.size(); ++i)
-            if (p.mif[i].trimmed().startsWith(u'"')) lines.push_back(i);
+            if (p.mif[i].trimmed().startsWith(u'"')) strings.push_back(i);
+        std::vector<qsizetype> lines = p.keywords;
+        for (const auto* more : {&strings, &p.counts, &p.vertices})
+            lines.insert(lines.end(), more->begin(), more->end());
         const qsizetype line = lines[size_t(g.below(int(lines.size())))];
-        const bool object = std::find(p.objects.begin(), p.objects.end(), line) != p.objects.end();
+        const bool object = among(p.objects, line), string = among(strings, line);
+        const bool vertex = among(p.vertices, line), count = !object && among(p.counts, line);
         const bool collection = p.mif[line].startsWith(u"Collection");
-        const bool text = p.mif[line].trimmed().startsWith(u'"');
-        const bool clause = !object && !text && p.mif[line].contains(u'(');
-        const std::string what = "pair " + std::to_string(n) + ", " + damageLine(g, p, line);
+        const bool clause = !object && !string && !count && !vertex && p.mif[line].contains(u'(');
+        // A mark alone (a "(" or a quote) for a count or a vertex; for an object
+        // line or a string a mark, another damage, or both; another damage else.
+        const int how = vertex || count ? 0 : object || string ? g.below(3) : 1;
+        std::string what = "pair " + std::to_string(n);
+        if (how > 0) what += ", " + damageLine(g, p, line);
+        if (how != 1) what += ", " + damageLine(g, p, line, true);
         const QString damaged = p.mif[line].trimmed();
         qsizetype word = 0;
         while (word < damaged.size() && damaged[word] != u' ' && damaged[word] != u'(')
             ++word;
-        const bool noWord = !словоMIF(QStringView(damaged).first(word)) && !damaged.contains(u'(');
+        const bool noWord = !словоMIF(QStringView(damaged).first(word)) &&
+                            !mifchecks::предложениеПоВиду(damaged) && !mifchecks::строкаЦеликом(damaged);
+        const bool ownRows =
+            clause || (object && !collection && noWord) || (how == 0 && (string || vertex || count));
         for (const int more : {0, 1, -1}) {
             GeneratedPair q = p;
             if (more > 0) q.mid << "\"н99\",\"К99\",\"лишняя\"";
@@ -1012,9 +1099,12 @@ TEST(MifReader, ADamagedLineNeverGivesAnObjectTheRowOfAnother) {
             const ТочкиИзФайла d = readPair(q, true);
             const std::string where = what + ", MID rows " + std::to_string(more);
             if (more == 0 || clause) EXPECT_TRUE(d.отказ || rowsKept(sound, d)) << where;
-            if (clause) EXPECT_EQ(d.отказ, more != 0) << where << ": " << d.сообщение.toStdString();
-            if (more == 0 && object && !collection && noWord)
-                EXPECT_FALSE(d.отказ) << where << ": " << d.сообщение.toStdString();
+            if (ownRows) EXPECT_EQ(d.отказ, more != 0) << where << ": " << d.сообщение.toStdString();
+            if (more != 0 || how != 0 || !(vertex || count)) continue;
+            // Skipped alone: the vertex's line, or the object of the count.
+            EXPECT_EQ(d.пропущено, vertex ? 1 : 0) << where;
+            EXPECT_EQ(d.пропущеноОбъектов, vertex ? 0 : 1) << where;
+            if (vertex) EXPECT_EQ(d.точки.size() + 1, sound.точки.size()) << where;
         }
     }
 }
