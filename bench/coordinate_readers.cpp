@@ -263,10 +263,12 @@ int main(int argc, char** argv) {
     const auto tenth = std::make_shared<QString>(QString::fromUtf8(wideHeader(10000)));
     bench::compare("csv_header", "CSV header of 100,000 name captions / ten of 10,000", 2,
                    {{}, [=] { benchmark::DoNotOptimize(ЧитатьCSV(*header).примечание.size()); }, {}},
-                   {{}, [=] {
+                   {{},
+                    [=] {
                         for (int i = 0; i < 10; ++i)
                             benchmark::DoNotOptimize(ЧитатьCSV(*tenth).примечание.size());
-                    }, {}});
+                    },
+                    {}});
     pair("tob", "total station file, 200,000 points / bare read", tob,
          [](const QString& t) { return ЧитатьLeica(t).точки.size(); });
     // The catalogue the import passes: the points join it even without «Один номер».

@@ -59,6 +59,6 @@ int main(int argc, char** argv) {
     const int result = RUN_ALL_TESTS();
     // The settings written while their folder is there: the store would write
     // what is pending as it ends, after the folder is gone, and make it anew.
-    settings::useFile(settings::fileName());
+    settings::sync();
     return result;
 }

@@ -422,15 +422,17 @@ using СловаГрафы = QVarLengthArray<QStringView, 8>;
 // and after a name or number whose it is ("Номер контура").
 enum class СловоГрафы { Точка, Сокращение, Знак, Признак, Имя, Номер, Иное, Другое };
 СловоГрафы словоГрафы(QStringView w) {
-    if (начинаетсяС(w, {u"стоян", u"станц", u"station", u"код", u"code", u"высот", u"отметк", u"height",
-                        u"elev", u"колич", u"числ", u"count", u"всего", u"тип", u"type", u"описан", u"descr",
-                        u"закреплен", u"примечан", u"note", u"comment", u"погрешн", u"точност", u"accura",
-                        u"precis", u"способ", u"метод", u"method", u"координат", u"coord", u"дирекц", u"угол",
-                        u"angle", u"азимут", u"расстоян", u"длин", u"distance", u"length", u"класс", u"разряд",
-                        u"состоян", u"статус", u"status", u"характерист", u"признак", u"источник", u"source",
-                        u"слой", u"layer", u"remark", u"attr", u"пикетаж", u"дата", u"date", u"привязк",
-                        u"ориентир", u"визир", u"наведен", u"смежн", u"соседн", u"следующ", u"предыдущ", u"reference",
-                        u"backsight"}) ||
+    if (начинаетсяС(w, {u"стоян",    u"станц",       u"station",   u"код",      u"code",      u"высот",
+                        u"отметк",   u"height",      u"elev",      u"колич",    u"числ",      u"count",
+                        u"всего",    u"тип",         u"type",      u"описан",   u"descr",     u"закреплен",
+                        u"примечан", u"note",        u"comment",   u"погрешн",  u"точност",   u"accura",
+                        u"precis",   u"способ",      u"метод",     u"method",   u"координат", u"coord",
+                        u"дирекц",   u"угол",        u"angle",     u"азимут",   u"расстоян",  u"длин",
+                        u"distance", u"length",      u"класс",     u"разряд",   u"состоян",   u"статус",
+                        u"status",   u"характерист", u"признак",   u"источник", u"source",    u"слой",
+                        u"layer",    u"remark",      u"attr",      u"пикетаж",  u"дата",      u"date",
+                        u"привязк",  u"ориентир",    u"визир",     u"наведен",  u"смежн",     u"соседн",
+                        u"следующ",  u"предыдущ",    u"reference", u"backsight"}) ||
         одноИз(w, {u"кол", u"вид", u"H", u"Z", u"СКП", u"Mt", u"desc"}))
         return СловоГрафы::Иное;
     if (начинаетсяС(w, {u"точк", u"точек", u"пункт", u"вершин", u"пикет", u"point"}) ||
@@ -438,15 +440,17 @@ enum class СловоГрафы { Точка, Сокращение, Знак, П
         return СловоГрафы::Точка;
     if (одноИз(w, {u"т", u"тч", u"тчк"})) return СловоГрафы::Сокращение;
     if (начинаетсяС(w, {u"знак"})) return СловоГрафы::Знак;
-    if (начинаетсяС(w, {u"характерн", u"межев", u"поворотн", u"граничн", u"опорн", u"геодезич", u"съемочн",
-                        u"съёмочн", u"узлов", u"исходн", u"определяем", u"контрольн", u"полигонометрич",
-                        u"нов", u"существующ", u"уточняем", u"control", u"boundary", u"survey", u"ground"}) ||
+    if (начинаетсяС(w, {u"характерн",  u"межев",     u"поворотн",       u"граничн", u"опорн",
+                        u"геодезич",   u"съемочн",   u"съёмочн",        u"узлов",   u"исходн",
+                        u"определяем", u"контрольн", u"полигонометрич", u"нов",     u"существующ",
+                        u"уточняем",   u"control",   u"boundary",       u"survey",  u"ground"}) ||
         одноИз(w, {u"хар", u"харак", u"характ"}))
         return СловоГрафы::Признак;
     if (начинаетсяС(w, {u"имя", u"имен", u"назв", u"наимен", u"наим", u"обозн", u"name"}))
         return СловоГрафы::Имя;
     if (начинаетсяС(w, {u"номер", u"№", u"num"}) ||
-        одноИз(w, {u"N", u"No", u"Nr", u"N°", u"#", u"ID", u"ИД", u"NN", u"ном", u"п/п", u"пп", u"п.п", u"№п/п"}))
+        одноИз(w, {u"N", u"No", u"Nr", u"N°", u"#", u"ID", u"ИД", u"NN", u"ном", u"п/п", u"пп", u"п.п",
+                   u"№п/п"}))
         return СловоГрафы::Номер;
     return СловоГрафы::Другое;
 }
@@ -576,29 +580,35 @@ struct ЗаголовокCSV {
 // the points take no names from the file and which columns were passed over.
 // A few columns are named, and how many more there are.
 QString заметкаОбИменах(const Поля& fields, const ЗаголовокCSV& h) {
-    QStringList passed;
-    qsizetype all = 0;
-    const auto pass = [&](qsizetype column) {
-        if (passed.size() < kНазванныхГраф)
-            passed << u'«' + словоЗаголовка(fields[column - 1]).toString() + u'»';
-        ++all;
+    const auto quoted = [&](qsizetype column) {
+        return u'«' + словоЗаголовка(fields[column - 1]).toString() + u'»';
     };
+    QStringList passed;
+    const auto pass = [&](qsizetype column) {
+        if (passed.size() < kНазванныхГраф) passed << quoted(column);
+    };
+    qsizetype all = 0; // how many columns were passed over
     if (h.имя > 0) {
         for (const qsizetype column : h.могли)
             if (column != h.имя) pass(column);
         all = h.сколькоМогли - 1;
     } else {
         for (qsizetype column = 1; column <= fields.size(); ++column)
-            if (column != h.x && column != h.y && !словоЗаголовка(fields[column - 1]).isEmpty()) pass(column);
+            if (column != h.x && column != h.y && !словоЗаголовка(fields[column - 1]).isEmpty()) {
+                pass(column);
+                ++all;
+            }
     }
     if (passed.isEmpty()) return {};
-    const QString list = passed.join(QStringLiteral(", ")) +
-                         (all > passed.size() ? QStringLiteral(" и ещё %1").arg(all - passed.size()) : QString()) +
-                         u'.';
+    const QString list =
+        passed.join(QStringLiteral(", ")) +
+        (all > passed.size() ? QStringLiteral(" и ещё %1").arg(all - passed.size()) : QString()) + u'.';
     if (h.имя > 0)
-        return QStringLiteral("Имена точек взяты из столбца «") + словоЗаголовка(fields[h.имя - 1]).toString() +
-               QStringLiteral("», а не из ") + list;
-    return QStringLiteral("Столбец имен точек не найден, имена из файла не взяты; не использованы столбцы: ") + list;
+        return QStringLiteral("Имена точек взяты из столбца ") + quoted(h.имя) +
+               QStringLiteral(", а не из ") + list;
+    return QStringLiteral(
+               "Столбец имен точек не найден, имена из файла не взяты; не использованы столбцы: ") +
+           list;
 }
 
 // The first line of a text that is not blank.
