@@ -411,30 +411,34 @@ using СловаГрафы = QVarLengthArray<QStringView, 8>;
     return words;
 }
 
-// The kinds of the words a caption of the points' names is made of. `Иное`
-// is the closed list of words naming something of a point other than its own
-// name: its station, code, height, count, type, the description of its mark,
-// its accuracy, the method that gave it, the line to the next point, the role
-// of another point it names (a tie or orientation point, a neighbour).
-// `Признак` is the closed list of words of a point's own kind ("Характерная",
-// "Межевой", "Определяемая", "Control"). A word of no kind (`Другое`) after
-// the points says which points a column holds ("Точка границы", "Пункт ГГС")
-// and after a name or number whose it is ("Номер контура").
-enum class СловоГрафы { Точка, Сокращение, Знак, Признак, Имя, Номер, Иное, Другое };
+// The kinds of the words a caption of the points' names is made of. Two
+// closed lists name something other than the point's own name: `Свойство`
+// the words that describe the point (its code, height, type, kind, the
+// description of its mark, its accuracy, the method or source of its
+// coordinates, a direction, angle, distance or length, its class, state,
+// preservation or status, a date, a layer, a count), `Роль` the words of
+// another point's role (a station, a tie or orientation point, a sighted,
+// neighbouring, next or previous one). `Признак` is the closed list of words
+// of a point's own kind ("Характерная", "Межевой", "Определяемая",
+// "Control"). A word of no kind (`Другое`) after the points says which points
+// a column holds ("Точка границы", "Пункт ГГС") and after a name or number
+// whose it is ("Номер контура").
+enum class СловоГрафы { Точка, Сокращение, Знак, Признак, Имя, Номер, Свойство, Роль, Другое };
 СловоГрафы словоГрафы(QStringView w) {
-    if (начинаетсяС(w, {u"стоян",    u"станц",       u"station",   u"код",      u"code",      u"высот",
-                        u"отметк",   u"height",      u"elev",      u"колич",    u"числ",      u"count",
-                        u"всего",    u"тип",         u"type",      u"описан",   u"descr",     u"закреплен",
-                        u"примечан", u"note",        u"comment",   u"погрешн",  u"точност",   u"accura",
-                        u"precis",   u"способ",      u"метод",     u"method",   u"координат", u"coord",
-                        u"дирекц",   u"угол",        u"angle",     u"азимут",   u"расстоян",  u"длин",
-                        u"distance", u"length",      u"класс",     u"разряд",   u"состоян",   u"статус",
-                        u"status",   u"характерист", u"признак",   u"источник", u"source",    u"слой",
-                        u"layer",    u"remark",      u"attr",      u"пикетаж",  u"дата",      u"date",
-                        u"привязк",  u"ориентир",    u"визир",     u"наведен",  u"смежн",     u"соседн",
-                        u"следующ",  u"предыдущ",    u"reference", u"backsight"}) ||
+    if (начинаетсяС(w, {u"код",         u"code",      u"высот",     u"отметк",   u"height",   u"elev",
+                        u"колич",       u"числ",      u"count",     u"всего",    u"тип",      u"type",
+                        u"описан",      u"descr",     u"закреплен", u"примечан", u"note",     u"comment",
+                        u"погрешн",     u"точност",   u"accura",    u"precis",   u"способ",   u"метод",
+                        u"method",      u"координат", u"coord",     u"дирекц",   u"угол",     u"angle",
+                        u"азимут",      u"расстоян",  u"проложен",  u"длин",     u"distance", u"length",
+                        u"класс",       u"разряд",    u"состоян",   u"сохранн",  u"статус",   u"status",
+                        u"характерист", u"признак",   u"источник",  u"source",   u"слой",     u"layer",
+                        u"remark",      u"attr",      u"пикетаж",   u"дата",     u"date",     u"год"}) ||
         одноИз(w, {u"кол", u"вид", u"H", u"Z", u"СКП", u"Mt", u"desc"}))
-        return СловоГрафы::Иное;
+        return СловоГрафы::Свойство;
+    if (начинаетсяС(w, {u"стоян", u"станц", u"station", u"привязк", u"ориентир", u"визир", u"наведен",
+                        u"смежн", u"соседн", u"следующ", u"предыдущ", u"reference", u"backsight"}))
+        return СловоГрафы::Роль;
     if (начинаетсяС(w, {u"точк", u"точек", u"пункт", u"вершин", u"пикет", u"point"}) ||
         одноИз(w, {u"pt", u"pnt", u"pts"}))
         return СловоГрафы::Точка;
@@ -496,7 +500,8 @@ enum class ГрафаИмен { Нет, Номер, Имя, Точка };
             (kind == СловоГрафы::Имя ? name : number) = true;
             lead = lead || !point;
             break;
-        case СловоГрафы::Иное:
+        case СловоГрафы::Свойство:
+        case СловоГрафы::Роль:
             return ГрафаИмен::Нет;
         case СловоГрафы::Другое:
             if (!point) return ГрафаИмен::Нет;
@@ -509,12 +514,42 @@ enum class ГрафаИмен { Нет, Номер, Имя, Точка };
     return number ? ГрафаИмен::Номер : ГрафаИмен::Нет;
 }
 
-// A caption holding a word of points or marks, whatever it says of them.
-bool сТочкой(const СловаГрафы& words) {
+// A caption of points holding a name or number word of its own ("Номер
+// точки", "Point name", "№ т."), not only the points ("Пикет", "Исходный
+// пункт").
+bool сИменемТочки(const СловаГрафы& words) {
     return std::any_of(words.begin(), words.end(), [](QStringView w) {
         const СловоГрафы kind = словоГрафы(w);
-        return kind == СловоГрафы::Точка || kind == СловоГрафы::Знак;
+        return kind == СловоГрафы::Имя || kind == СловоГрафы::Номер;
     });
+}
+
+// A caption holding a word of points or marks and no word describing the
+// point: it names another point ("Точка привязки", "Смежная точка", "До
+// точки") or says something the rule does not know ("Населенный пункт").
+// One that describes the point ("Код точки", "Описание закрепления точки",
+// "Тип знака") or counts points ("Точек в контуре") does not.
+bool сТочкойНеОписывает(const СловаГрафы& words) {
+    bool point = false, lead = false;
+    for (const QStringView w : words)
+        switch (словоГрафы(w)) {
+        case СловоГрафы::Точка:
+            if (!lead && одноИз(w, {u"точек"})) return false;
+            point = true;
+            break;
+        case СловоГрафы::Знак:
+            point = true;
+            break;
+        case СловоГрафы::Имя:
+        case СловоГрафы::Номер:
+            lead = lead || !point;
+            break;
+        case СловоГрафы::Свойство:
+            return false;
+        default:
+            break;
+        }
+    return point;
 }
 
 // The coordinate a caption names: the letter alone, or beside a word of
@@ -537,20 +572,22 @@ constexpr qsizetype kНазванныхГраф = 5;
 
 // The columns a CSV header names (from 1; 0 not named): X, Y and the points'
 // names, the column whose caption names them most exactly (of several alike
-// the first). A points caption after the coordinates gives no names where a
-// name or number stands before them: it describes the point ("Пикет" after
-// "Имя").
+// the first). After the coordinates a points caption without a name or
+// number word of its own gives no names where a name or number stands before
+// them: it describes the point ("Пикет" after "Имя"); one with its own
+// ("Номер точки" after "№ п/п") ranks as anywhere.
 struct ЗаголовокCSV {
     qsizetype x = 0, y = 0, имя = 0;
     // The columns whose captions could have given the names or hold a point
-    // word: the first of them, for the status, and how many in all.
+    // word and do not describe the point: the first of them, for the status,
+    // and how many in all.
     QVarLengthArray<qsizetype, kНазванныхГраф + 1> могли;
     qsizetype сколькоМогли = 0;
 };
 ЗаголовокCSV заголовокCSV(const Поля& fields) {
     ЗаголовокCSV h;
     ГрафаИмен before = ГрафаИмен::Нет, after = ГрафаИмен::Нет;
-    qsizetype columnBefore = 0, columnAfter = 0;
+    qsizetype columnBefore = 0, columnAfter = 0, columnOwn = 0;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const СловаГрафы words = словаГрафы(названиеГрафы(fields[i]));
         if (const Ось axis = осьГрафы(words); axis != Ось::Нет) {
@@ -559,7 +596,7 @@ struct ЗаголовокCSV {
             continue;
         }
         const ГрафаИмен names = графаИмен(words);
-        if (names == ГрафаИмен::Нет && !сТочкой(words)) continue;
+        if (names == ГрафаИмен::Нет && !сТочкойНеОписывает(words)) continue;
         if (h.могли.size() <= kНазванныхГраф) h.могли.append(i + 1);
         ++h.сколькоМогли;
         const bool past = h.x > 0 && h.y > 0;
@@ -568,17 +605,23 @@ struct ЗаголовокCSV {
             best = names;
             (past ? columnAfter : columnBefore) = i + 1;
         }
+        if (past && names == ГрафаИмен::Точка && columnOwn == 0 && сИменемТочки(words)) columnOwn = i + 1;
     }
-    const bool described = after == ГрафаИмен::Точка && before != ГрафаИмен::Нет;
-    h.имя = after > before && !described ? columnAfter : columnBefore;
+    // Past the coordinates only points with a name or number of their own
+    // outrank a name or number before them.
+    if (after == ГрафаИмен::Точка && before != ГрафаИмен::Нет)
+        h.имя = columnOwn > 0 && before < ГрафаИмен::Точка ? columnOwn : columnBefore;
+    else
+        h.имя = after > before ? columnAfter : columnBefore;
     return h;
 }
 
 // What the status says of the column of names: where another caption names
-// points, names or numbers too, or holds a point word, which column gave
-// them; where the header names none and has captions besides X and Y, that
-// the points take no names from the file and which columns were passed over.
-// A few columns are named, and how many more there are.
+// points, names or numbers too, or holds a point word and does not describe
+// the point, which column gave them; where the header names none and has
+// captions besides X and Y, that the points take no names from the file and
+// which columns were passed over. A few columns are named, and how many more
+// there are.
 QString заметкаОбИменах(const Поля& fields, const ЗаголовокCSV& h) {
     const auto quoted = [&](qsizetype column) {
         return u'«' + словоЗаголовка(fields[column - 1]).toString() + u'»';

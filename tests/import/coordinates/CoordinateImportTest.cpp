@@ -722,10 +722,8 @@ TEST_F(CoordinateImport, TheCaptionNamingThePointsGivesTheNamesAndEveryNoteIsKep
          "Импортировано точек: 3. Имена точек взяты из столбца «Точка», а не из «Название»."},
         {"Точка стояния;Точка;X;Y", "ст1", {"н1", "н2", "н3"},
          "Импортировано точек: 3. Имена точек взяты из столбца «Точка», а не из «Точка стояния»."},
-        {"Точек в контуре;Точка;X;Y", "3", {"н1", "н2", "н3"},
-         "Импортировано точек: 3. Имена точек взяты из столбца «Точка», а не из «Точек в контуре»."},
-        {"Point code;Point;X;Y", "FNC", {"н1", "н2", "н3"},
-         "Импортировано точек: 3. Имена точек взяты из столбца «Point», а не из «Point code»."},
+        {"Точек в контуре;Точка;X;Y", "3", {"н1", "н2", "н3"}},
+        {"Point code;Point;X;Y", "FNC", {"н1", "н2", "н3"}},
         {"№ п/п;№точки;X;Y", "1", {"н1", "н2", "н3"},
          "Импортировано точек: 3. Имена точек взяты из столбца «№точки», а не из «№ п/п»."},
         {"Наименование;Координата X;Координата Y", nullptr, {"н1", "н2", "н3"}},
@@ -756,10 +754,11 @@ TEST_F(CoordinateImport, TheCaptionNamingThePointsGivesTheNamesAndEveryNoteIsKep
 }
 
 // The caption rows of the lists engineers keep (captions.txt), each with the
-// column its points' names come from and the other columns whose captions
-// name points, names or numbers. The names come from that column; the status
-// names it whenever another could have given them, and names the columns
-// passed over where none gives them.
+// column its points' names come from, the other columns whose captions name
+// points, names or numbers or another point, and those describing the point.
+// The names come from that column; the status names it whenever another
+// could have given them or names another point, never one that describes the
+// point, and names the columns passed over where none gives them.
 TEST_F(CoordinateImport, EveryCaptionRowGivesTheNamesOfItsPointsColumn) {
     QFile list(QStringLiteral(ZVT_FIXTURES "/import/coordinates/captions.txt"));
     ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -770,7 +769,7 @@ TEST_F(CoordinateImport, EveryCaptionRowGivesTheNamesOfItsPointsColumn) {
         const std::string what = bytes.toStdString();
         ++read;
         const QStringList parts = line.split(u'|');
-        ASSERT_EQ(parts.size(), 3) << what;
+        ASSERT_TRUE(parts.size() == 3 || parts.size() == 4) << what;
         const QStringList captions = parts[0].split(u';');
         const int names = parts[1].toInt();
         QList<int> others;
@@ -809,6 +808,12 @@ TEST_F(CoordinateImport, EveryCaptionRowGivesTheNamesOfItsPointsColumn) {
             note = ". Столбец имен точек не найден, имена из файла не взяты; не использованы столбцы: " +
                    passed.join(", ") + '.';
         EXPECT_EQ(status(), "Импортировано точек: 3" + note) << what;
+        if (parts.size() == 4)
+            for (const QString& c : parts[3].split(u',')) {
+                ASSERT_GT(names, 0) << what;
+                EXPECT_FALSE(others.contains(c.toInt())) << what;
+                EXPECT_FALSE(status().contains(quoted(c.toInt()))) << what << ": " << c.toStdString();
+            }
     }
     EXPECT_GT(read, 0);
 }

@@ -170,8 +170,8 @@ TEST(CsvReader, TheCaptionThatNamesThePointsMostExactlyGivesTheNames) {
         // clang-format off
         {"Название;Точка;X;Y", "ЗУ1;н1;1;2", "н1", taken("Точка", "Название")},
         {"Точка стояния;Точка;X;Y", "ст1;н1;1;2", "н1", taken("Точка", "Точка стояния")},
-        {"Точек в контуре;Точка;X;Y", "3;н1;1;2", "н1", taken("Точка", "Точек в контуре")},
-        {"Point code;Point;X;Y", "FNC;1;1;2", "1", taken("Point", "Point code")},
+        {"Точек в контуре;Точка;X;Y", "3;н1;1;2", "н1"},
+        {"Point code;Point;X;Y", "FNC;1;1;2", "1"},
         {"Наименование точки;X;Y", "н1;1;2", "н1"},
         {"Характерная точка;X;Y", "н1;1;2", "н1"},
         {"Наименование пункта;X;Y", "ОМЗ 12;1;2", "ОМЗ 12"},
@@ -254,26 +254,33 @@ TEST(CsvReader, TheNoteOfAWideHeaderNamesAFewColumnsAndCountsTheRest) {
 // Every two captions of caption_ranks.txt side by side, before X and Y or one
 // on each side of them: the one that names the points more exactly gives the
 // names, of two alike the first, and a caption that names none never does;
-// points named after the coordinates give no names where a name or a number
-// stands before them.
+// points named after the coordinates without a name or number word of their
+// own give no names where a name or a number stands before them.
 TEST(CsvReader, OfTwoCaptionsTheOneNamingThePointsMoreExactlyGivesTheNames) {
     QFile list(QStringLiteral(ZVT_FIXTURES "/import/coordinates/caption_ranks.txt"));
     ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QStringList ranks{"нет", "номер", "имя", "точки"};
-    std::vector<std::pair<QString, qsizetype>> captions;
+    // The rank of a caption, and whether it names the points by a name or
+    // number word of its own.
+    const QStringList ranks{"нет", "номер", "имя", "точки", "номер точки"};
+    struct Caption {
+        QString text;
+        qsizetype rank;
+        bool own;
+    };
+    std::vector<Caption> captions;
     for (const QByteArray& bytes : list.readAll().split('\n')) {
         const QString line = QString::fromUtf8(bytes);
         if (line.isEmpty() || line.startsWith(u'#')) continue;
         const qsizetype rank = ranks.indexOf(line.section(u'|', 1));
         ASSERT_GE(rank, 0) << bytes.toStdString();
-        captions.emplace_back(line.section(u'|', 0, 0), rank);
+        captions.push_back({line.section(u'|', 0, 0), std::min<qsizetype>(rank, 3), rank == 4});
     }
     ASSERT_FALSE(captions.empty());
-    for (const auto& [a, rankA] : captions)
-        for (const auto& [b, rankB] : captions)
+    for (const auto& [a, rankA, ownA] : captions)
+        for (const auto& [b, rankB, ownB] : captions)
             for (const bool around : {false, true}) {
                 const QString text = around ? a + ";X;Y;" + b + "\r\nа;1;2;б\r\n" : a + ";" + b + ";X;Y\r\nа;б;1;2\r\n";
-                const bool described = around && rankB == 3 && rankA > 0;
+                const bool described = around && rankB == 3 && !ownB && rankA > 0;
                 const QString name = rankA > 0 && (rankA >= rankB || described) ? "а" : rankB > 0 ? "б" : "";
                 const ТочкиИзФайла r = ЧитатьCSV(text);
                 EXPECT_EQ(pts(r), (std::vector<Pt>{{name, 1, 2}})) << text.toStdString();

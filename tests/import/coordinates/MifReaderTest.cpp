@@ -272,9 +272,12 @@ TEST(MifReader, ALineOfNoObjectIsADamagedObjectWithItsOwnRow) {
 // argument list ending the line. It takes no MID row and is no damage. A "("
 // among numbers or inside a word makes no clause: the line is read as any
 // line so damaged is, a vertex skipped alone, an object or a count counted,
-// the object with its own row. A TEXT's string runs to its closing quote, a
-// doubled quote being one of it, and a bracket inside is the string's. Read
-// with a MID row for each object: the points of the objects named by them.
+// the object with its own row; so does a line begun with a number, a vertex
+// ending in a bracket skipped alone. A TEXT's string runs to its closing
+// quote, a doubled quote being one of it, and a bracket inside is the
+// string's. The line a TEXT awaits as its string is the TEXT's whatever it
+// holds, one without its opening quote too, but for a clause. Read with a MID
+// row for each object: the points of the objects named by them.
 TEST(MifReader, AClauseIsALineShapedAsOne) {
     const struct {
         const char* what;
@@ -296,6 +299,12 @@ TEST(MifReader, AClauseIsALineShapedAsOne) {
         {"a \"(\" inside an object's word", "Point 1 1\r\nPo(int 5 5\r\nPoint 2 2\r\n", 3,
          "a@1,1 c@2,2", 0, 1},
         {"a \"(\" inside a count", "Pline\r\n 2(\r\n5 5\r\n6 6\r\nPoint 2 2\r\n", 2, "b@2,2", 0, 1},
+        {"a vertex begun with a number, ended in a bracket", "Pline 3\r\n5 5\r\n1305140.00 (417270.00)\r\n7 7\r\n"
+         "Point 2 2\r\n", 2, "@5,5 @7,7 b@2,2", 1},
+        {"a TEXT's string that lost its opening quote", "Text\r\n  ООО \"Кадастр\"\r\n  0 0 1 1\r\nPoint 2 2\r\n", 2,
+         "b@2,2", 0, 1},
+        {"a clause where a TEXT awaits its string", "Point 1 1\r\nText\r\n  0ont (\"Arial\",0,0,0)\r\nPoint 2 2\r\n",
+         3, "a@1,1 c@2,2"},
     };
     for (const auto& c : cases) {
         const Read out = read(c.data, QStringList{"a;;", "b;;", "c;;"}.first(c.objects));
