@@ -472,15 +472,28 @@ enum class СловоГрафы { Точка, Сокращение, Знак, П
 // "Point code"), and so does a count of points ("Точек в контуре"). A bare
 // name or number of something the caption names ("Номер контура",
 // "Обозначение части границы") is not the points'. After a name or a number
-// of points ("Номера точек …") the words say whose points they are.
+// of points ("Номера точек …") the words say whose points they are. A points
+// caption may hold a name or number word of its own ("Номер точки", "Point
+// name", "№ т."), or only the points ("Пикет", "Исходный пункт").
 enum class ГрафаИмен { Нет, Номер, Имя, Точка };
-ГрафаИмен графаИмен(const СловаГрафы& words) {
+struct ЧтениеГрафы {
+    ГрафаИмен ранг = ГрафаИмен::Нет;
+    bool своеИмя = false; // a points caption with a name or number word of its own
+};
+
+// A word of points that counts them, before any name or number: "Точек в
+// контуре" says how many.
+bool счетТочек(QStringView w, bool lead) {
+    return !lead && одноИз(w, {u"точек"});
+}
+
+ЧтениеГрафы графаИмен(const СловаГрафы& words) {
     bool point = false, lead = false, feature = false, abbreviation = false, name = false, number = false;
     for (const QStringView w : words) {
         if (point && lead) break;
         switch (const СловоГрафы kind = словоГрафы(w)) {
         case СловоГрафы::Точка:
-            if (!lead && одноИз(w, {u"точек"})) return ГрафаИмен::Нет; // "Точек в контуре": how many
+            if (счетТочек(w, lead)) return {};
             point = true;
             break;
         case СловоГрафы::Сокращение:
@@ -502,26 +515,16 @@ enum class ГрафаИмен { Нет, Номер, Имя, Точка };
             break;
         case СловоГрафы::Свойство:
         case СловоГрафы::Роль:
-            return ГрафаИмен::Нет;
+            return {};
         case СловоГрафы::Другое:
-            if (!point) return ГрафаИмен::Нет;
+            if (!point) return {};
             break;
         }
     }
-    if (point || (abbreviation && (name || number))) return ГрафаИмен::Точка;
-    if (abbreviation) return ГрафаИмен::Нет;
-    if (name) return ГрафаИмен::Имя;
-    return number ? ГрафаИмен::Номер : ГрафаИмен::Нет;
-}
-
-// A caption of points holding a name or number word of its own ("Номер
-// точки", "Point name", "№ т."), not only the points ("Пикет", "Исходный
-// пункт").
-bool сИменемТочки(const СловаГрафы& words) {
-    return std::any_of(words.begin(), words.end(), [](QStringView w) {
-        const СловоГрафы kind = словоГрафы(w);
-        return kind == СловоГрафы::Имя || kind == СловоГрафы::Номер;
-    });
+    if (point || (abbreviation && (name || number))) return {ГрафаИмен::Точка, name || number};
+    if (abbreviation) return {};
+    if (name) return {ГрафаИмен::Имя};
+    return {number ? ГрафаИмен::Номер : ГрафаИмен::Нет};
 }
 
 // A caption holding a word of points or marks and no word describing the
@@ -534,7 +537,7 @@ bool сТочкойНеОписывает(const СловаГрафы& words) {
     for (const QStringView w : words)
         switch (словоГрафы(w)) {
         case СловоГрафы::Точка:
-            if (!lead && одноИз(w, {u"точек"})) return false;
+            if (счетТочек(w, lead)) return false;
             point = true;
             break;
         case СловоГрафы::Знак:
@@ -595,7 +598,7 @@ struct ЗаголовокCSV {
             if (column == 0) column = i + 1;
             continue;
         }
-        const ГрафаИмен names = графаИмен(words);
+        const auto [names, own] = графаИмен(words);
         if (names == ГрафаИмен::Нет && !сТочкойНеОписывает(words)) continue;
         if (h.могли.size() <= kНазванныхГраф) h.могли.append(i + 1);
         ++h.сколькоМогли;
@@ -605,7 +608,7 @@ struct ЗаголовокCSV {
             best = names;
             (past ? columnAfter : columnBefore) = i + 1;
         }
-        if (past && names == ГрафаИмен::Точка && columnOwn == 0 && сИменемТочки(words)) columnOwn = i + 1;
+        if (past && names == ГрафаИмен::Точка && own && columnOwn == 0) columnOwn = i + 1;
     }
     // Past the coordinates only points with a name or number of their own
     // outrank a name or number before them.
