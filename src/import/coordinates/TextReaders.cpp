@@ -425,19 +425,21 @@ using СловаГрафы = QVarLengthArray<QStringView, 8>;
 // whose it is ("Номер контура").
 enum class СловоГрафы { Точка, Сокращение, Знак, Признак, Имя, Номер, Свойство, Роль, Другое };
 СловоГрафы словоГрафы(QStringView w) {
-    if (начинаетсяС(w, {u"код",         u"code",      u"высот",     u"отметк",   u"height",   u"elev",
-                        u"колич",       u"числ",      u"count",     u"всего",    u"тип",      u"type",
-                        u"описан",      u"descr",     u"закреплен", u"примечан", u"note",     u"comment",
-                        u"погрешн",     u"точност",   u"accura",    u"precis",   u"способ",   u"метод",
-                        u"method",      u"координат", u"coord",     u"дирекц",   u"угол",     u"angle",
-                        u"азимут",      u"расстоян",  u"проложен",  u"длин",     u"distance", u"length",
-                        u"класс",       u"разряд",    u"состоян",   u"сохранн",  u"статус",   u"status",
-                        u"характерист", u"признак",   u"источник",  u"source",   u"слой",     u"layer",
-                        u"remark",      u"attr",      u"пикетаж",   u"дата",     u"date",     u"год"}) ||
+    if (начинаетсяС(w, {u"код",         u"code",      u"высот",     u"отметк",   u"height",    u"elev",
+                        u"колич",       u"числ",      u"count",     u"всего",    u"тип",       u"type",
+                        u"описан",      u"descr",     u"закреплен", u"примечан", u"note",      u"comment",
+                        u"погрешн",     u"точност",   u"accura",    u"precis",   u"способ",    u"метод",
+                        u"method",      u"координат", u"coord",     u"дирекц",   u"угол",      u"angle",
+                        u"азимут",      u"расстоян",  u"проложен",  u"длин",     u"distance",  u"length",
+                        u"класс",       u"разряд",    u"состоян",   u"сохранн",  u"статус",    u"status",
+                        u"характерист", u"признак",   u"источник",  u"source",   u"слой",      u"layer",
+                        u"remark",      u"attr",      u"пикетаж",   u"дата",     u"date",      u"год",
+                        u"направлен",   u"direction", u"class",     u"state",    u"condition", u"kind",
+                        u"preserv"}) ||
         одноИз(w, {u"кол", u"вид", u"H", u"Z", u"СКП", u"Mt", u"desc"}))
         return СловоГрафы::Свойство;
     if (начинаетсяС(w, {u"стоян", u"станц", u"station", u"привязк", u"ориентир", u"визир", u"наведен",
-                        u"смежн", u"соседн", u"следующ", u"предыдущ", u"reference", u"backsight"}))
+                        u"смежн", u"сосед", u"следующ", u"предыдущ", u"reference", u"backsight"}))
         return СловоГрафы::Роль;
     if (начинаетсяС(w, {u"точк", u"точек", u"пункт", u"вершин", u"пикет", u"point"}) ||
         одноИз(w, {u"pt", u"pnt", u"pts"}))
@@ -463,22 +465,32 @@ enum class СловоГрафы { Точка, Сокращение, Знак, П
 // exact first: the points themselves ("Точка", "Номер точки", "№ т.",
 // "Характерная точка границы", "Пункт ГГС", "Номер межевого знака", "Point
 // name", "Номера характерных точек контура"), a bare name ("Имя",
-// "Наименование", "Name"), a bare number ("№", "Номер", "№ п/п", "ID"). Before
-// its points a caption holds nothing but a name, a number and the points'
-// own kind: any other word there says the column describes the point or
-// names another one ("Код точки", "Смежная точка", "Сохранность пункта",
-// "Населенный пункт"). After the points a word of something else than the
-// point's name takes the caption out ("Точка стояния", "Точка привязки",
-// "Point code"), and so does a count of points ("Точек в контуре"). A bare
-// name or number of something the caption names ("Номер контура",
-// "Обозначение части границы") is not the points'. After a name or a number
-// of points ("Номера точек …") the words say whose points they are. A points
-// caption may hold a name or number word of its own ("Номер точки", "Point
-// name", "№ т."), or only the points ("Пикет", "Исходный пункт").
-enum class ГрафаИмен { Нет, Номер, Имя, Точка };
+// "Наименование", "Name"), a bare number ("№", "Номер", "№ п/п", "ID"), and
+// last the name or number of another point ("Номер точки стояния", "Номер
+// точки привязки", "Имя точки визирования"). Before its points a caption
+// holds nothing but a name, a number and the points' own kind: any other word
+// there says the column describes the point or names another one ("Код
+// точки", "Смежная точка", "Сохранность пункта", "Населенный пункт"). After
+// the points a word of something else than the point's name takes the
+// caption out ("Точка стояния", "Точка привязки", "Point code"), and so does
+// a count of points ("Точек в контуре"). A bare name or number of something
+// the caption names ("Номер контура", "Обозначение части границы") is not the
+// points'. After a name or a number of points ("Номера точек …") the words
+// say whose points they are, and a word of another point's role among them,
+// however far, makes them another point's. A points caption may hold a name
+// or number word of its own ("Номер точки", "Point name", "№ т."), or only
+// the points ("Пикет", "Исходный пункт").
+enum class ГрафаИмен { Нет, ДругойТочки, Номер, Имя, Точка };
 struct ЧтениеГрафы {
     ГрафаИмен ранг = ГрафаИмен::Нет;
     bool своеИмя = false; // a points caption with a name or number word of its own
+    // Named in the status when passed over: the caption could have given the
+    // names, or holds a word of points or marks and no word describing the
+    // point: it names another point ("Точка привязки", "Смежная точка", "До
+    // точки") or says something the rule does not know ("Населенный пункт").
+    // One that describes the point ("Код точки", "Тип знака") or counts points
+    // ("Точек в контуре") is not.
+    bool названа = false;
 };
 
 // A word of points that counts them, before any name or number: "Точек в
@@ -487,72 +499,76 @@ bool счетТочек(QStringView w, bool lead) {
     return !lead && одноИз(w, {u"точек"});
 }
 
+// One walk over the words, each classified once, read by the ranking and by
+// the status alike.
 ЧтениеГрафы графаИмен(const СловаГрафы& words) {
+    // The ranking's reading; `out` once it has taken the caption out, when
+    // only the status reads on.
     bool point = false, lead = false, feature = false, abbreviation = false, name = false, number = false;
+    bool out = false;
+    // The status's: a word of points or marks, and a name or number before the first.
+    bool marked = false, markedLead = false;
     for (const QStringView w : words) {
-        if (point && lead) break;
-        switch (const СловоГрафы kind = словоГрафы(w)) {
-        case СловоГрафы::Точка:
-            if (счетТочек(w, lead)) return {};
-            point = true;
-            break;
-        case СловоГрафы::Сокращение:
-        case СловоГрафы::Знак:
-            // "т." is a point beside a name or a number ("№ т."), a "знак" a
-            // boundary mark beside one of them or "межевой".
-            if (lead || (kind == СловоГрафы::Знак && feature))
-                point = true;
-            else
-                abbreviation = true;
-            break;
-        case СловоГрафы::Признак:
-            feature = true;
-            break;
-        case СловоГрафы::Имя:
-        case СловоГрафы::Номер:
-            (kind == СловоГрафы::Имя ? name : number) = true;
-            lead = lead || !point;
-            break;
-        case СловоГрафы::Свойство:
-        case СловоГрафы::Роль:
-            return {};
-        case СловоГрафы::Другое:
-            if (!point) return {};
-            break;
+        const СловоГрафы kind = словоГрафы(w);
+        if (point && lead) {
+            // Points with a name or number of their own: only a word of another
+            // point's role changes what the caption names.
+            if (kind == СловоГрафы::Роль) return {ГрафаИмен::ДругойТочки, false, true};
+            continue;
         }
-    }
-    if (point || (abbreviation && (name || number))) return {ГрафаИмен::Точка, name || number};
-    if (abbreviation) return {};
-    if (name) return {ГрафаИмен::Имя};
-    return {number ? ГрафаИмен::Номер : ГрафаИмен::Нет};
-}
-
-// A caption holding a word of points or marks and no word describing the
-// point: it names another point ("Точка привязки", "Смежная точка", "До
-// точки") or says something the rule does not know ("Населенный пункт").
-// One that describes the point ("Код точки", "Описание закрепления точки",
-// "Тип знака") or counts points ("Точек в контуре") does not.
-bool сТочкойНеОписывает(const СловаГрафы& words) {
-    bool point = false, lead = false;
-    for (const QStringView w : words)
-        switch (словоГрафы(w)) {
+        if (kind == СловоГрафы::Свойство) return {};
+        if (!out) switch (kind) {
+            case СловоГрафы::Точка:
+                if (счетТочек(w, lead)) return {};
+                point = true;
+                break;
+            case СловоГрафы::Сокращение:
+            case СловоГрафы::Знак:
+                // "т." is a point beside a name or a number ("№ т."), a "знак" a
+                // boundary mark beside one of them or "межевой".
+                if (lead || (kind == СловоГрафы::Знак && feature))
+                    point = true;
+                else
+                    abbreviation = true;
+                break;
+            case СловоГрафы::Признак:
+                feature = true;
+                break;
+            case СловоГрафы::Имя:
+            case СловоГрафы::Номер:
+                (kind == СловоГрафы::Имя ? name : number) = true;
+                lead = lead || !point;
+                break;
+            case СловоГрафы::Роль:
+                out = true;
+                break;
+            case СловоГрафы::Другое:
+                out = !point;
+                break;
+            case СловоГрафы::Свойство:
+                break;
+            }
+        switch (kind) {
         case СловоГрафы::Точка:
-            if (счетТочек(w, lead)) return false;
-            point = true;
+            if (out && счетТочек(w, markedLead)) return {};
+            marked = true;
             break;
         case СловоГрафы::Знак:
-            point = true;
+            marked = true;
             break;
         case СловоГрафы::Имя:
         case СловоГрафы::Номер:
-            lead = lead || !point;
+            markedLead = markedLead || !marked;
             break;
-        case СловоГрафы::Свойство:
-            return false;
         default:
             break;
         }
-    return point;
+    }
+    if (!out) {
+        if (point || (abbreviation && (name || number))) return {ГрафаИмен::Точка, name || number, true};
+        if (!abbreviation && (name || number)) return {name ? ГрафаИмен::Имя : ГрафаИмен::Номер, false, true};
+    }
+    return {ГрафаИмен::Нет, false, marked};
 }
 
 // The coordinate a caption names: the letter alone, or beside a word of
@@ -575,15 +591,15 @@ constexpr qsizetype kНазванныхГраф = 5;
 
 // The columns a CSV header names (from 1; 0 not named): X, Y and the points'
 // names, the column whose caption names them most exactly (of several alike
-// the first). After the coordinates a points caption without a name or
-// number word of its own gives no names where a name or number stands before
-// them: it describes the point ("Пикет" after "Имя"); one with its own
-// ("Номер точки" after "№ п/п") ranks as anywhere.
+// the first), on either side of the coordinates. After the coordinates a
+// points caption without a name or number word of its own gives no names
+// where a name or number stands before them: it describes the point ("Пикет"
+// after "Имя"); one with its own ("Номер точки" after "№ п/п") ranks as
+// anywhere.
 struct ЗаголовокCSV {
     qsizetype x = 0, y = 0, имя = 0;
-    // The columns whose captions could have given the names or hold a point
-    // word and do not describe the point: the first of them, for the status,
-    // and how many in all.
+    // The columns the status names when passed over: the first of them, and
+    // how many in all.
     QVarLengthArray<qsizetype, kНазванныхГраф + 1> могли;
     qsizetype сколькоМогли = 0;
 };
@@ -598,8 +614,8 @@ struct ЗаголовокCSV {
             if (column == 0) column = i + 1;
             continue;
         }
-        const auto [names, own] = графаИмен(words);
-        if (names == ГрафаИмен::Нет && !сТочкойНеОписывает(words)) continue;
+        const auto [names, own, named] = графаИмен(words);
+        if (!named) continue;
         if (h.могли.size() <= kНазванныхГраф) h.могли.append(i + 1);
         ++h.сколькоМогли;
         const bool past = h.x > 0 && h.y > 0;
@@ -612,7 +628,7 @@ struct ЗаголовокCSV {
     }
     // Past the coordinates only points with a name or number of their own
     // outrank a name or number before them.
-    if (after == ГрафаИмен::Точка && before != ГрафаИмен::Нет)
+    if (after == ГрафаИмен::Точка && before >= ГрафаИмен::Номер)
         h.имя = columnOwn > 0 && before < ГрафаИмен::Точка ? columnOwn : columnBefore;
     else
         h.имя = after > before ? columnAfter : columnBefore;

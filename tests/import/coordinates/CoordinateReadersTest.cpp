@@ -255,13 +255,15 @@ TEST(CsvReader, TheNoteOfAWideHeaderNamesAFewColumnsAndCountsTheRest) {
 // on each side of them: the one that names the points more exactly gives the
 // names, of two alike the first, and a caption that names none never does;
 // points named after the coordinates without a name or number word of their
-// own give no names where a name or a number stands before them.
+// own give no names where a name or a number stands before them, and another
+// point's name or number gives way to any name or number on either side.
 TEST(CsvReader, OfTwoCaptionsTheOneNamingThePointsMoreExactlyGivesTheNames) {
     QFile list(QStringLiteral(ZVT_FIXTURES "/import/coordinates/caption_ranks.txt"));
     ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
     // The rank of a caption, and whether it names the points by a name or
     // number word of its own.
-    const QStringList ranks{"нет", "номер", "имя", "точки", "номер точки"};
+    const QStringList ranks{"нет", "номер другой точки", "номер", "имя", "точки", "номер точки"};
+    constexpr qsizetype number = 2, points = 4;
     struct Caption {
         QString text;
         qsizetype rank;
@@ -273,14 +275,14 @@ TEST(CsvReader, OfTwoCaptionsTheOneNamingThePointsMoreExactlyGivesTheNames) {
         if (line.isEmpty() || line.startsWith(u'#')) continue;
         const qsizetype rank = ranks.indexOf(line.section(u'|', 1));
         ASSERT_GE(rank, 0) << bytes.toStdString();
-        captions.push_back({line.section(u'|', 0, 0), std::min<qsizetype>(rank, 3), rank == 4});
+        captions.push_back({line.section(u'|', 0, 0), std::min(rank, points), rank > points});
     }
     ASSERT_FALSE(captions.empty());
     for (const auto& [a, rankA, ownA] : captions)
         for (const auto& [b, rankB, ownB] : captions)
             for (const bool around : {false, true}) {
                 const QString text = around ? a + ";X;Y;" + b + "\r\nа;1;2;б\r\n" : a + ";" + b + ";X;Y\r\nа;б;1;2\r\n";
-                const bool described = around && rankB == 3 && !ownB && rankA > 0;
+                const bool described = around && rankB == points && !ownB && rankA >= number;
                 const QString name = rankA > 0 && (rankA >= rankB || described) ? "а" : rankB > 0 ? "б" : "";
                 const ТочкиИзФайла r = ЧитатьCSV(text);
                 EXPECT_EQ(pts(r), (std::vector<Pt>{{name, 1, 2}})) << text.toStdString();
