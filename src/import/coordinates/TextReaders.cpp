@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 QStringList СтрокиТекста(const QString& text) {
     QStringList lines;
@@ -425,39 +426,62 @@ using СловаГрафы = QVarLengthArray<QStringView, 8>;
 // whose it is ("Номер контура").
 enum class СловоГрафы { Точка, Сокращение, Знак, Признак, Имя, Номер, Свойство, Роль, Другое };
 СловоГрафы словоГрафы(QStringView w) {
-    if (начинаетсяС(w, {u"код",         u"code",      u"высот",     u"отметк",   u"height",    u"elev",
-                        u"колич",       u"числ",      u"count",     u"всего",    u"тип",       u"type",
-                        u"описан",      u"descr",     u"закреплен", u"примечан", u"note",      u"comment",
-                        u"погрешн",     u"точност",   u"accura",    u"precis",   u"способ",    u"метод",
-                        u"method",      u"координат", u"coord",     u"дирекц",   u"угол",      u"angle",
-                        u"азимут",      u"расстоян",  u"проложен",  u"длин",     u"distance",  u"length",
-                        u"класс",       u"разряд",    u"состоян",   u"сохранн",  u"статус",    u"status",
-                        u"характерист", u"признак",   u"источник",  u"source",   u"слой",      u"layer",
-                        u"remark",      u"attr",      u"пикетаж",   u"дата",     u"date",      u"год",
-                        u"направлен",   u"direction", u"class",     u"state",    u"condition", u"kind",
-                        u"preserv"}) ||
-        одноИз(w, {u"кол", u"вид", u"H", u"Z", u"СКП", u"Mt", u"desc"}))
-        return СловоГрафы::Свойство;
-    if (начинаетсяС(w, {u"стоян", u"станц", u"station", u"привязк", u"ориентир", u"визир", u"наведен",
-                        u"смежн", u"сосед", u"следующ", u"предыдущ", u"reference", u"backsight"}))
-        return СловоГрафы::Роль;
-    if (начинаетсяС(w, {u"точк", u"точек", u"пункт", u"вершин", u"пикет", u"point"}) ||
-        одноИз(w, {u"pt", u"pnt", u"pts"}))
-        return СловоГрафы::Точка;
-    if (одноИз(w, {u"т", u"тч", u"тчк"})) return СловоГрафы::Сокращение;
-    if (начинаетсяС(w, {u"знак"})) return СловоГрафы::Знак;
-    if (начинаетсяС(w, {u"характерн",  u"межев",     u"поворотн",       u"граничн", u"опорн",
-                        u"геодезич",   u"съемочн",   u"съёмочн",        u"узлов",   u"исходн",
-                        u"определяем", u"контрольн", u"полигонометрич", u"нов",     u"существующ",
-                        u"уточняем",   u"control",   u"boundary",       u"survey",  u"ground"}) ||
-        одноИз(w, {u"хар", u"харак", u"характ"}))
-        return СловоГрафы::Признак;
-    if (начинаетсяС(w, {u"имя", u"имен", u"назв", u"наимен", u"наим", u"обозн", u"name"}))
-        return СловоГрафы::Имя;
-    if (начинаетсяС(w, {u"номер", u"№", u"num"}) ||
-        одноИз(w, {u"N", u"No", u"Nr", u"N°", u"#", u"ID", u"ИД", u"NN", u"ном", u"п/п", u"пп", u"п.п",
-                   u"№п/п"}))
-        return СловоГрафы::Номер;
+    // A word is of the first kind, in this order, one of whose stems it begins
+    // with or one of whose whole words it is. Only stems of its own first
+    // letter can match, so the stems are kept by their first letters, each
+    // letter's in this order: a word is compared with a few of them.
+    struct Основа {
+        char16_t буква;
+        QStringView основа;
+        bool целиком; // a whole word, not a stem
+        СловоГрафы вид;
+    };
+    static const std::vector<Основа> основы = [] {
+        std::vector<Основа> all;
+        const auto add = [&](СловоГрафы kind, bool whole, std::initializer_list<QStringView> stems) {
+            for (const QStringView s : stems)
+                all.push_back({s.front().toCaseFolded().unicode(), s, whole, kind});
+        };
+        add(СловоГрафы::Свойство, false,
+            {u"код",         u"code",     u"высот",     u"отметк",   u"height",    u"elev",      u"колич",
+             u"числ",        u"count",    u"всего",     u"тип",      u"type",      u"описан",    u"descr",
+             u"закреплен",   u"примечан", u"note",      u"comment",  u"погрешн",   u"точност",   u"accura",
+             u"precis",      u"способ",   u"метод",     u"method",   u"координат", u"coord",     u"дирекц",
+             u"угол",        u"angle",    u"азимут",    u"расстоян", u"проложен",  u"длин",      u"distance",
+             u"length",      u"класс",    u"разряд",    u"состоян",  u"сохранн",   u"статус",    u"status",
+             u"характерист", u"признак",  u"источник",  u"source",   u"слой",      u"layer",     u"remark",
+             u"attr",        u"пикетаж",  u"дата",      u"date",     u"год",       u"направлен", u"direction",
+             u"class",       u"state",    u"condition", u"kind",     u"preserv"});
+        add(СловоГрафы::Свойство, true, {u"кол", u"вид", u"H", u"Z", u"СКП", u"Mt", u"desc"});
+        add(СловоГрафы::Роль, false,
+            {u"стоян", u"станц", u"station", u"привязк", u"ориентир", u"визир", u"наведен", u"смежн",
+             u"сосед", u"следующ", u"предыдущ", u"reference", u"backsight"});
+        add(СловоГрафы::Точка, false, {u"точк", u"точек", u"пункт", u"вершин", u"пикет", u"point"});
+        add(СловоГрафы::Точка, true, {u"pt", u"pnt", u"pts"});
+        add(СловоГрафы::Сокращение, true, {u"т", u"тч", u"тчк"});
+        add(СловоГрафы::Знак, false, {u"знак"});
+        add(СловоГрафы::Признак, false,
+            {u"характерн",  u"межев",     u"поворотн",       u"граничн", u"опорн",
+             u"геодезич",   u"съемочн",   u"съёмочн",        u"узлов",   u"исходн",
+             u"определяем", u"контрольн", u"полигонометрич", u"нов",     u"существующ",
+             u"уточняем",   u"control",   u"boundary",       u"survey",  u"ground"});
+        add(СловоГрафы::Признак, true, {u"хар", u"харак", u"характ"});
+        add(СловоГрафы::Имя, false, {u"имя", u"имен", u"назв", u"наимен", u"наим", u"обозн", u"name"});
+        add(СловоГрафы::Номер, false, {u"номер", u"№", u"num"});
+        add(СловоГрафы::Номер, true,
+            {u"N", u"No", u"Nr", u"N°", u"#", u"ID", u"ИД", u"NN", u"ном", u"п/п", u"пп", u"п.п", u"№п/п"});
+        std::stable_sort(all.begin(), all.end(),
+                         [](const Основа& a, const Основа& b) { return a.буква < b.буква; });
+        return all;
+    }();
+    if (w.isEmpty()) return СловоГрафы::Другое;
+    const char16_t first = w.front().toCaseFolded().unicode();
+    auto it = std::lower_bound(основы.begin(), основы.end(), first,
+                               [](const Основа& s, char16_t letter) { return s.буква < letter; });
+    for (; it != основы.end() && it->буква == first; ++it)
+        if (it->целиком ? w.compare(it->основа, Qt::CaseInsensitive) == 0
+                        : w.startsWith(it->основа, Qt::CaseInsensitive))
+            return it->вид;
     return СловоГрафы::Другое;
 }
 
