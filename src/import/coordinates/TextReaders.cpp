@@ -541,50 +541,40 @@ bool счетТочек(QStringView w, bool lead) {
             continue;
         }
         if (kind == СловоГрафы::Свойство) return {};
-        if (!out) switch (kind) {
-            case СловоГрафы::Точка:
-                if (счетТочек(w, lead)) return {};
-                point = true;
-                break;
-            case СловоГрафы::Сокращение:
-            case СловоГрафы::Знак:
-                // "т." is a point beside a name or a number ("№ т."), a "знак" a
-                // boundary mark beside one of them or "межевой".
-                if (lead || (kind == СловоГрафы::Знак && feature))
-                    point = true;
-                else
-                    abbreviation = true;
-                break;
-            case СловоГрафы::Признак:
-                feature = true;
-                break;
-            case СловоГрафы::Имя:
-            case СловоГрафы::Номер:
-                (kind == СловоГрафы::Имя ? name : number) = true;
-                lead = lead || !point;
-                break;
-            case СловоГрафы::Роль:
-                out = true;
-                break;
-            case СловоГрафы::Другое:
-                out = !point;
-                break;
-            case СловоГрафы::Свойство:
-                break;
-            }
+        // The status's reading, which goes on where the ranking has taken the caption out.
+        if (kind == СловоГрафы::Точка && out && счетТочек(w, markedLead)) return {};
+        if (kind == СловоГрафы::Имя || kind == СловоГрафы::Номер) markedLead = markedLead || !marked;
+        if (kind == СловоГрафы::Точка || kind == СловоГрафы::Знак) marked = true;
+        if (out) continue;
         switch (kind) {
         case СловоГрафы::Точка:
-            if (out && счетТочек(w, markedLead)) return {};
-            marked = true;
+            if (счетТочек(w, lead)) return {};
+            point = true;
             break;
+        case СловоГрафы::Сокращение:
         case СловоГрафы::Знак:
-            marked = true;
+            // "т." is a point beside a name or a number ("№ т."), a "знак" a
+            // boundary mark beside one of them or "межевой".
+            if (lead || (kind == СловоГрафы::Знак && feature))
+                point = true;
+            else
+                abbreviation = true;
+            break;
+        case СловоГрафы::Признак:
+            feature = true;
             break;
         case СловоГрафы::Имя:
         case СловоГрафы::Номер:
-            markedLead = markedLead || !marked;
+            (kind == СловоГрафы::Имя ? name : number) = true;
+            lead = lead || !point;
             break;
-        default:
+        case СловоГрафы::Роль:
+            out = true;
+            break;
+        case СловоГрафы::Другое:
+            out = !point;
+            break;
+        case СловоГрафы::Свойство: // has ended the reading above
             break;
         }
     }
