@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 QStringList СтрокиТекста(const QString& text) {
@@ -359,22 +360,29 @@ bool единица(QStringView word) {
     return одноИз(word, {u"м", u"m", u"мм", u"mm", u"см", u"cm", u"км", u"km", u"метры", u"метров"});
 }
 
-// What a header cell names: its word before a comma, a bracket or a blank
+// What a header cell names: its words before a comma, a bracket or a blank
 // and a unit ("X, м", "Y (м)", "X м" name X), without the marks "!" and "*"
-// the program's own tables put before a caption ("! * X, м").
-QStringView названиеГрафы(QStringView field) {
-    QStringView w = словоЗаголовка(field);
+// the program's own tables put before a caption ("! * X, м"); and what
+// stands behind that first comma or bracket, which the caption's reading
+// reads only for whose points they are ("Номер точки (стояния)").
+struct НазваниеГрафы {
+    QStringView название;
+    QStringView заРазрезом;
+};
+НазваниеГрафы названиеГрафы(QStringView field) {
+    QStringView w = словоЗаголовка(field), behind;
     while (!w.isEmpty() && (w.front() == u'!' || w.front() == u'*' || w.front() == u' '))
         w = w.mid(1);
     for (qsizetype i = 0; i < w.size(); ++i)
         if (w[i] == u',' || w[i] == u'(' || w[i] == u'[') {
+            behind = w.sliced(i + 1);
             w = w.first(i);
             break;
         }
     w = словоЗаголовка(w);
     if (const qsizetype blank = w.lastIndexOf(u' '); blank > 0 && единица(w.sliced(blank + 1)))
         w = словоЗаголовка(w.first(blank));
-    return w;
+    return {w, behind};
 }
 
 bool начинаетсяС(QStringView word, std::initializer_list<QStringView> stems) {
@@ -382,33 +390,42 @@ bool начинаетсяС(QStringView word, std::initializer_list<QStringView>
                        [&](QStringView s) { return word.startsWith(s, Qt::CaseInsensitive); });
 }
 
-// The words of a caption: split at blanks, "_" and "-", "№" apart from what it
-// stands before ("№точки"), a Latin word at its capitals ("PointName"), a
-// word's last point dropped ("т.", "No.").
-using СловаГрафы = QVarLengthArray<QStringView, 8>;
-СловаГрафы словаГрафы(QStringView caption) {
-    СловаГрафы words;
-    const auto add = [&](QStringView w) {
+// Gives `f` the words of a caption, one by one while it returns true: split at
+// blanks, "_" and "-", "№" apart from what it stands before ("№точки"), a
+// Latin word at its capitals ("PointName"), a word's last point dropped ("т.",
+// "No."). Behind the caption's first comma or bracket (`behind`) commas and
+// brackets part words too ("(ЕГРН), стояния").
+template <class F> void дляСловГрафы(QStringView caption, bool behind, F&& f) {
+    qsizetype from = 0;
+    const auto give = [&](qsizetype to) {
+        QStringView w = caption.sliced(from, to - from);
         while (w.size() > 1 && w.back() == u'.')
             w.chop(1);
-        if (!w.isEmpty() && w != u".") words.append(w);
+        return w.isEmpty() || w == u"." || f(w);
     };
-    qsizetype from = 0;
     const qsizetype n = caption.size();
     for (qsizetype i = 0; i <= n; ++i) {
         const QChar c = i < n ? caption[i] : QChar(u' ');
-        if (c == u' ' || c == u'_' || c == u'-' || c == u'\t' || c == QChar(0x00A0)) {
-            add(caption.sliced(from, i - from));
+        if (c == u' ' || c == u'_' || c == u'-' || c == u'\t' || c == QChar(0x00A0) ||
+            (behind && (c == u',' || c == u'(' || c == u')' || c == u'[' || c == u']'))) {
+            if (!give(i)) return;
             from = i + 1;
-        } else if (i > from && (caption[i - 1] == u'№' || c == u'№')) {
-            add(caption.sliced(from, i - from));
-            from = i;
-        } else if (i > from && c.isUpper() && c.unicode() < 0x80 && caption[i - 1].isLower() &&
-                   caption[i - 1].unicode() < 0x80) {
-            add(caption.sliced(from, i - from));
+        } else if (i > from && ((caption[i - 1] == u'№' || c == u'№') ||
+                                (c.unicode() < 0x80 && c.isUpper() && caption[i - 1].unicode() < 0x80 &&
+                                 caption[i - 1].isLower()))) {
+            if (!give(i)) return;
             from = i;
         }
     }
+}
+
+using СловаГрафы = QVarLengthArray<QStringView, 8>;
+СловаГрафы словаГрафы(QStringView caption) {
+    СловаГрафы words;
+    дляСловГрафы(caption, false, [&](QStringView w) {
+        words.append(w);
+        return true;
+    });
     return words;
 }
 
@@ -419,28 +436,46 @@ using СловаГрафы = QVarLengthArray<QStringView, 8>;
 // coordinates, a direction, angle, distance or length, its class, state,
 // preservation or status, a date, a layer, a count), `Роль` the words of
 // another point's role (a station, a tie or orientation point, a sighted,
-// neighbouring, next or previous one). `Признак` is the closed list of words
-// of a point's own kind ("Характерная", "Межевой", "Определяемая",
-// "Control"). A word of no kind (`Другое`) after the points says which points
-// a column holds ("Точка границы", "Пункт ГГС") and after a name or number
-// whose it is ("Номер контура").
+// neighbouring, next or previous one, the point's own former number).
+// `Признак` is the closed list of words of a point's own kind
+// ("Характерная", "Межевой", "Определяемая", "Control"). A word of no kind
+// (`Другое`) after the points says which points a column holds ("Точка
+// границы", "Пункт ГГС") and after a name or number whose it is ("Номер
+// контура").
 enum class СловоГрафы { Точка, Сокращение, Знак, Признак, Имя, Номер, Свойство, Роль, Другое };
+
+// A letter case-folded, as a comparison that ignores case folds it: Latin and
+// Russian letters at once, the rest by the Unicode tables.
+inline char16_t сложенная(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) return u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u;
+    if (u >= 0x410 && u < 0x430) return char16_t(u + 0x20);
+    if (u >= 0x430 && u < 0x460) return u;
+    if (u >= 0x400 && u < 0x410) return char16_t(u + 0x50);
+    return c.toCaseFolded().unicode();
+}
+
 СловоГрафы словоГрафы(QStringView w) {
     // A word is of the first kind, in this order, one of whose stems it begins
     // with or one of whose whole words it is. Only stems of its own first
     // letter can match, so the stems are kept by their first letters, each
-    // letter's in this order: a word is compared with a few of them.
+    // letter's in this order: a word is compared with a few of them. Case is
+    // ignored: the stems are kept case-folded, and so is each letter of the
+    // word it is compared with.
     struct Основа {
-        char16_t буква;
-        QStringView основа;
-        bool целиком; // a whole word, not a stem
+        std::u16string основа; // case-folded
+        bool целиком;          // a whole word, not a stem
         СловоГрафы вид;
     };
     static const std::vector<Основа> основы = [] {
         std::vector<Основа> all;
         const auto add = [&](СловоГрафы kind, bool whole, std::initializer_list<QStringView> stems) {
-            for (const QStringView s : stems)
-                all.push_back({s.front().toCaseFolded().unicode(), s, whole, kind});
+            for (const QStringView s : stems) {
+                std::u16string folded;
+                for (const QChar c : s)
+                    folded += сложенная(c);
+                all.push_back({std::move(folded), whole, kind});
+            }
         };
         add(СловоГрафы::Свойство, false,
             {u"код",         u"code",     u"высот",     u"отметк",   u"height",    u"elev",      u"колич",
@@ -455,7 +490,7 @@ enum class СловоГрафы { Точка, Сокращение, Знак, П
         add(СловоГрафы::Свойство, true, {u"кол", u"вид", u"H", u"Z", u"СКП", u"Mt", u"desc"});
         add(СловоГрафы::Роль, false,
             {u"стоян", u"станц", u"station", u"привязк", u"ориентир", u"визир", u"наведен", u"смежн",
-             u"сосед", u"следующ", u"предыдущ", u"reference", u"backsight"});
+             u"сосед", u"следующ", u"предыдущ", u"reference", u"backsight", u"прежн"});
         add(СловоГрафы::Точка, false, {u"точк", u"точек", u"пункт", u"вершин", u"пикет", u"point"});
         add(СловоГрафы::Точка, true, {u"pt", u"pnt", u"pts"});
         add(СловоГрафы::Сокращение, true, {u"т", u"тч", u"тчк"});
@@ -471,17 +506,22 @@ enum class СловоГрафы { Точка, Сокращение, Знак, П
         add(СловоГрафы::Номер, true,
             {u"N", u"No", u"Nr", u"N°", u"#", u"ID", u"ИД", u"NN", u"ном", u"п/п", u"пп", u"п.п", u"№п/п"});
         std::stable_sort(all.begin(), all.end(),
-                         [](const Основа& a, const Основа& b) { return a.буква < b.буква; });
+                         [](const Основа& a, const Основа& b) { return a.основа[0] < b.основа[0]; });
         return all;
     }();
     if (w.isEmpty()) return СловоГрафы::Другое;
-    const char16_t first = w.front().toCaseFolded().unicode();
+    const char16_t first = сложенная(w.front());
     auto it = std::lower_bound(основы.begin(), основы.end(), first,
-                               [](const Основа& s, char16_t letter) { return s.буква < letter; });
-    for (; it != основы.end() && it->буква == first; ++it)
-        if (it->целиком ? w.compare(it->основа, Qt::CaseInsensitive) == 0
-                        : w.startsWith(it->основа, Qt::CaseInsensitive))
-            return it->вид;
+                               [](const Основа& s, char16_t letter) { return s.основа[0] < letter; });
+    for (; it != основы.end() && it->основа[0] == first; ++it) {
+        const std::u16string& stem = it->основа;
+        const qsizetype n = qsizetype(stem.size());
+        if (it->целиком ? w.size() != n : w.size() < n) continue;
+        qsizetype i = 1; // the first letter is the stem's
+        while (i < n && сложенная(w[i]) == stem[size_t(i)])
+            ++i;
+        if (i == n) return it->вид;
+    }
     return СловоГрафы::Другое;
 }
 
@@ -501,9 +541,11 @@ enum class СловоГрафы { Точка, Сокращение, Знак, П
 // the caption names ("Номер контура", "Обозначение части границы") is not the
 // points'. After a name or a number of points ("Номера точек …") the words
 // say whose points they are, and a word of another point's role among them,
-// however far, makes them another point's. A points caption may hold a name
-// or number word of its own ("Номер точки", "Point name", "№ т."), or only
-// the points ("Пикет", "Исходный пункт").
+// however far, makes them another point's; so does one behind the caption's
+// first comma or bracket ("Номер точки (стояния)", "Point ID (station)"), the
+// only words read there ("Номер точки (ЕГРН)" names the points). A points
+// caption may hold a name or number word of its own ("Номер точки", "Point
+// name", "№ т."), or only the points ("Пикет", "Исходный пункт").
 enum class ГрафаИмен { Нет, ДругойТочки, Номер, Имя, Точка };
 struct ЧтениеГрафы {
     ГрафаИмен ранг = ГрафаИмен::Нет;
@@ -525,7 +567,7 @@ bool счетТочек(QStringView w, bool lead) {
 
 // One walk over the words, each classified once, read by the ranking and by
 // the status alike.
-ЧтениеГрафы графаИмен(const СловаГрафы& words) {
+ЧтениеГрафы графаИмен(const СловаГрафы& words, QStringView behind) {
     // The ranking's reading; `out` once it has taken the caption out, when
     // only the status reads on.
     bool point = false, lead = false, feature = false, abbreviation = false, name = false, number = false;
@@ -579,7 +621,18 @@ bool счетТочек(QStringView w, bool lead) {
         }
     }
     if (!out) {
-        if (point || (abbreviation && (name || number))) return {ГрафаИмен::Точка, name || number, true};
+        const bool own = name || number;
+        if (point || (abbreviation && own)) {
+            // Points with a name or number of their own read on behind a comma
+            // or a bracket, for a word of another point's role alone.
+            bool role = false;
+            if (own)
+                дляСловГрафы(behind, true, [&](QStringView w) {
+                    role = словоГрафы(w) == СловоГрафы::Роль;
+                    return !role;
+                });
+            return {role ? ГрафаИмен::ДругойТочки : ГрафаИмен::Точка, own && !role, true};
+        }
         if (!abbreviation && (name || number)) return {name ? ГрафаИмен::Имя : ГрафаИмен::Номер, false, true};
     }
     return {ГрафаИмен::Нет, false, marked};
@@ -622,13 +675,14 @@ struct ЗаголовокCSV {
     ГрафаИмен before = ГрафаИмен::Нет, after = ГрафаИмен::Нет;
     qsizetype columnBefore = 0, columnAfter = 0, columnOwn = 0;
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        const СловаГрафы words = словаГрафы(названиеГрафы(fields[i]));
+        const auto [caption, behind] = названиеГрафы(fields[i]);
+        const СловаГрафы words = словаГрафы(caption);
         if (const Ось axis = осьГрафы(words); axis != Ось::Нет) {
             qsizetype& column = axis == Ось::X ? h.x : h.y;
             if (column == 0) column = i + 1;
             continue;
         }
-        const auto [names, own, named] = графаИмен(words);
+        const auto [names, own, named] = графаИмен(words, behind);
         if (!named) continue;
         if (h.могли.size() <= kНазванныхГраф) h.могли.append(i + 1);
         ++h.сколькоМогли;

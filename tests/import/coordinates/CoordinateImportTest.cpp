@@ -765,7 +765,8 @@ TEST_F(CoordinateImport, EveryCaptionRowGivesTheNamesOfItsPointsColumn) {
     int read = 0;
     for (const QByteArray& bytes : list.readAll().split('\n')) {
         const QString line = QString::fromUtf8(bytes);
-        if (line.isEmpty() || line.startsWith(u'#')) continue;
+        // "# " begins a comment; "#" alone is a caption.
+        if (line.isEmpty() || line.startsWith(u"# ")) continue;
         const std::string what = bytes.toStdString();
         ++read;
         const QStringList parts = line.split(u'|');
