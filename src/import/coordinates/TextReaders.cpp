@@ -633,7 +633,7 @@ bool счетТочек(QStringView w, bool lead) {
                 });
             return {role ? ГрафаИмен::ДругойТочки : ГрафаИмен::Точка, own && !role, true};
         }
-        if (!abbreviation && (name || number)) return {name ? ГрафаИмен::Имя : ГрафаИмен::Номер, false, true};
+        if (!abbreviation && own) return {name ? ГрафаИмен::Имя : ГрафаИмен::Номер, false, true};
     }
     return {ГрафаИмен::Нет, false, marked};
 }
