@@ -436,13 +436,14 @@ using СловаГрафы = QVarLengthArray<QStringView, 8>;
 // coordinates, a direction, angle, distance or length, its class, state,
 // preservation or status, a date, a layer, a count), `Роль` the words of
 // another point's role (a station, a tie or orientation point, a sighted,
-// neighbouring, next or previous one, the point's own former number).
+// neighbouring, next or previous one), and `Прежний` the word of the
+// points' own former designation ("прежний", "по прежнему плану").
 // `Признак` is the closed list of words of a point's own kind
 // ("Характерная", "Межевой", "Определяемая", "Control"). A word of no kind
 // (`Другое`) after the points says which points a column holds ("Точка
 // границы", "Пункт ГГС") and after a name or number whose it is ("Номер
 // контура").
-enum class СловоГрафы { Точка, Сокращение, Знак, Признак, Имя, Номер, Свойство, Роль, Другое };
+enum class СловоГрафы { Точка, Сокращение, Знак, Признак, Имя, Номер, Свойство, Роль, Прежний, Другое };
 
 // A letter case-folded, as a comparison that ignores case folds it: Latin and
 // Russian letters at once, the rest by the Unicode tables.
@@ -490,7 +491,8 @@ inline char16_t сложенная(QChar c) {
         add(СловоГрафы::Свойство, true, {u"кол", u"вид", u"H", u"Z", u"СКП", u"Mt", u"desc"});
         add(СловоГрафы::Роль, false,
             {u"стоян", u"станц", u"station", u"привязк", u"ориентир", u"визир", u"наведен", u"смежн",
-             u"сосед", u"следующ", u"предыдущ", u"reference", u"backsight", u"прежн"});
+             u"сосед", u"следующ", u"предыдущ", u"reference", u"backsight"});
+        add(СловоГрафы::Прежний, false, {u"прежн"});
         add(СловоГрафы::Точка, false, {u"точк", u"точек", u"пункт", u"вершин", u"пикет", u"point"});
         add(СловоГрафы::Точка, true, {u"pt", u"pnt", u"pts"});
         add(СловоГрафы::Сокращение, true, {u"т", u"тч", u"тчк"});
@@ -529,7 +531,8 @@ inline char16_t сложенная(QChar c) {
 // exact first: the points themselves ("Точка", "Номер точки", "№ т.",
 // "Характерная точка границы", "Пункт ГГС", "Номер межевого знака", "Point
 // name", "Номера характерных точек контура"), a bare name ("Имя",
-// "Наименование", "Name"), a bare number ("№", "Номер", "№ п/п", "ID"), and
+// "Наименование", "Name"), a bare number ("№", "Номер", "№ п/п", "ID"), the
+// points' former designation ("Точка прежняя", "Номер точки (прежний)"), and
 // last the name or number of another point ("Номер точки стояния", "Номер
 // точки привязки", "Имя точки визирования"). Before its points a caption
 // holds nothing but a name, a number and the points' own kind: any other word
@@ -545,8 +548,12 @@ inline char16_t сложенная(QChar c) {
 // first comma or bracket ("Номер точки (стояния)", "Point ID (station)"), the
 // only words read there ("Номер точки (ЕГРН)" names the points). A points
 // caption may hold a name or number word of its own ("Номер точки", "Point
-// name", "№ т."), or only the points ("Пикет", "Исходный пункт").
-enum class ГрафаИмен { Нет, ДругойТочки, Номер, Имя, Точка };
+// name", "№ т."), or only the points ("Пикет", "Исходный пункт"). A former
+// word after the point word, or behind the first comma or bracket of points
+// with a name or number of their own, makes either the points' former
+// designation ("Пикет прежний", "Номер точки (прежний)"); before it, it takes
+// the caption out as a role does ("Прежняя точка").
+enum class ГрафаИмен { Нет, ДругойТочки, Прежнее, Номер, Имя, Точка };
 struct ЧтениеГрафы {
     ГрафаИмен ранг = ГрафаИмен::Нет;
     bool своеИмя = false; // a points caption with a name or number word of its own
@@ -571,15 +578,19 @@ bool счетТочек(QStringView w, bool lead) {
     // The ranking's reading; `out` once it has taken the caption out, when
     // only the status reads on.
     bool point = false, lead = false, feature = false, abbreviation = false, name = false, number = false;
-    bool out = false;
+    // A former word: behind points with a name or number before them ("Номер
+    // точки прежний"), or after points without one ("Точка прежняя", "Point ID
+    // прежний").
+    bool former = false, formerAfter = false, out = false;
     // The status's: a word of points or marks, and a name or number before the first.
     bool marked = false, markedLead = false;
     for (const QStringView w : words) {
         const СловоГрафы kind = словоГрафы(w);
         if (point && lead) {
             // Points with a name or number of their own: only a word of another
-            // point's role changes what the caption names.
+            // point's role or a former word changes what the caption names.
             if (kind == СловоГрафы::Роль) return {ГрафаИмен::ДругойТочки, false, true};
+            former = former || kind == СловоГрафы::Прежний;
             continue;
         }
         if (kind == СловоГрафы::Свойство) return {};
@@ -613,6 +624,9 @@ bool счетТочек(QStringView w, bool lead) {
         case СловоГрафы::Роль:
             out = true;
             break;
+        case СловоГрафы::Прежний:
+            (point ? formerAfter : out) = true;
+            break;
         case СловоГрафы::Другое:
             out = !point;
             break;
@@ -624,14 +638,23 @@ bool счетТочек(QStringView w, bool lead) {
         const bool own = name || number;
         if (point || (abbreviation && own)) {
             // Points with a name or number of their own read on behind a comma
-            // or a bracket, for a word of another point's role alone.
+            // or a bracket, for a word of another point's role or a former word
+            // alone.
             bool role = false;
             if (own)
                 дляСловГрафы(behind, true, [&](QStringView w) {
-                    role = словоГрафы(w) == СловоГрафы::Роль;
+                    const СловоГрафы k = словоГрафы(w);
+                    former = former || k == СловоГрафы::Прежний;
+                    role = k == СловоГрафы::Роль;
                     return !role;
                 });
-            return {role ? ГрафаИмен::ДругойТочки : ГрафаИмен::Точка, own && !role, true};
+            // Another point's role behind the former designation of points
+            // without a name or number before them ("Point ID прежний
+            // (стояния)") leaves unclear whose points: no names, and the
+            // status names the column.
+            if (role) return {formerAfter ? ГрафаИмен::Нет : ГрафаИмен::ДругойТочки, false, true};
+            former = former || formerAfter;
+            return {former ? ГрафаИмен::Прежнее : ГрафаИмен::Точка, own && !former, true};
         }
         if (!abbreviation && own) return {name ? ГрафаИмен::Имя : ГрафаИмен::Номер, false, true};
     }

@@ -255,15 +255,16 @@ TEST(CsvReader, TheNoteOfAWideHeaderNamesAFewColumnsAndCountsTheRest) {
 // on each side of them: the one that names the points more exactly gives the
 // names, of two alike the first, and a caption that names none never does;
 // points named after the coordinates without a name or number word of their
-// own give no names where a name or a number stands before them, and another
-// point's name or number gives way to any name or number on either side.
+// own give no names where a name or a number stands before them, the points'
+// former designation gives way to any name or number on either side, and
+// another point's name or number to a former designation too.
 TEST(CsvReader, OfTwoCaptionsTheOneNamingThePointsMoreExactlyGivesTheNames) {
     QFile list(QStringLiteral(ZVT_FIXTURES "/import/coordinates/caption_ranks.txt"));
     ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
     // The rank of a caption, and whether it names the points by a name or
     // number word of its own.
-    const QStringList ranks{"нет", "номер другой точки", "номер", "имя", "точки", "номер точки"};
-    constexpr qsizetype number = 2, points = 4;
+    const QStringList ranks{"нет", "номер другой точки", "прежнее обозначение", "номер", "имя", "точки", "номер точки"};
+    constexpr qsizetype number = 3, points = 5;
     struct Caption {
         QString text;
         qsizetype rank;
