@@ -550,9 +550,9 @@ inline char16_t сложенная(QChar c) {
 // caption may hold a name or number word of its own ("Номер точки", "Point
 // name", "№ т."), or only the points ("Пикет", "Исходный пункт"). A former
 // word after the point word, or behind the first comma or bracket of points
-// with a name or number of their own, makes either the points' former
-// designation ("Пикет прежний", "Номер точки (прежний)"); before it, it takes
-// the caption out as a role does ("Прежняя точка").
+// with a name or number of their own, makes the caption the points' former
+// designation ("Пикет прежний", "Номер точки (прежний)"); before the point
+// word it takes the caption out as a role does ("Прежняя точка").
 enum class ГрафаИмен { Нет, ДругойТочки, Прежнее, Номер, Имя, Точка };
 struct ЧтениеГрафы {
     ГрафаИмен ранг = ГрафаИмен::Нет;
@@ -578,8 +578,9 @@ bool счетТочек(QStringView w, bool lead) {
     // The ranking's reading; `out` once it has taken the caption out, when
     // only the status reads on.
     bool point = false, lead = false, feature = false, abbreviation = false, name = false, number = false;
-    // A former word: behind points with a name or number before them ("Номер
-    // точки прежний"), or after points without one ("Точка прежняя", "Point ID
+    // A former word: `former` after points with a name or number before them
+    // ("Номер точки прежний") or behind the cut ("Номер точки (прежний)"),
+    // `formerAfter` after points without one ("Точка прежняя", "Point ID
     // прежний").
     bool former = false, formerAfter = false, out = false;
     // The status's: a word of points or marks, and a name or number before the first.
