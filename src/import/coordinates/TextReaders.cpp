@@ -578,11 +578,9 @@ bool счетТочек(QStringView w, bool lead) {
     // The ranking's reading; `out` once it has taken the caption out, when
     // only the status reads on.
     bool point = false, lead = false, feature = false, abbreviation = false, name = false, number = false;
-    // A former word: `former` after points with a name or number before them
-    // ("Номер точки прежний") or behind the cut ("Номер точки (прежний)"),
-    // `formerAfter` after points without one ("Точка прежняя", "Point ID
-    // прежний").
-    bool former = false, formerAfter = false, out = false;
+    // `former` once a former word follows the point word ("Номер точки
+    // прежний", "Точка прежняя").
+    bool former = false, out = false;
     // The status's: a word of points or marks, and a name or number before the first.
     bool marked = false, markedLead = false;
     for (const QStringView w : words) {
@@ -626,7 +624,7 @@ bool счетТочек(QStringView w, bool lead) {
             out = true;
             break;
         case СловоГрафы::Прежний:
-            (point ? formerAfter : out) = true;
+            (point ? former : out) = true;
             break;
         case СловоГрафы::Другое:
             out = !point;
@@ -641,11 +639,11 @@ bool счетТочек(QStringView w, bool lead) {
             // Points with a name or number of their own read on behind a comma
             // or a bracket, for a word of another point's role or a former word
             // alone.
-            bool role = false;
+            bool role = false, formerBehind = false;
             if (own)
                 дляСловГрафы(behind, true, [&](QStringView w) {
                     const СловоГрафы k = словоГрафы(w);
-                    former = former || k == СловоГрафы::Прежний;
+                    formerBehind = formerBehind || k == СловоГрафы::Прежний;
                     role = k == СловоГрафы::Роль;
                     return !role;
                 });
@@ -653,9 +651,8 @@ bool счетТочек(QStringView w, bool lead) {
             // without a name or number before them ("Point ID прежний
             // (стояния)") leaves unclear whose points: no names, and the
             // status names the column.
-            if (role) return {formerAfter ? ГрафаИмен::Нет : ГрафаИмен::ДругойТочки, false, true};
-            former = former || formerAfter;
-            return {former ? ГрафаИмен::Прежнее : ГрафаИмен::Точка, own && !former, true};
+            if (role) return {former && !lead ? ГрафаИмен::Нет : ГрафаИмен::ДругойТочки, false, true};
+            return {former || formerBehind ? ГрафаИмен::Прежнее : ГрафаИмен::Точка, own, true};
         }
         if (!abbreviation && own) return {name ? ГрафаИмен::Имя : ГрафаИмен::Номер, false, true};
     }
