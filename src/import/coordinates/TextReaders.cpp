@@ -351,9 +351,13 @@ QStringView словоЗаголовка(QStringView field) {
     return field;
 }
 
+// Whether a word is one of the words, case ignored. A comparison that ignores
+// case folds letter by letter, so only words of the same length can be equal:
+// the rest are not compared.
 bool одноИз(QStringView word, std::initializer_list<QStringView> words) {
-    return std::any_of(words.begin(), words.end(),
-                       [&](QStringView w) { return word.compare(w, Qt::CaseInsensitive) == 0; });
+    return std::any_of(words.begin(), words.end(), [&](QStringView w) {
+        return w.size() == word.size() && word.compare(w, Qt::CaseInsensitive) == 0;
+    });
 }
 
 bool единица(QStringView word) {
@@ -552,7 +556,10 @@ inline char16_t сложенная(QChar c) {
 // word after the point word, or behind the first comma or bracket of points
 // with a name or number of their own, makes the caption the points' former
 // designation ("Пикет прежний", "Номер точки (прежний)"); before the point
-// word it takes the caption out as a role does ("Прежняя точка").
+// word it takes the caption out as a role does ("Прежняя точка"). Behind the
+// first comma or bracket of a former designation a word of another point's
+// role is read as if it stood without them ("Точка прежняя (стояния)" as
+// "Точка прежняя стояния").
 enum class ГрафаИмен { Нет, ДругойТочки, Прежнее, Номер, Имя, Точка };
 struct ЧтениеГрафы {
     ГрафаИмен ранг = ГрафаИмен::Нет;
@@ -636,11 +643,12 @@ bool счетТочек(QStringView w, bool lead) {
     if (!out) {
         const bool own = name || number;
         if (point || (abbreviation && own)) {
-            // Points with a name or number of their own read on behind a comma
-            // or a bracket, for a word of another point's role or a former word
-            // alone.
+            // Points with a name or number of their own, and the points' former
+            // designation, read on behind a comma or a bracket: for a word of
+            // another point's role, or for a former word alone where there is
+            // a name or number of their own.
             bool role = false, formerBehind = false;
-            if (own)
+            if (own || former)
                 дляСловГрафы(behind, true, [&](QStringView w) {
                     const СловоГрафы k = словоГрафы(w);
                     formerBehind = formerBehind || k == СловоГрафы::Прежний;
@@ -648,9 +656,10 @@ bool счетТочек(QStringView w, bool lead) {
                     return !role;
                 });
             // Another point's role behind the former designation of points
-            // without a name or number before them ("Point ID прежний
-            // (стояния)") leaves unclear whose points: no names, and the
-            // status names the column.
+            // without a name or number before them ("Точка прежняя (стояния)",
+            // "Point ID прежний (стояния)") reads as it would without the
+            // bracket ("Точка прежняя стояния"): no names, and the status
+            // names the column.
             if (role) return {former && !lead ? ГрафаИмен::Нет : ГрафаИмен::ДругойТочки, false, true};
             return {former || formerBehind ? ГрафаИмен::Прежнее : ГрафаИмен::Точка, own, true};
         }
